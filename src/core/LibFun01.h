@@ -1,0 +1,26 @@
+#pragma once
+
+// The single-value database reads that nearly every window uses.
+
+#include "db/Connection.h"
+
+#include <QString>
+
+// First field of the first row; the empty text when there is no row or the field is Null.
+// Outside a transaction a failure is shown in the library's error box and gives the empty text;
+// inside one it is thrown, so a save never carries on with a value it could not read.
+db::Value GetFieldValue(db::Connection& cn, std::string_view sql, const db::Params& params = {});
+
+// Whether the query returns a row; a failure as above gives False outside a transaction.
+bool RecordExists(db::Connection& cn, std::string_view sql, const db::Params& params = {});
+
+// The largest value that the query returns plus one, 1 for an empty table or series; a failure as
+// above gives 0 outside a transaction. `callerTag` goes into the error title.
+long long GetNextId(db::Connection& cn, std::string_view sql, const db::Params& params = {},
+                    const QString& callerTag = {});
+
+// The closing line of the library's error boxes.
+extern const QString kLibErrorClosing;
+
+// Shows a database failure to the user: the message names the file.
+void ShowDbError(const db::DbError& e, const QString& title = QStringLiteral("Database error"));

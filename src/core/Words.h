@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Amount in English words for printed documents: style 0 Indian places (lakh, crore) with
+// "Rupees" and "Paise", style 1 international groups (million, billion) without currency words.
+QString AmtInWords(double amount, long style = 0);
+
+// Digits in Indian places, blanks kept as the printed documents expect them.
+QString IndianNumWords(const QString& digits);
+// Digits in groups of three with the international group words.
+QString IntlNumWords(const QString& digits);
+
+// Fits a text into a column: 0 left, 1 right, 2 centred; a longer text is cut.
+QString AlignText(int width, const QString& text, long alignment);

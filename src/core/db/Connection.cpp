@@ -1,0 +1,304 @@
+#include "Connection.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+
+namespace db {
+
+namespace {
+
+std::string fileName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+bool isPlainIdentifier(const std::string& s)
+{
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'))
+        return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+
+constexpr int kDefaultBusyMs = 5000;
+constexpr std::size_t kStatementCacheLimit = 128;
+
+} // namespace
+
+DbError::DbError(Kind kind, std::string file, const std::string& message, int code)
+    : std::runtime_error(message), kind_(kind), file_(std::move(file)), code_(code)
+{
+}
+
+Connection::Connection(std::string path, std::string password, sqlite3* db)
+    : path_(std::move(path)), password_(std::move(password)), db_(db)
+{
+}
+
+Connection::~Connection()
+{
+    for (auto& [sql, st] : cache_)
+        sqlite3_finalize(st);
+    sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<Connection> Connection::open(const std::string& path, const std::string& password, Mode mode)
+{
+    const std::string name = fileName(path);
+    if (mode == Mode::OpenExisting && !std::filesystem::exists(path))
+        throw DbError(DbError::Kind::Missing, path,
+                      "The database file \"" + name + "\" does not exist (" + path + ").", SQLITE_CANTOPEN);
+
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (mode == Mode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        throw DbError(DbError::Kind::NotOpened, path,
+                      "The database file \"" + name + "\" cannot be opened (" + path + ").", rc);
+    }
+    std::shared_ptr<Connection> cn(new Connection(path, password, raw));
+    rc = sqlite3_key(raw, password.data(), static_cast<int>(password.size()));
+    if (rc != SQLITE_OK)
+        cn->fail(rc, "key");
+    cn->setBusyTimeout(kDefaultBusyMs);
+    // Reading the catalogue proves the key: a wrong password reads as "not a database".
+    rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+        throw DbError(DbError::Kind::NotOpened, path,
+                      "The database file \"" + name +
+                          "\" cannot be opened: the database password is wrong or the file is not a database.",
+                      rc);
+    if (rc != SQLITE_OK)
+        cn->fail(rc, "open");
+    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    return cn;
+}
+
+void Connection::setBusyTimeout(int ms)
+{
+    sqlite3_busy_timeout(db_, ms);
+}
+
+void Connection::fail(int rc, std::string_view what) const
+{
+    const std::string name = fileName(path_);
+    const int primary = rc & 0xff;
+    std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(DbError::Kind::Locked, path_,
+                      "The database file \"" + name +
+                          "\" is in use by another user and stayed locked. Nothing was saved; please try again.",
+                      rc);
+    if (primary == SQLITE_NOTADB)
+        throw DbError(DbError::Kind::NotOpened, path_,
+                      "The database file \"" + name +
+                          "\" cannot be read: the database password is wrong or the file is not a database.",
+                      rc);
+    const auto kind = primary == SQLITE_CONSTRAINT ? DbError::Kind::Constraint : DbError::Kind::Other;
+    throw DbError(kind, path_, "Database error in \"" + name + "\" (" + std::string(what) + "): " + detail, rc);
+}
+
+sqlite3_stmt* Connection::prepare(std::string_view sql)
+{
+    std::string key(sql);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return it->second;
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        fail(rc, key);
+    }
+    if (cache_.size() >= kStatementCacheLimit) {
+        for (auto& [s, old] : cache_)
+            sqlite3_finalize(old);
+        cache_.clear();
+    }
+    cache_.emplace(std::move(key), st);
+    return st;
+}
+
+void Connection::bind(sqlite3_stmt* st, const Params& params, std::string_view sql)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != static_cast<int>(params.size()))
+        throw DbError(DbError::Kind::Other, path_,
+                      "Statement expects " + std::to_string(expected) + " values, got " +
+                          std::to_string(params.size()) + ": " + std::string(sql));
+    for (int i = 0; i < expected; ++i) {
+        const Value& v = params[static_cast<std::size_t>(i)];
+        int rc = SQLITE_OK;
+        if (v.isNull())
+            rc = sqlite3_bind_null(st, i + 1);
+        else if (v.isInteger())
+            rc = sqlite3_bind_int64(st, i + 1, v.toInt());
+        else if (v.isReal())
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        else {
+            const auto& s = std::get<std::string>(v.raw());
+            rc = sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            fail(rc, sql);
+    }
+}
+
+namespace {
+struct StatementReset {
+    sqlite3_stmt* st;
+    ~StatementReset()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+} // namespace
+
+Recordset Connection::query(std::string_view sql, const Params& params)
+{
+    sqlite3_stmt* st = prepare(sql);
+    StatementReset guard{st};
+    bind(st, params, sql);
+    const int n = sqlite3_column_count(st);
+    std::vector<std::string> columns;
+    columns.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        columns.emplace_back(sqlite3_column_name(st, i));
+    std::vector<std::vector<Value>> rows;
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(rc, sql);
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: row.emplace_back(static_cast<long long>(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: row.emplace_back(); break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return Recordset(std::move(columns), std::move(rows));
+}
+
+long long Connection::execute(std::string_view sql, const Params& params)
+{
+    sqlite3_stmt* st = prepare(sql);
+    StatementReset guard{st};
+    bind(st, params, sql);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+    return sqlite3_changes(db_);
+}
+
+void Connection::executeScript(const std::string& script)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string msg = err ? err : "";
+        sqlite3_free(err);
+        throw DbError(DbError::Kind::Other, path_, "Database error in \"" + fileName(path_) + "\": " + msg, rc);
+    }
+}
+
+long long Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void Connection::attach(const std::string& path, const std::string& alias)
+{
+    if (!isPlainIdentifier(alias))
+        throw DbError(DbError::Kind::Other, path, "Invalid alias for an attached file: " + alias);
+    if (!std::filesystem::exists(path))
+        throw DbError(DbError::Kind::Missing, path,
+                      "The database file \"" + fileName(path) + "\" does not exist (" + path + ").");
+    try {
+        execute("ATTACH DATABASE ? AS " + alias + " KEY ?", {path, password_});
+        query("SELECT count(*) FROM " + alias + ".sqlite_master");
+    } catch (const DbError& e) {
+        try { execute("DETACH DATABASE " + alias); } catch (const DbError&) {}
+        throw DbError(DbError::Kind::NotOpened, path,
+                      "The database file \"" + fileName(path) +
+                          "\" cannot be opened: the database password is wrong or the file is not a database.",
+                      e.code());
+    }
+}
+
+void Connection::detach(const std::string& alias)
+{
+    if (!isPlainIdentifier(alias))
+        throw DbError(DbError::Kind::Other, path_, "Invalid alias for an attached file: " + alias);
+    execute("DETACH DATABASE " + alias);
+}
+
+Transaction::Transaction(Connection& cn) : cn_(cn), level_(cn.depth_)
+{
+    if (level_ == 0)
+        cn_.execute("BEGIN IMMEDIATE");
+    else
+        cn_.execute("SAVEPOINT sp" + std::to_string(level_));
+    ++cn_.depth_;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A destructor must not throw; the engine rolls back an unfinished transaction itself
+            // when the connection closes.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    if (level_ == 0)
+        cn_.execute("COMMIT");
+    else
+        cn_.execute("RELEASE SAVEPOINT sp" + std::to_string(level_));
+    done_ = true;
+    --cn_.depth_;
+}
+
+void Transaction::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --cn_.depth_;
+    if (level_ == 0) {
+        // A failed COMMIT may already have ended the transaction.
+        if (!sqlite3_get_autocommit(cn_.handle()))
+            cn_.execute("ROLLBACK");
+    } else {
+        cn_.execute("ROLLBACK TO SAVEPOINT sp" + std::to_string(level_));
+        cn_.execute("RELEASE SAVEPOINT sp" + std::to_string(level_));
+    }
+}
+
+} // namespace db

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Recordset.h"
+#include "Value.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// A database failure, always naming the file it happened on.
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { Missing, NotOpened, Locked, Constraint, Other };
+    DbError(Kind kind, std::string file, const std::string& message, int code = 0);
+    Kind kind() const { return kind_; }
+    const std::string& file() const { return file_; }
+    int code() const { return code_; }
+
+private:
+    Kind kind_;
+    std::string file_;
+    int code_;
+};
+
+// One open, keyed database file. All access to the data goes through here.
+class Connection {
+public:
+    enum class Mode { OpenExisting, Create };
+
+    // Opens (or with Mode::Create makes) the file keyed with the password and checks the key at once,
+    // so a wrong password or a file that is not a database fails here, not at the first query.
+    static std::shared_ptr<Connection> open(const std::string& path, const std::string& password,
+                                            Mode mode = Mode::OpenExisting);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    Recordset query(std::string_view sql, const Params& params = {});
+    // Runs a statement; returns the number of rows it changed.
+    long long execute(std::string_view sql, const Params& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(const std::string& script);
+    long long lastInsertRowId() const;
+
+    // Attaches another file keyed with the same password under the alias.
+    void attach(const std::string& path, const std::string& alias);
+    void detach(const std::string& alias);
+
+    bool inTransaction() const { return depth_ > 0; }
+    int transactionDepth() const { return depth_; }
+
+    // Milliseconds a statement waits for another process's lock before it fails.
+    void setBusyTimeout(int ms);
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Transaction;
+    Connection(std::string path, std::string password, sqlite3* db);
+    sqlite3_stmt* prepare(std::string_view sql);
+    void bind(sqlite3_stmt* st, const Params& params, std::string_view sql);
+    [[noreturn]] void fail(int rc, std::string_view what) const;
+
+    std::string path_;
+    std::string password_;
+    sqlite3* db_ = nullptr;
+    int depth_ = 0;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// One unit of work. The outermost is BEGIN IMMEDIATE (the write lock is taken at once, so ids read
+// inside stay ours); one begun inside another is a SAVEPOINT. Rolled back unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Connection& cn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Connection& cn_;
+    int level_;
+    bool done_ = false;
+};
+
+} // namespace db

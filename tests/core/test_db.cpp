@@ -1,0 +1,196 @@
+#include "TestSupport.h"
+
+#include "db/Connection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+using db::Connection;
+using db::DbError;
+using db::Transaction;
+
+namespace {
+
+const std::string kKey = "k3y'with\"quotes";
+
+std::shared_ptr<Connection> freshDb(const QTemporaryDir& dir, const char* name = "t.db")
+{
+    auto cn = Connection::open(dir.filePath(name).toStdString(), kKey, Connection::Mode::Create);
+    cn->execute("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE, Amt REAL)");
+    return cn;
+}
+
+long long count(Connection& cn)
+{
+    return cn.query("SELECT count(*) FROM T").at(0, 0).toInt();
+}
+
+} // namespace
+
+TEST(Database, ValuesRoundTripThroughBoundParameters)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    cn->execute("INSERT INTO T (Id, Name, Amt) VALUES (?, ?, ?)", {1, "O'Brien; DROP TABLE T --", 12.5});
+    cn->execute("INSERT INTO T (Id, Name, Amt) VALUES (?, ?, ?)", {2, db::Value(), db::Value()});
+    const auto rs = cn->query("SELECT Name, Amt FROM T WHERE Name = ?", {"o'brien; drop table t --"});
+    ASSERT_EQ(rs.size(), 1u) << "text compares without regard to letter case";
+    EXPECT_EQ(rs.at(0, "Name").toText(), "O'Brien; DROP TABLE T --");
+    EXPECT_DOUBLE_EQ(rs.at(0, "amt").toDouble(), 12.5);
+    const auto nulls = cn->query("SELECT Name, Amt FROM T WHERE Id = 2");
+    EXPECT_TRUE(nulls.at(0, 0).isNull());
+    EXPECT_EQ(nulls.at(0, 0).toText(), "");
+    EXPECT_EQ(nulls.at(0, 1).toInt(), 0);
+}
+
+TEST(Database, TransactionRollsBackUnlessCommitted)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    {
+        Transaction t(*cn);
+        cn->execute("INSERT INTO T (Id) VALUES (1)");
+    }
+    EXPECT_EQ(count(*cn), 0);
+    EXPECT_FALSE(cn->inTransaction());
+    try {
+        Transaction t(*cn);
+        cn->execute("INSERT INTO T (Id) VALUES (1)");
+        cn->execute("INSERT INTO T (Id) VALUES (1)"); // duplicate key: the save fails half-way
+        t.commit();
+        FAIL() << "duplicate id accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Constraint);
+    }
+    EXPECT_EQ(count(*cn), 0) << "nothing of the failed save remains";
+    {
+        Transaction t(*cn);
+        cn->execute("INSERT INTO T (Id) VALUES (1)");
+        t.commit();
+    }
+    EXPECT_EQ(count(*cn), 1);
+}
+
+TEST(Database, NestedTransactionIsASavepoint)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    {
+        Transaction outer(*cn);
+        cn->execute("INSERT INTO T (Id) VALUES (1)");
+        {
+            Transaction inner(*cn);
+            EXPECT_EQ(cn->transactionDepth(), 2);
+            cn->execute("INSERT INTO T (Id) VALUES (2)");
+        } // inner rolled back alone
+        EXPECT_EQ(count(*cn), 1);
+        {
+            Transaction inner(*cn);
+            cn->execute("INSERT INTO T (Id) VALUES (3)");
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(*cn), 2);
+    {
+        Transaction outer(*cn);
+        Transaction inner(*cn);
+        cn->execute("INSERT INTO T (Id) VALUES (4)");
+        inner.commit();
+    } // the outer rollback takes the committed savepoint with it
+    EXPECT_EQ(count(*cn), 2);
+}
+
+TEST(Database, OpenFailuresNameTheFile)
+{
+    QTemporaryDir dir;
+    freshDb(dir, "good.db");
+    struct Case { const char* what; std::string file; std::string key; DbError::Kind kind; };
+    QFile junk(dir.filePath("junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    const Case cases[] = {
+        {"missing file", dir.filePath("none.db").toStdString(), kKey, DbError::Kind::Missing},
+        {"wrong password", dir.filePath("good.db").toStdString(), "wrong", DbError::Kind::NotOpened},
+        {"not a database", dir.filePath("junk.db").toStdString(), kKey, DbError::Kind::NotOpened},
+    };
+    for (const auto& c : cases) {
+        try {
+            Connection::open(c.file, c.key);
+            ADD_FAILURE() << c.what << " opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what;
+            const std::string name = c.file.substr(c.file.rfind('/') + 1);
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(Database, AttachUsesTheSameKey)
+{
+    QTemporaryDir dir;
+    auto a = freshDb(dir, "a.db");
+    {
+        auto b = freshDb(dir, "b.db");
+        b->execute("INSERT INTO T (Id, Name) VALUES (7, 'other year')");
+    }
+    a->attach(dir.filePath("b.db").toStdString(), "other");
+    EXPECT_EQ(a->query("SELECT Name FROM other.T WHERE Id = 7").at(0, 0).toText(), "other year");
+    a->detach("other");
+    EXPECT_THROW(a->attach(dir.filePath("b.db").toStdString(), "x; DROP TABLE T"), DbError);
+}
+
+// A second process holds the write lock for a while: a writer with a short wait gives up with a
+// "locked" error naming the file and writes nothing; one with the normal wait gets through after.
+TEST(Database, SecondProcessHoldingTheLock)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    const std::string path = dir.filePath("t.db").toStdString();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            auto other = Connection::open(path, kKey);
+            Transaction t(*other);
+            other->execute("INSERT INTO T (Id, Name) VALUES (100, 'held')");
+            (void)!write(ready[1], "x", 1);
+            usleep(1500 * 1000);
+            t.commit();
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    cn->setBusyTimeout(200);
+    try {
+        Transaction t(*cn);
+        ADD_FAILURE() << "write lock taken while another process holds it";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Locked);
+        EXPECT_NE(std::string(e.what()).find("t.db"), std::string::npos);
+    }
+    cn->setBusyTimeout(5000);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Transaction t(*cn);
+        cn->execute("INSERT INTO T (Id, Name) VALUES (101, 'after')");
+        t.commit();
+    }
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "it waited";
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(count(*cn), 2);
+}

@@ -1,0 +1,110 @@
+#include "TestSupport.h"
+
+#include "Company.h"
+#include "Globals.h"
+#include "Installation.h"
+#include "PasswordHash.h"
+#include "SubMainSal.h"
+
+#include <QDir>
+#include <QFile>
+
+class InstallTest : public ProgramFolderTest {};
+
+TEST_F(InstallTest, DemoFilesOpenWithThePasswordAndNotWithout)
+{
+    const QStringList files = {"DERIZUR.MDB", "MKDATSet1.mdb", "Settings.mdb", "DataWork.mdb", "M1.sdb",
+                               "F1.sdb", "X1.sdb", "S1.sdb", "T11.sdb", "T12.sdb"};
+    for (const QString& f : files) {
+        const std::string path = QDir(folder()).filePath(f).toStdString();
+        EXPECT_NO_THROW(db::Connection::open(path, kPassword)) << f.toStdString();
+        EXPECT_THROW(db::Connection::open(path, "qe7845mhr"), db::DbError) << f.toStdString();
+        QFile raw(QString::fromStdString(path));
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(raw.read(16).startsWith("SQLite format 3")) << f.toStdString() << " is not encrypted";
+    }
+}
+
+TEST_F(InstallTest, SettingsFileIsOwnerOnlyAndRequired)
+{
+    EXPECT_EQ(gSuperUser, "qv");
+    EXPECT_EQ(gDbPassword, kPassword);
+    EXPECT_EQ(gDbPassword4, kPassword);
+    const QString ini = QDir(folder()).filePath(kInstallationFile);
+    EXPECT_EQ(QFile::permissions(ini) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::ReadOther);
+    QString error;
+    EXPECT_FALSE(InitApplication(folder(), &error));
+    EXPECT_TRUE(error.contains("Installation.ini"));
+    QFile::remove(ini);
+    EXPECT_FALSE(InitApplication(folder(), &error));
+    EXPECT_TRUE(error.contains("does not exist"));
+}
+
+TEST_F(InstallTest, RefusesAnExistingInstallation)
+{
+    InstallOptions o;
+    o.folder = folder();
+    o.dbPassword = "x";
+    o.superUser = "qv";
+    o.superUserPassword = "y";
+    QString error;
+    EXPECT_FALSE(CreateInstallation(o, &error));
+    EXPECT_TRUE(error.contains("installation already"));
+    EXPECT_NO_THROW(db::Connection::open(QDir(folder()).filePath("DERIZUR.MDB").toStdString(), kPassword))
+        << "the existing files keep their password";
+}
+
+TEST_F(InstallTest, SuperUserPasswordIsStoredAsAHash)
+{
+    const QString stored = gcnSys->query("SELECT usPass FROM MKCompSettings").at(0, 0).toQString();
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_TRUE(VerifyPassword(stored, kSuperPassword));
+    EXPECT_FALSE(VerifyPassword(stored, "super-secreT"));
+    EXPECT_TRUE(VerifyPassword("old plain", "old plain")) << "old plain values still verify";
+    EXPECT_FALSE(VerifyPassword("old plain", "Old plain"));
+}
+
+TEST_F(InstallTest, OpenCompanySetsStateAndTidiesPrefixes)
+{
+    openCompany(1);
+    gcnYear->execute("INSERT INTO SP (SPId, DocPref) VALUES (1, NULL)");
+    gcnYear->execute("INSERT INTO SP (SPId, DocPref) VALUES (2, 'A')");
+    gcnSys->execute("UPDATE NewMst SET NewRes1 = '1'");
+    openCompany(2);
+    EXPECT_EQ(gNewId, 1);
+    EXPECT_EQ(gOldId, 2);
+    EXPECT_EQ(gFrDt.addYears(1).addDays(-1), gToDt);
+    EXPECT_TRUE(gYearDbPath.endsWith("T12.sdb"));
+    EXPECT_EQ(gcnMaster, gcnMaster2);
+    EXPECT_EQ(gCompName, "Demo Engineering Works");
+    EXPECT_EQ(gCompPin, "411026");
+    EXPECT_EQ(gcnSys->query("SELECT NewRes1 FROM NewMst").at(0, 0).toText(), "10");
+    // the first year's file got its prefixes tidied when it was opened the first time
+    auto year1 = db::Connection::open(QDir(folder()).filePath("T11.sdb").toStdString(), kPassword);
+    openCompany(1);
+    EXPECT_EQ(gcnYear->query("SELECT DocPref FROM SP ORDER BY SPId").at(0, 0).toText(), "");
+    EXPECT_EQ(gcnYear->query("SELECT DocPref FROM SP ORDER BY SPId").at(1, 0).toText(), "A");
+}
+
+TEST_F(InstallTest, FailedOpenKeepsThePreviousCompany)
+{
+    openCompany(1);
+    const auto year = gcnYear;
+    QFile::remove(QDir(folder()).filePath("T12.sdb"));
+    EXPECT_FALSE(OpenCompany(1, 2, *gcnSys));
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.last().text.contains("T12.sdb")) << prompts.last().text.toStdString();
+    EXPECT_EQ(gOldId, 1);
+    EXPECT_EQ(gcnYear, year);
+    EXPECT_TRUE(gYearDbPath.endsWith("T11.sdb"));
+}
+
+TEST_F(InstallTest, CompanyTextsOfNullColumnsAreEmpty)
+{
+    gcnSys->execute("UPDATE NewMst SET NewAdd2 = NULL, NewFax = NULL");
+    openCompany(1);
+    EXPECT_EQ(gCompAdd2, "");
+    EXPECT_EQ(gCompFax, "");
+}

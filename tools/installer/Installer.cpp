@@ -1,0 +1,69 @@
+#include "Installer.h"
+
+#include "Installation.h"
+#include "PasswordHash.h"
+#include "db/Connection.h"
+
+#include <QDir>
+#include <QFile>
+
+QString SchemaScript(const QString& kind)
+{
+    QFile f(QStringLiteral(":/schema/%1.sql").arg(kind));
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError(db::DbError::Kind::Other, kind.toStdString(), "No schema for database kind " + kind.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+void CreateDatabaseFile(const QString& path, const QString& kind, const QString& password)
+{
+    if (QFile::exists(path))
+        throw db::DbError(db::DbError::Kind::Other, path.toStdString(),
+                          "The database file \"" + path.toStdString() + "\" exists already; it is left untouched.");
+    auto cn = db::Connection::open(path.toStdString(), password.toStdString(), db::Connection::Mode::Create);
+    db::Transaction t(*cn);
+    cn->executeScript(SchemaScript(kind).toStdString());
+    t.commit();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool CreateInstallation(const InstallOptions& o, QString* error)
+{
+    QDir dir(o.folder);
+    if (!dir.exists() && !QDir().mkpath(o.folder)) {
+        *error = QStringLiteral("Cannot create the folder \"%1\".").arg(o.folder);
+        return false;
+    }
+    if (dir.exists(kInstallationFile) || dir.exists(QStringLiteral("DERIZUR.MDB"))) {
+        *error = QStringLiteral("\"%1\" holds an installation already; nothing was changed.").arg(o.folder);
+        return false;
+    }
+    if (o.dbPassword.isEmpty() || o.superUser.trimmed().isEmpty() || o.superUserPassword.isEmpty()) {
+        *error = QStringLiteral("The database password, the superuser's name and the superuser's password are required.");
+        return false;
+    }
+    try {
+        const struct { const char* file; const char* kind; } files[] = {
+            {"DERIZUR.MDB", "system"}, {"MKDATSet1.mdb", "dataset"}, {"Settings.mdb", "settings"}, {"DataWork.mdb", "work"}};
+        for (const auto& f : files)
+            CreateDatabaseFile(dir.filePath(QString::fromLatin1(f.file)), QString::fromLatin1(f.kind), o.dbPassword);
+        {
+            auto sys = db::Connection::open(dir.filePath(QStringLiteral("DERIZUR.MDB")).toStdString(),
+                                            o.dbPassword.toStdString());
+            sys->execute("INSERT INTO MKCompSettings (usPass) VALUES (?)", {HashPassword(o.superUserPassword)});
+        }
+        if (!WriteInstallation(o.folder, {o.dbPassword, o.superUser.trimmed(), o.textPrinter}, error))
+            return false;
+        if (o.demo) {
+            DemoCompany demo;
+            demo.firstYearStart = QDate(QDate::currentDate().year() - (QDate::currentDate().month() < 4 ? 2 : 1), 4, 1);
+            demo.userName = QStringLiteral("clerk");
+            demo.userPassword = QStringLiteral("clerk");
+            AddDemoCompany(o.folder, o.dbPassword, demo);
+        }
+    } catch (const db::DbError& e) {
+        *error = QString::fromStdString(e.what());
+        return false;
+    }
+    return true;
+}
