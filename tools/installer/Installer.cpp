@@ -52,6 +52,8 @@ bool CreateInstallation(const InstallOptions& o, QString* error)
                                             o.dbPassword.toStdString());
             sys->execute("INSERT INTO MKCompSettings (usPass) VALUES (?)", {HashPassword(o.superUserPassword)});
         }
+        // Report templates live here; the report subsystem fills it.
+        dir.mkpath(QStringLiteral("Reports"));
         if (!WriteInstallation(o.folder, {o.dbPassword, o.superUser.trimmed(), o.textPrinter}, error))
             return false;
         if (o.demo) {
