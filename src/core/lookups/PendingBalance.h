@@ -1,0 +1,63 @@
+#pragma once
+
+// The open balance of a base document's lines, counted over every year file of the company, and the
+// walks back along a chain of links.
+
+#include "db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+// A base document as its offer row (LnkNew1) names it. The link definition fixes the base's family,
+// so `docType` is not part of the search for the offer; the draws are matched to the offer's own
+// DocType.
+struct BaseDocKey {
+    int agQDefId = 0;
+    int newId = 0;
+    int oldId = 0;       // the base's financial year
+    QString docType;
+    int docId = 0;
+    QString docPref;     // compared trimmed and in capitals
+    long docNo = 0;
+    QDate docDate;       // offers dated after it do not count
+    long actId = 0;
+};
+
+// Balance per product (PrdId): offered in the base's own year file less drawn in every year file.
+// A product that is neither offered nor drawn is absent (its balance is 0).
+using PendingBalances = std::map<long, double>;
+
+// The balances of every product of one base document for one link definition. The company's years
+// are read from OldMst through `sys` (a system-database connection); each year file is read once with
+// one statement, on a connection kept for the run (the open year's file through gcnYear, so a save's
+// own rows are seen).
+//
+// A year file that cannot be opened or read, or a year that names no file, is shown to the user in a
+// message naming it and gives no value (std::nullopt): a balance that leaves out a year would be
+// wrong. The caller stops there; the message has been shown. A failure on a connection that is inside
+// a transaction is thrown instead, so that a save is rolled back.
+std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys);
+
+// The balance of one product, by the same statement limited to that product; failures as above.
+std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, const QString& docType, int docId,
+                                            const QString& docPref, long docNo, const QDate& docDate, long actId,
+                                            long prdId, db::Connection& sys);
+
+// The connection to a year file of the program folder, opened once for the run and kept (keyed by the
+// path). Throws db::DbError naming the file when it cannot be opened; a failure is not remembered, so
+// the next call tries again.
+db::ConnectionPtr YearFileConnection(const QString& path);
+// Closes the kept year-file connections (a company close, a restore of a year file).
+void CloseYearFileConnections();
+
+// Walks `steps` - 1 links back from the document (`trnId`, `docType`) of the open year (gcnYear) and
+// gives the LnkNew1Id of the offer of the document reached; a broken chain gives what was found so
+// far, 0 at worst; `steps` of 1 or less gives 0. Database errors are thrown to the caller.
+long FindBaseLinkId(int steps, long trnId, const QString& docType);
+
+// The same walk following the product's draws; gives the SrNo of the product's offered line in the
+// document reached, 0 when none was found.
+int FindBaseLineSrNo(int steps, long prdId, long trnId, const QString& docType);
