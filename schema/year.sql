@@ -779,3 +779,5 @@ CREATE INDEX ix_SPOA_18 ON SPOA(SPOrdId);
 CREATE INDEX ix_SPOAD_19 ON SPOAD(SPOAId);
 CREATE INDEX ix_SPOrdSchD_20 ON SPOrdSchD(SpOrdSchId);
 CREATE INDEX ix_PrdSch_21 ON PrdSch(SpOrdSchDId);
+-- Numbering of a document series (prefix compared trimmed and in capitals).
+CREATE INDEX ix_SP_Series ON SP(NewId, OldId, DocId, upper(trim(DocPref)), DocNo);

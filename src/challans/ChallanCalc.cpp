@@ -1,0 +1,174 @@
+#include "ChallanCalc.h"
+
+#include "Format.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kTitleMessage = QStringLiteral("Validation Message");
+const QString kTitleMessageLower = QStringLiteral("Validation message");
+
+ChallanCheck refuse(const QString& text, const QString& title, ChallanField field, int lineIndex = -1)
+{
+    ChallanCheck c;
+    c.ok = false;
+    c.notice = Notice{text, title, prompt::Icon::Information};
+    c.field = field;
+    c.lineIndex = lineIndex;
+    return c;
+}
+
+bool isBlank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+} // namespace
+
+double ValNumber(const QString& text)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    QString digits;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        digits += text.at(i++);
+    bool point = false;
+    bool any = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            any = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            digits += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any)
+        return 0.0;
+    const double v = digits.toDouble();
+    return std::isfinite(v) ? v : 0.0;
+}
+
+void SetPackingNos(ChallanLine& line, const QString& text)
+{
+    line.packNos = text.isEmpty() ? 0.0 : ValNumber(text);
+}
+
+double LineAmount(double qty, double rate)
+{
+    return RoundHalfAway(qty * rate, 2);
+}
+
+CellCheck SetLineQty(ChallanLine& line, double qty, bool linkedChallan)
+{
+    if (!(qty > 0))
+        return {};
+    if (linkedChallan && qty > line.balance)
+        return {false, Notice{QStringLiteral("Quantity can not more than balance quantity."), kTitleMessage,
+                              prompt::Icon::Information}};
+    line.qty = qty;
+    line.amount = LineAmount(qty, line.rate);
+    return {true, std::nullopt};
+}
+
+CellCheck SetLineRate(ChallanLine& line, double rate)
+{
+    if (!(rate > 0))
+        return {};
+    line.amount = LineAmount(line.qty, rate);
+    line.rate = RoundHalfAway(rate, 2);
+    return {true, std::nullopt};
+}
+
+CellCheck SetLineAmount(ChallanLine& line, double amount)
+{
+    if (!(amount > 0) || !(line.qty > 0))
+        return {};
+    line.rate = RoundHalfAway(amount / line.qty, 2);
+    line.amount = RoundHalfAway(amount, 2);
+    return {true, std::nullopt};
+}
+
+void SetLineRemark(ChallanLine& line, const QString& text)
+{
+    line.remark = text;
+}
+
+double ComputeNet(const std::vector<ChallanLine>& lines)
+{
+    double net = 0;
+    for (const auto& l : lines)
+        net += l.amount;
+    return RoundHalfAway(net, 2);
+}
+
+std::optional<Notice> CheckLineRow(const ChallanLine& line, bool linkedOrCopied)
+{
+    if (line.prdId == 0)
+        return std::nullopt;
+    if (!(line.amount > 0))
+        return Notice{QStringLiteral("Amount should not be zero."), kTitleMessageLower, prompt::Icon::Information};
+    if (!linkedOrCopied)
+        return std::nullopt;
+    // Rates are compared as the grid shows them, to two decimals.
+    if (RoundHalfAway(line.rate, 2) != RoundHalfAway(line.baseRate, 2) && line.remark.isEmpty())
+        return Notice{QStringLiteral("Please enter the remark."), kTitleMessage, prompt::Icon::Information};
+    return std::nullopt;
+}
+
+ChallanCheck ValidateChallan(const DeliveryChallan& c, bool strictFields)
+{
+    if (c.partyId == 0)
+        return refuse(QStringLiteral("Please select the account."), kTitleMessageLower, ChallanField::Party);
+    if (c.customerId == 0)
+        return refuse(QStringLiteral("Please select the customer."), kTitleMessageLower, ChallanField::Customer);
+    if (c.docNo.isEmpty())
+        return refuse(QStringLiteral("Please enter the document number."), kTitleMessageLower, ChallanField::DocNo);
+
+    if (strictFields) {
+        // Job work and colour accept a text of blanks; the other six are trimmed first.
+        if (c.jobWork.isEmpty())
+            return refuse(QStringLiteral("Enter jobWork Name."), kTitleMessage, ChallanField::JobWork);
+        if (c.color.isEmpty())
+            return refuse(QStringLiteral("Enter Color Name."), kTitleMessage, ChallanField::Color);
+        if (isBlank(c.orderNo))
+            return refuse(QStringLiteral("Enter Order No."), kTitleMessage, ChallanField::OrderNo);
+        if (isBlank(c.invNo))
+            return refuse(QStringLiteral("Enter invoice No."), kTitleMessage, ChallanField::InvNo);
+        if (isBlank(c.transport))
+            return refuse(QStringLiteral("Enter Transport name."), kTitleMessage, ChallanField::Transport);
+        if (isBlank(c.vehicleNo))
+            return refuse(QStringLiteral("Enter Vehicle No."), kTitleMessage, ChallanField::VehicleNo);
+        if (isBlank(c.lrNo))
+            return refuse(QStringLiteral("Enter LR No."), kTitleMessage, ChallanField::LRNo);
+        if (isBlank(c.remark))
+            return refuse(QStringLiteral("Enter document remark."), kTitleMessage, ChallanField::Remark);
+    }
+
+    if (c.lines.empty())
+        return refuse(QStringLiteral("Please select at least one product."), kTitleMessageLower, ChallanField::Grid);
+
+    for (int i = 0; i < static_cast<int>(c.lines.size()); ++i) {
+        const ChallanLine& l = c.lines[static_cast<std::size_t>(i)];
+        if (!(l.amount > 0))
+            return refuse(QStringLiteral("Amount can not be zero."), kTitleMessage, ChallanField::Grid, i);
+        if (strictFields) {
+            if (l.packNos == 0)
+                return refuse(QStringLiteral("Enter Packing Nos."), kTitleMessage, ChallanField::Grid, i);
+            if (l.packId == 0)
+                return refuse(QStringLiteral("Enter Packing Method."), kTitleMessage, ChallanField::Grid, i);
+            if (l.unitId == 0)
+                return refuse(QStringLiteral("Enter Unit of the product."), kTitleMessage, ChallanField::Grid, i);
+        }
+    }
+    // With no lines the net is 0 as well; the product message above is the one that belongs there.
+    if (ComputeNet(c.lines) == 0)
+        return refuse(QStringLiteral("Net Amount can not be zero."), kTitleMessage, ChallanField::Grid);
+    return {};
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// Reading and writing delivery challans in the year file: the save (new and edited) in one
+// transaction with its stock entry, tie row, link offers and draw; the edit and delete guards; the
+// delete transaction; and loading a stored challan for display and browsing.
+
+#include "Challan.h"
+#include "ChallanCalc.h"
+#include "db/Connection.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Ids and number under which a challan was stored.
+struct SavedChallan {
+    long spId = 0;
+    QString docPref;
+    long docNo = 0;          // may differ from the typed number when that was taken meanwhile
+    long sf1Id = 0;
+    long mdlDefMId = 0;
+    long lnkTrn1Id = 0;
+    std::vector<long> offerIds;
+    double net = 0;
+};
+
+struct SaveResult {
+    enum class Status {
+        Saved,
+        Refused,        // a check before saving failed; `check` says where
+        RecordDeleted,  // the edited challan was deleted meanwhile by somebody else
+        MissingBase,    // a drawn line's base offer is gone
+        Failed          // the database refused; nothing was written
+    };
+    Status status = Status::Failed;
+    ChallanCheck check;
+    SavedChallan saved;
+
+    bool ok() const { return status == Status::Saved; }
+};
+
+// Serial of a product's line in the document `steps` link steps back from the base (TrnId, DocType)
+// of a drawn line (FindBaseLineSrNo), read on the year connection inside the save.
+using BaseLineSerialFinder =
+    std::function<int(db::Connection& year, int steps, long prdId, long trnId, const QString& docType)>;
+
+// What the edit guard allows.
+struct EditGuard {
+    std::optional<Notice> refusal;  // shown by the caller; edit stops
+    bool drawnOn = false;           // later documents drew on it: date and party stay locked
+
+    bool allowed() const { return !refusal.has_value(); }
+};
+
+class ChallanStore {
+public:
+    // Works on the open company and year: gcnYear, gcnMaster, gcnDocSet, gNewId, gOldId, gUserId.
+    ChallanStore();
+    ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId, int oldId,
+                 int userId);
+
+    void setBaseLineSerialFinder(BaseLineSerialFinder finder) { findBaseLineSrNo_ = std::move(finder); }
+
+    // Checks and saves the challan. Every message (the check's, a record deleted meanwhile, a missing
+    // base, a database failure) is shown here. The challan passed in is not changed: after a refusal
+    // or a rollback the window still holds what the user entered and its ids as before. After a
+    // commit gPrintTrnId and gAmtWords are set for printing.
+    SaveResult SaveDocument(const DeliveryChallan& challan, bool strictFields);
+
+    // Removes the challan with everything its save wrote, in one transaction. False after a failure
+    // has been shown; nothing of the delete then stays.
+    bool DeleteDocument(long spId);
+
+    // Guards. Edit: a challan made from links, or one drawn on under a definition that forbids
+    // editing, is refused. Delete: a challan an invoice (document id 165) was made from, or one drawn
+    // on under a definition that forbids deleting. A failed read refuses.
+    EditGuard EditDocumentGuard(const DeliveryChallan& shown);
+    std::optional<Notice> CanDeleteDocument(long spId);
+    bool IsChallanDrawnOn(long spId);
+
+    // The stored challan with its lines and posting ids; nothing when it is not a challan of the
+    // company and year. Database failures are thrown.
+    std::optional<DeliveryChallan> LoadChallan(long spId);
+    // SPId of the challan with the prefix (compared trimmed, in capitals) and number; 0 when none.
+    long FindChallanByNo(const QString& prefix, long docNo);
+    // The challans of the series in browse order (by id); an empty prefix gives every challan of the
+    // company and year.
+    std::vector<long> SeriesIds(const QString& prefix);
+    long ProposeDocNo(const QString& prefix);
+    QString LatestDocPref();
+
+private:
+    struct BaseDefinition {
+        int id = 0;
+        QString baseEdit;
+    };
+    std::vector<BaseDefinition> definitionsAsBase();
+    SavedChallan write(const DeliveryChallan& c, int linkSteps, int partyGroup,
+                       const std::vector<BaseDefinition>& defs, bool& recordDeleted);
+
+    db::ConnectionPtr year_;
+    db::ConnectionPtr master_;
+    db::ConnectionPtr docSet_;
+    int newId_;
+    int oldId_;
+    int userId_;
+    int locId_;
+    QString stockSttsId_;
+    QString engnDat_;
+    BaseLineSerialFinder findBaseLineSrNo_;
+};
