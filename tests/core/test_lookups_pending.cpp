@@ -1,0 +1,310 @@
+#include "LookupRows.h"
+#include "TestSupport.h"
+
+#include "Globals.h"
+#include "SubMainSal.h"
+#include "lookups/PendingBalance.h"
+
+#include <QFile>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+using lookuptest::insertRow;
+
+namespace {
+
+struct DrawLine {
+    long prdId;
+    double qty;
+};
+
+// Link rows of the year files. Ids are given by the test so that the expected ids can be named.
+class LinkRows {
+public:
+    explicit LinkRows(db::Connection& cn, int firstLineId = 1000)
+        : cn_(cn), lastNew2_(firstLineId), lastTrn3_(firstLineId) {}
+
+    void offer(int id, int agQDefId, int oldId, const char* docType, long trnId, int docId, const char* pref, long no,
+               const QDate& date, long actId)
+    {
+        insertRow(cn_, "LnkNew1", {{"LnkNew1Id", id}, {"NewId", 1}, {"OldId", oldId}, {"AgQDefId", agQDefId},
+                                   {"DocType", docType}, {"TrnId", trnId}, {"DocId", docId}, {"DocPref", pref},
+                                   {"DocNo", no}, {"DocDate", date}, {"ActId", actId}});
+    }
+    void offered(int lnkNew1Id, long prdId, double qty, int srNo)
+    {
+        insertRow(cn_, "LnkNew2", {{"LnkNew2Id", ++lastNew2_}, {"LnkNew1Id", lnkNew1Id}, {"PrdId", prdId},
+                                   {"Qty", qty}, {"SrNo", srNo}});
+    }
+    // The draw header of a document made from links.
+    void drawHeader(int id, const char* docType, long trnId, const QDate& date)
+    {
+        insertRow(cn_, "LnkTrn1", {{"LnkTrn1Id", id}, {"DocType", docType}, {"TrnId", trnId}, {"DocDate", date},
+                                   {"NewID", 1}, {"OldId", 1}});
+    }
+    // One base that the document drew on, with the quantities drawn.
+    void drawn(int id, int lnkTrn1Id, int agQDefId, const char* baseType, long baseTrnId,
+               std::initializer_list<DrawLine> lines)
+    {
+        insertRow(cn_, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id}, {"AgQDefId", agQDefId},
+                                   {"DocType", baseType}, {"TrnId", baseTrnId}});
+        for (const auto& l : lines)
+            insertRow(cn_, "LnkTrn3", {{"LnkTrn3Id", ++lastTrn3_}, {"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id},
+                                       {"PrdId", l.prdId}, {"Qty", l.qty}});
+    }
+
+private:
+    db::Connection& cn_;
+    int lastNew2_;
+    int lastTrn3_;
+};
+
+// Sales order SO/5 of party 31 (TrnId 10, dated day 10 of year 1), offered to challans under link
+// definition 1: product 1 on two lines (100 and 20), product 2 (50). Drawn in year 1 by a challan
+// (product 1: 30, product 2: 10), by a draw dated before the order (not counted) and by an invoice
+// under definition 2 (not counted for 1); in year 2 by a challan (product 1: 40), whose file carries
+// the order's offer (its lines there do not count).
+class PendingBalanceTest : public ProgramFolderTest {
+protected:
+    QDate y1, y2;
+    db::ConnectionPtr year2;
+
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        CloseYearFileConnections();
+        openCompany(1);
+        y1 = gFrDt;
+        y2 = gToDt.addDays(1);
+        year2 = OpenDatabase(ProgramFilePath(QStringLiteral("T12.sdb")));
+
+        LinkRows a(*gcnYear);
+        a.offer(1, 1, 1, "2", 10, 1, "SO/", 5, y1.addDays(10), 31);
+        a.offered(1, 1, 100, 1);
+        a.offered(1, 2, 50, 2);
+        a.offered(1, 1, 20, 3);
+        a.offer(2, 2, 1, "2", 10, 1, "SO/", 5, y1.addDays(10), 31);
+        a.offered(2, 1, 120, 1);
+        a.drawHeader(1, "1", 100, y1.addDays(20));
+        a.drawn(1, 1, 1, "2", 10, {{1, 30}, {2, 10}});
+        a.drawHeader(2, "1", 101, y1.addDays(5));
+        a.drawn(2, 2, 1, "2", 10, {{1, 7}});
+        a.drawHeader(3, "1", 300, y1.addDays(25));
+        a.drawn(3, 3, 2, "2", 10, {{1, 5}});
+
+        LinkRows b(*year2);
+        b.offer(1, 1, 1, "2", 10, 1, "SO/", 5, y1.addDays(10), 31);
+        b.offered(1, 1, 999, 1);
+        b.drawHeader(1, "1", 100, y2.addDays(3));
+        b.drawn(1, 1, 1, "2", 10, {{1, 40}});
+    }
+
+    void TearDown() override
+    {
+        year2.reset();
+        CloseYearFileConnections();
+        ProgramFolderTest::TearDown();
+    }
+
+    BaseDocKey order(int agQDefId = 1) const
+    {
+        return BaseDocKey{agQDefId, 1, 1, "2", 1, "SO/", 5, y1.addDays(10), 31};
+    }
+
+    std::optional<double> balance(long prdId, const BaseDocKey& b)
+    {
+        return GetPendingQtyAllYears(b.agQDefId, b.newId, b.oldId, b.docType, b.docId, b.docPref, b.docNo, b.docDate,
+                                     b.actId, prdId, *gcnSys2);
+    }
+};
+
+} // namespace
+
+TEST_F(PendingBalanceTest, BalancesOverTwoYearFiles)
+{
+    const auto all = GetPendingQtysAllYears(order(), *gcnSys2);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, (PendingBalances{{1, 120.0 - 30 - 40}, {2, 50.0 - 10}}))
+        << "offered on two lines in year 1, drawn in both years; the early draw, the other definition's draw and "
+           "the carried offer's lines do not count";
+
+    for (long prd : {1L, 2L, 3L}) {
+        const auto one = balance(prd, order());
+        ASSERT_TRUE(one);
+        EXPECT_DOUBLE_EQ(*one, all->count(prd) ? all->at(prd) : 0.0) << "product " << prd;
+    }
+
+    const auto second = GetPendingQtysAllYears(order(2), *gcnSys2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, (PendingBalances{{1, 115.0}})) << "definition 2 counts only its own draws";
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(PendingBalanceTest, HowTheBaseIsFound)
+{
+    struct Case { const char* why; BaseDocKey key; double expected; };
+    auto k = [this] { return order(); };
+    auto with = [](BaseDocKey key, auto change) { change(key); return key; };
+    const Case cases[] = {
+        {"prefix compared trimmed and in capitals", with(k(), [](BaseDocKey& b) { b.docPref = " so/ "; }), 50},
+        {"another number", with(k(), [](BaseDocKey& b) { b.docNo = 6; }), 0},
+        {"another party", with(k(), [](BaseDocKey& b) { b.actId = 32; }), 0},
+        {"another kind", with(k(), [](BaseDocKey& b) { b.docId = 2; }), 0},
+        {"an offer dated after the given date", with(k(), [this](BaseDocKey& b) { b.docDate = y1.addDays(9); }), 0},
+        {"a later date still finds the offer", with(k(), [this](BaseDocKey& b) { b.docDate = y1.addDays(11); }), 50},
+    };
+    for (const auto& c : cases) {
+        const auto v = balance(1, c.key);
+        ASSERT_TRUE(v) << c.why;
+        EXPECT_DOUBLE_EQ(*v, c.expected) << c.why;
+    }
+}
+
+TEST_F(PendingBalanceTest, AYearWithoutTheOfferAddsNothing)
+{
+    year2->execute("DELETE FROM LnkNew1");
+    EXPECT_EQ(balance(1, order()), std::optional<double>(90.0)) << "year 2's draw names the order, but year 2 has no offer";
+}
+
+TEST_F(PendingBalanceTest, ACompanyWithOneYear)
+{
+    gcnSys->execute("DELETE FROM OldMst WHERE OldId = 2");
+    EXPECT_EQ(balance(1, order()), std::optional<double>(90.0));
+    EXPECT_EQ(balance(2, order()), std::optional<double>(40.0));
+}
+
+TEST_F(PendingBalanceTest, AYearFileThatCannotBeOpenedGivesNoBalance)
+{
+    struct Case { const char* why; std::function<void()> breakIt; QString named; };
+    const QString path2 = ProgramFilePath(QStringLiteral("T12.sdb"));
+    year2.reset();
+    ASSERT_TRUE(QFile::copy(path2, path2 + ".good"));
+    const Case cases[] = {
+        {"missing file", [&] { QFile::remove(path2); }, "T12.sdb"},
+        {"not a database", [&] {
+             QFile f(path2);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x'));
+         }, "T12.sdb"},
+        {"a year naming another file", [&] { gcnSys->execute("UPDATE OldMst SET DbName = 'T19.sdb' WHERE OldId = 2"); },
+         "T19.sdb"},
+        {"a year naming no file", [&] { gcnSys->execute("UPDATE OldMst SET DbName = ' ' WHERE OldId = 2"); },
+         "financial year 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CloseYearFileConnections();
+        QFile::remove(path2);
+        ASSERT_TRUE(QFile::copy(path2 + ".good", path2));
+        gcnSys->execute("UPDATE OldMst SET DbName = 'T12.sdb' WHERE OldId = 2");
+        c.breakIt();
+        EXPECT_EQ(balance(1, order()), std::nullopt);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().text.contains(c.named)) << prompts.last().text.toStdString();
+        prompts.clear();
+        EXPECT_EQ(GetPendingQtysAllYears(order(), *gcnSys2), std::nullopt);
+        EXPECT_EQ(prompts.shown().size(), 1u);
+        prompts.clear();
+    }
+}
+
+TEST_F(PendingBalanceTest, AYearFileIsOpenedOnceForTheRun)
+{
+    const QString path2 = ProgramFilePath(QStringLiteral("T12.sdb"));
+    ASSERT_EQ(balance(1, order()), std::optional<double>(50.0));
+    const auto kept = YearFileConnection(path2);
+    EXPECT_EQ(YearFileConnection(path2), kept);
+    // The kept connection still reads the file after its name is gone; a new open would fail.
+    QFile::rename(path2, path2 + ".moved");
+    EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
+    EXPECT_TRUE(prompts.empty());
+    CloseYearFileConnections();
+    EXPECT_EQ(balance(1, order()), std::nullopt);
+}
+
+TEST_F(PendingBalanceTest, ASaveSeesItsOwnDrawsInTheOpenYear)
+{
+    db::Transaction t(*gcnYear);
+    LinkRows a(*gcnYear, 2000);
+    a.drawHeader(9, "1", 109, y1.addDays(30));
+    a.drawn(9, 9, 1, "2", 10, {{1, 15}});
+    EXPECT_EQ(balance(1, order()), std::optional<double>(35.0));
+    t.rollback();
+    EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
+}
+
+namespace {
+
+// Order 10 (offers 1 under definition 1 and 2 under definition 2) and order 11 (offer 4), a challan
+// 100 drawn from both orders (offer 3 under definition 3), and an invoice 200 drawn from the challan.
+class LinkChainTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        openCompany(1);
+        const QDate d = gFrDt;
+        LinkRows r(*gcnYear);
+        r.offer(1, 1, 1, "2", 10, 1, "SO/", 1, d, 31);
+        r.offered(1, 1, 10, 3);
+        r.offered(1, 2, 10, 4);
+        r.offer(2, 2, 1, "2", 10, 1, "SO/", 1, d, 31);
+        r.offered(2, 1, 10, 8);
+        r.offer(4, 1, 1, "2", 11, 1, "SO/", 2, d, 31);
+        r.offered(4, 2, 10, 7);
+        r.drawHeader(50, "1", 100, d.addDays(1));
+        r.drawn(60, 50, 1, "2", 10, {{1, 4}});
+        r.drawn(61, 50, 1, "2", 11, {{2, 4}});
+        r.offer(3, 3, 1, "1", 100, 164, "DC/", 1, d.addDays(1), 31);
+        r.offered(3, 1, 4, 1);
+        r.offered(3, 2, 4, 2);
+        r.drawHeader(51, "1", 200, d.addDays(2));
+        r.drawn(62, 51, 3, "1", 100, {{1, 4}, {2, 4}});
+    }
+};
+
+} // namespace
+
+TEST_F(LinkChainTest, BaseOfferAlongTheChain)
+{
+    struct Case { int steps; long trnId; const char* type; long expected; const char* why; };
+    const Case cases[] = {
+        {2, 100, "1", 1, "challan to the order's offer through which it drew (its first draw)"},
+        {2, 200, "1", 3, "invoice to the challan's offer"},
+        {3, 200, "1", 1, "three steps: invoice, challan, order"},
+        {4, 200, "1", 1, "the order was not made from links: what was found so far"},
+        {1, 200, "1", 0, "one step has no level"},
+        {0, 200, "1", 0, "no steps"},
+        {2, 10, "2", 0, "an order not made from links"},
+        {2, 100, "2", 0, "the type is part of the document's identity"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindBaseLinkId(c.steps, c.trnId, QString::fromLatin1(c.type)), c.expected) << c.why;
+}
+
+TEST_F(LinkChainTest, BaseLineSerialAlongTheChain)
+{
+    struct Case { int steps; long prd; long trnId; const char* type; int expected; const char* why; };
+    const Case cases[] = {
+        {2, 1, 100, "1", 3, "product 1 came from order 10"},
+        {2, 2, 100, "1", 7, "product 2 came from order 11: the draw that holds the product"},
+        {3, 1, 200, "1", 3, "three steps back to order 10's line"},
+        {2, 1, 200, "1", 1, "the challan's line"},
+        {2, 5, 100, "1", 0, "a product not drawn"},
+        {2, 1, 10, "2", 0, "the order itself was not made from links"},
+        {1, 1, 100, "1", 0, "one step has no level"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindBaseLineSrNo(c.steps, c.prd, c.trnId, QString::fromLatin1(c.type)), c.expected) << c.why;
+}
+
+TEST_F(LinkChainTest, ABrokenChainGivesWhatWasFoundSoFar)
+{
+    gcnYear->execute("DELETE FROM LnkNew1 WHERE TrnId = 10");
+    EXPECT_EQ(FindBaseLinkId(3, 200, "1"), 3) << "the order's offers are gone: the challan's offer stays";
+    EXPECT_EQ(FindBaseLineSrNo(3, 1, 200, "1"), 1);
+    gcnYear->execute("DELETE FROM LnkTrn1 WHERE TrnId = 200");
+    EXPECT_EQ(FindBaseLinkId(3, 200, "1"), 0);
+}
