@@ -1,0 +1,77 @@
+#pragma once
+
+// Helpers that act on one control or on a whole window: tags, list item ids, the whole-window
+// clear/lock/unlock walks, default dates, and the key filters of code, name and number boxes.
+
+#include <QDate>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace ui {
+
+// A control's tag: "NOENTER" keeps Enter for the control itself, "val" marks a label that shows a
+// computed value (emptied by ClearControls). Kept in the Qt property "tag".
+void SetTag(QWidget* w, const QString& tag);
+QString Tag(const QWidget* w);
+
+// List entries carry the id of the row behind their text in Qt::UserRole.
+void AddItem(QComboBox* list, const QString& text, long id);
+void AddItem(QListWidget* list, const QString& text, long id);
+// The id of an entry; 0 for an entry added without one (as an unset item data reads).
+long ItemId(const QComboBox* list, int index);
+long ItemId(const QListWidget* list, int row);
+// The id of the selected entry; -1 when no entry is selected.
+long CurrentId(const QComboBox* list);
+long CurrentId(const QListWidget* list);
+
+// Code, name, prefix, reference and number boxes refuse the apostrophe, typed or pasted: it is
+// taken out of whatever reaches the box, text set from code included.
+void RefuseApostrophe(QLineEdit* box);
+void RefuseApostrophe(QComboBox* editableList);
+// The number box of a document: only digits get in (Backspace, Enter and the editing keys work).
+void DigitsOnly(QLineEdit* box);
+
+// The date a new document proposes: the last document date when it lies within the financial year
+// (gFrDt..gToDt), else today kept inside that year; today while no year is open.
+QDate DefaultDate();
+
+} // namespace ui
+
+// The window-wide walks. Every control of the window is visited once, in creation order, and
+// treated by its kind:
+//
+// | kind                                   | ClearControls        | ClearAndLockControls | UnlockControls |
+// |----------------------------------------|----------------------|----------------------|----------------|
+// | text box (QLineEdit, QTextEdit, ...)   | emptied              | emptied, disabled    | enabled        |
+// | drop-down list (QComboBox)             | no entry (-1)        | no entry, disabled   | enabled        |
+// | list box (QListWidget)                 | no entry (-1)        | no entry, disabled   | enabled        |
+// | date picker (ui::DatePicker, QDateEdit)| today                | today, disabled      | enabled        |
+// | check box, option button               | unchecked            | unchecked, disabled  | enabled        |
+// | grid (ui::LineGrid, QTableWidget)      | one empty data row   | disabled, kept       | enabled        |
+// | label                                  | emptied if tag "val" | untouched            | enabled        |
+// | line (QFrame HLine/VLine)              | untouched            | untouched            | untouched      |
+// | any other control (buttons, views)     | untouched            | disabled             | enabled        |
+//
+// Layout containers (plain widgets, frames, group boxes, tab and stacked pages, scroll areas) are
+// walked into but never disabled, so that a window can enable single controls again after
+// ClearAndLockControls; UnlockControls enables them too. The parts that Qt builds inside a
+// control (the line edit of a list or a date picker, viewports, scroll bars) are left alone.
+void ClearControls(QWidget* form);
+void ClearAndLockControls(QWidget* form);
+void UnlockControls(QWidget* form);
+
+// Selects the whole text of the box, the caret at its end.
+void SelectAllText(QLineEdit* box);
+
+// With a text: the first entry whose text, trimmed and in capitals, equals the given one; none
+// matches: an editable list shows the text with no entry selected, another list selects none.
+// Without a text: id below 0 selects no entry; otherwise the first entry with that id, and when no
+// entry has it the selection stays as it was.
+void SelectComboItem(QComboBox* list, long id, const QString& text);
+
+// Every date picker of the window gets ui::DefaultDate().
+void SetDefaultDates(QWidget* form);

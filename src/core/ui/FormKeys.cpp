@@ -1,0 +1,512 @@
+#include "ui/FormKeys.h"
+
+#include "Prompt.h"
+#include "ui/Controls.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <exception>
+
+namespace ui {
+
+namespace {
+
+const char* const kFormProperty = "ui_formKeys";
+const char* const kSelectProperty = "ui_selectOnFocus";
+const char* const kDropProperty = "ui_dropOnFocus";
+const char* const kCausesProperty = "causesValidation";
+
+// The check of a field lives in a child object, so it goes away with the field.
+class FieldCheckHolder : public QObject {
+public:
+    explicit FieldCheckHolder(QWidget* field) : QObject(field) {}
+    std::function<bool()> check;
+};
+
+FieldCheckHolder* HolderOf(const QWidget* w)
+{
+    for (QObject* c : w->children())
+        if (auto* h = dynamic_cast<FieldCheckHolder*>(c))
+            return h;
+    return nullptr;
+}
+
+// The control a focus widget belongs to: the line edit inside a list or a date picker stands for
+// that list or picker (Qt makes the inner edit the owner's focus proxy).
+QWidget* ControlOf(QWidget* w)
+{
+    while (w) {
+        QWidget* p = w->parentWidget();
+        if (!p || p->focusProxy() != w)
+            break;
+        w = p;
+    }
+    return w;
+}
+
+QWidget* DeepestProxy(QWidget* w)
+{
+    while (w && w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+// The window the tab order runs in: a top-level window or a child window of the main window.
+QWidget* TabTop(QWidget* w)
+{
+    while (w && !w->isWindow() && w->windowType() != Qt::SubWindow)
+        w = w->parentWidget();
+    return w;
+}
+
+// The window that follows the key conventions, when the widget lies in one.
+QWidget* FormOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property(kFormProperty).toBool())
+            return w;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The field whose check guards a focus widget: the widget or the nearest ancestor with a check,
+// within its window.
+QWidget* FieldAbove(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (HolderOf(w))
+            return w;
+        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+QWidget* NextInTabOrder(QWidget* from, bool forward)
+{
+    from = DeepestProxy(from);
+    QWidget* top = TabTop(from);
+    QWidget* control = ControlOf(from);
+    if (!top)
+        return nullptr;
+    QWidget* w = from;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (w == top || !top->isAncestorOf(w) || TabTop(w) != top)
+            continue;
+        if (control->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy())
+            continue;
+        if (!w->isEnabled() || !w->isVisibleTo(top))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+QPushButton* DefaultButton(QWidget* form)
+{
+    QWidget* top = TabTop(form);
+    const auto buttons = form->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->isDefault() && b->isVisible() && b->isEnabled() && TabTop(b) == top)
+            return b;
+    return nullptr;
+}
+
+// The list whose popup is open: Qt's own list popup is a child of the list; a completer's popup
+// hands its focus to the list's line edit.
+QComboBox* ComboOfPopup(QWidget* popup)
+{
+    if (auto* c = qobject_cast<QComboBox*>(popup->parentWidget()))
+        return c;
+    if (QWidget* proxy = popup->focusProxy())
+        return qobject_cast<QComboBox*>(ControlOf(proxy));
+    return nullptr;
+}
+
+class FormFilter : public QObject {
+public:
+    static FormFilter& instance()
+    {
+        static QPointer<FormFilter> filter;
+        if (!filter) {
+            filter = new FormFilter(qApp);
+            qApp->installEventFilter(filter);
+        }
+        return *filter;
+    }
+
+    bool dropLists = true;
+
+    bool mayLeave(QWidget* from, QWidget* target);
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    explicit FormFilter(QObject* parent) : QObject(parent) {}
+
+    bool onKey(QWidget* w, QKeyEvent* e);
+    void onFocusIn(QWidget* w, Qt::FocusReason reason);
+    bool onPress(QWidget* w);
+    bool onShortcut(QWidget* w);
+
+    bool checking_ = false;
+    bool restoring_ = false;
+    QPointer<QWidget> mouseOut_;
+    QPointer<QWidget> mouseFrom_, mouseTo_;
+};
+
+bool FormFilter::eventFilter(QObject* obj, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+        break;
+    default:
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w)
+        return false;
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        return onKey(w, static_cast<QKeyEvent*>(e));
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+            mouseOut_ = w;
+        return false;
+    case QEvent::FocusIn:
+        onFocusIn(w, static_cast<QFocusEvent*>(e)->reason());
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return onPress(w);
+    case QEvent::Shortcut:
+        return onShortcut(w);
+    default:
+        return false;
+    }
+}
+
+bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
+
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!enter)
+            return false;
+        QComboBox* combo = ComboOfPopup(popup);
+        if (!combo || !FormOf(combo) || Tag(combo) == QLatin1String("NOENTER"))
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Keep Qt's popup from taking the Enter before the key press below picks and moves on.
+            e->accept();
+            return true;
+        }
+        AcceptDroppedChoice(combo);
+        FocusNext(combo);
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    // A key that the focus widget ignored travels up to its parents; only its first stop counts.
+    if (w->window()->focusWidget() != w)
+        return false;
+
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (FieldAbove(w)) {
+            const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+            if (!mayLeave(w, NextInTabOrder(w, forward)))
+                return true;
+        }
+        return false;
+    }
+    if (!enter)
+        return false;
+    QWidget* form = FormOf(w);
+    if (!form)
+        return false;
+    QWidget* control = ControlOf(w);
+    if (Tag(control) == QLatin1String("NOENTER"))
+        return false;
+    if (qobject_cast<QPushButton*>(control) || qobject_cast<QToolButton*>(control)) {
+        auto* button = static_cast<QAbstractButton*>(control);
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (QPushButton* def = DefaultButton(form)) {
+        def->click();
+        return true;
+    }
+    const bool multiLine = qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control);
+    FocusNext(w);
+    // Enter still reaches a single-line control (returnPressed and the like); a multi-line box
+    // would take it as a line break in the box just left.
+    return multiLine;
+}
+
+void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
+{
+    if (reason == Qt::MouseFocusReason) {
+        mouseFrom_ = mouseOut_;
+        mouseTo_ = w;
+    }
+    mouseOut_ = nullptr;
+    if (restoring_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    QWidget* control = ControlOf(w);
+    if (!FormOf(control))
+        return;
+    if (auto* box = qobject_cast<QLineEdit*>(w); box && control == w) {
+        if (box->property(kSelectProperty).toBool() || !box->property(kSelectProperty).isValid())
+            SelectAllText(box);
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        // Enter on an editable list moves on; it must not add the typed text to the entries.
+        if (list->isEditable())
+            list->setInsertPolicy(QComboBox::NoInsert);
+        const QVariant drop = list->property(kDropProperty);
+        if (dropLists && (!drop.isValid() || drop.toBool())) {
+            QPointer<QComboBox> guard(list);
+            QTimer::singleShot(0, list, [guard] {
+                if (guard && guard->hasFocus())
+                    DropList(guard);
+            });
+        }
+    }
+}
+
+bool FormFilter::onPress(QWidget* w)
+{
+    // Qt gives the focus to the clicked control before the press reaches it; the check of the
+    // field left runs here, and a refused press is swallowed so that a button is not pressed.
+    QPointer<QWidget> from = mouseFrom_, to = mouseTo_;
+    mouseFrom_ = mouseTo_ = nullptr;
+    if (!from || !to || from == to)
+        return false;
+    if (!(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
+        return false;
+    return !mayLeave(from, to);
+}
+
+bool FormFilter::onShortcut(QWidget* w)
+{
+    QWidget* target = nullptr;
+    if (auto* label = qobject_cast<QLabel*>(w))
+        target = label->buddy();
+    else if (qobject_cast<QAbstractButton*>(w))
+        target = w;
+    QWidget* focus = QApplication::focusWidget();
+    if (!target || !focus || focus == target || !FieldAbove(focus))
+        return false;
+    return !mayLeave(focus, target);
+}
+
+bool FormFilter::mayLeave(QWidget* from, QWidget* target)
+{
+    if (!from)
+        return true;
+    QWidget* field = FieldAbove(from);
+    if (!field)
+        return true;
+    if (target) {
+        if (target == field || field->isAncestorOf(target))
+            return true;
+        if (TabTop(target) != TabTop(field))
+            return true;
+        if (!CausesValidation(target))
+            return true;
+    }
+    if (checking_)
+        return true;
+    FieldCheckHolder* holder = HolderOf(field);
+    QPointer<QWidget> guard(from);
+    checking_ = true;
+    bool ok = false;
+    try {
+        ok = holder->check();
+    } catch (const std::exception& ex) {
+        prompt::message(QString::fromUtf8(ex.what()), prompt::Icon::Critical);
+        ok = false;
+    }
+    checking_ = false;
+    if (!ok && guard && QApplication::focusWidget() != guard) {
+        restoring_ = true;
+        guard->setFocus(Qt::OtherFocusReason);
+        restoring_ = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+void InstallFormKeys(QWidget* form)
+{
+    FormFilter::instance();
+    form->setProperty(kFormProperty, true);
+    const auto buttons = form->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        b->setAutoDefault(false);
+}
+
+void SetSelectOnFocus(QWidget* lineEdit, bool on)
+{
+    lineEdit->setProperty(kSelectProperty, on);
+}
+
+void SetDropOnFocus(QComboBox* list, bool on)
+{
+    list->setProperty(kDropProperty, on);
+}
+
+void SetDropListsOnFocus(bool on)
+{
+    FormFilter::instance().dropLists = on;
+}
+
+void DropList(QComboBox* list)
+{
+    if (!list->isVisible() || !list->isEnabled() || list->count() == 0)
+        return;
+    if (list->isEditable()) {
+        QCompleter* completer = list->completer();
+        if (!completer) {
+            completer = new QCompleter(list->model(), list);
+            list->setCompleter(completer);
+        }
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer->setCompletionPrefix(list->currentText());
+        completer->complete();
+    } else if (!list->view()->isVisible()) {
+        list->showPopup();
+    }
+}
+
+bool AcceptDroppedChoice(QComboBox* list)
+{
+    if (list->view()->isVisible()) {
+        const QModelIndex i = list->view()->currentIndex();
+        if (i.isValid())
+            list->setCurrentIndex(i.row());
+        list->hidePopup();
+        return true;
+    }
+    QCompleter* completer = list->completer();
+    if (completer && completer->popup() && completer->popup()->isVisible()) {
+        const QModelIndex i = completer->popup()->currentIndex();
+        if (i.isValid()) {
+            const QString text = i.data(completer->completionRole()).toString();
+            const int row = list->findText(text, Qt::MatchFixedString);
+            if (row >= 0)
+                list->setCurrentIndex(row);
+            else
+                list->setEditText(text);
+        }
+        completer->popup()->hide();
+        return true;
+    }
+    return false;
+}
+
+QWidget* ControlOfFocus(QWidget* focusWidget)
+{
+    return ControlOf(focusWidget);
+}
+
+bool FocusNext(QWidget* from)
+{
+    from = DeepestProxy(from);
+    if (!from)
+        return false;
+    QWidget* target = NextInTabOrder(from, true);
+    if (!target)
+        return false;
+    if (!FormFilter::instance().mayLeave(from, target))
+        return false;
+    target->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void SetFieldCheck(QWidget* field, std::function<bool()> check)
+{
+    FormFilter::instance();
+    FieldCheckHolder* holder = HolderOf(field);
+    if (!check) {
+        delete holder;
+        return;
+    }
+    if (!holder)
+        holder = new FieldCheckHolder(field);
+    holder->check = std::move(check);
+}
+
+bool HasFieldCheck(const QWidget* field)
+{
+    return HolderOf(field) != nullptr;
+}
+
+void SetCausesValidation(QWidget* control, bool causes)
+{
+    control->setProperty(kCausesProperty, causes);
+}
+
+bool CausesValidation(const QWidget* control)
+{
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kCausesProperty);
+        if (v.isValid() && !v.toBool())
+            return false;
+        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+            break;
+    }
+    return true;
+}
+
+} // namespace ui
+
+void EnterToTab(QWidget* activeControl, int keyCode)
+{
+    if (keyCode != 13 || !activeControl)
+        return;
+    if (ui::Tag(ui::ControlOfFocus(activeControl)) == QLatin1String("NOENTER"))
+        return;
+    ui::FocusNext(activeControl);
+}
+
+void EnterToTabDate(QWidget* activeControl, int keyCode)
+{
+    if (activeControl && qobject_cast<QDateTimeEdit*>(ui::ControlOfFocus(activeControl)))
+        EnterToTab(activeControl, keyCode);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The keyboard and focus conventions every window shares, and the focus veto that stands for a
+// field's validation when the user leaves it.
+
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+namespace ui {
+
+// Makes the window follow the key conventions:
+// - Enter moves the focus to the next field exactly as Tab would, and still reaches the control
+//   (a line edit still emits returnPressed) — except on a control tagged "NOENTER", which keeps
+//   Enter for itself. Date pickers move on too. Enter on a push button presses it; when the window
+//   has a default button (QPushButton::setDefault), Enter presses that one. A multi-line text box
+//   moves on without taking the line break. Enter that picks an entry of a dropped list picks it
+//   and moves on.
+// - A line edit selects its whole text when it gets the focus (SelectAllText), unless switched off
+//   with SetSelectOnFocus.
+// - A list drops open when it gets the focus, unless switched off with SetDropOnFocus.
+// Qt's automatic default button of dialogs is turned off on the window's buttons, so that only a
+// button made default on purpose takes Enter from the fields.
+void InstallFormKeys(QWidget* form);
+
+// Per control switches of the got-focus behaviour above.
+void SetSelectOnFocus(QWidget* lineEdit, bool on);
+void SetDropOnFocus(QComboBox* list, bool on);
+// Process-wide switch of the lists' drop on focus (tests that type into whole windows turn it off).
+void SetDropListsOnFocus(bool on);
+
+// Drops the list open: an editable list shows its entries under the text (so that typing goes on
+// in the text), a fixed list opens its own popup.
+void DropList(QComboBox* list);
+
+// Takes the highlighted entry of the list's open popup (its own or its completer's) and closes the
+// popup; false when no popup was open.
+bool AcceptDroppedChoice(QComboBox* list);
+
+// The control a focus widget stands for: the inner line edit of a list or a date picker gives that
+// list or picker.
+QWidget* ControlOfFocus(QWidget* focusWidget);
+
+// Moves the focus to the next control in the tab order of the control's window, as Tab would,
+// through the focus veto below. False when the focus did not move.
+bool FocusNext(QWidget* from);
+
+// The focus veto. When the user moves the focus (Tab, Enter, a mouse click, a mnemonic) from the
+// field, or from a control inside it, to a control that causes validation, `check` runs first; when
+// it gives false the focus stays in the field and a clicked button is not pressed. An empty check
+// removes the veto. Focus set from code is not checked.
+void SetFieldCheck(QWidget* field, std::function<bool()> check);
+bool HasFieldCheck(const QWidget* field);
+// Controls that do not cause validation (Cancel, Close) take the focus or a click without running
+// the check of the field left. Every control causes validation unless marked here.
+void SetCausesValidation(QWidget* control, bool causes);
+bool CausesValidation(const QWidget* control);
+
+} // namespace ui
+
+// Enter (key code 13) outside a control tagged "NOENTER" moves the focus on as Tab would.
+// InstallFormKeys calls these for every key of the window; they are here for code that handles
+// keys itself.
+void EnterToTab(QWidget* activeControl, int keyCode);
+// The same for date pickers only.
+void EnterToTabDate(QWidget* activeControl, int keyCode);

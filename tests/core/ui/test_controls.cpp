@@ -1,0 +1,315 @@
+#include "Globals.h"
+#include "Prompt.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A window with one control of every kind the whole-window walks know, filled with values.
+struct KindsWindow {
+    QWidget form;
+    QLineEdit* text = new QLineEdit(&form);
+    QPlainTextEdit* memo = new QPlainTextEdit(&form);
+    QComboBox* list = new QComboBox(&form);
+    QComboBox* editable = new QComboBox(&form);
+    QListWidget* box = new QListWidget(&form);
+    ui::DatePicker* date = new ui::DatePicker(&form);
+    QCheckBox* check = new QCheckBox(QStringLiteral("c"), &form);
+    QRadioButton* option = new QRadioButton(QStringLiteral("o1"), &form);
+    QRadioButton* option2 = new QRadioButton(QStringLiteral("o2"), &form);
+    QTableWidget* grid = new QTableWidget(12, 3, &form);
+    QLabel* value = new QLabel(QStringLiteral("123.00"), &form);
+    QLabel* caption = new QLabel(QStringLiteral("Party"), &form);
+    QFrame* line = new QFrame(&form);
+    QPushButton* button = new QPushButton(QStringLiteral("Close"), &form);
+    QGroupBox* frame = new QGroupBox(&form);
+    QLineEdit* inFrame = new QLineEdit(frame);
+
+    KindsWindow()
+    {
+        text->setText(QStringLiteral("abc"));
+        memo->setPlainText(QStringLiteral("narration"));
+        list->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        list->setCurrentIndex(1);
+        editable->setEditable(true);
+        editable->addItems({QStringLiteral("X"), QStringLiteral("Y")});
+        editable->setCurrentIndex(0);
+        box->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        box->setCurrentRow(1);
+        date->setDate(QDate(2001, 2, 3));
+        check->setChecked(true);
+        option->setChecked(true);
+        grid->setItem(5, 1, new QTableWidgetItem(QStringLiteral("x")));
+        ui::SetTag(value, QStringLiteral("val"));
+        ui::SetTag(caption, QStringLiteral("other"));
+        line->setFrameShape(QFrame::HLine);
+        inFrame->setText(QStringLiteral("framed"));
+    }
+};
+
+bool Empty(const KindsWindow& w)
+{
+    return w.text->text().isEmpty() && w.memo->toPlainText().isEmpty() && w.list->currentIndex() == -1
+        && w.editable->currentIndex() == -1 && w.editable->currentText().isEmpty() && w.box->currentRow() == -1
+        && w.date->date() == QDate::currentDate() && !w.check->isChecked() && !w.option->isChecked()
+        && !w.option2->isChecked() && w.inFrame->text().isEmpty();
+}
+
+TEST(ClearControls, EmptiesEveryInputAndLeavesOneGridRow)
+{
+    KindsWindow w;
+    w.button->setEnabled(false);
+    ClearControls(&w.form);
+
+    EXPECT_TRUE(Empty(w));
+    EXPECT_EQ(w.grid->rowCount(), 1);
+    EXPECT_EQ(w.grid->item(0, 1), nullptr);
+    EXPECT_EQ(w.value->text(), QString());
+    EXPECT_EQ(w.caption->text(), QStringLiteral("Party"));
+    EXPECT_FALSE(w.button->isEnabled()) << "enabling is not touched";
+    EXPECT_TRUE(w.text->isEnabled());
+}
+
+TEST(ClearAndLockControls, EmptiesAndDisablesControlsButNotLabelsLinesOrContainers)
+{
+    KindsWindow w;
+    ClearAndLockControls(&w.form);
+
+    EXPECT_TRUE(Empty(w));
+    EXPECT_EQ(w.grid->rowCount(), 12) << "a grid is locked, not cleared";
+    EXPECT_EQ(w.value->text(), QStringLiteral("123.00")) << "labels are untouched";
+
+    struct Row { QWidget* control; bool enabled; };
+    const Row table[] = {
+        {w.text, false}, {w.memo, false}, {w.list, false}, {w.editable, false}, {w.box, false},
+        {w.date, false}, {w.check, false}, {w.option, false}, {w.grid, false}, {w.button, false},
+        {w.inFrame, false}, {w.value, true}, {w.caption, true}, {w.line, true}, {w.frame, true},
+    };
+    for (const Row& r : table)
+        EXPECT_EQ(r.control->isEnabledTo(&w.form), r.enabled) << r.control->metaObject()->className();
+
+    // The window enables what it needs afterwards; a control inside a frame can be enabled alone.
+    w.inFrame->setEnabled(true);
+    EXPECT_TRUE(w.inFrame->isEnabledTo(&w.form));
+}
+
+TEST(UnlockControls, EnablesEverythingButLinesAndKeepsContent)
+{
+    KindsWindow w;
+    ClearAndLockControls(&w.form);
+    w.value->setEnabled(false);
+    w.frame->setEnabled(false);
+    w.line->setEnabled(false);
+    w.text->setText(QStringLiteral("kept"));
+
+    UnlockControls(&w.form);
+
+    for (QWidget* c : std::initializer_list<QWidget*>{w.text, w.memo, w.list, w.editable, w.box, w.date, w.check,
+                                                      w.option, w.grid, w.button, w.inFrame, w.value, w.frame})
+        EXPECT_TRUE(c->isEnabledTo(&w.form)) << c->metaObject()->className();
+    EXPECT_FALSE(w.line->isEnabled());
+    EXPECT_EQ(w.text->text(), QStringLiteral("kept"));
+    EXPECT_EQ(w.grid->rowCount(), 12);
+}
+
+TEST(ControlTags, TagAndItemIds)
+{
+    QComboBox list;
+    QLineEdit box;
+    EXPECT_EQ(ui::Tag(&box), QString());
+    ui::SetTag(&box, QStringLiteral("NOENTER"));
+    EXPECT_EQ(ui::Tag(&box), QStringLiteral("NOENTER"));
+
+    EXPECT_EQ(ui::CurrentId(&list), -1);
+    ui::AddItem(&list, QStringLiteral("KG"), 7);
+    ui::AddItem(&list, QStringLiteral("NOS"), 12);
+    list.addItem(QStringLiteral("no id"));
+    EXPECT_EQ(ui::ItemId(&list, 1), 12);
+    EXPECT_EQ(ui::ItemId(&list, 2), 0);
+    EXPECT_EQ(ui::ItemId(&list, 9), 0);
+    list.setCurrentIndex(0);
+    EXPECT_EQ(ui::CurrentId(&list), 7);
+
+    QListWidget lw;
+    ui::AddItem(&lw, QStringLiteral("Invoice"), 165);
+    lw.setCurrentRow(0);
+    EXPECT_EQ(ui::CurrentId(&lw), 165);
+}
+
+struct ComboCase {
+    const char* name;
+    bool editable;
+    int before;
+    long id;
+    const char* text;
+    int after;
+    const char* shownText;
+};
+
+class SelectComboItemTest : public ::testing::TestWithParam<ComboCase> {};
+
+TEST_P(SelectComboItemTest, SelectsByTextOrId)
+{
+    const ComboCase& c = GetParam();
+    QComboBox list;
+    list.setEditable(c.editable);
+    ui::AddItem(&list, QStringLiteral("Kilogram"), 4);
+    ui::AddItem(&list, QStringLiteral("Numbers"), 9);
+    ui::AddItem(&list, QStringLiteral("Metre"), 9);
+    list.setCurrentIndex(c.before);
+
+    SelectComboItem(&list, c.id, QString::fromUtf8(c.text));
+
+    EXPECT_EQ(list.currentIndex(), c.after);
+    if (c.shownText)
+        EXPECT_EQ(list.currentText(), QString::fromUtf8(c.shownText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectComboItemTest, ::testing::Values(
+    ComboCase{"IdFound", false, -1, 9, "", 1, nullptr},
+    ComboCase{"IdMissingKeepsSelection", false, 2, 77, "", 2, nullptr},
+    ComboCase{"NegativeIdClears", false, 1, -1, "", -1, nullptr},
+    ComboCase{"IdZeroWithoutEntryKeeps", false, 0, 0, "", 0, nullptr},
+    ComboCase{"TextTrimmedAnyCase", false, -1, 4, "  metre ", 2, "Metre"},
+    ComboCase{"TextWinsOverId", false, -1, 4, "numbers", 1, nullptr},
+    ComboCase{"TextMissingEditableShowsText", true, 0, -1, "Box", -1, "Box"},
+    ComboCase{"TextMissingFixedSelectsNone", false, 0, -1, "Box", -1, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct YearCase {
+    const char* name;
+    int fromOffset;  // days from today to the first day of the year
+    int toOffset;
+    const char* expect;  // "today", "first" or "last"
+};
+
+class SetDefaultDatesTest : public ::testing::TestWithParam<YearCase> {};
+
+TEST_P(SetDefaultDatesTest, KeepsTheDateInsideTheYear)
+{
+    const YearCase& c = GetParam();
+    const QDate today = QDate::currentDate();
+    gFrDt = today.addDays(c.fromOffset);
+    gToDt = today.addDays(c.toOffset);
+    gLastDocDate = QDate();
+
+    QWidget form;
+    auto* a = new ui::DatePicker(&form);
+    auto* frame = new QGroupBox(&form);
+    auto* b = new ui::DatePicker(frame);
+    a->clear();
+    SetDefaultDates(&form);
+
+    const QDate want = QString::fromUtf8(c.expect) == QLatin1String("today") ? today
+        : QString::fromUtf8(c.expect) == QLatin1String("first")              ? gFrDt
+                                                                             : gToDt;
+    EXPECT_EQ(a->date(), want);
+    EXPECT_EQ(b->date(), want);
+    gFrDt = gToDt = QDate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetDefaultDatesTest, ::testing::Values(
+    YearCase{"WithinTheYear", -100, 200, "today"},
+    YearCase{"OnTheLastDay", -364, 0, "today"},
+    YearCase{"BeforeTheYear", 30, 394, "first"},
+    YearCase{"AfterTheYear", -500, -136, "last"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SetDefaultDates, LastDocumentDateInsideTheYearWins)
+{
+    gFrDt = QDate::currentDate().addDays(-100);
+    gToDt = QDate::currentDate().addDays(100);
+    gLastDocDate = QDate::currentDate().addDays(-3);
+    QWidget form;
+    auto* d = new ui::DatePicker(&form);
+    SetDefaultDates(&form);
+    EXPECT_EQ(d->date(), gLastDocDate);
+    gLastDocDate = gFrDt = gToDt = QDate();
+}
+
+TEST(KeyFilters, ApostropheRefusedTypedAndPasted)
+{
+    QLineEdit box;
+    ui::RefuseApostrophe(&box);
+    QTest::keyClicks(&box, QStringLiteral("O'Neil"));
+    EXPECT_EQ(box.text(), QStringLiteral("ONeil"));
+
+    box.clear();
+    QApplication::clipboard()->setText(QStringLiteral("D'Souza & 'Sons'"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("DSouza & Sons"));
+
+    // Other characters, Backspace included, work as usual.
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("DSouza & Son"));
+}
+
+TEST(KeyFilters, NumberBoxTakesDigitsOnly)
+{
+    QLineEdit box;
+    ui::DigitsOnly(&box);
+    QTest::keyClicks(&box, QStringLiteral("12a-3.4'"));
+    EXPECT_EQ(box.text(), QStringLiteral("1234"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("123"));
+    QApplication::clipboard()->setText(QStringLiteral(" 45x6"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("123456"));
+}
+
+TEST(DatePicker, HoldsNoDate)
+{
+    ui::DatePicker d;
+    EXPECT_EQ(d.displayFormat(), QStringLiteral("dd-MM-yyyy"));
+    QSignalSpy changed(&d, &ui::DatePicker::dateChanged);
+
+    d.setDate(QDate(2024, 4, 1));
+    EXPECT_FALSE(d.isNull());
+    EXPECT_EQ(d.date(), QDate(2024, 4, 1));
+    EXPECT_EQ(d.text(), QStringLiteral("01-04-2024"));
+
+    d.clear();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(d.date(), QDate());
+    EXPECT_EQ(d.text().trimmed(), QString());
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(0).at(0).toDate(), QDate(2024, 4, 1));
+    EXPECT_FALSE(changed.at(1).at(0).toDate().isValid());
+
+    d.setDate(QDate(2024, 4, 2));
+    d.setDate(QDate());
+    EXPECT_TRUE(d.isNull());
+}
+
+TEST(DatePicker, StepFromEmptyStartsAtTheDefaultDate)
+{
+    gFrDt = QDate::currentDate().addDays(-10);
+    gToDt = QDate::currentDate().addDays(10);
+    ui::DatePicker d;
+    d.clear();
+    QTest::keyClick(&d, Qt::Key_Up);
+    EXPECT_EQ(d.date(), QDate::currentDate());
+    gFrDt = gToDt = QDate();
+}
+
+} // namespace

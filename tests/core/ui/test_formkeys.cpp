@@ -1,0 +1,231 @@
+#include "Prompt.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small entry window: code, name, date, unit list, narration, an OK and a Cancel button.
+struct EntryWindow {
+    QWidget form;
+    QLineEdit* code = new QLineEdit(&form);
+    QLineEdit* name = new QLineEdit(&form);
+    ui::DatePicker* date = new ui::DatePicker(&form);
+    QComboBox* unit = new QComboBox(&form);
+    QPlainTextEdit* memo = new QPlainTextEdit(&form);
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"), &form);
+    QPushButton* cancel = new QPushButton(QStringLiteral("Cancel"), &form);
+    int okClicks = 0;
+    int cancelClicks = 0;
+
+    EntryWindow()
+    {
+        auto* layout = new QVBoxLayout(&form);
+        for (QWidget* w : std::initializer_list<QWidget*>{code, name, date, unit, memo, ok, cancel})
+            layout->addWidget(w);
+        unit->addItems({QStringLiteral("KG"), QStringLiteral("NOS"), QStringLiteral("MTR")});
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
+        QObject::connect(cancel, &QPushButton::clicked, [this] { ++cancelClicks; });
+        ui::InstallFormKeys(&form);
+        ui::SetCausesValidation(cancel, false);
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    void focus(QWidget* w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
+class FormKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetDropListsOnFocus(false); }
+    void TearDown() override { ui::SetDropListsOnFocus(true); }
+    prompt::ScriptedPrompt prompts;
+};
+
+QWidget* Focused()
+{
+    return QApplication::focusWidget() ? ui::ControlOfFocus(QApplication::focusWidget()) : nullptr;
+}
+
+TEST_F(FormKeysTest, EnterMovesToTheNextFieldAsTabWould)
+{
+    EntryWindow w;
+    struct Step { QWidget* from; QWidget* to; };
+    const Step steps[] = {{w.code, w.name}, {w.name, w.date}, {w.date, w.unit}, {w.unit, w.memo}, {w.memo, w.ok}};
+    for (const Step& s : steps) {
+        w.focus(s.from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Focused(), s.to) << s.from->metaObject()->className();
+    }
+    EXPECT_EQ(w.memo->toPlainText(), QString()) << "a multi-line box moves on without a line break";
+}
+
+TEST_F(FormKeysTest, EnterStillReachesTheControl)
+{
+    EntryWindow w;
+    QSignalSpy returned(w.code, &QLineEdit::returnPressed);
+    w.focus(w.code);
+    QTest::keyClick(w.code, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Focused(), w.name);
+    EXPECT_EQ(returned.count(), 1);
+}
+
+TEST_F(FormKeysTest, NoEnterControlKeepsTheFocus)
+{
+    EntryWindow w;
+    ui::SetTag(w.name, QStringLiteral("NOENTER"));
+    ui::SetTag(w.date, QStringLiteral("NOENTER"));
+    for (QWidget* c : {static_cast<QWidget*>(w.name), static_cast<QWidget*>(w.date)}) {
+        w.focus(c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Focused(), c);
+    }
+}
+
+TEST_F(FormKeysTest, EnterPressesAFocusedButtonOrTheDefaultButton)
+{
+    EntryWindow w;
+    w.focus(w.ok);
+    QTest::keyClick(w.ok, Qt::Key_Return);
+    EXPECT_EQ(w.okClicks, 1);
+
+    w.cancel->setDefault(true);
+    w.focus(w.code);
+    QTest::keyClick(w.code, Qt::Key_Return);
+    EXPECT_EQ(w.cancelClicks, 1);
+    EXPECT_EQ(Focused(), w.code);
+}
+
+TEST_F(FormKeysTest, TextBoxSelectsItsTextOnFocus)
+{
+    EntryWindow w;
+    w.name->setText(QStringLiteral("Steel rod"));
+    w.focus(w.code);
+    QTest::keyClick(w.code, Qt::Key_Return);
+    EXPECT_EQ(w.name->selectedText(), QStringLiteral("Steel rod"));
+
+    w.focus(w.code);
+    w.name->deselect();
+    ui::SetSelectOnFocus(w.name, false);
+    w.name->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(w.name->selectedText(), QString());
+}
+
+TEST_F(FormKeysTest, ListDropsOpenOnFocusAndEnterPicksAndMovesOn)
+{
+    ui::SetDropListsOnFocus(true);
+    EntryWindow w;
+    w.focus(w.date);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.unit->view()->isVisible());
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(w.unit->view(), Qt::Key_Down);
+    QTest::keyClick(w.unit->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.unit->view()->isVisible());
+    EXPECT_EQ(w.unit->currentIndex(), 1);
+    EXPECT_EQ(Focused(), w.memo);
+
+    ui::SetDropOnFocus(w.unit, false);
+    w.focus(w.unit);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.unit->view()->isVisible());
+}
+
+// The field `name` refuses to be left while it holds "bad".
+struct GuardedWindow : EntryWindow {
+    int checks = 0;
+    GuardedWindow()
+    {
+        ui::SetFieldCheck(name, [this] {
+            ++checks;
+            if (name->text() == QLatin1String("bad")) {
+                prompt::message(QStringLiteral("Name refused."), prompt::Icon::Information, QStringLiteral("Validation message"));
+                return false;
+            }
+            return true;
+        });
+    }
+};
+
+TEST_F(FormKeysTest, RefusedFieldKeepsTheFocusOnTabAndEnter)
+{
+    GuardedWindow w;
+    w.name->setText(QStringLiteral("bad"));
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Backtab}) {
+        w.focus(w.name);
+        QTest::keyClick(w.name, key);
+        EXPECT_EQ(Focused(), w.name) << key;
+    }
+    EXPECT_EQ(w.checks, 3);
+    EXPECT_EQ(prompts.shown().size(), 3u);
+
+    w.name->setText(QStringLiteral("good"));
+    QTest::keyClick(w.name, Qt::Key_Tab);
+    EXPECT_EQ(Focused(), w.date);
+    EXPECT_EQ(w.checks, 4);
+}
+
+TEST_F(FormKeysTest, RefusedFieldBlocksAClickOnAValidatingButton)
+{
+    GuardedWindow w;
+    w.name->setText(QStringLiteral("bad"));
+    w.focus(w.name);
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    EXPECT_EQ(w.okClicks, 0);
+    EXPECT_EQ(Focused(), w.name);
+    EXPECT_EQ(w.checks, 1);
+
+    // Clicking into another field is refused the same way.
+    QTest::mouseClick(w.code, Qt::LeftButton);
+    EXPECT_EQ(Focused(), w.name);
+
+    // Cancel does not cause validation: it is pressed and takes the focus without a check.
+    QTest::mouseClick(w.cancel, Qt::LeftButton);
+    EXPECT_EQ(w.cancelClicks, 1);
+    EXPECT_EQ(Focused(), w.cancel);
+    EXPECT_EQ(w.checks, 2);
+
+    // Once the field is right the click goes through.
+    w.focus(w.name);
+    w.name->setText(QStringLiteral("good"));
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    EXPECT_EQ(w.okClicks, 1);
+    EXPECT_EQ(Focused(), w.ok);
+}
+
+TEST_F(FormKeysTest, FocusFromCodeAndRemovedCheckAreNotChecked)
+{
+    GuardedWindow w;
+    w.name->setText(QStringLiteral("bad"));
+    w.focus(w.name);
+    w.focus(w.code);
+    EXPECT_EQ(Focused(), w.code);
+    EXPECT_EQ(w.checks, 0);
+
+    ui::SetFieldCheck(w.name, {});
+    w.focus(w.name);
+    QTest::keyClick(w.name, Qt::Key_Tab);
+    EXPECT_EQ(Focused(), w.date);
+}
+
+} // namespace
