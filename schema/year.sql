@@ -761,6 +761,8 @@ CREATE INDEX ix_SP_0 ON SP(NewId, OldId, DocId, DocPref, DocNo);
 CREATE INDEX ix_SPDet_1 ON SPDet(SPId);
 CREATE INDEX ix_SF1_2 ON SF1(NewId, OldId);
 CREATE INDEX ix_SF2_3 ON SF2(SF1Id);
+-- The stock of one product.
+CREATE INDEX ix_SF2_Prd ON SF2(PrdId);
 CREATE INDEX ix_LnkNew1_4 ON LnkNew1(DocType, TrnId);
 CREATE INDEX ix_LnkNew1_5 ON LnkNew1(AgQDefId, ActId);
 CREATE INDEX ix_LnkNew2_6 ON LnkNew2(LnkNew1Id);
@@ -769,6 +771,9 @@ CREATE INDEX ix_LnkTrn2_8 ON LnkTrn2(AgQDefId, DocType, TrnId);
 CREATE INDEX ix_LnkTrn2_9 ON LnkTrn2(LnkTrn1Id);
 CREATE INDEX ix_LnkTrn3_10 ON LnkTrn3(LnkTrn2Id);
 CREATE INDEX ix_LnkTrn3_11 ON LnkTrn3(LnkTrn1Id);
+-- The pending balance: a base's offer by definition, party and number; the draws on an offer.
+CREATE INDEX ix_LnkNew1_Base ON LnkNew1(AgQDefId, ActId, DocNo);
+CREATE INDEX ix_LnkTrn2_Base ON LnkTrn2(TrnId, AgQDefId);
 CREATE INDEX ix_SPOrd_12 ON SPOrd(NewId, OldId, DocId, DocPref, DocNo);
 CREATE INDEX ix_SPOrdDet_13 ON SPOrdDet(SPOrdId);
 CREATE INDEX ix_MdlsDefM_14 ON MdlsDefM(MdlFrTrnId);
