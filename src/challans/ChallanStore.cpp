@@ -470,13 +470,15 @@ std::optional<DeliveryChallan> ChallanStore::LoadChallan(long spId)
         }
         l.prdCode = products[l.prdId].first;
         l.prdName = products[l.prdId].second;
+        auto text = [this](const char* sql, int id) {
+            const auto rs = master_->query(sql, {id});
+            return rs.empty() ? QString() : rs.at(0, 0).toQString();
+        };
         if (!units.count(l.unitId))
-            units[l.unitId] = GetFieldValue(*master_, "SELECT UnitsName FROM UnitMst WHERE UnitId = ?", {l.unitId})
-                                  .toQString();
+            units[l.unitId] = text("SELECT UnitsName FROM UnitMst WHERE UnitId = ?", l.unitId);
         l.unitName = units[l.unitId];
         if (!packings.count(l.packId))
-            packings[l.packId] =
-                GetFieldValue(*master_, "SELECT PackType FROM PackMst WHERE TypeId = ?", {l.packId}).toQString();
+            packings[l.packId] = text("SELECT PackType FROM PackMst WHERE TypeId = ?", l.packId);
         l.packType = packings[l.packId];
         c.lines.push_back(std::move(l));
     }
