@@ -1,9 +1,11 @@
 #include "Globals.h"
+#include "MDISal.h"
 #include "Prompt.h"
+#include "RegisterWindows.h"
 #include "SubMainSal.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -17,9 +19,13 @@ int main(int argc, char** argv)
         prompt::message(error, prompt::Icon::Critical);
         return 1;
     }
-    QMainWindow w;
-    w.setWindowTitle(prompt::kAppTitle);
-    w.resize(1024, 700);
-    w.show();
+    RegisterWindows();
+
+    MDISal mainWindow;
+    if (!mainWindow.StartUp())
+        return 1;
+    mainWindow.showMaximized();
+    // The company choice comes once the main window stands on the screen.
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.ShowStartWindow(); });
     return app.exec();
 }

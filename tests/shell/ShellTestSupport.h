@@ -1,0 +1,46 @@
+#pragma once
+
+// Drives the real main window offscreen: start-up, company choice, login.
+
+#include "MDISal.h"
+#include "TestSupport.h"
+
+#include <QString>
+
+#include <memory>
+#include <ostream>
+
+class frmLoginSal;
+class frmSelAccSal;
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Lets closed windows go and queued work run.
+void Settle();
+
+class ShellTest : public ProgramFolderTest {
+protected:
+    void TearDown() override;
+
+    // A main window through its whole load (support files, menus, connections, company choice).
+    MDISal& startMain();
+    frmSelAccSal* selection() const;
+    frmLoginSal* loginWindow() const;
+
+    // Clicks the tree node with the key ("N1", "O2") and OK.
+    void chooseInSelection(const QString& key);
+    // Types the name and password into the login window and clicks OK.
+    void typeLogin(const QString& name, const QString& password);
+    // Start-up, the demo company's year, and a login.
+    MDISal& loggedIn(const QString& name, const QString& password, int yearId = 1);
+    MDISal& asSuperUser(int yearId = 1) { return loggedIn(kSuperUser, kSuperPassword, yearId); }
+
+    bool menuEnabled(const char* name) const;
+    bool shown(const QString& text) const;   // a box with exactly this text was shown
+
+    std::unique_ptr<MDISal> main_;
+};
