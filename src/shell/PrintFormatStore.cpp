@@ -14,11 +14,11 @@ PrintFormat formatFrom(const std::vector<db::Value>& r)
 
 constexpr const char* kFormatColumns = "FrmtListId, DocId, WinText, FrmtUsrName, FrmtName, FrmtDesc, DocName";
 
-StoreResult refused(const QString& text, const QString& title = {})
+StoreResult refused(const QString& text, const QString& title = {}, PrintFormatField field = PrintFormatField::None)
 {
     StoreResult r;
     r.outcome = StoreResult::Outcome::Refused;
-    r.refusal = Refusal{text, title, 0, false};
+    r.refusal = Refusal{text, title, int(field), false};
     return r;
 }
 
@@ -106,7 +106,7 @@ StoreResult SavePrintFormats(db::Connection& docSet, db::Connection& dataSet, in
                 return refused(QStringLiteral("There is no graphics print format \"%1\" for this document. "
                                               "Please select one from the list.")
                                    .arg(choice.graphicsName.trimmed()),
-                               QStringLiteral("Validation Message"));
+                               QStringLiteral("Validation Message"), PrintFormatField::Graphics);
         }
         std::optional<PrintFormat> text;
         if (!choice.textName.trimmed().isEmpty()) {
@@ -115,7 +115,7 @@ StoreResult SavePrintFormats(db::Connection& docSet, db::Connection& dataSet, in
                 return refused(QStringLiteral("There is no text print format \"%1\" for this document. "
                                               "Please select one from the list.")
                                    .arg(choice.textName.trimmed()),
-                               QStringLiteral("Validation Message"));
+                               QStringLiteral("Validation Message"), PrintFormatField::Text);
         }
 
         db::Transaction t(docSet);

@@ -48,6 +48,8 @@ std::optional<PrintFormat> FindPrintFormat(const std::vector<PrintFormat>& forma
 std::optional<PrintFormat> ChosenPrintFormat(db::Connection& docSet, db::Connection& dataSet, int companyId,
                                              int docId, int rowKind);
 
+enum class PrintFormatField { None, Graphics, Text };
+
 struct PrintFormatChoice {
     QString graphicsName;   // the graphics box as typed; empty leaves the graphics row as it is
     QString textName;       // the text box; empty removes the document's text row

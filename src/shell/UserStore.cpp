@@ -1,5 +1,6 @@
 #include "UserStore.h"
 
+#include "Globals.h"
 #include "LibFun01.h"
 #include "PasswordHash.h"
 
@@ -135,6 +136,24 @@ StoreResult SaveUser(db::Connection& secure, const UserEntry& e, int companyId)
         result.error = QString::fromStdString(err.what());
     }
     return result;
+}
+
+report::ReportRequest UserListReportRequest()
+{
+    report::ReportRequest r;
+    r.templateName = QStringLiteral("RptTermMst.rpt");
+    r.title = QStringLiteral("User Master Report");
+    // The users live in the company's user database, not in its master database; the report lists
+    // the same users as the window.
+    r.selectionFormula = QStringLiteral("{UserMst.NewId} = %1").arg(gNewId);
+    r.formulas = {{QStringLiteral("CompName"), gCompName},
+                  {QStringLiteral("CompAdd1"), gCompAdd1},
+                  {QStringLiteral("CompAdd2"), gCompAdd2},
+                  {QStringLiteral("CompCity"), gCompCity},
+                  {QStringLiteral("CompPin"), gCompPin}};
+    r.dataFiles = QStringList{gSecureDbPath};
+    r.destination = report::Destination::Screen;
+    return r;
 }
 
 } // namespace shell

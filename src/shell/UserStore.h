@@ -4,6 +4,7 @@
 // the entry dialog and the save.
 
 #include "AdminRefusal.h"
+#include "ReportRequest.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -50,6 +51,10 @@ std::optional<Refusal> ValidateUser(db::Connection& secure, const UserEntry& ent
 // Validates and writes the user in one transaction; a new user gets the next id, read inside it.
 // Editing with both password boxes empty keeps the stored password. The result's id is the user's.
 StoreResult SaveUser(db::Connection& secure, const UserEntry& entry, int companyId);
+
+// The user list report of the open company: its template, the company formulas and the user
+// database as its one data file, to the screen.
+report::ReportRequest UserListReportRequest();
 
 // Users are never deleted.
 inline bool CanDeleteUser(long long) { return false; }

@@ -1,0 +1,128 @@
+#include "frmSelCompWIP.h"
+
+#include "AdminWindowKit.h"
+#include "CompanyYearTree.h"
+
+#include "Globals.h"
+#include "LibFun01.h"
+#include "Prompt.h"
+#include "ui/FormKeys.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace shell {
+
+void EnsureTdsAccount()
+{
+    if (!gcnMaster)
+        return;
+    try {
+        db::Transaction t(*gcnMaster);
+        if (gcnMaster->query("SELECT ActId FROM ActMst WHERE ActId = 29").empty())
+            gcnMaster->execute("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActType, ActGrpId, ActUsrCode1, "
+                               "ActUsrCode2, Mstts) VALUES (29, ?, ?, 'TDS', 'LIAB', 24, '', 0, 2)",
+                               {gNewId, gOldId});
+        t.commit();
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+}
+
+} // namespace shell
+
+frmSelCompWIP::frmSelCompWIP(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSelCompWIP"));
+    setWindowTitle(QStringLiteral("Select Company"));
+    setModal(true);
+
+    TvwNewOld = new QTreeWidget(this);
+    TvwNewOld->setObjectName(QStringLiteral("TvwNewOld"));
+    tree_ = new shell::CompanyYearTree(TvwNewOld);
+
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    ui::SetCausesValidation(cmdCancel, false);
+    connect(cmdOk, &QPushButton::clicked, this, &frmSelCompWIP::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* picture = new QLabel(this);
+    picture->setFixedWidth(shell::Twips(1500));
+    picture->setStyleSheet(QStringLiteral("background-color: rgb(128, 0, 128);"));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(picture);
+    layout->addWidget(TvwNewOld, 1);
+    layout->addLayout(buttons);
+    resize(shell::Twips(7590), shell::Twips(4920));
+    move(shell::Twips(2500), shell::Twips(1300));
+
+    ui::InstallFormKeys(this);
+}
+
+bool frmSelCompWIP::OpenConnection(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("DERIZUR.MDB"));
+    try {
+        cn_ = db::Connection::open(path.toStdString(), gDbPassword2.toStdString());
+    } catch (const db::DbError& e) {
+        cn_.reset();
+        ShowDbError(e, QStringLiteral("Database file"));
+        return false;
+    }
+    filled_ = false;
+    return true;
+}
+
+void frmSelCompWIP::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!filled_ && cn_) {
+        filled_ = true;
+        try {
+            tree_->fill(*cn_);
+        } catch (const db::DbError& e) {
+            ShowDbError(e);
+        }
+        shell::EnsureTdsAccount();
+    }
+}
+
+void frmSelCompWIP::ok()
+{
+    const auto pick = tree_->pickedYear();
+    if (!pick) {
+        prompt::message(QStringLiteral("Please select year."), prompt::Icon::Information,
+                        QStringLiteral("Validation Message"));
+        return;
+    }
+    gSelCompId = pick->companyId;
+    gSelYearId = pick->yearId;
+    shell::EnsureTdsAccount();
+    accept();
+}
+
+bool frmSelCompWIP::PickCompanyYear(QWidget* parent, const QString& folder, const QString& caption)
+{
+    gSelCompId = 0;
+    gSelYearId = 0;
+    frmSelCompWIP dialog(parent);
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
+    if (!dialog.OpenConnection(folder))
+        return false;
+    dialog.exec();
+    return gSelCompId > 0 && gSelYearId > 0;
+}
