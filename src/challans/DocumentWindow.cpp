@@ -1,0 +1,489 @@
+#include "DocumentWindow.h"
+
+#include "ChallanCalc.h"
+#include "Format.h"
+#include "Globals.h"
+#include "LibFun01.h"
+#include "Prompt.h"
+#include "ReportRequest.h"
+#include "Words.h"
+#include "lookups/DocumentKinds.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+DocWindowServices& DocumentServices()
+{
+    static DocWindowServices services{
+        nullptr,
+        nullptr,
+        &DefaultPrintHandOff,
+        nullptr,
+    };
+    return services;
+}
+
+void DefaultPrintHandOff(QWidget*)
+{
+    const auto format = GetRptFileHdng(gCallDocId, 1);
+    if (format[0].isEmpty())
+        return;
+    report::ReportRequest r;
+    r.templateName = format[0];
+    r.title = QStringLiteral("Report View");
+    r.selectionFormula = QStringLiteral("{SP.SPId} = %1").arg(gPrintTrnId);
+    r.formulas = {{QStringLiteral("Heading"), format[1]},     {QStringLiteral("AmtWords"), gAmtWords},
+                  {QStringLiteral("CompName"), gCompName},    {QStringLiteral("CompAdd1"), gCompAdd1},
+                  {QStringLiteral("CompAdd2"), gCompAdd2},    {QStringLiteral("CompCity"), gCompCity},
+                  {QStringLiteral("CompPin"), gCompPin},      {QStringLiteral("CompState"), gCompState},
+                  {QStringLiteral("CompPhone"), gCompPhone},  {QStringLiteral("CompEccNo"), gCompEccNo},
+                  {QStringLiteral("CompExRegNo"), gCompExRegNo}, {QStringLiteral("CompCstNo"), gCompCstNo},
+                  {QStringLiteral("CompSstNo"), gCompSstNo}};
+    r.dataFiles = {gYearDbPath, gYearDbPath, gMasterDbPath};
+    report::RunReport(r);
+}
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+DocumentWindow::DocumentWindow(int docId, const QString& caption, SeriesTexts texts, QWidget* parent)
+    : QWidget(parent), docId_(docId), caption_(caption), texts_(std::move(texts))
+{
+    buildFrame();
+}
+
+void DocumentWindow::buildFrame()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(6);
+
+    topRow_ = new QHBoxLayout;
+    auto* lblPrefix = new QLabel(QStringLiteral("Prefix"), this);
+    TxtDocPrefix = new QLineEdit(this);
+    TxtDocPrefix->setObjectName(QStringLiteral("TxtDocPrefix"));
+    TxtDocPrefix->setFixedWidth(90);
+    lblPrefix->setBuddy(TxtDocPrefix);
+    cmdUp = button(this, "cmdUp", QString(QChar(0x25B2)));
+    cmdDown = button(this, "cmdDown", QString(QChar(0x25BC)));
+    for (QPushButton* b : {cmdUp, cmdDown}) {
+        b->setFixedWidth(26);
+        b->setFocusPolicy(Qt::ClickFocus);
+    }
+    auto* lblNo = new QLabel(QStringLiteral("No"), this);
+    TxtDocNo = new QLineEdit(this);
+    TxtDocNo->setObjectName(QStringLiteral("TxtDocNo"));
+    TxtDocNo->setFixedWidth(90);
+    TxtDocNo->setAlignment(Qt::AlignRight);
+    lblNo->setBuddy(TxtDocNo);
+    auto* lblDate = new QLabel(QStringLiteral("Date"), this);
+    DTPDate = new ui::DatePicker(this);
+    DTPDate->setObjectName(QStringLiteral("DTPDate"));
+    DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lblDate->setBuddy(DTPDate);
+    topRow_->addWidget(lblPrefix);
+    topRow_->addWidget(TxtDocPrefix);
+    topRow_->addWidget(cmdUp);
+    topRow_->addWidget(cmdDown);
+    topRow_->addSpacing(12);
+    topRow_->addWidget(lblNo);
+    topRow_->addWidget(TxtDocNo);
+    topRow_->addSpacing(12);
+    topRow_->addWidget(lblDate);
+    topRow_->addWidget(DTPDate);
+    outer->addLayout(topRow_);
+
+    body_ = new QVBoxLayout;
+    body_->setSpacing(6);
+    outer->addLayout(body_, 1);
+
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->addStretch(1);
+    cmdNew = button(this, "cmdNew", QStringLiteral("&New"));
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"));
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdSearch = button(this, "cmdSearch", QStringLiteral("Sea&rch"));
+    CmdPrint = button(this, "CmdPrint", QStringLiteral("&Print"));
+    cmdSave = button(this, "cmdSave", QStringLiteral("&Save"));
+    cmdSavePrint = button(this, "cmdSavePrint", QStringLiteral("S&ave && Print"));
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdClose = button(this, "cmdClose", QStringLiteral("C&lose"));
+    for (QPushButton* b : {cmdNew, cmdEdit, cmdDelete, cmdSearch, CmdPrint, cmdSave, cmdSavePrint, cmdCancel, cmdClose})
+        buttonRow_->addWidget(b);
+    outer->addLayout(buttonRow_);
+
+    // Limits and filters of the frame's boxes.
+    TxtDocPrefix->setMaxLength(12);
+    TxtDocNo->setMaxLength(8);
+    ui::RefuseApostrophe(TxtDocPrefix);
+    ui::DigitsOnly(TxtDocNo);
+    TxtDocPrefix->installEventFilter(this);
+
+    // Cancel and Close leave a field without its check.
+    ui::SetCausesValidation(cmdCancel, false);
+    ui::SetCausesValidation(cmdClose, false);
+
+    connect(cmdNew, &QPushButton::clicked, this, [this] { NewDocument(); });
+    connect(cmdUp, &QPushButton::clicked, this, [this] { BrowseNextDocument(); });
+    connect(cmdDown, &QPushButton::clicked, this, [this] { BrowsePrevDocument(); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { SearchDocument(); });
+    connect(CmdPrint, &QPushButton::clicked, this, [this] { PrintDocument(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
+    connect(cmdSavePrint, &QPushButton::clicked, this, [this] { SavePrintClicked(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { CancelDocument(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { CloseClicked(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { EditDocument(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (cmdClose->isEnabled())
+            cmdClose->click();
+    });
+
+    ui::SetFieldCheck(TxtDocPrefix, [this] {
+        ProposeDocNo();
+        return true;
+    });
+    ui::SetFieldCheck(TxtDocNo, [this] { return LoadDocumentByNo(); });
+    ui::SetFieldCheck(DTPDate, [this] {
+        if (clampsDate() && !DTPDate->isNull() && gFrDt.isValid() && gToDt.isValid())
+            DTPDate->setDate(ClampToYear(gFrDt, gToDt, DTPDate->date()));
+        return true;
+    });
+}
+
+void DocumentWindow::initWindow(const std::vector<QWidget*>& fields)
+{
+    setWindowTitle(caption_);
+    // Tab order: the frame's boxes, the window's fields, then the buttons.
+    std::vector<QWidget*> chain{TxtDocPrefix, TxtDocNo, DTPDate};
+    chain.insert(chain.end(), fields.begin(), fields.end());
+    for (QPushButton* b : {cmdNew, cmdEdit, cmdDelete, cmdSearch, CmdPrint, cmdSave, cmdSavePrint, cmdCancel, cmdClose})
+        chain.push_back(b);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    SetupGrids();
+    FillLists();
+    ClearAndLockControls(this);
+    ResetForm();
+    SetFieldLimits();
+    LoadSettings();
+    ui::InstallFormKeys(this);
+    setMode(Mode::Idle);
+}
+
+QWidget* DocumentWindow::firstField() const
+{
+    return DTPDate;
+}
+
+void DocumentWindow::setMode(Mode mode)
+{
+    mode_ = mode;
+    const bool idleOrShown = mode == Mode::Idle || mode == Mode::Shown;
+    const bool editing = mode == Mode::New || mode == Mode::Edit;
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, cmdNew, cmdSearch})
+        w->setEnabled(idleOrShown);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdEdit, cmdDelete, CmdPrint})
+        w->setEnabled(mode == Mode::Shown);
+    cmdSave->setEnabled(editing);
+    cmdSavePrint->setEnabled(editing);
+    cmdCancel->setEnabled(true);
+    cmdClose->setEnabled(true);
+    DTPDate->setEnabled(editing);
+    enableFields(mode);
+}
+
+void DocumentWindow::ResetForm()
+{
+    setWindowTitle(caption_);
+    lngTrnId_ = 0;
+    isNewDoc_ = false;
+    storedPref_.clear();
+    storedNo_.clear();
+    resetFields();
+    QString prefix;
+    try {
+        prefix = latestDocPref();
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+    TxtDocPrefix->setText(prefix);
+}
+
+void DocumentWindow::ProposeDocNo()
+{
+    long next = 0;
+    try {
+        next = nextDocNo(TxtDocPrefix->text());
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+    TxtDocNo->setText(next > 0 ? QString::number(next) : QString());
+    closeBrowse();
+}
+
+bool DocumentWindow::LoadDocumentByNo()
+{
+    if (TxtDocNo->text().isEmpty()) {
+        TxtDocPrefix->clear();
+        ClearControls(this);
+        ResetForm();
+        closeBrowse();
+        setMode(Mode::Idle);
+        return true;
+    }
+    long id = 0;
+    try {
+        id = findDocumentByNo(TxtDocPrefix->text(), static_cast<long>(ValNumber(TxtDocNo->text())));
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        return false;
+    }
+    if (id > 0 && ShowDocument(id)) {
+        afterShown();
+        return true;
+    }
+    if (prompt::question(texts_.addNewQuestion, prompt::Buttons::YesNo, QStringLiteral("Question"))
+        == prompt::Answer::Yes) {
+        closeBrowse();
+        const QString prefix = TxtDocPrefix->text();
+        const QString number = TxtDocNo->text();
+        UnlockControls(this);
+        ClearControls(this);
+        ResetForm();
+        TxtDocPrefix->setText(prefix);
+        TxtDocNo->setText(number);
+        isNewDoc_ = true;
+        setMode(Mode::New);
+        if (QWidget* first = firstField())
+            first->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (lngTrnId_ > 0)
+        restoreStoredNumber();
+    isNewDoc_ = false;
+    return false;
+}
+
+void DocumentWindow::NewDocument()
+{
+    ProposeDocNo();
+    LoadDocumentByNo();
+}
+
+void DocumentWindow::restoreStoredNumber()
+{
+    if (lngTrnId_ <= 0)
+        return;
+    TxtDocPrefix->setText(storedPref_);
+    TxtDocNo->setText(storedNo_);
+}
+
+void DocumentWindow::afterShown()
+{
+    lngTemp_ = lngTrnId_;
+    storedPref_ = TxtDocPrefix->text();
+    storedNo_ = TxtDocNo->text();
+    isNewDoc_ = false;
+    setMode(Mode::Shown);
+}
+
+bool DocumentWindow::showAt(int pos)
+{
+    // A document deleted elsewhere since the series was read drops out of the walk.
+    while (!browse_.empty()) {
+        browsePos_ = std::clamp(pos, 0, static_cast<int>(browse_.size()) - 1);
+        if (ShowDocument(browse_[static_cast<std::size_t>(browsePos_)].id)) {
+            afterShown();
+            return true;
+        }
+        browse_.erase(browse_.begin() + browsePos_);
+        pos = browsePos_;
+    }
+    return false;
+}
+
+void DocumentWindow::browse(bool forward)
+{
+    const int last = static_cast<int>(browse_.size()) - 1;
+    if (browseOpen_) {
+        int pos = browsePos_ + (forward ? 1 : -1);
+        if (pos > last || pos < 0) {
+            prompt::message(forward ? texts_.lastOfSeries : texts_.firstOfSeries, prompt::Icon::Information);
+            pos = forward ? last : 0;
+        }
+        if (showAt(pos))
+            return;
+    } else {
+        try {
+            browsePrefix_ = TxtDocPrefix->text();
+            browse_ = series(browsePrefix_);
+        } catch (const db::DbError& e) {
+            ShowDbError(e);
+            browse_.clear();
+        }
+        if (!browse_.empty()) {
+            browseOpen_ = true;
+            int pos = 0;
+            if (!TxtDocNo->text().isEmpty()) {
+                const long number = static_cast<long>(ValNumber(TxtDocNo->text()));
+                const auto it = std::find_if(browse_.begin(), browse_.end(),
+                                             [number](const SeriesEntry& e) { return e.docNo == number; });
+                if (it != browse_.end()) {
+                    pos = static_cast<int>(it - browse_.begin()) + (forward ? 1 : -1);
+                    if (pos > static_cast<int>(browse_.size()) - 1 || pos < 0)
+                        pos = 0;
+                }
+            }
+            if (showAt(pos))
+                return;
+        }
+    }
+    // Nothing (left) in the series.
+    closeBrowse();
+    prompt::message(QStringLiteral("No records"), prompt::Icon::Information, texts_.emptySeriesTitle);
+    ClearControls(this);
+    ResetForm();
+    setMode(Mode::Idle);
+}
+
+void DocumentWindow::BrowseNextDocument()
+{
+    browse(true);
+}
+
+void DocumentWindow::BrowsePrevDocument()
+{
+    browse(false);
+}
+
+void DocumentWindow::SearchDocument()
+{
+    if (lngTrnId_ > 0)
+        restoreStoredNumber();
+    isNewDoc_ = false;
+    gCallDocId = docId_;
+    gPickedId = 0;
+    long picked = 0;
+    if (const auto& search = DocumentServices().searchDocument)
+        picked = search(this);
+    if (picked > 0)
+        lngTrnId_ = picked;
+    if (lngTrnId_ > 0 && ShowDocument(lngTrnId_)) {
+        closeBrowse();
+        afterShown();
+        return;
+    }
+    TxtDocNo->clear();
+    TxtDocPrefix->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentWindow::PrintDocument()
+{
+    if (lngTrnId_ <= 0)
+        return;
+    restoreStoredNumber();
+    gCallDocId = docId_;
+    gPrintTrnId = lngTrnId_;
+    gAmtWords = AmtInWords(netAmount(), 0);
+    if (const auto& print = DocumentServices().showPrintDialog)
+        print(this);
+}
+
+bool DocumentWindow::SaveClicked()
+{
+    if (!SaveDocument())
+        return false;
+    ClearAndLockControls(this);
+    ClearControls(this);
+    ResetForm();
+    closeBrowse();
+    setMode(Mode::Idle);
+    TxtDocPrefix->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void DocumentWindow::SavePrintClicked()
+{
+    if (!SaveClicked())
+        return;
+    gCallDocId = docId_;
+    if (const auto& print = DocumentServices().showPrintDialog)
+        print(this);
+}
+
+void DocumentWindow::CancelDocument()
+{
+    lngTrnId_ = 0;
+    ClearControls(this);
+    ClearAndLockControls(this);
+    ResetForm();
+    closeBrowse();
+    isNewDoc_ = false;
+    setMode(Mode::Idle);
+    TxtDocPrefix->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentWindow::documentDeleted()
+{
+    const bool reread = browseOpen_;
+    const QString prefix = browsePrefix_;
+    const int pos = browsePos_;
+    CancelDocument();
+    if (!reread)
+        return;
+    try {
+        browse_ = series(prefix);
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        browse_.clear();
+    }
+    browseOpen_ = !browse_.empty();
+    browsePrefix_ = prefix;
+    browsePos_ = browse_.empty() ? 0 : std::min(pos, static_cast<int>(browse_.size()) - 1);
+}
+
+void DocumentWindow::CloseClicked()
+{
+    if (prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString())
+        == prompt::Answer::Yes)
+        close();
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxtDocPrefix && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageUp) {
+            BrowseNextDocument();
+            return true;
+        }
+        if (key == Qt::Key_PageDown) {
+            BrowsePrevDocument();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
