@@ -1,0 +1,551 @@
+#include "Prompt.h"
+#include "ui/Controls.h"
+#include "ui/FormKeys.h"
+#include "ui/LineGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ui::LineGrid::EditKind;
+
+enum Col { Sr, Code, Name, Qty, Unit, Rate, Amount, Remark, PrdId, UnitId, Cols };
+
+// A document window's line grid with product and unit lists and the usual checks: a product is
+// known by code "P1" or "P2"; a row with a product needs an amount above 0.
+struct GridWindow {
+    QWidget form;
+    ui::LineGrid* grid = new ui::LineGrid(&form);
+    QLineEdit* after = new QLineEdit(&form);
+    QComboBox* CboPrd = new QComboBox;
+    QComboBox* CboUnit = new QComboBox;
+    bool shown = false;  // a saved document on screen: keys are ignored
+    int cellChecks = 0;
+    int rowChecks = 0;
+
+    GridWindow()
+    {
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        grid->setColumns({"Sr", "Code", "Name", "Qty", "Unit", "Rate", "Amount", "Remark", "PrdId", "UnitId"});
+        grid->setColumnHidden(PrdId, true);
+        grid->setColumnHidden(UnitId, true);
+        grid->setColumnKind(Code, Kind::Text);
+        grid->setColumnKind(Qty, Kind::Number);
+        grid->setColumnKind(Rate, Kind::Number);
+        grid->setColumnDecimals(Rate, 2);
+        grid->setColumnKind(Amount, Kind::Number);
+        grid->setColumnDecimals(Amount, 2);
+        grid->setColumnKind(Remark, Kind::Text);
+        grid->setColumnKind(PrdId, Kind::ReadOnly);
+        grid->setColumnKind(UnitId, Kind::ReadOnly);
+        grid->setKeyColumn(PrdId);
+        grid->setDeleteColumns({Code, Name});
+
+        CboPrd->setObjectName("CboPrd");
+        CboPrd->setEditable(true);
+        ui::AddItem(CboPrd, "Bolt", 1);
+        ui::AddItem(CboPrd, "Nut", 2);
+        CboUnit->setObjectName("CboUnit");
+        CboUnit->setEditable(true);
+        ui::AddItem(CboUnit, "KG", 4);
+        ui::AddItem(CboUnit, "NOS", 5);
+        grid->setListEditor(Name, CboPrd, PrdId);
+        grid->setListEditor(Unit, CboUnit, UnitId);
+
+        grid->setKeysAllowed([this] { return !shown; });
+        grid->setEditorGate([this](int row, int col) {
+            if (col >= Qty && grid->number(row, PrdId) <= 0) {
+                prompt::message("Please select the product first.", prompt::Icon::Information, "Validation message");
+                return false;
+            }
+            return true;
+        });
+        grid->setCellCheck([this](int col) { ++cellChecks; return checkCell(col); });
+        grid->setRowCheck([this](int row) {
+            ++rowChecks;
+            if (grid->rowHasLine(row) && grid->number(row, Amount) <= 0) {
+                prompt::message("Amount should not be zero.", prompt::Icon::Information, "Validation message");
+                return false;
+            }
+            return true;
+        });
+        grid->setListCommit([this](int col, QComboBox* list) {
+            const int row = grid->row();
+            if (col == Unit) {
+                const long id = ui::CurrentId(list);
+                if (list->currentText().isEmpty() || list->findText(list->currentText()) < 0) {
+                    prompt::message("The following Unit not found in master.\r\n" + list->currentText(),
+                                    prompt::Icon::Information, "Informative message");
+                    return false;
+                }
+                grid->setText(row, Unit, list->currentText());
+                grid->setText(row, UnitId, QString::number(id));
+                grid->moveRight();
+                return true;
+            }
+            const int i = list->findText(list->currentText(), Qt::MatchFixedString);
+            if (i < 0)
+                return false;
+            setProduct(row, ui::ItemId(list, i));
+            grid->moveRight();
+            return true;
+        });
+
+        ui::InstallFormKeys(&form);
+        form.resize(800, 400);
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        grid->setFocus();
+        grid->moveTo(1, Code);
+    }
+
+    void setProduct(int row, long id)
+    {
+        grid->setText(row, PrdId, QString::number(id));
+        grid->setText(row, Code, id == 1 ? "P1" : "P2");
+        grid->setText(row, Name, id == 1 ? "Bolt" : "Nut");
+        grid->setText(row, Qty, "1");
+        grid->ensureBlankRow();
+    }
+
+    bool checkCell(int col)
+    {
+        const int row = grid->row();
+        const QString t = grid->textEditor()->text().trimmed().toUpper();
+        if (col == Code) {
+            if (t.isEmpty()) {
+                grid->setText(row, Code, {});
+                grid->setText(row, Name, {});
+                if (row != grid->rows() - 1)
+                    grid->removeLine(row);
+                return true;
+            }
+            if (t != "P1" && t != "P2") {
+                prompt::message("There is no product with this code!", prompt::Icon::Information, "Validation message");
+                return false;
+            }
+            setProduct(row, t == "P1" ? 1 : 2);
+            return true;
+        }
+        if (col == Qty || col == Rate || col == Amount)
+            return !t.isEmpty() && ui::LineGrid::LeadingNumber(t) > 0;
+        return true;
+    }
+
+    // A line typed with its product and amount.
+    void line(int row, long product, const char* amount)
+    {
+        setProduct(row, product);
+        grid->setText(row, Amount, amount);
+    }
+
+    void type(int row, int col, const QString& keys)
+    {
+        grid->moveTo(row, col);
+        grid->setFocus();
+        QTest::keyClicks(grid, keys.left(1));
+        if (keys.size() > 1)
+            QTest::keyClicks(QApplication::focusWidget(), keys.mid(1));
+    }
+
+    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+};
+
+class LineGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetDropListsOnFocus(false); }
+    void TearDown() override { ui::SetDropListsOnFocus(true); }
+    prompt::ScriptedPrompt prompts;
+};
+
+struct OpenCase {
+    const char* name;
+    int col;
+    const char* cell;
+    Qt::Key key;
+    char ch;  // typed character, 0 for the key alone
+    bool opens;
+    const char* seed;
+    bool selected;
+    bool rightAligned;
+};
+
+class GridEditorOpens : public LineGridTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(GridEditorOpens, SeededWithTheKey)
+{
+    const OpenCase& c = GetParam();
+    GridWindow w;
+    w.line(1, 1, "10.00");
+    w.grid->setText(1, c.col, QString::fromUtf8(c.cell));
+    w.grid->moveTo(1, c.col);
+    if (c.ch)
+        QTest::keyClick(w.grid, c.ch);
+    else
+        QTest::keyClick(w.grid, c.key);
+
+    QLineEdit* ed = w.grid->textEditor();
+    ASSERT_EQ(ed->isVisible(), c.opens);
+    if (!c.opens)
+        return;
+    EXPECT_EQ(ed->text(), QString::fromUtf8(c.seed));
+    EXPECT_EQ(ed->hasSelectedText(), c.selected);
+    if (!c.selected) {
+        EXPECT_EQ(ed->cursorPosition(), ed->text().size());
+    }
+    EXPECT_EQ(bool(ed->alignment() & Qt::AlignRight), c.rightAligned);
+    EXPECT_TRUE(ed->hasFocus());
+    EXPECT_EQ(ed->geometry(), w.grid->visualItemRect(w.grid->item(0, c.col)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorOpens, ::testing::Values(
+    OpenCase{"LetterOnText", Remark, "old", Qt::Key_unknown, 'x', true, "x", false, false},
+    OpenCase{"SpaceGivesWholeTextSelected", Remark, "fragile", Qt::Key_Space, 0, true, "fragile", true, false},
+    OpenCase{"BackspaceDropsLastCharacter", Rate, "12.50", Qt::Key_Backspace, 0, true, "12.5", false, true},
+    OpenCase{"BackspaceOnEmptyOpensNothing", Remark, "", Qt::Key_Backspace, 0, false, "", false, false},
+    OpenCase{"LetterOnNumberOpensEmpty", Qty, "3", Qt::Key_unknown, 'a', true, "", false, true},
+    OpenCase{"MinusOnNumberIsTaken", Rate, "", Qt::Key_unknown, '-', true, "-", false, true},
+    OpenCase{"PlusOnNumberIsTaken", Amount, "", Qt::Key_unknown, '+', true, "+", false, true},
+    OpenCase{"ApostropheOpensEmpty", Remark, "x", Qt::Key_unknown, '\'', true, "", false, false},
+    OpenCase{"ReadOnlyColumnOpensNothing", PrdId, "1", Qt::Key_unknown, '7', false, "", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineGridTest, NumberEditorTakesOnlyPointSlashDigitsAndBackspace)
+{
+    GridWindow w;
+    w.line(1, 1, "10.00");
+    w.type(1, Rate, "-1a2.5x/'+");
+    EXPECT_EQ(w.grid->textEditor()->text(), "-12.5/");
+    QTest::keyClick(w.grid->textEditor(), Qt::Key_Backspace);
+    EXPECT_EQ(w.grid->textEditor()->text(), "-12.5");
+
+    // Text columns take everything but the apostrophe.
+    w.type(1, Remark, "O'K + 1");
+    EXPECT_EQ(w.grid->textEditor()->text(), "OK + 1");
+}
+
+TEST_F(LineGridTest, EnterCommitsThroughTheColumnCheckAndMovesRight)
+{
+    GridWindow w;
+    w.type(1, Code, "p1");
+    w.enter();
+    EXPECT_FALSE(w.grid->textEditor()->isVisible());
+    EXPECT_EQ(w.grid->text(1, Code), "p1") << "the code is stored as typed";
+    EXPECT_EQ(w.grid->text(1, Name), "Bolt");
+    EXPECT_EQ(w.grid->col(), Name);
+    EXPECT_EQ(w.grid->rows(), 3) << "a product on the last row adds the blank entry row";
+    EXPECT_EQ(w.grid->text(2, Sr), "2");
+    EXPECT_TRUE(w.grid->hasFocus());
+
+    struct Step { int col; const char* typed; const char* stored; int next; };
+    const Step steps[] = {
+        {Qty, "12.50", "12.5", Unit},
+        {Rate, "7", "7.00", Amount},
+        {Amount, "87.5", "87.50", Remark},
+        {Remark, "urgent", "urgent", Code},  // the last visible column goes back to column 1
+    };
+    for (const Step& s : steps) {
+        w.type(1, s.col, s.typed);
+        w.enter();
+        EXPECT_EQ(w.grid->text(1, s.col), s.stored) << s.col;
+        EXPECT_EQ(w.grid->row(), 1);
+        EXPECT_EQ(w.grid->col(), s.next) << s.col;
+    }
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(LineGridTest, RefusedCellKeepsTheEditorOpenWithTheTextTyped)
+{
+    GridWindow w;
+    w.type(1, Code, "zz9");
+    w.enter();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "There is no product with this code!");
+    EXPECT_TRUE(w.grid->textEditor()->isVisible());
+    EXPECT_TRUE(w.grid->textEditor()->hasFocus());
+    EXPECT_EQ(w.grid->textEditor()->text(), "zz9");
+    EXPECT_EQ(w.grid->text(1, Code), "");
+    EXPECT_EQ(w.grid->col(), Code);
+
+    // Put right, it goes in.
+    QTest::keyClick(w.grid->textEditor(), Qt::Key_Backspace);
+    QTest::keyClick(w.grid->textEditor(), Qt::Key_Backspace);
+    QTest::keyClick(w.grid->textEditor(), Qt::Key_Backspace);
+    QTest::keyClicks(w.grid->textEditor(), "P2");
+    w.enter();
+    EXPECT_EQ(w.grid->text(1, Name), "Nut");
+}
+
+TEST_F(LineGridTest, EmptiedEditorRunsTheCheckAndLeavesTheCell)
+{
+    GridWindow w;
+    w.line(1, 1, "5.00");
+    w.grid->setText(1, Qty, "3");
+    w.type(1, Qty, " ");
+    w.grid->textEditor()->clear();
+    w.enter();
+    EXPECT_EQ(w.cellChecks, 1);
+    EXPECT_EQ(w.grid->text(1, Qty), "3");
+    EXPECT_FALSE(w.grid->textEditor()->isVisible());
+    EXPECT_EQ(w.grid->col(), Qty) << "an emptied editor does not move on";
+}
+
+TEST_F(LineGridTest, EmptiedCodeOfAMiddleRowRemovesTheLine)
+{
+    GridWindow w;
+    w.line(1, 1, "5.00");
+    w.line(2, 2, "6.00");
+    w.line(3, 1, "7.00");
+    ASSERT_EQ(w.grid->rows(), 5);
+    w.type(2, Code, " ");
+    w.grid->textEditor()->clear();
+    w.enter();
+    EXPECT_EQ(w.grid->rows(), 4);
+    EXPECT_EQ(w.grid->text(2, Amount), "7.00");
+    EXPECT_EQ(w.grid->text(3, Code), "");
+    EXPECT_EQ(w.grid->text(3, Sr), "3");
+}
+
+TEST_F(LineGridTest, GateRefusesWithItsMessage)
+{
+    GridWindow w;
+    w.type(1, Qty, "5");
+    EXPECT_FALSE(w.grid->textEditor()->isVisible());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "Please select the product first.");
+    EXPECT_TRUE(w.grid->hasFocus());
+}
+
+TEST_F(LineGridTest, ShownDocumentIgnoresKeys)
+{
+    GridWindow w;
+    w.line(1, 1, "5.00");
+    w.shown = true;
+    w.grid->moveTo(1, Remark);
+    QTest::keyClick(w.grid, 'a');
+    QTest::keyClick(w.grid, Qt::Key_Return);
+    w.grid->moveTo(1, Code);
+    QTest::keyClick(w.grid, Qt::Key_Delete);
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+    EXPECT_EQ(w.grid->col(), Code);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(w.grid->rows(), 3);
+    // The cursor keys still move.
+    QTest::keyClick(w.grid, Qt::Key_Right);
+    EXPECT_EQ(w.grid->col(), Name);
+}
+
+TEST_F(LineGridTest, EnterInTheGridMovesRightAndWrapsOnTheLastColumn)
+{
+    GridWindow w;
+    w.grid->moveTo(1, Amount);
+    QTest::keyClick(w.grid, Qt::Key_Return);
+    EXPECT_EQ(w.grid->col(), Remark);
+    QTest::keyClick(w.grid, Qt::Key_Return);
+    EXPECT_EQ(w.grid->col(), Code);
+    EXPECT_EQ(w.grid->row(), 1);
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+}
+
+TEST_F(LineGridTest, LeavingARowRunsTheRowCheck)
+{
+    GridWindow w;
+    w.line(1, 1, "0.00");
+    w.line(2, 2, "9.00");
+    w.grid->moveTo(1, Qty);
+    QTest::keyClick(w.grid, Qt::Key_Down);
+    EXPECT_EQ(w.grid->row(), 1) << "refused: back on the row";
+    EXPECT_EQ(w.grid->col(), Qty);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "Amount should not be zero.");
+
+    // Moving along the same row checks nothing.
+    QTest::keyClick(w.grid, Qt::Key_Right);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+
+    // Leaving the grid for another control is refused the same way.
+    QTest::keyClick(w.grid, Qt::Key_Tab);
+    EXPECT_TRUE(w.grid->hasFocus());
+    EXPECT_EQ(prompts.shown().size(), 2u);
+
+    w.grid->setText(1, Amount, "4.00");
+    QTest::keyClick(w.grid, Qt::Key_Down);
+    EXPECT_EQ(w.grid->row(), 2);
+    EXPECT_EQ(w.grid->prevRow(), 1);
+    QTest::keyClick(w.grid, Qt::Key_Tab);
+    EXPECT_TRUE(w.after->hasFocus());
+    EXPECT_EQ(prompts.shown().size(), 2u);
+}
+
+TEST_F(LineGridTest, RowCheckOnAClickIntoAnotherRow)
+{
+    GridWindow w;
+    w.line(1, 1, "0.00");
+    w.grid->moveTo(1, Code);
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.grid->model()->index(1, Remark)).center());
+    EXPECT_EQ(w.grid->row(), 1);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+
+    // A click on the serial column of another row is the same move.
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.grid->model()->index(1, Sr)).center());
+    EXPECT_EQ(w.grid->row(), 1);
+    EXPECT_EQ(prompts.shown().size(), 2u);
+
+    w.grid->setText(1, Amount, "2.00");
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.grid->model()->index(1, Sr)).center());
+    EXPECT_EQ(w.grid->row(), 2);
+    EXPECT_EQ(w.grid->col(), Code) << "the serial column never holds the cursor";
+}
+
+struct DeleteCase {
+    const char* name;
+    int row;
+    int col;
+    prompt::Answer answer;
+    bool asked;
+    int rowsAfter;
+};
+
+class GridDelete : public LineGridTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(GridDelete, DeleteKeyRemovesALine)
+{
+    const DeleteCase& c = GetParam();
+    GridWindow w;
+    w.line(1, 1, "1.00");
+    w.line(2, 2, "2.00");
+    w.line(3, 1, "3.00");
+    w.grid->setText(3, Remark, "third");
+    int removed = 0;
+    int deleting = 0;
+    QObject::connect(w.grid, &ui::LineGrid::rowRemoved, [&](int) { ++removed; });
+    QObject::connect(w.grid, &ui::LineGrid::deletingLine, [&](int r) { deleting = r; });
+    prompts.answer(c.answer);
+    w.grid->moveTo(c.row, c.col);
+    QTest::keyClick(w.grid, Qt::Key_Delete);
+
+    EXPECT_EQ(!prompts.empty(), c.asked);
+    if (c.asked) {
+        EXPECT_EQ(prompts.last().text, "Are you sure to delete the product?");
+        EXPECT_EQ(prompts.last().title, prompt::kAppTitle);
+        EXPECT_EQ(prompts.last().buttons, prompt::Buttons::YesNo);
+    }
+    EXPECT_EQ(w.grid->rows(), c.rowsAfter);
+    EXPECT_TRUE(w.grid->hasFocus());
+    for (int r = 1; r < w.grid->rows(); ++r)
+        EXPECT_EQ(w.grid->text(r, Sr), QString::number(r));
+    EXPECT_FALSE(w.grid->rowHasLine(w.grid->rows() - 1)) << "the blank entry row stays last";
+    if (c.rowsAfter == 4) {
+        EXPECT_EQ(removed, 1);
+        EXPECT_EQ(deleting, c.row);
+        EXPECT_EQ(w.grid->text(2, Amount), "3.00");
+        EXPECT_EQ(w.grid->text(2, Remark), "third");
+    } else {
+        EXPECT_EQ(removed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridDelete, ::testing::Values(
+    DeleteCase{"YesOnCode", 2, Code, prompt::Answer::Yes, true, 4},
+    DeleteCase{"YesOnName", 2, Name, prompt::Answer::Yes, true, 4},
+    DeleteCase{"No", 2, Code, prompt::Answer::No, true, 5},
+    DeleteCase{"BlankRow", 4, Code, prompt::Answer::Yes, false, 5},
+    DeleteCase{"QuantityColumn", 2, Qty, prompt::Answer::Yes, false, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineGridTest, RemoveGridRowCopiesOnlyTheGivenColumns)
+{
+    GridWindow w;
+    w.line(1, 1, "1.00");
+    w.line(2, 2, "2.00");
+    w.grid->setText(1, UnitId, "4");
+    w.grid->setText(2, UnitId, "5");
+    w.grid->removeGridRow(1, w.grid->rows() - 2, PrdId);
+    EXPECT_EQ(w.grid->rows(), 3);
+    EXPECT_EQ(w.grid->text(1, Amount), "2.00");
+    EXPECT_EQ(w.grid->text(1, PrdId), "2");
+    EXPECT_EQ(w.grid->text(1, UnitId), "4") << "columns past the count stay";
+}
+
+TEST_F(LineGridTest, ClearControlsLeavesOneBlankRow)
+{
+    GridWindow w;
+    for (int r = 1; r <= 12; ++r)
+        w.line(r, 1, "1.00");
+    ASSERT_EQ(w.grid->rows(), 14);
+    w.type(5, Remark, "x");
+    w.rowChecks = 0;
+    ClearControls(&w.form);
+    EXPECT_EQ(w.grid->rows(), 2);
+    EXPECT_EQ(w.grid->text(1, Sr), "1");
+    EXPECT_EQ(w.grid->text(1, Code), "");
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+    EXPECT_EQ(w.rowChecks, 0);
+}
+
+TEST_F(LineGridTest, ListEditorOpensSeededAndCommitsThroughTheWindow)
+{
+    GridWindow w;
+    w.line(1, 2, "1.00");
+    w.grid->moveTo(1, Name);
+    QTest::keyClick(w.grid, 'b');
+    ASSERT_EQ(w.grid->openEditor(), w.CboPrd);
+    EXPECT_EQ(w.CboPrd->currentText(), "b");
+    EXPECT_EQ(w.CboPrd->geometry().topLeft(), w.grid->visualRect(w.grid->model()->index(0, Name)).topLeft());
+    EXPECT_TRUE(w.CboPrd->hasFocus());
+    QTest::keyClicks(w.CboPrd->lineEdit(), "olt");
+    QTest::keyClick(w.CboPrd->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+    EXPECT_EQ(w.grid->text(1, PrdId), "1");
+    EXPECT_EQ(w.grid->text(1, Name), "Bolt");
+    EXPECT_EQ(w.grid->col(), Qty);
+    EXPECT_TRUE(w.grid->hasFocus());
+}
+
+TEST_F(LineGridTest, ListEditorSelectsTheRowsEntryAndStaysOpenWhenRefused)
+{
+    GridWindow w;
+    w.line(1, 1, "1.00");
+    w.grid->setText(1, Unit, "NOS");
+    w.grid->setText(1, UnitId, "5");
+    w.grid->moveTo(1, Unit);
+    QTest::keyClick(w.grid, Qt::Key_Space);
+    ASSERT_EQ(w.grid->openEditor(), w.CboUnit);
+    EXPECT_EQ(w.CboUnit->currentIndex(), 1);
+    EXPECT_EQ(w.CboUnit->currentText(), "NOS");
+
+    w.CboUnit->setEditText("BOX");
+    if (QWidget* popup = w.CboUnit->completer()->popup())
+        popup->hide();
+    QTest::keyClick(w.CboUnit->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().title, "Informative message");
+    EXPECT_EQ(w.grid->openEditor(), w.CboUnit);
+    EXPECT_TRUE(w.CboUnit->hasFocus());
+    EXPECT_EQ(w.grid->text(1, Unit), "NOS");
+}
+
+TEST_F(LineGridTest, EditorHidesWhenTheUserClicksElsewhere)
+{
+    GridWindow w;
+    w.line(1, 1, "1.00");
+    w.type(1, Remark, "abc");
+    QTest::mouseClick(w.after, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.grid->textEditor()->isVisible());
+    EXPECT_TRUE(w.after->hasFocus());
+    EXPECT_EQ(w.grid->text(1, Remark), "") << "nothing is stored until Enter";
+}
+
+} // namespace
