@@ -3,7 +3,7 @@
 -- DATETIMETEXT: YYYY-MM-DD HH:MM:SS).
 
 CREATE TABLE DocIdDef (
-  DocId INTEGER PRIMARY KEY,
+  DocId INTEGER,
   DocName TEXT COLLATE NOCASE,
   DocType TEXT COLLATE NOCASE,
   ERPDocType TEXT COLLATE NOCASE,
@@ -27,3 +27,6 @@ CREATE TABLE FrmtList (
   FrmtDesc TEXT COLLATE NOCASE,
   DocName TEXT COLLATE NOCASE
 );
+
+-- A document id is unique only within its family (ERPDocType): order 1 and document 1 both exist.
+CREATE UNIQUE INDEX ix_DocIdDef_Kind ON DocIdDef(DocId, ERPDocType);

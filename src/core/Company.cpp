@@ -4,6 +4,7 @@
 #include "LibFun01.h"
 #include "Prompt.h"
 #include "SubMainSal.h"
+#include "lookups/PendingBalance.h"
 
 QString NormalisedNewRes1(const QString& stored, bool isNull)
 {
@@ -65,6 +66,8 @@ bool OpenCompany(int companyId, int yearId, db::Connection& sys)
             t.commit();
         }
 
+        // Year files kept open for the balances belong to the company being left.
+        CloseYearFileConnections();
         gNewId = companyId;
         gOldId = yearId;
         gFrDt = year.at(0, 0).toDate();
