@@ -154,9 +154,12 @@ void LineGrid::setListEditor(int col, QComboBox* list, int idColumn)
     list->view()->installEventFilter(this);
     lists_.insert(col, ListEditor{list, idColumn});
     setColumnKind(col, EditKind::List);
+    // Rows as high as a list, so that a list editor covers its cell exactly.
     const int h = list->sizeHint().height();
     verticalHeader()->setMinimumSectionSize(h);
-    verticalHeader()->setDefaultSectionSize(std::max(h, verticalHeader()->defaultSectionSize()));
+    verticalHeader()->setDefaultSectionSize(h);
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, h);
 }
 
 QComboBox* LineGrid::listEditor(int col) const
@@ -228,10 +231,15 @@ void LineGrid::setText(int row, int col, const QString& text)
 {
     if (row < 1 || row > rowCount() || col < 0 || col >= cols())
         return;
-    if (QTableWidgetItem* it = item(row - 1, col))
-        it->setText(text);
-    else
-        setItem(row - 1, col, new QTableWidgetItem(text));
+    QTableWidgetItem* it = item(row - 1, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        // Numbers stand to the right, as the editor of a number column shows them.
+        if (columnKind(col) == EditKind::Number)
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(row - 1, col, it);
+    }
+    it->setText(text);
 }
 
 double LineGrid::number(int row, int col) const

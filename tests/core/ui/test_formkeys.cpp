@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -226,6 +227,45 @@ TEST_F(FormKeysTest, FocusFromCodeAndRemovedCheckAreNotChecked)
     w.focus(w.name);
     QTest::keyClick(w.name, Qt::Key_Tab);
     EXPECT_EQ(Focused(), w.date);
+}
+
+
+TEST_F(FormKeysTest, EditableListShowsItsEntriesAndEnterTakesTheHighlightedOne)
+{
+    ui::SetDropListsOnFocus(true);
+    EntryWindow w;
+    auto* party = new QComboBox(&w.form);
+    party->setEditable(true);
+    party->addItems({QStringLiteral("ACME TRADERS"), QStringLiteral("BHARAT STEEL")});
+    w.form.layout()->addWidget(party);
+    party->show();
+    QWidget::setTabOrder(w.code, party);
+    QWidget::setTabOrder(party, w.name);
+
+    w.focus(w.code);
+    QTest::keyClick(w.code, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Focused(), party);
+    QWidget* popup = party->completer()->popup();
+    ASSERT_TRUE(popup->isVisible()) << "the entries show under the text";
+
+    // Typing goes on in the text; Enter takes the entry the typing points at and moves on.
+    QTest::keyClicks(party->lineEdit(), QStringLiteral("bh"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(party->currentText(), QStringLiteral("BHARAT STEEL"));
+    EXPECT_EQ(party->currentIndex(), 1);
+    EXPECT_EQ(Focused(), w.name);
+
+    // Enter on a typed text that is no entry moves on without adding it to the list.
+    w.focus(party);
+    popup->hide();
+    party->setEditText(QStringLiteral("NEW PARTY"));
+    QTest::keyClick(party->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(party->count(), 2);
+    EXPECT_EQ(Focused(), w.name);
 }
 
 } // namespace
