@@ -1,0 +1,55 @@
+#include "DialogLists.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace shell {
+
+void SetupReportList(QTreeWidget* list, const std::vector<ListColumn>& columns, bool sortable)
+{
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Grid lines between the cells.
+    list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0;"
+                                       " border-bottom: 1px solid #d0d0d0; }"));
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(sortable);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSortIndicatorShown(false);
+
+    QStringList headers;
+    for (const auto& c : columns)
+        headers << QString::fromLatin1(c.header);
+    list->setColumnCount(static_cast<int>(columns.size()));
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        if (columns[static_cast<std::size_t>(i)].widthTwips > 0)
+            list->setColumnWidth(i, DialogPx(columns[static_cast<std::size_t>(i)].widthTwips));
+        else
+            list->setColumnHidden(i, true);
+    }
+    if (!sortable)
+        return;
+    std::vector<int> sortBy;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        sortBy.push_back(columns[static_cast<std::size_t>(i)].sortBy >= 0 ? columns[static_cast<std::size_t>(i)].sortBy : i);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [list, sortBy](int section) {
+        if (section >= 0 && section < static_cast<int>(sortBy.size()))
+            list->sortItems(sortBy[static_cast<std::size_t>(section)], Qt::AscendingOrder);
+    });
+}
+
+long SelectedRowId(const QTreeWidget* list, int idColumn, long none)
+{
+    const auto selected = list->selectedItems();
+    if (selected.isEmpty())
+        return none;
+    return selected.first()->text(idColumn).toLong();
+}
+
+} // namespace shell

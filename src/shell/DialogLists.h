@@ -1,0 +1,31 @@
+#pragma once
+
+// The report-view lists of the shared document dialogs: whole-row selection, grid lines, the
+// selection kept visible without the focus, no editing, and hidden columns that carry the ids.
+
+#include <QString>
+
+#include <vector>
+
+class QTreeWidget;
+
+namespace shell {
+
+// Pixels for a length given in twips (15 twips to the pixel at the usual 96 dots per inch).
+constexpr int DialogPx(int twips) { return twips / 15; }
+
+struct ListColumn {
+    const char* header;
+    int widthTwips;     // 0: hidden, the column only carries a value
+    int sortBy = -1;    // the column whose text orders the rows when this header is clicked; -1 itself
+};
+
+// Sets the list up with its columns. When `sortable`, a click on a header sorts the rows by that
+// column's text (or the column it names), always ascending; nothing else changes.
+void SetupReportList(QTreeWidget* list, const std::vector<ListColumn>& columns, bool sortable = true);
+
+// The id the user highlighted: the number in `idColumn` of the selected row; `none` when no row is
+// selected.
+long SelectedRowId(const QTreeWidget* list, int idColumn, long none);
+
+} // namespace shell
