@@ -46,7 +46,8 @@ bool DatePicker::isNull() const
 void DatePicker::startFromDefault()
 {
     setDate(DefaultDate());
-    selectAll();
+    // Typing starts over the day, as in a picker that held a date.
+    setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* e)

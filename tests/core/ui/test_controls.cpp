@@ -301,7 +301,7 @@ TEST(DatePicker, HoldsNoDate)
     EXPECT_TRUE(d.isNull());
 }
 
-TEST(DatePicker, StepFromEmptyStartsAtTheDefaultDate)
+TEST(DatePicker, EditingAnEmptyPickerStartsAtTheDefaultDate)
 {
     gFrDt = QDate::currentDate().addDays(-10);
     gToDt = QDate::currentDate().addDays(10);
@@ -309,6 +309,11 @@ TEST(DatePicker, StepFromEmptyStartsAtTheDefaultDate)
     d.clear();
     QTest::keyClick(&d, Qt::Key_Up);
     EXPECT_EQ(d.date(), QDate::currentDate());
+
+    // Digits typed into an empty picker go over the day of the default date.
+    d.clear();
+    QTest::keyClicks(&d, QStringLiteral("09"));
+    EXPECT_EQ(d.date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 9));
     gFrDt = gToDt = QDate();
 }
 
