@@ -1,0 +1,140 @@
+#pragma once
+
+// The delivery challan window (document id 164): header fields, the line grid with its floating
+// editors, the net total, the checks before saving and the display of a stored challan, on the
+// document-window frame. What the user enters is read into a DeliveryChallan; ChallanCalc does the
+// arithmetic and checks, ChallanStore the reading and writing.
+
+#include "Challan.h"
+#include "ChallanStore.h"
+#include "ChallanCalc.h"
+#include "DocLookups.h"
+#include "DocumentWindow.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class LineGrid;
+}
+
+class frmDC164 : public DocumentWindow {
+    Q_OBJECT
+public:
+    // Grid columns.
+    enum Col {
+        ColSrNo = 0, ColCode, ColName, ColPackNos, ColPacking, ColQty, ColUnit, ColRate, ColAmount, ColRemark,
+        ColPrdId, ColPackId, ColLnkNew2Id, ColLnkNew1Id, ColBalance, ColBaseRate, ColUnitId, ColBaseSrNo,
+        ColCount
+    };
+
+    explicit frmDC164(QWidget* parent = nullptr);
+    ~frmDC164() override;
+
+    // What the window holds, read from its controls: header, filled lines (not the blank entry
+    // row), status and ids of the challan shown.
+    DeliveryChallan challan() const;
+    bool strictFields() const { return strictFields_; }
+    QString sttsId() const { return sttsId_; }
+    bool isLinkedDoc() const { return isLinkedDoc_; }
+
+    // Roles of the challan that other windows and dialogs call.
+    void ComputeTotals();
+    bool ValidateDocument();
+    void LoadFromLink();
+    void SelectCompany();
+    void EditDocument() override;     // cmdEdit: guards, password, edit mode
+    void DeleteClicked() override;    // cmdDelete: password, guard, question, delete
+
+    // Header controls.
+    QLineEdit* TxtParty = nullptr;
+    QComboBox* CboParty = nullptr;
+    QLineEdit* TxtCustomer = nullptr;
+    QComboBox* CboCustomer = nullptr;
+    QLineEdit* TxtJW = nullptr;
+    QLineEdit* TxtColor = nullptr;
+    QLineEdit* TxtOrderNo = nullptr;
+    ui::DatePicker* DTPOrderDate = nullptr;
+    QLineEdit* TxtInvNo = nullptr;
+    ui::DatePicker* DTPInvDate = nullptr;
+    QLineEdit* TxtLRNo = nullptr;
+    ui::DatePicker* DTPLRDate = nullptr;
+    QLineEdit* TxtTnpt = nullptr;
+    QLineEdit* txtVehNo = nullptr;
+    QPlainTextEdit* txtRmk = nullptr;
+    QLabel* lblNote = nullptr;
+    QLabel* LblNet = nullptr;
+    QLabel* lblCompName = nullptr;
+    QLineEdit* TxtDCNo = nullptr;
+    QPushButton* CmdSelComp = nullptr;
+    QPushButton* CmdLink = nullptr;
+    // The line grid and its list editors (the text editor is Fg->textEditor(), "txtGrid").
+    ui::LineGrid* Fg = nullptr;
+    QComboBox* CboPrd = nullptr;
+    QComboBox* CboPack = nullptr;
+    QComboBox* CboUnit = nullptr;
+
+protected:
+    long findDocumentByNo(const QString& prefix, long docNo) override;
+    std::vector<SeriesEntry> series(const QString& prefix) override;
+    long nextDocNo(const QString& prefix) override;
+    QString latestDocPref() override;
+    bool ShowDocument(long id) override;
+    bool SaveDocument() override;
+    double netAmount() const override { return net_; }
+
+    void SetupGrids() override;
+    void FillLists() override;
+    void SetFieldLimits() override;
+    void LoadSettings() override;
+    void resetFields() override;
+    void enableFields(Mode mode) override;
+
+private:
+    void buildFields();
+    void buildGrid();
+
+    // Header look-ups (the party and customer boxes).
+    bool SetAccountByCode(bool customer);
+    bool SetAccountByName(bool customer);
+
+    // Grid rows <-> lines (rows counted from 1, as the grid counts them).
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+    bool rowHasProduct(int row) const;
+    ChallanLine lineAt(int row) const;
+    void putAmounts(int row, const ChallanLine& line);
+    void FillDocumentGrid(const DeliveryChallan& c);
+    void RemoveGridRow(int row);
+    void fillProduct(int row, const ProductInfo& p, const QString& nameText);
+    void focusField(ChallanField field, int lineIndex);
+
+    // Grid rules.
+    bool gridKeysIgnored() const;
+    bool mayOpenCell(int row, int col);
+    bool CheckGridCell(int row, int col, const QString& text);
+    bool CheckGridRow(int row);
+    bool commitList(int row, int col, const QString& text);
+    bool SetProductByCode(int row, const QString& code);
+    bool SetProductByName(int row, const QString& name);
+    bool SetLineUnit(int row, const QString& text);
+    bool SetLinePacking(int row, const QString& text);
+
+    std::unique_ptr<ChallanStore> store_;
+    double net_ = 0;
+    QString sttsId_ = kSttsIdNormal;
+    bool isLinkedDoc_ = false;
+    bool linkRowsLoaded_ = false;
+    bool strictFields_ = false;
+    bool addingAccount_ = false;
+    bool drawnOn_ = false;
+    long sf1Id_ = 0;
+    long mdlDefMId_ = 0;
+    long lnkTrn1Id_ = 0;
+    int agQDefId_ = 0;
+};
