@@ -410,6 +410,7 @@ TEST_F(PrdOrdSelTest, SelectAllTicksTheLinesShownAndThoseOfBasesShownLater)
     QTest::mouseClick(d.ChSelAll, Qt::LeftButton);
     EXPECT_TRUE(ticked(d.LvwLnkNew2, 0));
     EXPECT_TRUE(ticked(d.LvwLnkNew2, 1));
+    EXPECT_EQ(d.selection().tickedLines(), (std::vector<SelectedPendingLine>{dc3p4, dc3p5})) << "in list order";
     tick(d.LvwLnkNew2, 0, false);
     clickRow(d.LvwLnkNew1, 1);
     EXPECT_TRUE(ticked(d.LvwLnkNew2, 0));
