@@ -341,7 +341,10 @@ void ClearAndLockControls(QWidget* form)
             if (kind == Kind::Label || kind == Kind::Line || kind == Kind::Container || kind == Kind::Internal)
                 return;
             ClearInput(w, kind, false);
-            w->setEnabled(false);
+            // A grid's floating editors follow their grid: locking the grid locks them, and a
+            // window that enables the grid again gets working editors with it.
+            if (!w->property("gridEditor").toBool())
+                w->setEnabled(false);
         } catch (const std::exception&) {
         }
     });

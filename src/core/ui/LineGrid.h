@@ -44,7 +44,7 @@ public:
     // Without a key column a row holds a line when any data cell has text.
     void setKeyColumn(int col);
     // The list editor of a list column. The grid takes the list over (it floats on the grid's
-    // viewport, hidden until used). When `idColumn` is given, opening the list selects the entry
+    // viewport, hidden until used); make an editable list editable before handing it over. When `idColumn` is given, opening the list selects the entry
     // whose id equals the number in that column of the row, or none when the row has none.
     void setListEditor(int col, QComboBox* list, int idColumn = -1);
     QComboBox* listEditor(int col) const;

@@ -548,4 +548,20 @@ TEST_F(LineGridTest, EditorHidesWhenTheUserClicksElsewhere)
     EXPECT_EQ(w.grid->text(1, Remark), "") << "nothing is stored until Enter";
 }
 
+
+TEST_F(LineGridTest, LockedGridGetsWorkingEditorsWhenEnabledAgain)
+{
+    GridWindow w;
+    w.line(1, 1, "1.00");
+    ClearAndLockControls(&w.form);
+    EXPECT_FALSE(w.grid->isEnabled());
+    EXPECT_EQ(w.grid->rows(), 3) << "a locked grid keeps its lines";
+    w.grid->setEnabled(true);
+    w.type(1, Remark, "ok");
+    EXPECT_TRUE(w.grid->textEditor()->isEnabled());
+    EXPECT_EQ(w.grid->textEditor()->text(), "ok");
+    w.enter();
+    EXPECT_EQ(w.grid->text(1, Remark), "ok");
+}
+
 } // namespace
