@@ -235,10 +235,11 @@ TEST_F(AdminStoreTest, AnAccountPostedInAnyYearFileOfTheCompanyIsInUse)
         SCOPED_TRACE(c.account);
         const auto use = FindAccountUse(*gcnSys, gNewId, c.account);
         EXPECT_EQ(use.state, c.state);
-        if (c.state == AccountUse::State::Free)
+        if (c.state == AccountUse::State::Free) {
             EXPECT_TRUE(use.file.isEmpty());
-        else
+        } else {
             EXPECT_TRUE(use.file.endsWith(QLatin1String(c.file))) << use.file.toStdString();
+        }
     }
 
     // A year file that cannot be read cannot vouch for the account.

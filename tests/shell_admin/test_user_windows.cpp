@@ -137,8 +137,9 @@ TEST_F(UserWindowTest, EntryRefusalsShowTheirMessageEmptyTheBoxAndStoreNothing)
         ASSERT_EQ(prompts.shown().size(), 1u);
         EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(prompts.last().title, QString::fromUtf8(c.title));
-        if (*c.emptied)
+        if (*c.emptied) {
             EXPECT_TRUE(d.findChild<QLineEdit*>(QString::fromUtf8(c.emptied))->text().isEmpty());
+        }
         EXPECT_TRUE(d.Command1[0]->isEnabled());
         EXPECT_EQ(GetFieldValue(*gcnSecure, "SELECT count(*) FROM UserMst").toInt(), 1);
     }
