@@ -12,6 +12,12 @@
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
 
+#include "frmActMst.h"
+#include "frmEdtDelPass.h"
+#include "frmPrdOrdSel.h"
+#include "frmSearchDoc.h"
+#include "frmSearchLink.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,10 +31,18 @@
 DocWindowServices& DocumentServices()
 {
     static DocWindowServices services{
-        nullptr,
-        nullptr,
+        [](QWidget* parent) -> long { return frmSearchDoc::Pick(gCallDocId, parent); },
+        [](QWidget*) { return shell::CheckEditDelPassword(gUserId); },
         &DefaultPrintHandOff,
-        nullptr,
+        [](QWidget* parent, const QString& name, const QString& groupName) -> long {
+            return static_cast<long>(frmActMst::NewAccountWithPreset(parent, name, groupName));
+        },
+        [](QWidget* parent, const QString& docType, int docId) -> long {
+            return frmSearchLink::Pick(docType.toInt(), docId, parent);
+        },
+        [](QWidget* parent, long agQDefId, long partyId, const QDate& date, PendingLineReceiver* receiver) {
+            return frmPrdOrdSel::Run(agQDefId, partyId, date, receiver, parent);
+        },
     };
     return services;
 }

@@ -11,6 +11,7 @@
 
 #include "DocLookups.h"
 #include "DocSeries.h"
+#include "PendingLineReceiver.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,8 +29,8 @@ namespace ui {
 class DatePicker;
 }
 
-// What the document windows reach in other parts of the program. Set once at start-up to the real
-// dialogs (RegisterChallanWindows); tests put their own in.
+// What the document windows reach in other parts of the program: the shared dialogs, by default;
+// tests put their own answers in.
 struct DocWindowServices {
     // Shows the document search for the kind in gCallDocId modally; gives the picked id, 0 for none.
     std::function<long(QWidget* parent)> searchDocument;
@@ -39,6 +40,12 @@ struct DocWindowServices {
     std::function<void(QWidget* parent)> showPrintDialog;
     // The account master on a new account with the name and group preset (shown modally).
     AddAccountFunction addNewAccount;
+    // The link definitions whose target is the kind; the AgQDefId picked, 0 for none.
+    std::function<long(QWidget* parent, const QString& docType, int docId)> pickLinkDefinition;
+    // The party's pending lines under the definition; Done hands the ticked ones to the receiver's
+    // ShowGrid. True when closed with Done.
+    std::function<bool(QWidget* parent, long agQDefId, long partyId, const QDate& date, PendingLineReceiver* receiver)>
+        selectPendingLines;
 };
 DocWindowServices& DocumentServices();
 

@@ -1,5 +1,5 @@
 #pragma once
 
-// Puts the challan window behind its menu and the document windows' services onto the real dialogs.
+// Puts the challan window behind its menu ("&Delivery Challan").
 // Called once by the program at start-up.
 void RegisterChallanWindows();

@@ -4,6 +4,7 @@
 #include "DocLookups.h"
 #include "Format.h"
 #include "Globals.h"
+#include "LinkRefs.h"
 #include "LibFun01.h"
 #include "Prompt.h"
 #include "Settings.h"
@@ -516,14 +517,94 @@ bool frmDC164::SetAccountByName(bool customer)
 
 void frmDC164::LoadFromLink()
 {
-    if (!(tagId(TxtParty) > 0)) {
+    const long party = tagId(TxtParty);
+    if (!(party > 0)) {
         prompt::message(QStringLiteral("Select name of Party."), prompt::Icon::Information, kValidationMessageCap);
         TxtParty->setFocus(Qt::OtherFocusReason);
         return;
     }
-    prompt::message(QStringLiteral("Loading lines from links is not available in this version of the program."),
-                    prompt::Icon::Information, kInformative);
+    const DocWindowServices& services = DocumentServices();
+    gPickedId = 0;
+    const long picked = services.pickLinkDefinition ? services.pickLinkDefinition(this, kLinkDocTypeSP, kChallanDocId)
+                                                    : 0;
+    if (picked != 0) {
+        agQDefId_ = static_cast<int>(picked);
+        if (services.selectPendingLines)
+            services.selectPendingLines(this, picked, party, DTPDate->date(), this);
+        if (linkRowsLoaded_) {
+            setWindowTitle(kLinkedCaption);
+            sttsId_ = kSttsIdLinked;
+            isLinkedDoc_ = true;
+            for (QWidget* c : std::initializer_list<QWidget*>{CmdSelComp, DTPDate, TxtParty, CboParty})
+                c->setEnabled(false);
+        }
+    }
     TxtCustomer->setFocus(Qt::OtherFocusReason);
+}
+
+void frmDC164::ShowGrid(const std::vector<SelectedPendingLine>& rows)
+{
+    Fg->clearRows();
+    int r = 1;
+    for (const SelectedPendingLine& s : rows) {
+        const auto p = gcnMaster ? ProductById(*gcnMaster, s.prdId) : std::nullopt;
+        Fg->setRows(r + 1);
+        setCell(r, ColPrdId, QString::number(s.prdId));
+        setCell(r, ColCode, p ? p->code : QString());
+        setCell(r, ColName, p ? p->name : QString());
+        setCell(r, ColUnitId, QString::number(p ? p->unitId : 0));
+        setCell(r, ColUnit, p ? p->unitName : QString());
+        setCell(r, ColQty, ui::LineGrid::PlainNumber(s.balanceQty));
+        setCell(r, ColBalance, ui::LineGrid::PlainNumber(s.balanceQty));
+        // A base line without a rate comes with rate 1.
+        const double rate = s.rate == 0 ? 1.0 : RoundHalfAway(s.rate, 2);
+        setCell(r, ColRate, FormatNum(rate, 2));
+        setCell(r, ColAmount, FormatNum(LineAmount(s.balanceQty, rate), 2));
+        setCell(r, ColLnkNew2Id, QString::number(s.lnkNew2Id));
+        setCell(r, ColLnkNew1Id, QString::number(s.lnkNew1Id));
+        setCell(r, ColBaseRate, ui::LineGrid::PlainNumber(rate));
+        setCell(r, ColBaseSrNo, QString::number(s.srNo));
+        linkRowsLoaded_ = true;
+        isLinkedDoc_ = true;
+        ++r;
+    }
+    ComputeTotals();
+    Fg->ensureBlankRow();
+    if (rows.empty())
+        return;
+
+    LinkHeaderRefs refs;
+    try {
+        refs = BaseHeaderRefs(*gcnYear, gcnDataSet.get(), rows.front().lnkNew1Id);
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        return;
+    }
+    auto put = [](QLineEdit* box, const std::optional<QString>& v) {
+        if (v)
+            box->setText(*v);
+    };
+    auto putDate = [](ui::DatePicker* picker, const std::optional<QDate>& v) {
+        if (v)
+            picker->setDate(*v);
+    };
+    put(TxtOrderNo, refs.orderNo);
+    putDate(DTPOrderDate, refs.orderDate);
+    put(TxtInvNo, refs.invNo);
+    putDate(DTPInvDate, refs.invDate);
+    put(TxtDCNo, refs.dcNo);
+    put(TxtLRNo, refs.lrNo);
+    putDate(DTPLRDate, refs.lrDate);
+    put(txtVehNo, refs.vehicleNo);
+    put(TxtTnpt, refs.transport);
+    put(TxtJW, refs.jobWork);
+    put(TxtColor, refs.color);
+    if (refs.customerId) {
+        const auto a = gcnMaster && *refs.customerId > 0 ? AccountById(*gcnMaster, *refs.customerId) : std::nullopt;
+        setTagId(TxtCustomer, *refs.customerId);
+        TxtCustomer->setText(a ? a->code : QString());
+        CboCustomer->setEditText(a ? a->name : QString());
+    }
 }
 
 void frmDC164::SelectCompany()

@@ -23,7 +23,7 @@ namespace ui {
 class LineGrid;
 }
 
-class frmDC164 : public DocumentWindow {
+class frmDC164 : public DocumentWindow, public PendingLineReceiver {
     Q_OBJECT
 public:
     // Grid columns.
@@ -47,6 +47,9 @@ public:
     void ComputeTotals();
     bool ValidateDocument();
     void LoadFromLink();
+    // Called by the pending-line selection's Done: the lines ticked become the challan's lines and
+    // the first line's base gives the header its references.
+    void ShowGrid(const std::vector<SelectedPendingLine>& rows) override;
     void SelectCompany();
     void EditDocument() override;     // cmdEdit: guards, password, edit mode
     void DeleteClicked() override;    // cmdDelete: password, guard, question, delete

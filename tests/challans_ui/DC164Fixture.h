@@ -182,6 +182,9 @@ protected:
     QString addedName, addedGroup;
     std::function<long(const QString&)> addAccount;
 
+    // The services as the program has them.
+    const DocWindowServices& saved() const { return saved_; }
+
 private:
     DocWindowServices saved_;
 };
