@@ -134,23 +134,31 @@ const MenuWindow kMenuWindows[] = {
 
 const QString kInformative = QStringLiteral("Informative message");
 
-QIcon programIcon()
-{
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(128, 0, 128));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(40);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("B"));
-    return QIcon(pm);
-}
+// The MDI area's purple ground with the program's name in its lower right corner.
+class MdiGround : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        QPainter p(viewport());
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRect area = viewport()->rect();
+        const int size = 72;
+        const QPoint corner = area.bottomRight() - QPoint(size + 24, size + 24);
+        p.setOpacity(0.35);
+        p.drawPixmap(corner, shell::ProgramPicture(size));
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(28);
+        p.setFont(f);
+        p.setPen(QColor(255, 255, 255));
+        p.drawText(QRect(area.left(), corner.y(), corner.x() - 16, size), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Brevant ERP (Sales)"));
+    }
+};
 
 // The library's box for a database failure inside the entry-form look-ups.
 void internalError(const db::DbError& e)
@@ -167,10 +175,10 @@ MDISal::MDISal(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDISal"));
     setWindowTitle(kCaption);
-    setWindowIcon(programIcon());
+    setWindowIcon(QIcon(shell::ProgramPicture(64)));
     shell::TrackWindows();
 
-    mdiArea_ = new QMdiArea(this);
+    mdiArea_ = new MdiGround(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
     mdiArea_->setBackground(QColor(128, 0, 128));
     setCentralWidget(mdiArea_);
@@ -262,8 +270,8 @@ void MDISal::buildToolbar()
     toolbar_->setIconSize(QSize(24, 24));
     // The buttons carry no command of their own; before a company is chosen they remind the user
     // to choose one.
-    const QStyle::StandardPixmap pictures[] = {QStyle::SP_DirHomeIcon, QStyle::SP_FileIcon,
-                                               QStyle::SP_FileDialogDetailedView, QStyle::SP_DriveHDIcon};
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_DirHomeIcon, QStyle::SP_FileDialogContentsView,
+                                               QStyle::SP_FileDialogDetailedView, QStyle::SP_ComputerIcon};
     int i = 0;
     for (auto picture : pictures) {
         QAction* a = toolbar_->addAction(style()->standardIcon(picture), QString());
@@ -285,7 +293,7 @@ void MDISal::buildStatusBar()
         panel->setMinimumWidth(shell::Twips(widths[i]));
         panel->setContentsMargins(4, 0, 4, 0);
         if (i < 3) {
-            statusBar_->addWidget(panel, i == 0 ? 1 : 0);
+            statusBar_->addWidget(panel);
         } else {
             panel->setAlignment(Qt::AlignCenter);
             statusBar_->addPermanentWidget(panel);
@@ -404,6 +412,9 @@ QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
     QMdiSubWindow* sub = mdiArea_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
+    if (form->minimumSize() == form->maximumSize())
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // A form that closes itself takes its frame with it.
     form->setAttribute(Qt::WA_DeleteOnClose);
     // (Queued: the form is also destroyed while its frame is being deleted.)

@@ -1,6 +1,7 @@
 #include "RightsTree.h"
 
 #include "MKChkRgt.h"
+#include "ui/Controls.h"
 
 #include <QAction>
 #include <QWidget>
@@ -71,7 +72,7 @@ RightsTree RightsTree::FromWindow(QWidget* window)
         if (c.kind == WindowControl::Kind::Menu || !c.name.endsWith(QLatin1Char('X')))
             continue;
         auto* w = qobject_cast<QWidget*>(c.object);
-        const QString tag = w ? w->property("Tag").toString() : QString();
+        const QString tag = w ? ui::Tag(w) : QString();
         tree.add(kRoot, c.name, tag, tag);
     }
     return tree;

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QWidget>
 
 namespace shell {
@@ -14,6 +15,29 @@ void CloseForm(QWidget* form)
         sub->close();
     else
         form->close();
+}
+
+QPixmap ProgramPicture(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = size / 32.0;
+    const QRectF box(margin, margin, size - 2 * margin, size - 2 * margin);
+    QLinearGradient shade(box.topLeft(), box.bottomRight());
+    shade.setColorAt(0, QColor(160, 32, 160));
+    shade.setColorAt(1, QColor(96, 0, 96));
+    p.setBrush(shade);
+    p.setPen(QPen(QColor(255, 255, 255, 200), size / 32.0));
+    p.drawRoundedRect(box, size / 5.0, size / 5.0);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(size * 5 / 8);
+    p.setFont(f);
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("B"));
+    return pm;
 }
 
 void BringForward(QWidget* form)

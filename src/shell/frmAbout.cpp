@@ -5,29 +5,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QPixmap logo()
-{
-    QPixmap pm(96, 96);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(128, 0, 128));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(4, 4, 88, 88));
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(56);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("B"));
-    return pm;
-}
 
 QFrame* shadedPanel(QWidget* parent)
 {
@@ -55,7 +36,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
     setPalette(pal);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(logo());
+    picture->setPixmap(shell::ProgramPicture(96));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     QFrame* maker = shadedPanel(this);
@@ -88,6 +69,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
     int n = 0;
     for (const char* p : list)
         productLayout->addWidget(new QLabel(QStringLiteral("%1. %2").arg(++n).arg(QString::fromLatin1(p)), products));
+    productLayout->addStretch();
 
     Command1 = new QPushButton(QStringLiteral("&Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

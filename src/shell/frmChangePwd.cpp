@@ -5,6 +5,7 @@
 #include "Prompt.h"
 #include "ShellStores.h"
 #include "SubMainSal.h"
+#include "ui/FormKeys.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -105,6 +106,7 @@ frmChangePwd::frmChangePwd(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    ui::InstallFormKeys(this);
     connect(cmdSave, &QPushButton::clicked, this, &frmChangePwd::save);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }

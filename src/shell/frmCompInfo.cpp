@@ -6,8 +6,9 @@
 #include "ShellForms.h"
 #include "ShellStores.h"
 #include "SubMainSal.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,7 @@ frmCompInfo::frmCompInfo(QWidget* parent) : QWidget(parent)
     pair(QStringLiteral("Excise Reg No"), "ExRegNo", QStringLiteral("ECC No."), "EccNo");
     pair(QStringLiteral("Excise Range"), "ExRange", QStringLiteral("Excise Division"), "ExDiv");
     line(QStringLiteral("Excise Commisionarate"), {"ExComm"});
-    dtpPeriod = new QDateEdit(this);
+    dtpPeriod = new ui::DatePicker(this);
     dtpPeriod->setObjectName(QStringLiteral("dtpPeriod"));
     grid->addWidget(new QLabel(QStringLiteral("Accounting period "), this), row, 0);
     grid->addWidget(dtpPeriod, row, 1);
@@ -84,6 +85,7 @@ frmCompInfo::frmCompInfo(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
     resize(shell::Twips(9375), shell::Twips(6870));
 
+    ui::InstallFormKeys(this);
     connect(cmdsave, &QPushButton::clicked, this, &frmCompInfo::save);
     connect(cmdclose, &QPushButton::clicked, this, [this] { shell::CloseForm(this); });
     // A company cannot be stored without its name.

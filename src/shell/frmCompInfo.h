@@ -6,7 +6,9 @@
 
 #include <vector>
 
-class QDateEdit;
+namespace ui {
+class DatePicker;
+}
 class QLineEdit;
 class QPushButton;
 
@@ -23,7 +25,7 @@ public:
     // The boxes in the order of shell::CompanyInfoColumns(); each named "txt" and its column.
     std::vector<QLineEdit*> boxes;
     QLineEdit* box(const QString& column) const;
-    QDateEdit* dtpPeriod = nullptr;   // "Accounting period": shown, never filled
+    ui::DatePicker* dtpPeriod = nullptr;   // "Accounting period": shown, never filled
     QPushButton* cmdsave = nullptr;
     QPushButton* cmdclose = nullptr;
 

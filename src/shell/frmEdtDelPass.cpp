@@ -4,6 +4,7 @@
 #include "Prompt.h"
 #include "LibFun01.h"
 #include "ShellForms.h"
+#include "ui/FormKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent)
     layout->addLayout(right, 1);
     setFixedSize(shell::Twips(5325), shell::Twips(2505) - 50);
 
+    ui::InstallFormKeys(this);
     // OK only hides the prompt, so that the typed text stays readable.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }

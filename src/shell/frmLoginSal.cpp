@@ -6,13 +6,13 @@
 #include "Prompt.h"
 #include "ShellForms.h"
 #include "ShellStores.h"
+#include "ui/FormKeys.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 frmLoginSal::frmLoginSal(QWidget* mainWindow) : main_(mainWindow), section_(mainWindow ? mainWindow->windowTitle() : QString())
@@ -21,7 +21,7 @@ frmLoginSal::frmLoginSal(QWidget* mainWindow) : main_(mainWindow), section_(main
     setWindowTitle(QStringLiteral("Login ERP - Sales"));
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    picture->setPixmap(shell::ProgramPicture(64));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     txtUserName = new QLineEdit(this);
@@ -55,8 +55,9 @@ frmLoginSal::frmLoginSal(QWidget* mainWindow) : main_(mainWindow), section_(main
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(picture);
     layout->addLayout(right, 1);
-    setFixedSize(shell::Twips(5925), shell::Twips(3015) - 50);
+    setFixedSize(shell::Twips(5925), qMax(sizeHint().height(), 120));
 
+    ui::InstallFormKeys(this);
     connect(cmdOK, &QPushButton::clicked, this, &frmLoginSal::ok);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { shell::CloseForm(this); });
 }

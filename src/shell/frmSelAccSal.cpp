@@ -9,11 +9,11 @@
 #include "Prompt.h"
 #include "ShellForms.h"
 #include "SubMainSal.h"
+#include "ui/FormKeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,7 +23,7 @@ frmSelAccSal::frmSelAccSal(MDISal* mainWindow) : main_(mainWindow)
     setWindowTitle(QStringLiteral("Select Company"));
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
+    picture->setPixmap(shell::ProgramPicture(64));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     TvwNewOld = new QTreeWidget(this);
@@ -47,6 +47,7 @@ frmSelAccSal::frmSelAccSal(MDISal* mainWindow) : main_(mainWindow)
     layout->addLayout(buttons);
     setFixedSize(shell::Twips(7590), shell::Twips(4920) - 30);
 
+    ui::InstallFormKeys(this);
     connect(cmdOk, &QPushButton::clicked, this, &frmSelAccSal::ok);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { shell::CloseForm(this); });
 

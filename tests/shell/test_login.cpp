@@ -120,6 +120,25 @@ TEST_F(LoginTest, FailedAttemptsLeaveNobodyLoggedIn)
     }
 }
 
+TEST_F(LoginTest, EnterLogsInFromTheKeyboard)
+{
+    startMain();
+    chooseInSelection("O1");
+    frmLoginSal* w = loginWindow();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(w->txtUserName, "clerk");
+    QTest::keyClick(w->txtUserName, Qt::Key_Tab);
+    ASSERT_TRUE(w->txtPassword->hasFocus());
+    QTest::keyClicks(w->txtPassword, "clerk");
+    // Back in the name box its text is selected, ready to be typed over.
+    w->txtUserName->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->txtUserName->selectedText(), "clerk");
+    QTest::keyClick(w->txtUserName, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(gUserId, 1);
+    EXPECT_EQ(loginWindow(), nullptr);
+}
+
 TEST_F(LoginTest, SuperUserNameMayCarryBlanks)
 {
     startMain();
