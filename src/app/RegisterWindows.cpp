@@ -1,9 +1,10 @@
 #include "RegisterWindows.h"
 
+#include "AdminWindows.h"
 #include "WindowRegistry.h"
 
 void RegisterWindows()
 {
-    // One line per window, as the subsystems provide them:
-    // shell::RegisterWindow(QStringLiteral("mnuDelCh1"), [](QWidget* main) { return new frmDC164(main); });
+    // One line per subsystem (or window), as the subsystems provide them.
+    RegisterAdminWindows();
 }
