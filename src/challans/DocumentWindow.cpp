@@ -17,6 +17,7 @@
 #include "frmPrdOrdSel.h"
 #include "frmSearchDoc.h"
 #include "frmSearchLink.h"
+#include "frmSelCompWIP.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,6 +43,9 @@ DocWindowServices& DocumentServices()
         },
         [](QWidget* parent, long agQDefId, long partyId, const QDate& date, PendingLineReceiver* receiver) {
             return frmPrdOrdSel::Run(agQDefId, partyId, date, receiver, parent);
+        },
+        [](QWidget* parent, const QString& caption) {
+            return frmSelCompWIP::PickCompanyYear(parent, gAppPath, caption);
         },
     };
     return services;

@@ -46,6 +46,9 @@ struct DocWindowServices {
     // ShowGrid. True when closed with Done.
     std::function<bool(QWidget* parent, long agQDefId, long partyId, const QDate& date, PendingLineReceiver* receiver)>
         selectPendingLines;
+    // The second company picker over the installation's own system database: true when a company
+    // and year were picked (gSelCompId, gSelYearId).
+    std::function<bool(QWidget* parent, const QString& caption)> pickCompanyYear;
 };
 DocWindowServices& DocumentServices();
 

@@ -1,6 +1,7 @@
 #include "frmDC164.h"
 
 #include "ChallanCalc.h"
+#include "ChallanCopy.h"
 #include "DocLookups.h"
 #include "Format.h"
 #include "Globals.h"
@@ -196,6 +197,7 @@ void frmDC164::buildFields()
     ui::SetFieldCheck(TxtCustomer, [this] { return SetAccountByCode(true); });
     ui::SetFieldCheck(CboParty, [this] { return SetAccountByName(false); });
     ui::SetFieldCheck(CboCustomer, [this] { return SetAccountByName(true); });
+    ui::SetFieldCheck(TxtDCNo, [this] { return CopyChallanFromCompany(); });
 
     connect(CmdLink, &QPushButton::clicked, this, [this] { LoadFromLink(); });
     connect(CmdSelComp, &QPushButton::clicked, this, [this] { SelectCompany(); });
@@ -609,9 +611,68 @@ void frmDC164::ShowGrid(const std::vector<SelectedPendingLine>& rows)
 
 void frmDC164::SelectCompany()
 {
-    prompt::message(QStringLiteral("Copying a challan from another company is not available in this version of "
-                                   "the program."),
-                    prompt::Icon::Information, kInformative);
+    gSelCompId = 0;
+    gSelYearId = 0;
+    const auto& pick = DocumentServices().pickCompanyYear;
+    if (pick)
+        pick(this, QStringLiteral("Select Company & Finacial Year"));
+    if (gSelCompId <= 0 || gSelYearId <= 0) {
+        TxtDCNo->setEnabled(false);
+        lblCompName->clear();
+        return;
+    }
+    TxtDCNo->setEnabled(true);
+    QString caption;
+    try {
+        if (gcnSys)
+            caption = CompanyYearCaption(*gcnSys, gSelCompId, gSelYearId);
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+    lblCompName->setText(caption);
+}
+
+bool frmDC164::CopyChallanFromCompany()
+{
+    if (TxtDCNo->text().isEmpty()) {
+        ui::SetTag(TxtDCNo, QString());
+        Fg->setEnabled(true);
+        return true;
+    }
+    if (!gcnSys || !gcnMaster)
+        return false;
+    ChallanCopy copy;
+    try {
+        copy = ::CopyChallanFromCompany(gAppPath, *gcnSys, gSelCompId, gSelYearId, TxtDCNo->text(), *gcnMaster,
+                                        gNewId, gDbPassword);
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        return false;
+    }
+    if (!copy.found) {
+        copy.refusal->show();
+        return false;
+    }
+    setTagId(TxtDCNo, copy.sourceId);
+    const DeliveryChallan& h = copy.header;
+    DTPDate->setDate(h.docDate);
+    TxtInvNo->setText(h.invNo);
+    DTPInvDate->setDate(h.invDate);
+    TxtOrderNo->setText(h.orderNo);
+    DTPOrderDate->setDate(h.orderDate);
+    TxtLRNo->setText(h.lrNo);
+    DTPLRDate->setDate(h.lrDate);
+    txtVehNo->setText(h.vehicleNo);
+    TxtTnpt->setText(h.transport);
+    showLines(copy.lines);
+    if (copy.refusal) {
+        // The lines before the missing product stay; the box keeps the focus.
+        copy.refusal->show();
+        return false;
+    }
+    Fg->setEnabled(false);
+    CmdLink->setEnabled(false);
+    return true;
 }
 
 // ---- Edit and Delete -------------------------------------------------------------------------
@@ -722,6 +783,7 @@ void frmDC164::SetupGrids()
     const int charWidth = Fg->fontMetrics().averageCharWidth();
     for (int c = 0; c <= ColRemark; ++c)
         Fg->setColumnWidth(c, std::max(28, widths[c] * charWidth * 3 / 4));
+    Fg->setColumnWidth(ColSrNo, Fg->fontMetrics().horizontalAdvance(QStringLiteral("SrNo")) + 14);
     for (int c = ColPrdId; c < ColCount; ++c)
         Fg->setColumnHidden(c, true);
     for (int c : {ColPackNos, ColQty, ColRate, ColAmount})
@@ -804,11 +866,22 @@ void frmDC164::ComputeTotals()
 
 void frmDC164::FillDocumentGrid(const DeliveryChallan& c)
 {
-    Fg->hideEditors();
-    Fg->setRows(static_cast<int>(c.lines.size()) + 2);
+    showLines(c.lines);
+    for (int r = 1; r < Fg->rows() - 1; ++r) {
+        setCell(r, ColLnkNew2Id, QStringLiteral("0"));
+        setCell(r, ColLnkNew1Id, QStringLiteral("0"));
+    }
+}
+
+// Stored or copied lines: quantities with two decimals, the rate they came with kept, a blank
+// entry row last.
+void frmDC164::showLines(const std::vector<ChallanLine>& lines)
+{
+    Fg->clearRows();
+    Fg->setRows(static_cast<int>(lines.size()) + 2);
     double net = 0;
     int r = 1;
-    for (const ChallanLine& l : c.lines) {
+    for (const ChallanLine& l : lines) {
         setCell(r, ColCode, l.prdCode);
         setCell(r, ColName, l.prdName);
         setCell(r, ColQty, FormatNum(l.qty, 2));
@@ -821,10 +894,8 @@ void frmDC164::FillDocumentGrid(const DeliveryChallan& c)
         setCell(r, ColPackNos, ui::LineGrid::PlainNumber(l.packNos));
         setCell(r, ColPacking, l.packType);
         setCell(r, ColRemark, l.remark);
-        setCell(r, ColBaseRate, ui::LineGrid::PlainNumber(l.rate));
+        setCell(r, ColBaseRate, ui::LineGrid::PlainNumber(l.baseRate));
         setCell(r, ColBaseSrNo, l.baseSrNo);
-        setCell(r, ColLnkNew2Id, QStringLiteral("0"));
-        setCell(r, ColLnkNew1Id, QStringLiteral("0"));
         net += LineAmount(l.qty, l.rate);
         ++r;
     }

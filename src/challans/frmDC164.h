@@ -50,7 +50,8 @@ public:
     // Called by the pending-line selection's Done: the lines ticked become the challan's lines and
     // the first line's base gives the header its references.
     void ShowGrid(const std::vector<SelectedPendingLine>& rows) override;
-    void SelectCompany();
+    void SelectCompany();                 // CmdSelComp
+    bool CopyChallanFromCompany();        // leaving TxtDCNo; false keeps the focus there
     void EditDocument() override;     // cmdEdit: guards, password, edit mode
     void DeleteClicked() override;    // cmdDelete: password, guard, question, delete
 
@@ -101,6 +102,7 @@ protected:
 private:
     void buildFields();
     void buildGrid();
+    void showLines(const std::vector<ChallanLine>& lines);
 
     // Header look-ups (the party and customer boxes).
     bool SetAccountByCode(bool customer);
