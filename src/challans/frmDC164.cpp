@@ -807,6 +807,10 @@ void frmDC164::SetupGrids()
     Fg->setRowCheck([this](int row) { return CheckGridRow(row); });
     Fg->setListCommit([this](int col, QComboBox* l) { return commitList(Fg->row(), col, l->currentText()); });
     connect(Fg, &ui::LineGrid::rowRemoved, this, [this] { ComputeTotals(); });
+    // Leaving the product or unit list another way than by Enter (Tab, a click elsewhere) checks
+    // and stores what it holds; a name that is not in the master keeps the focus there.
+    ui::SetFieldCheck(CboPrd, [this] { return leaveList(ColName, CboPrd); });
+    ui::SetFieldCheck(CboUnit, [this] { return leaveList(ColUnit, CboUnit); });
     Fg->clearRows();
 }
 
@@ -1012,6 +1016,20 @@ bool frmDC164::CheckGridRow(int row)
         return true;
     notice->show();
     return false;
+}
+
+bool frmDC164::leaveList(int col, QComboBox* list)
+{
+    const int row = Fg->row();
+    if (Fg->editorCommitting() || !list->isVisible() || row < 1)
+        return true;
+    const QString text = list->currentText();
+    if (text == cell(row, col))
+        return true;
+    const bool ok = col == ColName ? SetProductByName(row, text) : SetLineUnit(row, text);
+    if (ok)
+        list->hide();
+    return ok;
 }
 
 bool frmDC164::commitList(int row, int col, const QString& text)

@@ -125,6 +125,7 @@ private:
     bool CheckGridCell(int row, int col, const QString& text);
     bool CheckGridRow(int row);
     bool commitList(int row, int col, const QString& text);
+    bool leaveList(int col, QComboBox* list);
     bool SetProductByCode(int row, const QString& code);
     bool SetProductByName(int row, const QString& name);
     bool SetLineUnit(int row, const QString& text);

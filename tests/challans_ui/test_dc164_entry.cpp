@@ -275,3 +275,28 @@ TEST_F(DC164Test, RowRemovalByDeleteAndByEmptyingTheCode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DC164Test, LeavingTheProductListByMouseStoresOrHoldsTheFocus)
+{
+    open();
+    startNew();
+    pickParties();
+    typeCell(1, frmDC164::ColName, QStringLiteral("CI Pulley 150 mm"), false);
+    ASSERT_TRUE(w->CboPrd->isVisible());
+    QTest::mouseClick(w->TxtJW, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Fg->text(1, frmDC164::ColCode), QStringLiteral("PL-CI"));
+    EXPECT_EQ(w->Fg->text(1, frmDC164::ColRate), QStringLiteral("640.00"));
+
+    typeCell(2, frmDC164::ColName, QStringLiteral("Nothing Like It"), false);
+    QTest::mouseClick(w->TxtJW, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The following product not found in master.\r\nNothing Like It"));
+    EXPECT_TRUE(focused() == w->CboPrd || w->CboPrd->isAncestorOf(focused()));
+    EXPECT_TRUE(w->CboPrd->isVisible());
+    EXPECT_TRUE(w->Fg->text(2, frmDC164::ColCode).isEmpty());
+}
+
+} // namespace
