@@ -288,26 +288,37 @@ void frmDC164::enableFields(Mode mode)
 
 long frmDC164::findDocumentByNo(const QString& prefix, long docNo)
 {
+    if (!gcnYear)
+        return 0;
     return store_->FindChallanByNo(prefix, docNo);
 }
 
 std::vector<SeriesEntry> frmDC164::series(const QString& prefix)
 {
+    if (!gcnYear)
+        return {};
     return SPSeries(*gcnYear, gNewId, gOldId, kChallanDocId, prefix);
 }
 
 long frmDC164::nextDocNo(const QString& prefix)
 {
+    if (!gcnYear)
+        return 0;
     return store_->ProposeDocNo(prefix);
 }
 
 QString frmDC164::latestDocPref()
 {
+    // A window made while no company is open (the menu is disabled then) shows nothing.
+    if (!gcnYear)
+        return {};
     return store_->LatestDocPref();
 }
 
 bool frmDC164::ShowDocument(long id)
 {
+    if (!gcnYear || !gcnMaster)
+        return false;
     std::optional<DeliveryChallan> c;
     try {
         c = store_->LoadChallan(id);
@@ -363,7 +374,7 @@ bool frmDC164::ValidateDocument()
 bool frmDC164::SaveDocument()
 {
     Fg->hideEditors();
-    if (!ValidateDocument())
+    if (!ValidateDocument() || !gcnYear || !gcnMaster)
         return false;
     const SaveResult r = store_->SaveDocument(challan(), strictFields_);
     return r.ok();

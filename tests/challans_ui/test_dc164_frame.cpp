@@ -400,3 +400,20 @@ TEST_F(DC164FrameTest, MenuOpensTheChallanWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DC164NoCompany, TheWindowOpensEmptyWithoutACompany)
+{
+    ResetGlobals();
+    prompt::ScriptedPrompt prompts;
+    frmDC164 form;
+    EXPECT_EQ(form.mode(), DocumentWindow::Mode::Idle);
+    form.BrowseNextDocument();
+    form.TxtDocNo->setText(QStringLiteral("1"));
+    prompts.answer(prompt::Answer::Yes);
+    form.LoadDocumentByNo();
+    EXPECT_FALSE(form.SaveClicked());
+}
+
+} // namespace
