@@ -89,7 +89,7 @@ ChallanCopy CopyChallanFromCompany(const QString& folder, db::Connection& sys, i
         const auto p = master.query("SELECT PrdId, PrdCode, PrdName FROM PrdMst WHERE NewId = ? "
                                     "AND upper(trim(PrdName)) = upper(trim(?)) ORDER BY PrdId LIMIT 1",
                                     {newId, srcName});
-        if (srcName.isEmpty() || p.empty()) {
+        if (srcName.trimmed().isEmpty() || p.empty()) {
             copy.refusal = Notice{QStringLiteral("Product not found in the master.\nFirst Import products then proceed."),
                                   kTitle, prompt::Icon::Critical};
             return copy;
@@ -103,14 +103,34 @@ ChallanCopy CopyChallanFromCompany(const QString& folder, db::Connection& sys, i
         l.packNos = r[4].toDouble();
         l.baseRate = l.rate;
         l.baseSrNo = r[5].toQString();
+        // A packing or unit that the source line names must be found here: written as id 0 the line
+        // would lose it without anybody noticing. A source line without one stays without one.
         l.packType = nameIn(*srcMaster, "SELECT PackType FROM PackMst WHERE TypeId = ?", static_cast<long>(r[6].toInt()));
-        l.packId = static_cast<int>(idByName(master, "SELECT TypeId FROM PackMst WHERE upper(trim(PackType)) = "
-                                                     "upper(trim(?)) ORDER BY TypeId LIMIT 1",
-                                             {l.packType}));
+        if (!l.packType.trimmed().isEmpty()) {
+            l.packId = static_cast<int>(idByName(master, "SELECT TypeId FROM PackMst WHERE upper(trim(PackType)) = "
+                                                         "upper(trim(?)) ORDER BY TypeId LIMIT 1",
+                                                 {l.packType}));
+            if (l.packId <= 0) {
+                copy.refusal = Notice{QStringLiteral("Packing method \"%1\" not found in the master.\n"
+                                                     "First Import packing methods then proceed.")
+                                          .arg(l.packType.trimmed()),
+                                      kTitle, prompt::Icon::Critical};
+                return copy;
+            }
+        }
         l.unitName = nameIn(*srcMaster, "SELECT UnitsName FROM UnitMst WHERE UnitId = ?", static_cast<long>(r[7].toInt()));
-        l.unitId = static_cast<int>(idByName(master, "SELECT UnitId FROM UnitMst WHERE upper(trim(UnitsName)) = "
-                                                     "upper(trim(?)) ORDER BY UnitId LIMIT 1",
-                                             {l.unitName}));
+        if (!l.unitName.trimmed().isEmpty()) {
+            l.unitId = static_cast<int>(idByName(master, "SELECT UnitId FROM UnitMst WHERE upper(trim(UnitsName)) = "
+                                                         "upper(trim(?)) ORDER BY UnitId LIMIT 1",
+                                                 {l.unitName}));
+            if (l.unitId <= 0) {
+                copy.refusal = Notice{QStringLiteral("Unit \"%1\" not found in the master.\n"
+                                                     "First Import units then proceed.")
+                                          .arg(l.unitName.trimmed()),
+                                      kTitle, prompt::Icon::Critical};
+                return copy;
+            }
+        }
         copy.lines.push_back(std::move(l));
     }
     return copy;
