@@ -1,10 +1,12 @@
 #include "RegisterWindows.h"
 
 #include "AdminWindows.h"
+#include "RegisterChallanWindows.h"
 #include "WindowRegistry.h"
 
 void RegisterWindows()
 {
     // One line per subsystem (or window), as the subsystems provide them.
     RegisterAdminWindows();
+    RegisterChallanWindows();
 }

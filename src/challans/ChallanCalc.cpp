@@ -151,9 +151,6 @@ ChallanCheck ValidateChallan(const DeliveryChallan& c, bool strictFields)
             return refuse(QStringLiteral("Enter document remark."), kTitleMessage, ChallanField::Remark);
     }
 
-    if (c.lines.empty())
-        return refuse(QStringLiteral("Please select at least one product."), kTitleMessageLower, ChallanField::Grid);
-
     for (int i = 0; i < static_cast<int>(c.lines.size()); ++i) {
         const ChallanLine& l = c.lines[static_cast<std::size_t>(i)];
         if (!(l.amount > 0))
@@ -167,8 +164,10 @@ ChallanCheck ValidateChallan(const DeliveryChallan& c, bool strictFields)
                 return refuse(QStringLiteral("Enter Unit of the product."), kTitleMessage, ChallanField::Grid, i);
         }
     }
-    // With no lines the net is 0 as well; the product message above is the one that belongs there.
+    // A challan without lines has a net of 0 too, so it meets the net message first.
     if (ComputeNet(c.lines) == 0)
         return refuse(QStringLiteral("Net Amount can not be zero."), kTitleMessage, ChallanField::Grid);
+    if (c.lines.empty())
+        return refuse(QStringLiteral("Please select at least one product."), kTitleMessageLower, ChallanField::Grid);
     return {};
 }

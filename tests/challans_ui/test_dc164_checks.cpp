@@ -82,8 +82,8 @@ TEST_F(DC164ChecksTest, ChecksBeforeSavingStopAtTheFirstFaultInOrder)
          QStringLiteral("Enter Packing Method."), vM, "Fg", 1},
         {"unit", [](frmDC164& f) { f.Fg->setText(1, frmDC164::ColUnitId, QStringLiteral("0")); },
          QStringLiteral("Enter Unit of the product."), vM, "Fg", 1},
-        {"no lines", [](frmDC164& f) { f.Fg->clearRows(); },
-         QStringLiteral("Please select at least one product."), vm, "Fg"},
+        {"no lines: its net is 0 first", [](frmDC164& f) { f.Fg->clearRows(); },
+         QStringLiteral("Net Amount can not be zero."), vM, "Fg"},
     };
     for (const Refusal& r : table) {
         SCOPED_TRACE(r.name);
@@ -125,7 +125,7 @@ TEST_F(DC164ChecksTest, WithoutStrictFieldsOnlyPartiesNumberAndAmountsCount)
     EXPECT_FALSE(w->strictFields());
     EXPECT_EQ(w->lblNote->text(), QStringLiteral("Enter the order number and the lorry receipt for every dispatch."));
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Please select at least one product."));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Net Amount can not be zero."));
     typeCell(1, frmDC164::ColCode, QStringLiteral("SH-25"));
     prompts.clear();
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
