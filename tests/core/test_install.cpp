@@ -5,6 +5,7 @@
 #include "Installation.h"
 #include "PasswordHash.h"
 #include "SubMainSal.h"
+#include "db/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,4 +108,18 @@ TEST_F(InstallTest, CompanyTextsOfNullColumnsAreEmpty)
     openCompany(1);
     EXPECT_EQ(gCompAdd2, "");
     EXPECT_EQ(gCompFax, "");
+}
+
+TEST_F(InstallTest, DeclaredTextLengthsAreReadable)
+{
+    openCompany(1);
+    EXPECT_EQ(db::DeclaredTextLength(*gcnSys, "NewMst", "NewRes1"), 50);
+    EXPECT_EQ(db::DeclaredTextLength(*gcnMaster, "actmst", "ACTNAME"), 50) << "names compare without case";
+    EXPECT_EQ(db::DeclaredTextLength(*gcnMaster, "ActMst", "ActType"), std::nullopt) << "plain TEXT";
+    EXPECT_EQ(db::DeclaredTextLength(*gcnMaster, "ActMst", "ActGrpId"), std::nullopt) << "not text";
+    EXPECT_EQ(db::DeclaredTextLength(*gcnMaster, "NoSuchTable", "X"), std::nullopt);
+    const auto cols = db::TableColumns(*gcnYear, "SP");
+    ASSERT_FALSE(cols.empty());
+    EXPECT_EQ(cols.front().name, "SPId");
+    EXPECT_TRUE(cols.front().primaryKey);
 }
