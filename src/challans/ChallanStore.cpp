@@ -5,6 +5,7 @@
 #include "LibFun01.h"
 #include "LinkPosting.h"
 #include "Words.h"
+#include "db/InsertRow.h"
 #include "lookups/PendingBalance.h"
 
 #include <map>
@@ -18,17 +19,9 @@ constexpr int kSalesAccount = 2;
 constexpr int kSalesGroup = 6;
 constexpr int kInvoiceDocId = 165;
 
-using Columns = std::vector<std::pair<const char*, db::Value>>;
-
-std::string insertSql(const char* table, const Columns& cols)
-{
-    std::string names, marks;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        names += (i ? ", " : "") + std::string(cols[i].first);
-        marks += i ? ",?" : "?";
-    }
-    return std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + marks + ")";
-}
+// Column names come from this file only; every value is bound.
+using Columns = db::Fields;
+using db::InsertRow;
 
 std::string updateSql(const char* table, const Columns& cols, const char* key)
 {
@@ -45,12 +38,6 @@ db::Params valuesOf(const Columns& cols)
     for (const auto& c : cols)
         p.push_back(c.second);
     return p;
-}
-
-// Column names come from this file only; every value is bound.
-void insertRow(db::Connection& cn, const char* table, const Columns& cols)
-{
-    cn.execute(insertSql(table, cols), valuesOf(cols));
 }
 
 void updateRow(db::Connection& cn, const char* table, const Columns& cols, const char* key, long id)
@@ -196,7 +183,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
     if (c.isNew) {
         Columns cols{{"SPId", s.spId}, {"DocPref", s.docPref}, {"DocNo", s.docNo}};
         cols.insert(cols.end(), header.begin(), header.end());
-        insertRow(cn, "SP", cols);
+        InsertRow(cn, "SP", cols);
     } else {
         updateRow(cn, "SP", header, "SPId", s.spId);
     }
@@ -228,7 +215,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
         s.sf1Id = nextId(cn, "SELECT max(SF1Id) FROM SF1");
         Columns cols{{"SF1Id", s.sf1Id}, {"DocPrefix", s.docPref}, {"DocNo", s.docNo}};
         cols.insert(cols.end(), stock.begin(), stock.end());
-        insertRow(cn, "SF1", cols);
+        InsertRow(cn, "SF1", cols);
     }
 
     // Offers and draw header
@@ -284,14 +271,14 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
             rootSerial = QString::number(serial);
         }
 
-        insertRow(cn, "SPDet",
+        InsertRow(cn, "SPDet",
                   {{"SPDetId", nextId(cn, "SELECT max(SPDetId) FROM SPDet")}, {"SPId", s.spId}, {"SrNo", srNo},
                    {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}, {"Disc1Rate", 0},
                    {"Disc1Val", 0}, {"Disc2Rate", 0}, {"Disc2Val", 0}, {"ExRate", 0}, {"ExPUnit", 0},
                    {"RgEntNo", ""}, {"RgPgNo", ""}, {"PrdExt3", l.remark}, {"PrdExt4", rootSerial},
                    {"PrdExt5", ""}, {"Qty1", 0}, {"Qty2", 0}, {"Qty3", 0}, {"Qty4", 0}, {"PackId", l.packId},
                    {"ArtNo", l.packNos}});
-        insertRow(cn, "SF2",
+        InsertRow(cn, "SF2",
                   {{"SF2Id", nextId(cn, "SELECT max(SF2Id) FROM SF2")}, {"SF1Id", s.sf1Id}, {"SrNo", srNo},
                    {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}});
         const LinkLine linkLine{row, l.prdId, l.qty, l.rate, l.remark};
@@ -312,7 +299,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
         s.mdlDefMId = nextId(cn, "SELECT max(MdlDefMId) FROM MdlsDefM");
         Columns cols{{"MdlDefMId", s.mdlDefMId}};
         cols.insert(cols.end(), tie.begin(), tie.end());
-        insertRow(cn, "MdlsDefM", cols);
+        InsertRow(cn, "MdlsDefM", cols);
     }
 
     t.commit();

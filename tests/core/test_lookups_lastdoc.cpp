@@ -1,10 +1,10 @@
-#include "LookupRows.h"
 #include "TestSupport.h"
 
 #include "Globals.h"
+#include "db/InsertRow.h"
 #include "lookups/LastDocValue.h"
 
-using lookuptest::insertRow;
+using db::InsertRow;
 
 namespace {
 
@@ -34,20 +34,20 @@ protected:
         addDoc(4, 164, may5.addDays(10), 2, 1);
         addLine(4, 1, 41, {{"Qty", 98.0}, {"Rate", 998.0}});
         // Opening stock rows of document id 99.
-        insertRow(y, "OpStk", {{"OpStkId", 1}, {"NewId", 1}, {"OldId", 1}, {"PrdId", 1}, {"DocId", 99},
+        InsertRow(y, "OpStk", {{"OpStkId", 1}, {"NewId", 1}, {"OldId", 1}, {"PrdId", 1}, {"DocId", 99},
                                {"Qty", 10.0}, {"TaxType", 2}, {"TaxRate", 12.5}});
     }
 
     void addDoc(int spId, int docId, const QDate& date, int oldId, int newId)
     {
-        insertRow(*gcnYear, "SP", {{"SPId", spId}, {"NewId", newId}, {"OldId", oldId}, {"DocId", docId},
+        InsertRow(*gcnYear, "SP", {{"SPId", spId}, {"NewId", newId}, {"OldId", oldId}, {"DocId", docId},
                                    {"DocPref", ""}, {"DocNo", spId}, {"DocDate", date}, {"SttsId", "1"}});
     }
 
-    void addLine(int spId, int prdId, int lineId, lookuptest::Fields fields)
+    void addLine(int spId, int prdId, int lineId, db::Fields fields)
     {
         fields.insert(fields.begin(), {{"SPDetId", lineId}, {"SPId", spId}, {"PrdId", prdId}});
-        insertRow(*gcnYear, "SPDet", fields);
+        InsertRow(*gcnYear, "SPDet", fields);
     }
 
     double value(int mode, int code, const QDate& date = {}, int docId = 164, int prdId = 1)
@@ -102,12 +102,12 @@ TEST_F(LastDocValueTest, OpeningStockAnswersTaxTypeAndRate)
 TEST_F(LastDocValueTest, LatestSalesOrderRateWhateverTheInvoiceDate)
 {
     auto& y = *gcnYear;
-    insertRow(y, "SPOrd", {{"SPOrdId", 1}, {"NewId", 1}, {"OldId", 1}, {"DocId", 1}, {"DocDate", apr1}, {"ActId", 31}});
-    insertRow(y, "SPOrdDet", {{"SPOrdDetId", 1}, {"SPOrdId", 1}, {"PrdId", 1}, {"Rate", 91.0}});
-    insertRow(y, "SPOrd", {{"SPOrdId", 2}, {"NewId", 1}, {"OldId", 1}, {"DocId", 1}, {"DocDate", may5}, {"ActId", 32}});
-    insertRow(y, "SPOrdDet", {{"SPOrdDetId", 2}, {"SPOrdId", 2}, {"PrdId", 1}, {"Rate", 94.0}});
-    insertRow(y, "SPOrd", {{"SPOrdId", 3}, {"NewId", 1}, {"OldId", 1}, {"DocId", 2}, {"DocDate", may5.addDays(1)}});
-    insertRow(y, "SPOrdDet", {{"SPOrdDetId", 3}, {"SPOrdId", 3}, {"PrdId", 1}, {"Rate", 50.0}});
+    InsertRow(y, "SPOrd", {{"SPOrdId", 1}, {"NewId", 1}, {"OldId", 1}, {"DocId", 1}, {"DocDate", apr1}, {"ActId", 31}});
+    InsertRow(y, "SPOrdDet", {{"SPOrdDetId", 1}, {"SPOrdId", 1}, {"PrdId", 1}, {"Rate", 91.0}});
+    InsertRow(y, "SPOrd", {{"SPOrdId", 2}, {"NewId", 1}, {"OldId", 1}, {"DocId", 1}, {"DocDate", may5}, {"ActId", 32}});
+    InsertRow(y, "SPOrdDet", {{"SPOrdDetId", 2}, {"SPOrdId", 2}, {"PrdId", 1}, {"Rate", 94.0}});
+    InsertRow(y, "SPOrd", {{"SPOrdId", 3}, {"NewId", 1}, {"OldId", 1}, {"DocId", 2}, {"DocDate", may5.addDays(1)}});
+    InsertRow(y, "SPOrdDet", {{"SPOrdDetId", 3}, {"SPOrdId", 3}, {"PrdId", 1}, {"Rate", 50.0}});
 
     const QDate invoiceDate = apr1.addDays(19);
     EXPECT_DOUBLE_EQ(GetLastDocValue(y, 1, 1, gNewId, gOldId, LastDocLatest, 20, invoiceDate), 94)

@@ -1,5 +1,4 @@
-#include "LookupRows.h"
-#include "TestSupport.h"
+#include "TwoYearTest.h"
 
 #include "Globals.h"
 #include "SubMainSal.h"
@@ -11,7 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
-using lookuptest::insertRow;
+using db::InsertRow;
 
 namespace {
 
@@ -29,29 +28,29 @@ public:
     void offer(int id, int agQDefId, int oldId, const char* docType, long trnId, int docId, const char* pref, long no,
                const QDate& date, long actId)
     {
-        insertRow(cn_, "LnkNew1", {{"LnkNew1Id", id}, {"NewId", 1}, {"OldId", oldId}, {"AgQDefId", agQDefId},
+        InsertRow(cn_, "LnkNew1", {{"LnkNew1Id", id}, {"NewId", 1}, {"OldId", oldId}, {"AgQDefId", agQDefId},
                                    {"DocType", docType}, {"TrnId", trnId}, {"DocId", docId}, {"DocPref", pref},
                                    {"DocNo", no}, {"DocDate", date}, {"ActId", actId}});
     }
     void offered(int lnkNew1Id, long prdId, double qty, int srNo)
     {
-        insertRow(cn_, "LnkNew2", {{"LnkNew2Id", ++lastNew2_}, {"LnkNew1Id", lnkNew1Id}, {"PrdId", prdId},
+        InsertRow(cn_, "LnkNew2", {{"LnkNew2Id", ++lastNew2_}, {"LnkNew1Id", lnkNew1Id}, {"PrdId", prdId},
                                    {"Qty", qty}, {"SrNo", srNo}});
     }
     // The draw header of a document made from links.
     void drawHeader(int id, const char* docType, long trnId, const QDate& date)
     {
-        insertRow(cn_, "LnkTrn1", {{"LnkTrn1Id", id}, {"DocType", docType}, {"TrnId", trnId}, {"DocDate", date},
+        InsertRow(cn_, "LnkTrn1", {{"LnkTrn1Id", id}, {"DocType", docType}, {"TrnId", trnId}, {"DocDate", date},
                                    {"NewID", 1}, {"OldId", 1}});
     }
     // One base that the document drew on, with the quantities drawn.
     void drawn(int id, int lnkTrn1Id, int agQDefId, const char* baseType, long baseTrnId,
                std::initializer_list<DrawLine> lines)
     {
-        insertRow(cn_, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id}, {"AgQDefId", agQDefId},
+        InsertRow(cn_, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id}, {"AgQDefId", agQDefId},
                                    {"DocType", baseType}, {"TrnId", baseTrnId}});
         for (const auto& l : lines)
-            insertRow(cn_, "LnkTrn3", {{"LnkTrn3Id", ++lastTrn3_}, {"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id},
+            InsertRow(cn_, "LnkTrn3", {{"LnkTrn3Id", ++lastTrn3_}, {"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id},
                                        {"PrdId", l.prdId}, {"Qty", l.qty}});
     }
 
@@ -66,19 +65,11 @@ private:
 // (product 1: 30, product 2: 10), by a draw dated before the order (not counted) and by an invoice
 // under definition 2 (not counted for 1); in year 2 by a challan (product 1: 40), whose file carries
 // the order's offer (its lines there do not count).
-class PendingBalanceTest : public ProgramFolderTest {
+class PendingBalanceTest : public TwoYearTest {
 protected:
-    QDate y1, y2;
-    db::ConnectionPtr year2;
-
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        CloseYearFileConnections();
-        openCompany(1);
-        y1 = gFrDt;
-        y2 = gToDt.addDays(1);
-        year2 = OpenDatabase(ProgramFilePath(QStringLiteral("T12.sdb")));
+        TwoYearTest::SetUp();
 
         LinkRows a(*gcnYear);
         a.offer(1, 1, 1, "2", 10, 1, "SO/", 5, y1.addDays(10), 31);
@@ -99,13 +90,6 @@ protected:
         b.offered(1, 1, 999, 1);
         b.drawHeader(1, "1", 100, y2.addDays(3));
         b.drawn(1, 1, 1, "2", 10, {{1, 40}});
-    }
-
-    void TearDown() override
-    {
-        year2.reset();
-        CloseYearFileConnections();
-        ProgramFolderTest::TearDown();
     }
 
     BaseDocKey order(int agQDefId = 1) const

@@ -1,12 +1,12 @@
-#include "LookupRows.h"
 #include "TestSupport.h"
 
 #include "Globals.h"
+#include "db/InsertRow.h"
 #include "lookups/ProductLookups.h"
 
 #include <stdexcept>
 
-using lookuptest::insertRow;
+using db::InsertRow;
 
 namespace {
 
@@ -26,22 +26,22 @@ protected:
 
     void addTax(int prdId, int taxId, int day, const db::Value& rate, const db::Value& value, int newId = 1)
     {
-        insertRow(*gcnMaster, "PrdTax", {{"NewId", newId}, {"PrdId", prdId}, {"TaxId", taxId},
+        InsertRow(*gcnMaster, "PrdTax", {{"NewId", newId}, {"PrdId", prdId}, {"TaxId", taxId},
                                          {"PrdTaxDate", y1.addDays(day)}, {"PrdTaxRate", rate}, {"PrdTaxVal", value}});
     }
 
     void addRate(int id, int prdId, const char* type, int day, long actId, double sale, int newId = 1)
     {
-        insertRow(*gcnMaster, "PrtyWRate", {{"PrtyWRateId", id}, {"NewId", newId}, {"PrdId", prdId},
+        InsertRow(*gcnMaster, "PrtyWRate", {{"PrtyWRateId", id}, {"NewId", newId}, {"PrdId", prdId},
                                             {"RateType", type}, {"RateDate", y1.addDays(day)}, {"ActId", actId},
                                             {"PurRate", sale * 0.5}, {"SalRate", sale}, {"MRP", sale * 2}});
     }
 
     void addStock(int sf1Id, int docId, int day, int prdId, double qty, int oldId = 1, int newId = 1)
     {
-        insertRow(*gcnYear, "SF1", {{"SF1Id", sf1Id}, {"NewId", newId}, {"OldId", oldId}, {"DocId", docId},
+        InsertRow(*gcnYear, "SF1", {{"SF1Id", sf1Id}, {"NewId", newId}, {"OldId", oldId}, {"DocId", docId},
                                     {"DocDate", y1.addDays(day)}, {"DocPrefix", ""}, {"DocNo", sf1Id}});
-        insertRow(*gcnYear, "SF2", {{"SF2Id", sf1Id}, {"SF1Id", sf1Id}, {"PrdId", prdId}, {"Qty", qty}});
+        InsertRow(*gcnYear, "SF2", {{"SF2Id", sf1Id}, {"SF1Id", sf1Id}, {"PrdId", prdId}, {"Qty", qty}});
     }
 };
 
@@ -118,9 +118,9 @@ TEST_F(ProductLookupTest, PartyRateOverGeneralRate)
 TEST_F(ProductLookupTest, StockBeforeAndUpToADate)
 {
     auto& y = *gcnYear;
-    insertRow(y, "OpStk", {{"OpStkId", 1}, {"NewId", 1}, {"OldId", 1}, {"PrdId", 1}, {"DocId", 99}, {"Qty", 10.0}});
-    insertRow(y, "OpStk", {{"OpStkId", 2}, {"NewId", 1}, {"OldId", 1}, {"PrdId", 1}, {"DocId", 85}, {"Qty", 5.0}});
-    insertRow(y, "OpStk", {{"OpStkId", 3}, {"NewId", 1}, {"OldId", 2}, {"PrdId", 1}, {"DocId", 99}, {"Qty", 500.0}});
+    InsertRow(y, "OpStk", {{"OpStkId", 1}, {"NewId", 1}, {"OldId", 1}, {"PrdId", 1}, {"DocId", 99}, {"Qty", 10.0}});
+    InsertRow(y, "OpStk", {{"OpStkId", 2}, {"NewId", 1}, {"OldId", 1}, {"PrdId", 1}, {"DocId", 85}, {"Qty", 5.0}});
+    InsertRow(y, "OpStk", {{"OpStkId", 3}, {"NewId", 1}, {"OldId", 2}, {"PrdId", 1}, {"DocId", 99}, {"Qty", 500.0}});
     addStock(1, 180, 10, 1, 20);                      // receipt from production
     addStock(2, 164, 20, 1, 7);
     addStock(3, 165, 30, 1, 4);
@@ -151,7 +151,7 @@ TEST_F(ProductLookupTest, StockIsRoundedHalvesToEven)
     const Case cases[] = {{1, 2.5, 0, 2}, {2, 3.5, 0, 4}, {3, 2.6, 0, 3}, {4, 0, 10, -10}, {5, 0, 2.5, -2}};
     int id = 1;
     for (const auto& c : cases) {
-        insertRow(y, "OpStk", {{"OpStkId", id}, {"NewId", 1}, {"OldId", 1}, {"PrdId", c.prd}, {"Qty", c.opening}});
+        InsertRow(y, "OpStk", {{"OpStkId", id}, {"NewId", 1}, {"OldId", 1}, {"PrdId", c.prd}, {"Qty", c.opening}});
         if (c.outward > 0)
             addStock(id, 164, 1, static_cast<int>(c.prd), c.outward);
         ++id;

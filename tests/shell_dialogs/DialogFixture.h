@@ -4,35 +4,13 @@
 // 31 offered to challans (definition 1), two challans of party 31 offered to invoices (definition 3),
 // a challan of party 32, draws in both years, and challans to search.
 
-#include "TestSupport.h"
-
-#include "Globals.h"
-#include "SubMainSal.h"
-#include "lookups/PendingBalance.h"
-
-#include <QDate>
+#include "TwoYearTest.h"
 
 #include <initializer_list>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace dialogtest {
 
-using Fields = std::vector<std::pair<const char*, db::Value>>;
-
-inline void insertRow(db::Connection& cn, const char* table, const Fields& fields)
-{
-    std::string sql = std::string("INSERT INTO ") + table + " (";
-    std::string marks;
-    db::Params params;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        sql += (i ? ", " : "") + std::string(fields[i].first);
-        marks += i ? ", ?" : "?";
-        params.push_back(fields[i].second);
-    }
-    cn.execute(sql + ") VALUES (" + marks + ")", params);
-}
+using db::InsertRow;
 
 struct Line {
     long lnkNew2Id;
@@ -55,11 +33,11 @@ public:
     void offer(long id, int agQDefId, int oldId, const char* docType, long trnId, int docId, const char* pref, long no,
                const QDate& date, long actId, std::initializer_list<Line> lines)
     {
-        insertRow(cn_, "LnkNew1", {{"LnkNew1Id", id}, {"NewId", 1}, {"OldId", oldId}, {"AgQDefId", agQDefId},
+        InsertRow(cn_, "LnkNew1", {{"LnkNew1Id", id}, {"NewId", 1}, {"OldId", oldId}, {"AgQDefId", agQDefId},
                                    {"DocType", docType}, {"TrnId", trnId}, {"DocId", docId}, {"DocPref", pref},
                                    {"DocNo", no}, {"DocDate", date}, {"ActId", actId}});
         for (const auto& l : lines)
-            insertRow(cn_, "LnkNew2", {{"LnkNew2Id", l.lnkNew2Id}, {"LnkNew1Id", id}, {"PrdId", l.prdId},
+            InsertRow(cn_, "LnkNew2", {{"LnkNew2Id", l.lnkNew2Id}, {"LnkNew1Id", id}, {"PrdId", l.prdId},
                                        {"Qty", l.qty}, {"SrNo", l.srNo}, {"Rate", l.rate}});
     }
 
@@ -67,12 +45,12 @@ public:
     void draw(long id, long trnId, const QDate& date, int agQDefId, const char* baseType, long baseTrnId,
               std::initializer_list<Drawn> lines)
     {
-        insertRow(cn_, "LnkTrn1", {{"LnkTrn1Id", id}, {"DocType", "1"}, {"TrnId", trnId}, {"DocDate", date},
+        InsertRow(cn_, "LnkTrn1", {{"LnkTrn1Id", id}, {"DocType", "1"}, {"TrnId", trnId}, {"DocDate", date},
                                    {"NewID", 1}, {"OldId", 1}, {"AgQDefId", agQDefId}});
-        insertRow(cn_, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", id}, {"AgQDefId", agQDefId},
+        InsertRow(cn_, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", id}, {"AgQDefId", agQDefId},
                                    {"DocType", baseType}, {"TrnId", baseTrnId}});
         for (const auto& l : lines)
-            insertRow(cn_, "LnkTrn3", {{"LnkTrn2Id", id}, {"LnkTrn1Id", id},
+            InsertRow(cn_, "LnkTrn3", {{"LnkTrn2Id", id}, {"LnkTrn1Id", id},
                                        {"PrdId", l.prdId}, {"Qty", l.qty}});
     }
 
@@ -83,15 +61,12 @@ private:
 inline void challan(db::Connection& cn, long spId, int newId, int oldId, int docId, const char* pref, long no,
                     const QDate& date, long actId, const char* dcNo = "")
 {
-    insertRow(cn, "SP", {{"SPId", spId}, {"NewId", newId}, {"OldId", oldId}, {"DocId", docId}, {"DocPref", pref},
+    InsertRow(cn, "SP", {{"SPId", spId}, {"NewId", newId}, {"OldId", oldId}, {"DocId", docId}, {"DocPref", pref},
                          {"DocNo", no}, {"DocDate", date}, {"Act1Id", actId}, {"DCNo", dcNo}, {"SttsId", "1"}});
 }
 
-class DialogTest : public ProgramFolderTest {
+class DialogTest : public TwoYearTest {
 protected:
-    QDate y1, y2;
-    db::ConnectionPtr year2;
-
     // Dates of the fixture, days into the first year.
     QDate orderDate() const { return y1.addDays(10); }
     QDate firstChallanDate() const { return y1.addDays(12); }
@@ -99,12 +74,7 @@ protected:
 
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        CloseYearFileConnections();
-        openCompany(1);
-        y1 = gFrDt;
-        y2 = gToDt.addDays(1);
-        year2 = OpenDatabase(ProgramFilePath(QStringLiteral("T12.sdb")));
+        TwoYearTest::SetUp();
 
         // Sales order SO/5 (SPOrd 10) to challans: product 1 on two lines (100 at 95, 20 at 90), product 2
         // (50 at 160), product 3 (10). The line ids make text order differ from number order.
@@ -126,13 +96,6 @@ protected:
         challan(*gcnYear, 50, 1, 1, 164, "DC/", 3, firstChallanDate(), 31, "PARTY-DC-77");
         challan(*gcnYear, 51, 1, 1, 164, "DC/", 4, secondChallanDate(), 31, "PARTY-DC-80");
         challan(*gcnYear, 55, 1, 1, 164, "DC/", 6, firstChallanDate(), 32);
-    }
-
-    void TearDown() override
-    {
-        year2.reset();
-        CloseYearFileConnections();
-        ProgramFolderTest::TearDown();
     }
 };
 

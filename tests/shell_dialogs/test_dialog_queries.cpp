@@ -20,7 +20,7 @@ protected:
     {
         DialogTest::SetUp();
         auto def = [](int id, int newId, const char* name, const char* t1, int d1, const char* t2, int d2) {
-            insertRow(*gcnMaster, "AgQDef", {{"AgQDefId", id}, {"NewId", newId}, {"LinkName", name}, {"DocType1", t1},
+            InsertRow(*gcnMaster, "AgQDef", {{"AgQDefId", id}, {"NewId", newId}, {"LinkName", name}, {"DocType1", t1},
                                              {"DocId1", d1}, {"DocType2", t2}, {"DocId2", d2}, {"BaseEdit", "4"}});
         };
         def(5, 1, "Aardvark GRN link", "1", 155, "1", 164);

@@ -77,9 +77,9 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        insertRow(*gcnMaster, "AgQDef", {{"AgQDefId", 5}, {"NewId", 1}, {"LinkName", "Aardvark GRN link"},
+        InsertRow(*gcnMaster, "AgQDef", {{"AgQDefId", 5}, {"NewId", 1}, {"LinkName", "Aardvark GRN link"},
                                          {"DocType1", "1"}, {"DocId1", 155}, {"DocType2", "1"}, {"DocId2", 164}});
-        insertRow(*gcnMaster, "AgQDef", {{"AgQDefId", 6}, {"NewId", 1}, {"LinkName", "Zulu unknown base"},
+        InsertRow(*gcnMaster, "AgQDef", {{"AgQDefId", 6}, {"NewId", 1}, {"LinkName", "Zulu unknown base"},
                                          {"DocType1", "1"}, {"DocId1", 999}, {"DocType2", "1"}, {"DocId2", 164}});
     }
 };

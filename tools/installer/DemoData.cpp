@@ -5,6 +5,7 @@
 
 #include "PasswordHash.h"
 #include "db/Connection.h"
+#include "db/InsertRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,21 +15,7 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<const char*, db::Value>>;
-
-// Column names come from this file only; every value is bound.
-void insert(db::Connection& cn, const char* table, const Fields& fields)
-{
-    std::string sql = std::string("INSERT INTO ") + table + " (";
-    std::string marks;
-    db::Params params;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        sql += (i ? ", " : "") + std::string(fields[i].first);
-        marks += i ? ", ?" : "?";
-        params.push_back(fields[i].second);
-    }
-    cn.execute(sql + ") VALUES (" + marks + ")", params);
-}
+using db::InsertRow;
 
 db::ConnectionPtr create(const QString& folder, const QString& file, const char* kind, const QString& password)
 {
@@ -98,22 +85,22 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
         auto sys = db::Connection::open(QDir(folder).filePath(QStringLiteral("DERIZUR.MDB")).toStdString(),
                                         password.toStdString());
         db::Transaction t(*sys);
-        insert(*sys, "NewMst", {{"NewId", n}, {"NewName", "Demo Engineering Works"}, {"NewSName", "DEW"},
-                                {"NewAdd1", "Plot 14, MIDC Industrial Area"}, {"NewAdd2", "Bhosari"},
-                                {"NewCity", "Pune"}, {"NewZip", "411026"}, {"NewState", "Maharashtra"},
-                                {"NewPhone", "020-27120000"}, {"NewFax", "020-27120001"},
-                                {"NewEmail", "accounts@demo-engg.example"}, {"NewURL", "demo-engg.example"},
-                                {"NewROAdd1", "Plot 14, MIDC Industrial Area"}, {"NewROAdd2", "Bhosari"},
-                                {"NewROCity", "Pune"}, {"NewROZip", "411026"},
-                                {"CSTNo", "27550123456C"}, {"SSTNo", "27550123456V"}, {"ExRegNo", "AAACD1234EXM001"},
-                                {"EccNo", "AAACD1234EXM001"}, {"ExRange", "Range II"}, {"ExDiv", "Pune III"},
-                                {"ExComm", "Pune I"},
-                                {"NewRes1", "001626122111012105101201111112200020000000010101"},
-                                {"NewRes2", "edit"}});
-        insert(*sys, "OldMst", {{"OldId", demo.firstYearId}, {"NewId", n}, {"OldFrDt", y1},
-                                {"OldToDt", y2.addDays(-1)}, {"DbName", yearFile(demo.firstYearId)}});
-        insert(*sys, "OldMst", {{"OldId", demo.secondYearId}, {"NewId", n}, {"OldFrDt", y2},
-                                {"OldToDt", y2.addYears(1).addDays(-1)}, {"DbName", yearFile(demo.secondYearId)}});
+        InsertRow(*sys, "NewMst", {{"NewId", n}, {"NewName", "Demo Engineering Works"}, {"NewSName", "DEW"},
+                                   {"NewAdd1", "Plot 14, MIDC Industrial Area"}, {"NewAdd2", "Bhosari"},
+                                   {"NewCity", "Pune"}, {"NewZip", "411026"}, {"NewState", "Maharashtra"},
+                                   {"NewPhone", "020-27120000"}, {"NewFax", "020-27120001"},
+                                   {"NewEmail", "accounts@demo-engg.example"}, {"NewURL", "demo-engg.example"},
+                                   {"NewROAdd1", "Plot 14, MIDC Industrial Area"}, {"NewROAdd2", "Bhosari"},
+                                   {"NewROCity", "Pune"}, {"NewROZip", "411026"},
+                                   {"CSTNo", "27550123456C"}, {"SSTNo", "27550123456V"}, {"ExRegNo", "AAACD1234EXM001"},
+                                   {"EccNo", "AAACD1234EXM001"}, {"ExRange", "Range II"}, {"ExDiv", "Pune III"},
+                                   {"ExComm", "Pune I"},
+                                   {"NewRes1", "001626122111012105101201111112200020000000010101"},
+                                   {"NewRes2", "edit"}});
+        InsertRow(*sys, "OldMst", {{"OldId", demo.firstYearId}, {"NewId", n}, {"OldFrDt", y1},
+                                   {"OldToDt", y2.addDays(-1)}, {"DbName", yearFile(demo.firstYearId)}});
+        InsertRow(*sys, "OldMst", {{"OldId", demo.secondYearId}, {"NewId", n}, {"OldFrDt", y2},
+                                   {"OldToDt", y2.addYears(1).addDays(-1)}, {"DbName", yearFile(demo.secondYearId)}});
         t.commit();
     }
 
@@ -135,8 +122,8 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
             {70, "Debit Note", "VCHR", "3", 1}, {71, "Credit Note", "VCHR", "3", 1},
         };
         for (const auto& k : kinds)
-            insert(*ds, "DocIdDef", {{"DocId", k.id}, {"DocName", k.name}, {"DocType", k.cls},
-                                     {"ERPDocType", k.family}, {"ERPMdlName", "Sales"}, {"MdlId", k.module}});
+            InsertRow(*ds, "DocIdDef", {{"DocId", k.id}, {"DocName", k.name}, {"DocType", k.cls},
+                                        {"ERPDocType", k.family}, {"ERPMdlName", "Sales"}, {"MdlId", k.module}});
         struct Layout { int id; int docId; const char* win; const char* user; const char* file; const char* heading; };
         const Layout layouts[] = {
             {1, 1, "W", "Sales Order", "RptSalOrd.rpt", "SALES ORDER"},
@@ -147,21 +134,21 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
             {6, 161, "T", "Excise Invoice (Text, Fixed Layout)", "Text161", "TAX INVOICE"},
         };
         for (const auto& l : layouts)
-            insert(*ds, "FrmtList", {{"FrmtListId", l.id}, {"DocId", l.docId}, {"WinText", l.win},
-                                     {"FrmtUsrName", l.user}, {"FrmtName", l.file}, {"FrmtDesc", l.user},
-                                     {"DocName", l.heading}});
-        insert(*ds, "FormList", {{"FormListId", 1}, {"DocId", 1}, {"FormUsrName", "Sales Order"}, {"ERPDocType", "2"}});
-        insert(*ds, "FormList", {{"FormListId", 2}, {"DocId", 164}, {"FormUsrName", "Delivery Challan"}, {"ERPDocType", "1"}});
-        insert(*ds, "FormList", {{"FormListId", 3}, {"DocId", 165}, {"FormUsrName", "Sales Invoice"}, {"ERPDocType", "1"}});
-        insert(*ds, "FormList", {{"FormListId", 4}, {"DocId", 161}, {"FormUsrName", "Sales Invoice (Excise)"}, {"ERPDocType", "1"}});
+            InsertRow(*ds, "FrmtList", {{"FrmtListId", l.id}, {"DocId", l.docId}, {"WinText", l.win},
+                                        {"FrmtUsrName", l.user}, {"FrmtName", l.file}, {"FrmtDesc", l.user},
+                                        {"DocName", l.heading}});
+        InsertRow(*ds, "FormList", {{"FormListId", 1}, {"DocId", 1}, {"FormUsrName", "Sales Order"}, {"ERPDocType", "2"}});
+        InsertRow(*ds, "FormList", {{"FormListId", 2}, {"DocId", 164}, {"FormUsrName", "Delivery Challan"}, {"ERPDocType", "1"}});
+        InsertRow(*ds, "FormList", {{"FormListId", 3}, {"DocId", 165}, {"FormUsrName", "Sales Invoice"}, {"ERPDocType", "1"}});
+        InsertRow(*ds, "FormList", {{"FormListId", 4}, {"DocId", 161}, {"FormUsrName", "Sales Invoice (Excise)"}, {"ERPDocType", "1"}});
         t.commit();
     }
 
     {
         auto st = db::Connection::open(QDir(folder).filePath(QStringLiteral("Settings.mdb")).toStdString(),
                                        password.toStdString());
-        insert(*st, "Files", {{"MdlId", 16}, {"FileType", "1"}, {"Ext1", "0"},
-                              {"FrFile", "SalesHelp.dist.txt"}, {"ToFile", "SalesHelp.txt"}});
+        InsertRow(*st, "Files", {{"MdlId", 16}, {"FileType", "1"}, {"Ext1", "0"},
+                                 {"FrFile", "SalesHelp.dist.txt"}, {"ToFile", "SalesHelp.txt"}});
         QFile help(QDir(folder).filePath(QStringLiteral("SalesHelp.dist.txt")));
         if (help.open(QIODevice::WriteOnly))
             help.write("Brevant ERP (Sales): support file copied at start-up.\n");
@@ -172,56 +159,56 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
         auto m = create(folder, QStringLiteral("M%1.sdb").arg(n), "master", password);
         db::Transaction t(*m);
         for (const auto& g : kGroups)
-            insert(*m, "ActGrpMst", {{"ActGrpId", g.id}, {"ActGrpName", g.name}, {"ActGrpType", g.type},
-                                     {"NewId", n}, {"OldId", demo.firstYearId}, {"ActGrpCode", QString::number(g.id)}});
+            InsertRow(*m, "ActGrpMst", {{"ActGrpId", g.id}, {"ActGrpName", g.name}, {"ActGrpType", g.type},
+                                        {"NewId", n}, {"OldId", demo.firstYearId}, {"ActGrpCode", QString::number(g.id)}});
         for (const auto& a : kAccounts) {
             const char* type = "LIAB";
             for (const auto& g : kGroups)
                 if (g.id == a.group)
                     type = g.type;
-            insert(*m, "ActMst", {{"ActId", a.id}, {"ActName", a.name}, {"NewId", n}, {"ActGrpId", a.group},
-                                  {"OldId", demo.firstYearId}, {"ActType", type}, {"ActUsrCode1", ""},
-                                  {"ActUsrCode2", 0}, {"Mstts", 2}});
+            InsertRow(*m, "ActMst", {{"ActId", a.id}, {"ActName", a.name}, {"NewId", n}, {"ActGrpId", a.group},
+                                     {"OldId", demo.firstYearId}, {"ActType", type}, {"ActUsrCode1", ""},
+                                     {"ActUsrCode2", 0}, {"Mstts", 2}});
         }
         for (const auto& p : kParties) {
-            insert(*m, "ActMst", {{"ActId", p.id}, {"ActName", p.name}, {"NewId", n}, {"ActGrpId", p.group},
-                                  {"OldId", demo.firstYearId}, {"ActType", "PRTY"}, {"ActUsrCode1", p.code},
-                                  {"ActUsrCode2", 0}, {"Mstts", 1}});
-            insert(*m, "ActDet", {{"ActId", p.id}, {"MName", p.name}, {"MAdd1", "Industrial Estate"},
-                                  {"MCity", p.city}, {"MState", p.state}, {"MCountry", "India"},
-                                  {"MPin", "400001"}, {"MPhoneO", "022-24000000"}, {"CSTNo", "CST/" + std::string(p.code)},
-                                  {"BSTNo", "LST/" + std::string(p.code)}, {"EccNo", ""}, {"MType", 1}});
+            InsertRow(*m, "ActMst", {{"ActId", p.id}, {"ActName", p.name}, {"NewId", n}, {"ActGrpId", p.group},
+                                     {"OldId", demo.firstYearId}, {"ActType", "PRTY"}, {"ActUsrCode1", p.code},
+                                     {"ActUsrCode2", 0}, {"Mstts", 1}});
+            InsertRow(*m, "ActDet", {{"ActId", p.id}, {"MName", p.name}, {"MAdd1", "Industrial Estate"},
+                                     {"MCity", p.city}, {"MState", p.state}, {"MCountry", "India"},
+                                     {"MPin", "400001"}, {"MPhoneO", "022-24000000"}, {"CSTNo", "CST/" + std::string(p.code)},
+                                     {"BSTNo", "LST/" + std::string(p.code)}, {"EccNo", ""}, {"MType", 1}});
         }
         const struct { int id; const char* name; const char* shortName; } units[] = {
             {1, "Numbers", "Nos"}, {2, "Kilogram", "Kg"}, {3, "Metre", "Mtr"}};
         for (const auto& u : units)
-            insert(*m, "UnitMst", {{"UnitId", u.id}, {"UnitName", u.name}, {"UnitsName", u.shortName},
-                                   {"Unit2Id", 0}, {"UnitConv", 1.0}});
+            InsertRow(*m, "UnitMst", {{"UnitId", u.id}, {"UnitName", u.name}, {"UnitsName", u.shortName},
+                                      {"Unit2Id", 0}, {"UnitConv", 1.0}});
         const struct { int id; const char* name; } packings[] = {{1, "Box"}, {2, "Bag"}, {3, "Loose"}, {4, "Crate"}};
         for (const auto& pk : packings)
-            insert(*m, "PackMst", {{"TypeId", pk.id}, {"PackType", pk.name}});
-        insert(*m, "ExGood", {{"ExGoodId", 1}, {"ExGoodName", "Excisable Goods"}});
-        insert(*m, "ExGood", {{"ExGoodId", 2}, {"ExGoodName", "Non-Excisable Goods"}});
+            InsertRow(*m, "PackMst", {{"TypeId", pk.id}, {"PackType", pk.name}});
+        InsertRow(*m, "ExGood", {{"ExGoodId", 1}, {"ExGoodName", "Excisable Goods"}});
+        InsertRow(*m, "ExGood", {{"ExGoodId", 2}, {"ExGoodName", "Non-Excisable Goods"}});
         const struct { int id; const char* name; } terms[] = {
             {1, "Payment within 30 days"}, {2, "Delivery ex-works"}, {3, "Prices firm till delivery"}};
         for (const auto& tm : terms)
-            insert(*m, "TermMst", {{"TermId", tm.id}, {"TermName", tm.name}});
+            InsertRow(*m, "TermMst", {{"TermId", tm.id}, {"TermName", tm.name}});
         for (const auto& p : kProducts) {
-            insert(*m, "PrdMst", {{"PrdId", p.id}, {"NewId", n}, {"PrdName", p.name}, {"PrdCode", p.code},
-                                  {"Prdtype", "F"}, {"PrdGrpId", 0}, {"PrdCatId", 0}, {"PrdUnit1Id", p.unit},
-                                  {"PrdChaptHead", p.chapter}, {"PrdMinLevel", 0.0}, {"PrdMaxLevel", 0.0},
-                                  {"PrdReord", 0.0}, {"UserId", -1}});
+            InsertRow(*m, "PrdMst", {{"PrdId", p.id}, {"NewId", n}, {"PrdName", p.name}, {"PrdCode", p.code},
+                                     {"Prdtype", "F"}, {"PrdGrpId", 0}, {"PrdCatId", 0}, {"PrdUnit1Id", p.unit},
+                                     {"PrdChaptHead", p.chapter}, {"PrdMinLevel", 0.0}, {"PrdMaxLevel", 0.0},
+                                     {"PrdReord", 0.0}, {"UserId", -1}});
             const struct { int tax; double rate; } taxes[] = {{1, 16.0}, {2, 4.0}, {3, 2.0}, {7, 2.0}};
             for (const auto& tx : taxes)
-                insert(*m, "PrdTax", {{"NewId", n}, {"PrdId", p.id}, {"TaxId", tx.tax}, {"PrdTaxDate", y1},
-                                      {"PrdTaxRate", tx.rate}, {"PrdTaxVal", 0.0}});
-            insert(*m, "PrtyWRate", {{"PrtyWRateId", p.id}, {"NewId", n}, {"PrdId", p.id}, {"RateType", "1"},
-                                     {"RateDate", y1}, {"ActId", 0}, {"PurRate", p.rate * 0.8},
-                                     {"SalRate", p.rate}, {"MRP", p.rate * 1.2}, {"DefType", "1"}});
+                InsertRow(*m, "PrdTax", {{"NewId", n}, {"PrdId", p.id}, {"TaxId", tx.tax}, {"PrdTaxDate", y1},
+                                         {"PrdTaxRate", tx.rate}, {"PrdTaxVal", 0.0}});
+            InsertRow(*m, "PrtyWRate", {{"PrtyWRateId", p.id}, {"NewId", n}, {"PrdId", p.id}, {"RateType", "1"},
+                                        {"RateDate", y1}, {"ActId", 0}, {"PurRate", p.rate * 0.8},
+                                        {"SalRate", p.rate}, {"MRP", p.rate * 1.2}, {"DefType", "1"}});
         }
-        insert(*m, "PrtyWRate", {{"PrtyWRateId", 100}, {"NewId", n}, {"PrdId", 1}, {"RateType", "2"},
-                                 {"RateDate", y1}, {"ActId", 31}, {"PurRate", 0.0}, {"SalRate", 90.0},
-                                 {"MRP", 0.0}, {"DefType", "1"}});
+        InsertRow(*m, "PrtyWRate", {{"PrtyWRateId", 100}, {"NewId", n}, {"PrdId", 1}, {"RateType", "2"},
+                                    {"RateDate", y1}, {"ActId", 31}, {"PurRate", 0.0}, {"SalRate", 90.0},
+                                    {"MRP", 0.0}, {"DefType", "1"}});
         const struct { int id; const char* name; const char* t1; int d1; const char* t2; int d2; const char* edit; } links[] = {
             {1, "Sales Order to Delivery Challan", "2", 1, "1", 164, "4"},
             {2, "Sales Order to Sales Invoice", "2", 1, "1", 165, "1"},
@@ -229,23 +216,23 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
             {4, "Delivery Challan to Sales Invoice (Excise)", "1", 164, "1", 161, "4"},
         };
         for (const auto& l : links)
-            insert(*m, "AgQDef", {{"AgQDefId", l.id}, {"NewId", n}, {"LinkName", l.name}, {"DocType1", l.t1},
-                                  {"DocId1", l.d1}, {"DocType2", l.t2}, {"DocId2", l.d2}, {"LinkBase", "1"},
-                                  {"BaseEdit", l.edit}, {"NextValid", "0"}});
+            InsertRow(*m, "AgQDef", {{"AgQDefId", l.id}, {"NewId", n}, {"LinkName", l.name}, {"DocType1", l.t1},
+                                     {"DocId1", l.d1}, {"DocType2", l.t2}, {"DocId2", l.d2}, {"LinkBase", "1"},
+                                     {"BaseEdit", l.edit}, {"NextValid", "0"}});
         const struct { const char* type; int id; const char* note; } validity[] = {
             {"1", 164, "Enter the order number and the lorry receipt for every dispatch."},
             {"1", 165, ""}, {"1", 161, ""}, {"2", 1, ""}};
         for (const auto& v : validity)
-            insert(*m, "DocValid", {{"NewId", n}, {"DocType", v.type}, {"DocId", v.id}, {"DocValid", "0"},
-                                    {"DocNote", v.note}});
+            InsertRow(*m, "DocValid", {{"NewId", n}, {"DocType", v.type}, {"DocId", v.id}, {"DocValid", "0"},
+                                       {"DocNote", v.note}});
         t.commit();
     }
 
     // Print formats
     {
         auto f = create(folder, QStringLiteral("F%1.sdb").arg(n), "formats", password);
-        insert(*f, "Frmt1", {{"FrmtId", 1}, {"DocId", 165}, {"FrmtName", "Plain"}, {"TopMargin", 0}, {"BotMargin", 0}});
-        insert(*f, "Frmt1", {{"FrmtId", 2}, {"DocId", 161}, {"FrmtName", "Plain"}, {"TopMargin", 0}, {"BotMargin", 0}});
+        InsertRow(*f, "Frmt1", {{"FrmtId", 1}, {"DocId", 165}, {"FrmtName", "Plain"}, {"TopMargin", 0}, {"BotMargin", 0}});
+        InsertRow(*f, "Frmt1", {{"FrmtId", 2}, {"DocId", 161}, {"FrmtName", "Plain"}, {"TopMargin", 0}, {"BotMargin", 0}});
     }
 
     // Document settings
@@ -254,10 +241,10 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
         db::Transaction t(*x);
         int formDefId = 1;
         for (int yearId : {demo.firstYearId, demo.secondYearId})
-            insert(*x, "FormDef", {{"FormDefId", formDefId++}, {"NewId", n}, {"OldId", yearId}, {"MenuListId", 2},
-                                   {"MenuName", "mnuSal1"}, {"FormListId", 3}, {"FormName", "frmSales165"}});
-        insert(*x, "DocSet", {{"NewId", n}, {"DocId", 161}, {"Set1", "0000000001000111110100000000000000000"}});
-        insert(*x, "SysSet", {{"NewId", n}, {"Set1", "30"}});
+            InsertRow(*x, "FormDef", {{"FormDefId", formDefId++}, {"NewId", n}, {"OldId", yearId}, {"MenuListId", 2},
+                                      {"MenuName", "mnuSal1"}, {"FormListId", 3}, {"FormName", "frmSales165"}});
+        InsertRow(*x, "DocSet", {{"NewId", n}, {"DocId", 161}, {"Set1", "0000000001000111110100000000000000000"}});
+        InsertRow(*x, "SysSet", {{"NewId", n}, {"Set1", "30"}});
         const struct { int id; int docId; const char* kind; const char* family; const char* file; const char* heading; int listId; } formats[] = {
             {1, 1, "1", "2", "RptSalOrd.rpt", "SALES ORDER", 1},
             {2, 1, "1", "4", "RptSalOrdAmd.rpt", "SALES ORDER AMENDMENT", 1},
@@ -268,12 +255,12 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
             {7, 161, "2", "1", "Text161", "TAX INVOICE", 6},
         };
         for (const auto& p : formats)
-            insert(*x, "PrnFrmt", {{"PrnFrmtId", p.id}, {"NewId", n}, {"OldId", p.kind}, {"DocId", p.docId},
-                                   {"ERPDocType", p.family}, {"FrmtName", p.file}, {"RptHdng", p.heading},
-                                   {"FrmtListId", p.listId}, {"FormListId", p.listId}});
+            InsertRow(*x, "PrnFrmt", {{"PrnFrmtId", p.id}, {"NewId", n}, {"OldId", p.kind}, {"DocId", p.docId},
+                                      {"ERPDocType", p.family}, {"FrmtName", p.file}, {"RptHdng", p.heading},
+                                      {"FrmtListId", p.listId}, {"FormListId", p.listId}});
         const struct { int docId; const char* type; int steps; } steps[] = {{164, "1", 1}, {165, "1", 2}, {161, "1", 2}, {1, "2", 0}};
         for (const auto& s : steps)
-            insert(*x, "LinkStepSN", {{"NewId", n}, {"DocId", s.docId}, {"DocType", s.type}, {"Steps", s.steps}});
+            InsertRow(*x, "LinkStepSN", {{"NewId", n}, {"DocId", s.docId}, {"DocType", s.type}, {"Steps", s.steps}});
         t.commit();
     }
 
@@ -281,15 +268,15 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
     {
         auto s = create(folder, QStringLiteral("S%1.sdb").arg(n), "secure", password);
         db::Transaction t(*s);
-        insert(*s, "UserMst", {{"UserId", 1}, {"NewId", n}, {"UserCode", "U001"}, {"UserName", demo.userName},
-                               {"UserSName", "Sales Clerk"}, {"UserPass", HashPassword(demo.userPassword)}});
+        InsertRow(*s, "UserMst", {{"UserId", 1}, {"NewId", n}, {"UserCode", "U001"}, {"UserName", demo.userName},
+                                  {"UserSName", "Sales Clerk"}, {"UserPass", HashPassword(demo.userPassword)}});
         const char* menus[] = {"M", "mnuMain0", "mnuChPWD1", "mnuEnt0", "mnuSalOrd1", "mnuSOSch1", "mnuSOAmend1",
                                "mnuDelCh1", "mnuSal1", "mnuRpt0", "mnuPendRpt1", "mnuDcRpts1", "mnuDCRptDt2",
                                "mnuDCRptPrt2", "mnuDCRptPrd2", "nmuDCRptSum2"};
         int id = 1;
         for (const char* menu : menus)
-            insert(*s, "UserRights", {{"UserRightsId", id++}, {"NewId", n}, {"UserId", 1}, {"SecCd", kRightsModule},
-                                      {"MdlName", kRightsModule}, {"MenuName", menu}, {"Rights", "1"}});
+            InsertRow(*s, "UserRights", {{"UserRightsId", id++}, {"NewId", n}, {"UserId", 1}, {"SecCd", kRightsModule},
+                                         {"MdlName", kRightsModule}, {"MenuName", menu}, {"Rights", "1"}});
         t.commit();
     }
 
