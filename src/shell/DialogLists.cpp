@@ -1,7 +1,13 @@
 #include "DialogLists.h"
 
+#include "Globals.h"
+#include "ui/FormKeys.h"
+
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace shell {
 
@@ -50,6 +56,60 @@ long SelectedRowId(const QTreeWidget* list, int idColumn, long none)
     if (selected.isEmpty())
         return none;
     return selected.first()->text(idColumn).toLong();
+}
+
+PickListDialog::PickListDialog(QWidget* parent, const QString& name, const QString& title, int idColumn)
+    : QDialog(parent), idColumn_(idColumn)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setModal(true);
+
+    lvwDoc = new QTreeWidget(this);
+    lvwDoc->setObjectName(QStringLiteral("lvwDoc"));
+
+    cmdDoc[0] = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdDoc[0]->setObjectName(QStringLiteral("cmdDoc_0"));
+    cmdDoc[1] = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdDoc[1]->setObjectName(QStringLiteral("cmdDoc_1"));
+    connect(cmdDoc[0], &QPushButton::clicked, this, &PickListDialog::accept);
+    connect(cmdDoc[1], &QPushButton::clicked, this, &PickListDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdDoc[0]);
+    buttons->addWidget(cmdDoc[1]);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lvwDoc);
+    layout->addLayout(buttons);
+
+    ui::InstallFormKeys(this);
+    cmdDoc[0]->setDefault(true);
+}
+
+void PickListDialog::setPickable(bool pickable)
+{
+    lvwDoc->setEnabled(pickable);
+    cmdDoc[0]->setEnabled(pickable);
+}
+
+long PickListDialog::pickedId() const
+{
+    return SelectedRowId(lvwDoc, idColumn_, firstId_);
+}
+
+void PickListDialog::accept()
+{
+    if (!cmdDoc[0]->isEnabled())
+        return;
+    gPickedId = pickedId();
+    QDialog::accept();
+}
+
+void PickListDialog::reject()
+{
+    gPickedId = 0;
+    QDialog::reject();
 }
 
 } // namespace shell

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "DialogLists.h"
 #include "SearchDocQuery.h"
 
-#include <QDialog>
-
-#include <array>
 #include <vector>
-
-class QPushButton;
-class QTreeWidget;
 
 // "Search for Document": the choice of one saved document of the SP family (challan, invoice) of
 // the open company and year with the document id in gCallDocId. Ok leaves the SPId of the highlighted
 // row in gPickedId (the first row in prefix and number order when none is highlighted, whatever the
 // list was sorted by); Cancel, Esc and the title-bar box leave 0.
-class frmSearchDoc : public QDialog {
+class frmSearchDoc : public shell::PickListDialog {
     Q_OBJECT
 
 public:
@@ -29,19 +24,9 @@ public:
     // Sets gCallDocId, shows the search modally; the SPId picked (also in gPickedId), 0 when cancelled.
     static long Pick(int docId, QWidget* parent = nullptr);
 
-    // What Ok would return now.
-    long pickedId() const;
-
-    void accept() override;
-    void reject() override;
-
-    QTreeWidget* lvwDoc = nullptr;
-    std::array<QPushButton*, 2> cmdDoc{};   // 0 "&Ok", 1 "&Cancel"
-
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    long firstId_ = 0;
     bool filled_ = false;
 };

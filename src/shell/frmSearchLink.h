@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QDialog>
-
-#include <array>
-
-class QPushButton;
-class QTreeWidget;
+#include "DialogLists.h"
 
 // "Select Link": the choice of the link definition through which a document is filled from earlier
 // documents. The caller fills it with PopLinks for its own kind and shows it modally; Ok leaves the
 // highlighted definition's AgQDefId in gPickedId (the first listed when none is highlighted), Cancel,
 // Esc and the title-bar box leave 0.
-class frmSearchLink : public QDialog {
+class frmSearchLink : public shell::PickListDialog {
     Q_OBJECT
 
 public:
@@ -24,16 +19,4 @@ public:
 
     // PopLinks, then the modal choice; the AgQDefId picked (also in gPickedId), 0 when cancelled.
     static long Pick(int docType, int docId, QWidget* parent = nullptr);
-
-    // What Ok would return now.
-    long pickedId() const;
-
-    void accept() override;
-    void reject() override;
-
-    QTreeWidget* lvwDoc = nullptr;
-    std::array<QPushButton*, 2> cmdDoc{};   // 0 "&Ok", 1 "&Cancel"
-
-private:
-    long firstId_ = 0;
 };
