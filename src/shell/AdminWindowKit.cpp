@@ -1,8 +1,10 @@
 #include "AdminWindowKit.h"
 
 #include "Prompt.h"
+#include "ui/FormKeys.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QShortcut>
 #include <QAbstractButton>
@@ -28,6 +30,35 @@ void OnEscape(QWidget* window, QAbstractButton* button)
         if (button->isEnabled())
             button->click();
     });
+}
+
+void SetupChildWindow(QWidget* window, const QString& name, const QString& title)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(title);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void PlaceWindow(QWidget* window, int width, int height, int left, int top)
+{
+    window->resize(Twips(width), Twips(height));
+    window->move(Twips(left), Twips(top));
+}
+
+void MakeCloseButton(QWidget* window, QAbstractButton* button)
+{
+    ui::SetCausesValidation(button, false);
+    QObject::connect(button, &QAbstractButton::clicked, window, [window] { CloseWindow(window); });
+    OnEscape(window, button);
+}
+
+QHBoxLayout* RightButtonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (auto* b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 void ShowStoreError(const QString& error)

@@ -1,5 +1,6 @@
 #include "DialogLists.h"
 
+#include "AdminWindowKit.h"
 #include "Globals.h"
 #include "ui/FormKeys.h"
 
@@ -75,13 +76,9 @@ PickListDialog::PickListDialog(QWidget* parent, const QString& name, const QStri
     connect(cmdDoc[0], &QPushButton::clicked, this, &PickListDialog::accept);
     connect(cmdDoc[1], &QPushButton::clicked, this, &PickListDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdDoc[0]);
-    buttons->addWidget(cmdDoc[1]);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvwDoc);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({cmdDoc[0], cmdDoc[1]}));
 
     ui::InstallFormKeys(this);
     cmdDoc[0]->setDefault(true);

@@ -46,9 +46,7 @@ void capitalsAsTyped(QLineEdit* box)
 
 frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmActMst"));
-    setWindowTitle(QStringLiteral("Account Master"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetupChildWindow(this, QStringLiteral("frmActMst"), QStringLiteral("Account Master"));
 
     auto box = [this](const char* name, int maxLength) {
         auto* e = new QLineEdit(this);
@@ -113,15 +111,13 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     cmdCancel = button("cmdCancel", "&Cancel");
     cmdClose = button("cmdClose", "C&lose");
     ui::SetCausesValidation(cmdCancel, false);
-    ui::SetCausesValidation(cmdClose, false);
     connect(cmdNew, &QPushButton::clicked, this, &frmActMst::CmdNew_Click);
     connect(cmdEdit, &QPushButton::clicked, this, &frmActMst::edit);
     connect(cmdDel, &QPushButton::clicked, this, &frmActMst::remove);
     connect(cmdSearch, &QPushButton::clicked, this, &frmActMst::search);
     connect(cmdSave, &QPushButton::clicked, this, &frmActMst::save);
     connect(cmdCancel, &QPushButton::clicked, this, &frmActMst::cancel);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { CloseWindow(this); });
-    OnEscape(this, cmdClose);
+    MakeCloseButton(this, cmdClose);
     auto* buttons = new QHBoxLayout;
     for (auto* b : {cmdNew, cmdEdit, cmdDel, cmdSearch, cmdSave, cmdCancel, cmdClose})
         buttons->addWidget(b);
@@ -130,8 +126,7 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     layout->addLayout(top);
     layout->addWidget(FrameActMst);
     layout->addLayout(buttons);
-    resize(Twips(9450), Twips(6900));
-    move(Twips(1150), 0);
+    PlaceWindow(this, 9450, 6900, 1150, 0);
 
     // The type list and the details open up only as an account needs them.
     CboMType->setEnabled(false);

@@ -22,9 +22,7 @@ using namespace shell;
 
 frmPrnFrmt::frmPrnFrmt(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmPrnFrmt"));
-    setWindowTitle(QStringLiteral("Document Print Margin Setting"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetupChildWindow(this, QStringLiteral("frmPrnFrmt"), QStringLiteral("Document Print Margin Setting"));
 
     cmbDocName = new QComboBox(this);
     cmbDocName->setObjectName(QStringLiteral("cmbDocName"));
@@ -41,10 +39,8 @@ frmPrnFrmt::frmPrnFrmt(QWidget* parent) : QWidget(parent)
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    ui::SetCausesValidation(cmdClose, false);
     connect(cmdSave, &QPushButton::clicked, this, &frmPrnFrmt::save);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { CloseWindow(this); });
-    OnEscape(this, cmdClose);
+    MakeCloseButton(this, cmdClose);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Document :"), this), 0, 0);
@@ -55,13 +51,8 @@ frmPrnFrmt::frmPrnFrmt(QWidget* parent) : QWidget(parent)
     grid->addWidget(txtTop, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Bottom Margin :"), this), 3, 0);
     grid->addWidget(txtBottom, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    grid->addLayout(buttons, 4, 0, 1, 2);
-    resize(Twips(4800), Twips(3060));
-    move(Twips(3000), Twips(2000));
+    grid->addLayout(RightButtonRow({cmdSave, cmdClose}), 4, 0, 1, 2);
+    PlaceWindow(this, 4800, 3060, 3000, 2000);
 
     ui::InstallFormKeys(this);
     FillDocNames();

@@ -20,9 +20,7 @@ using namespace shell;
 
 frmPrntFrmt::frmPrntFrmt(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmPrntFrmt"));
-    setWindowTitle(QStringLiteral("Document Print Format Definition"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetupChildWindow(this, QStringLiteral("frmPrntFrmt"), QStringLiteral("Document Print Format Definition"));
 
     lstPrnt = new QListWidget(this);
     lstPrnt->setObjectName(QStringLiteral("lstPrnt"));
@@ -44,10 +42,8 @@ frmPrntFrmt::frmPrntFrmt(QWidget* parent) : QWidget(parent)
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    ui::SetCausesValidation(cmdClose, false);
     connect(cmdSave, &QPushButton::clicked, this, &frmPrntFrmt::save);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { CloseWindow(this); });
-    OnEscape(this, cmdClose);
+    MakeCloseButton(this, cmdClose);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Document Name"), this), 0, 0);
@@ -60,13 +56,8 @@ frmPrntFrmt::frmPrntFrmt(QWidget* parent) : QWidget(parent)
     grid->addWidget(cboText, 4, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Print Format Description"), this), 5, 1);
     grid->addWidget(txtPrnt, 6, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    grid->addLayout(buttons, 7, 0, 1, 3);
-    resize(Twips(8295), Twips(4775));
-    move(Twips(1800), Twips(1800));
+    grid->addLayout(RightButtonRow({cmdSave, cmdClose}), 7, 0, 1, 3);
+    PlaceWindow(this, 8295, 4775, 1800, 1800);
 
     connect(lstPrnt, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)

@@ -27,9 +27,7 @@ enum Column { SrNo, Name, ShortName, Id };
 
 frmUserMaster::frmUserMaster(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmUserMaster"));
-    setWindowTitle(QStringLiteral("User Master"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetupChildWindow(this, QStringLiteral("frmUserMaster"), QStringLiteral("User Master"));
 
     lvTermMst = new QTreeWidget(this);
     lvTermMst->setObjectName(QStringLiteral("lvTermMst"));
@@ -59,19 +57,16 @@ frmUserMaster::frmUserMaster(QWidget* parent) : QWidget(parent)
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
         buttons->addWidget(Command1[i]);
     }
-    ui::SetCausesValidation(Command1[Close], false);
     connect(Command1[New], &QPushButton::clicked, this, &frmUserMaster::newUser);
     connect(Command1[Edit], &QPushButton::clicked, this, &frmUserMaster::editUser);
     connect(Command1[Delete], &QPushButton::clicked, this, &frmUserMaster::deleteUser);
     connect(Command1[Print], &QPushButton::clicked, this, &frmUserMaster::printList);
-    connect(Command1[Close], &QPushButton::clicked, this, [this] { CloseWindow(this); });
-    OnEscape(this, Command1[Close]);
+    MakeCloseButton(this, Command1[Close]);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvTermMst);
     layout->addLayout(buttons);
-    resize(Twips(6480), Twips(6135));
-    move(Twips(2800), Twips(500));
+    PlaceWindow(this, 6480, 6135, 2800, 500);
 
     ui::InstallFormKeys(this);
     FillList();
