@@ -5,7 +5,6 @@
 #include "DocLookups.h"
 #include "Format.h"
 #include "Globals.h"
-#include "LinkRefs.h"
 #include "LibFun01.h"
 #include "Prompt.h"
 #include "Settings.h"
@@ -26,8 +25,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Delivery Challan");
-const QString kLinkedCaption = QStringLiteral("Delivery Challan  (Linked)");
 const QString kValidationMessage = QStringLiteral("Validation message");
 const QString kValidationMessageCap = QStringLiteral("Validation Message");
 const QString kInformative = QStringLiteral("Informative message");
@@ -80,7 +77,7 @@ void setTagId(QWidget* w, long id)
 } // namespace
 
 frmDC164::frmDC164(QWidget* parent)
-    : DocumentWindow(kChallanDocId, kCaption,
+    : DocumentWindow(kChallanDocId, kChallanCaption,
                      {QStringLiteral("Do you want to add new delivery challan?"), QStringLiteral("Last DC of the series"),
                       QStringLiteral("First DC of the series"), QStringLiteral("Search DC")},
                      parent),
@@ -260,7 +257,7 @@ void frmDC164::resetFields()
     drawnOn_ = false;
     sf1Id_ = mdlDefMId_ = lnkTrn1Id_ = 0;
     agQDefId_ = 0;
-    setWindowTitle(kCaption);
+    setWindowTitle(kChallanCaption);
 }
 
 void frmDC164::enableFields(Mode mode)
@@ -340,25 +337,30 @@ bool frmDC164::ShowDocument(long id)
     TxtParty->setText(c->partyCode);
     CboParty->setEditText(c->partyName);
     setTagId(TxtParty, c->partyId);
-    setTagId(TxtCustomer, c->customerId);
-    TxtCustomer->setText(c->customerCode);
-    CboCustomer->setEditText(c->customerName);
-    TxtJW->setText(c->jobWork);
-    TxtColor->setText(c->color);
-    TxtInvNo->setText(c->invNo);
-    DTPInvDate->setDate(c->invDate);
-    TxtOrderNo->setText(c->orderNo);
-    DTPOrderDate->setDate(c->orderDate);
-    TxtLRNo->setText(c->lrNo);
-    DTPLRDate->setDate(c->lrDate);
-    txtVehNo->setText(c->vehicleNo);
-    TxtTnpt->setText(c->transport);
+    showReferences(*c);
     txtRmk->setPlainText(c->remark);
     sttsId_ = c->sttsId;
     isLinkedDoc_ = c->isLinked();
-    setWindowTitle(isLinkedDoc_ ? kLinkedCaption : kCaption);
+    setWindowTitle(isLinkedDoc_ ? kChallanCaptionLinked : kChallanCaption);
     FillDocumentGrid(*c);
     return true;
+}
+
+void frmDC164::showReferences(const DeliveryChallan& c)
+{
+    setTagId(TxtCustomer, c.customerId);
+    TxtCustomer->setText(c.customerCode);
+    CboCustomer->setEditText(c.customerName);
+    TxtJW->setText(c.jobWork);
+    TxtColor->setText(c.color);
+    TxtInvNo->setText(c.invNo);
+    DTPInvDate->setDate(c.invDate);
+    TxtOrderNo->setText(c.orderNo);
+    DTPOrderDate->setDate(c.orderDate);
+    TxtLRNo->setText(c.lrNo);
+    DTPLRDate->setDate(c.lrDate);
+    txtVehNo->setText(c.vehicleNo);
+    TxtTnpt->setText(c.transport);
 }
 
 bool frmDC164::ValidateDocument()
@@ -530,9 +532,8 @@ bool frmDC164::SetAccountByName(bool customer)
 
 void frmDC164::LoadFromLink()
 {
-    const long party = tagId(TxtParty);
-    if (!(party > 0)) {
-        prompt::message(QStringLiteral("Select name of Party."), prompt::Icon::Information, kValidationMessageCap);
+    if (const auto refusal = CheckLinkParty(challan())) {
+        refusal->show();
         TxtParty->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -541,83 +542,50 @@ void frmDC164::LoadFromLink()
     const long picked = services.pickLinkDefinition ? services.pickLinkDefinition(this, kLinkDocTypeSP, kChallanDocId)
                                                     : 0;
     if (picked != 0) {
-        agQDefId_ = static_cast<int>(picked);
+        // Kept aside: closing the selection leaves the challan under the definition its lines came by.
+        pickedAgQDefId_ = static_cast<int>(picked);
+        linkFill_.reset();
         if (services.selectPendingLines)
-            services.selectPendingLines(this, picked, party, DTPDate->date(), this);
-        if (linkRowsLoaded_) {
-            setWindowTitle(kLinkedCaption);
-            sttsId_ = kSttsIdLinked;
-            isLinkedDoc_ = true;
-            for (QWidget* c : std::initializer_list<QWidget*>{CmdSelComp, DTPDate, TxtParty, CboParty})
-                c->setEnabled(false);
-        }
+            services.selectPendingLines(this, picked, tagId(TxtParty), DTPDate->date(), this);
+        if (linkFill_ && linkFill_->linked)
+            lockLinked(*linkFill_);
+        linkFill_.reset();
     }
     TxtCustomer->setFocus(Qt::OtherFocusReason);
 }
 
+void frmDC164::lockLinked(const LinkFillResult& r)
+{
+    setWindowTitle(r.caption);
+    sttsId_ = kSttsIdLinked;
+    isLinkedDoc_ = true;
+    Fg->setFocus(Qt::OtherFocusReason);
+    if (r.locks.selectCompany)
+        CmdSelComp->setEnabled(false);
+    if (r.locks.date)
+        DTPDate->setEnabled(false);
+    if (r.locks.party) {
+        TxtParty->setEnabled(false);
+        CboParty->setEnabled(false);
+    }
+}
+
 void frmDC164::ShowGrid(const std::vector<SelectedPendingLine>& rows)
 {
-    Fg->clearRows();
-    int r = 1;
-    for (const SelectedPendingLine& s : rows) {
-        const auto p = gcnMaster ? ProductById(*gcnMaster, s.prdId) : std::nullopt;
-        Fg->setRows(r + 1);
-        setCell(r, ColPrdId, QString::number(s.prdId));
-        setCell(r, ColCode, p ? p->code : QString());
-        setCell(r, ColName, p ? p->name : QString());
-        setCell(r, ColUnitId, QString::number(p ? p->unitId : 0));
-        setCell(r, ColUnit, p ? p->unitName : QString());
-        setCell(r, ColQty, ui::LineGrid::PlainNumber(s.balanceQty));
-        setCell(r, ColBalance, ui::LineGrid::PlainNumber(s.balanceQty));
-        // A base line without a rate comes with rate 1.
-        const double rate = s.rate == 0 ? 1.0 : RoundHalfAway(s.rate, 2);
-        setCell(r, ColRate, FormatNum(rate, 2));
-        setCell(r, ColAmount, FormatNum(LineAmount(s.balanceQty, rate), 2));
-        setCell(r, ColLnkNew2Id, QString::number(s.lnkNew2Id));
-        setCell(r, ColLnkNew1Id, QString::number(s.lnkNew1Id));
-        setCell(r, ColBaseRate, ui::LineGrid::PlainNumber(rate));
-        setCell(r, ColBaseSrNo, QString::number(s.srNo));
-        linkRowsLoaded_ = true;
-        isLinkedDoc_ = true;
-        ++r;
-    }
+    DeliveryChallan c = challan();
+    const LinkFillResult r = FillChallanFromLinks(c, rows, pickedAgQDefId_);
+    if (r.notice)
+        r.notice->show();
+    if (!r.applied)
+        return;
+    showReferences(c);
+    TxtDCNo->setText(c.dcNo);
+    showLines(c.lines, LinesFrom::Links);
     ComputeTotals();
-    Fg->ensureBlankRow();
-    if (rows.empty())
-        return;
-
-    LinkHeaderRefs refs;
-    try {
-        refs = BaseHeaderRefs(*gcnYear, gcnDataSet.get(), rows.front().lnkNew1Id);
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
-        return;
-    }
-    auto put = [](QLineEdit* box, const std::optional<QString>& v) {
-        if (v)
-            box->setText(*v);
-    };
-    auto putDate = [](ui::DatePicker* picker, const std::optional<QDate>& v) {
-        if (v)
-            picker->setDate(*v);
-    };
-    put(TxtOrderNo, refs.orderNo);
-    putDate(DTPOrderDate, refs.orderDate);
-    put(TxtInvNo, refs.invNo);
-    putDate(DTPInvDate, refs.invDate);
-    put(TxtDCNo, refs.dcNo);
-    put(TxtLRNo, refs.lrNo);
-    putDate(DTPLRDate, refs.lrDate);
-    put(txtVehNo, refs.vehicleNo);
-    put(TxtTnpt, refs.transport);
-    put(TxtJW, refs.jobWork);
-    put(TxtColor, refs.color);
-    if (refs.customerId) {
-        const auto a = gcnMaster && *refs.customerId > 0 ? AccountById(*gcnMaster, *refs.customerId) : std::nullopt;
-        setTagId(TxtCustomer, *refs.customerId);
-        TxtCustomer->setText(a ? a->code : QString());
-        CboCustomer->setEditText(a ? a->name : QString());
-    }
+    agQDefId_ = c.agQDefId;
+    linkRowsLoaded_ = linkRowsLoaded_ || r.linesTaken;
+    isLinkedDoc_ = isLinkedDoc_ || r.linesTaken;
+    linkFill_ = r;
 }
 
 void frmDC164::SelectCompany()
@@ -888,9 +856,8 @@ void frmDC164::FillDocumentGrid(const DeliveryChallan& c)
     }
 }
 
-// Stored or copied lines: quantities with two decimals, the rate they came with kept, a blank
-// entry row last.
-void frmDC164::showLines(const std::vector<ChallanLine>& lines)
+// The rate each line came with is kept; a blank entry row comes last.
+void frmDC164::showLines(const std::vector<ChallanLine>& lines, LinesFrom from)
 {
     Fg->clearRows();
     Fg->setRows(static_cast<int>(lines.size()) + 2);
@@ -899,14 +866,21 @@ void frmDC164::showLines(const std::vector<ChallanLine>& lines)
     for (const ChallanLine& l : lines) {
         setCell(r, ColCode, l.prdCode);
         setCell(r, ColName, l.prdName);
-        setCell(r, ColQty, FormatNum(l.qty, 2));
         setCell(r, ColRate, FormatNum(l.rate, 2));
         setCell(r, ColAmount, FormatNum(LineAmount(l.qty, l.rate), 2));
         setCell(r, ColUnit, l.unitName);
         setCell(r, ColUnitId, QString::number(l.unitId));
         setCell(r, ColPrdId, QString::number(l.prdId));
-        setCell(r, ColPackId, QString::number(l.packId));
-        setCell(r, ColPackNos, ui::LineGrid::PlainNumber(l.packNos));
+        if (from == LinesFrom::Links) {
+            setCell(r, ColQty, ui::LineGrid::PlainNumber(l.qty));
+            setCell(r, ColBalance, ui::LineGrid::PlainNumber(l.balance));
+            setCell(r, ColLnkNew2Id, QString::number(l.lnkNew2Id));
+            setCell(r, ColLnkNew1Id, QString::number(l.lnkNew1Id));
+        } else {
+            setCell(r, ColQty, FormatNum(l.qty, 2));
+            setCell(r, ColPackId, QString::number(l.packId));
+            setCell(r, ColPackNos, ui::LineGrid::PlainNumber(l.packNos));
+        }
         setCell(r, ColPacking, l.packType);
         setCell(r, ColRemark, l.remark);
         setCell(r, ColBaseRate, ui::LineGrid::PlainNumber(l.baseRate));

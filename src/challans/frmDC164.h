@@ -8,10 +8,12 @@
 #include "Challan.h"
 #include "ChallanStore.h"
 #include "ChallanCalc.h"
+#include "ChallanFromLinks.h"
 #include "DocLookups.h"
 #include "DocumentWindow.h"
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -102,7 +104,15 @@ protected:
 private:
     void buildFields();
     void buildGrid();
-    void showLines(const std::vector<ChallanLine>& lines);
+    // Stored and copied lines show their quantity with two decimals and their packages; lines taken
+    // from links show the balance they took as it is (it bounds the quantity, so a rounded-up text
+    // would refuse its own line), their balance and their base, and no packages.
+    enum class LinesFrom { Document, Links };
+    void showLines(const std::vector<ChallanLine>& lines, LinesFrom from = LinesFrom::Document);
+    // The references of the header that a stored challan or a base document gives: customer, job
+    // work, colour, order, invoice, lorry receipt, vehicle and transport.
+    void showReferences(const DeliveryChallan& c);
+    void lockLinked(const LinkFillResult& r);
 
     // Header look-ups (the party and customer boxes).
     bool SetAccountByCode(bool customer);
@@ -143,4 +153,9 @@ private:
     long mdlDefMId_ = 0;
     long lnkTrn1Id_ = 0;
     int agQDefId_ = 0;
+    // The definition picked for the selection that is open: it becomes the challan's only when the
+    // selection hands over lines.
+    int pickedAgQDefId_ = 0;
+    // What the last ShowGrid of the open selection did; empty while none came.
+    std::optional<LinkFillResult> linkFill_;
 };

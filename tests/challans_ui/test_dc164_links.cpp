@@ -37,17 +37,20 @@ protected:
         return offer;
     }
 
-    void fakeSelection(std::vector<SelectedPendingLine> rows, long definition = 1)
+    // The selection closed with Done hands over `rows`; closed with Close (`done` false) it hands
+    // over nothing.
+    void fakeSelection(std::vector<SelectedPendingLine> rows, long definition = 1, bool done = true)
     {
         DocumentServices().pickLinkDefinition = [this, definition](QWidget*, const QString& type, int docId) {
             pickedFor = {type, docId};
             return definition;
         };
-        DocumentServices().selectPendingLines = [this, rows](QWidget*, long def, long party, const QDate&,
-                                                             PendingLineReceiver* receiver) {
+        DocumentServices().selectPendingLines = [this, rows, done](QWidget*, long def, long party, const QDate&,
+                                                                   PendingLineReceiver* receiver) {
             selectedWith = {def, party};
-            receiver->ShowGrid(rows);
-            return true;
+            if (done)
+                receiver->ShowGrid(rows);
+            return done;
         };
     }
 
@@ -158,6 +161,51 @@ TEST_F(DC164LinkTest, NothingPickedOrNothingTickedLeavesTheChallanAsItWas)
     EXPECT_EQ(w->sttsId(), kSttsIdNormal);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Delivery Challan"));
     EXPECT_TRUE(w->TxtParty->isEnabled());
+}
+
+// A second load on a linked challan under another definition that takes no line: the challan stays
+// under the definition its lines came by, so its save draws them from the bases they were offered
+// under. Close changes nothing; Done with nothing ticked drops the lines but keeps the header, the
+// definition and the link.
+TEST_F(DC164LinkTest, ASecondLoadTakingNoLineKeepsTheDefinitionOfTheLines)
+{
+    addOrder();
+    struct Case {
+        const char* name;
+        bool done;
+        size_t linesLeft;
+    };
+    // Close last: its window is saved below.
+    for (const Case& k : {Case{"Done with nothing ticked", true, 0}, Case{"Close", false, 2}}) {
+        SCOPED_TRACE(k.name);
+        open();
+        startNew();
+        pickParties();
+        prompts.clear();
+        fakeSelection({{1, 10, 95, 11, offer, 1}, {3, 4, 0, 12, offer, 2}}, 1);
+        QTest::mouseClick(w->CmdLink, Qt::LeftButton);
+        ASSERT_EQ(w->challan().agQDefId, 1);
+
+        fakeSelection({}, 2, k.done);
+        QTest::mouseClick(w->CmdLink, Qt::LeftButton);
+        EXPECT_EQ(selectedWith.first, 2);
+        const DeliveryChallan c = w->challan();
+        EXPECT_EQ(c.agQDefId, 1);
+        EXPECT_EQ(c.lines.size(), k.linesLeft);
+        EXPECT_EQ(w->Fg->rows(), static_cast<int>(k.linesLeft) + 2);
+        EXPECT_EQ(w->sttsId(), kSttsIdLinked);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Delivery Challan  (Linked)"));
+        EXPECT_FALSE(w->TxtParty->isEnabled());
+        EXPECT_EQ(w->TxtOrderNo->text(), QStringLiteral("SO7"));
+        EXPECT_EQ(w->TxtCustomer->text(), QStringLiteral("P003"));
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    }
+
+    // The lines kept by Close are saved as drawn under their own definition.
+    focus(w->txtRmk);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(gcnYear->query("SELECT AgQDefId FROM LnkTrn1 WHERE DocType = '1'").at(0, 0).toInt(), 1);
 }
 
 TEST_F(DC164LinkTest, TheRealSearchDialogReturnsThePick)
