@@ -1,7 +1,12 @@
 #include "CompanyYearTree.h"
 
+#include "Prompt.h"
+
+#include <QHBoxLayout>
 #include <QLocale>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace shell {
 
@@ -86,6 +91,39 @@ std::optional<CompanyYearTree::Pick> CompanyYearTree::pickedYear() const
     pick.yearId = remembered_.mid(1).toInt();
     pick.companyName = year->parent()->text(0);
     return pick;
+}
+
+std::optional<CompanyYearTree::Pick> CompanyYearTree::pickedYearOrAsk() const
+{
+    auto pick = pickedYear();
+    if (!pick)
+        prompt::message(QStringLiteral("Please select year."), prompt::Icon::Information,
+                        QStringLiteral("Validation Message"));
+    return pick;
+}
+
+CompanyYearChoice LayOutCompanyYearChoice(QWidget* window, QWidget* picture)
+{
+    CompanyYearChoice c;
+    c.tree = new QTreeWidget(window);
+    c.tree->setObjectName(QStringLiteral("TvwNewOld"));
+    c.years = new CompanyYearTree(c.tree);
+
+    c.ok = new QPushButton(QStringLiteral("OK"), window);
+    c.ok->setObjectName(QStringLiteral("cmdOk"));
+    c.ok->setDefault(true);
+    c.cancel = new QPushButton(QStringLiteral("Cancel"), window);
+    c.cancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(c.ok);
+    buttons->addWidget(c.cancel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(window);
+    layout->addWidget(picture);
+    layout->addWidget(c.tree, 1);
+    layout->addLayout(buttons);
+    return c;
 }
 
 } // namespace shell

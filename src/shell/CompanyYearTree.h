@@ -12,8 +12,10 @@
 
 #include <optional>
 
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace shell {
 
@@ -43,6 +45,8 @@ public:
     };
     // The remembered node when it is a year; nothing for a company node or no choice.
     std::optional<Pick> pickedYear() const;
+    // pickedYear, or nothing after "Please select year.".
+    std::optional<Pick> pickedYearOrAsk() const;
 
     QTreeWidget* tree() const { return tree_; }
 
@@ -50,5 +54,15 @@ private:
     QTreeWidget* tree_;
     QString remembered_;
 };
+
+// The controls of a company-and-year choice laid out in `window`: the picture on the left, the tree
+// "TvwNewOld", and "OK" (the default) above "Cancel" on the right.
+struct CompanyYearChoice {
+    QTreeWidget* tree = nullptr;
+    CompanyYearTree* years = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+CompanyYearChoice LayOutCompanyYearChoice(QWidget* window, QWidget* picture);
 
 } // namespace shell

@@ -6,16 +6,13 @@
 #include "LibFun01.h"
 #include "MDISal.h"
 #include "MKFrmChk.h"
-#include "Prompt.h"
 #include "ShellForms.h"
 #include "SubMainSal.h"
 #include "ui/FormKeys.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 frmSelAccSal::frmSelAccSal(MDISal* mainWindow) : main_(mainWindow)
 {
@@ -26,25 +23,12 @@ frmSelAccSal::frmSelAccSal(MDISal* mainWindow) : main_(mainWindow)
     picture->setPixmap(shell::ProgramPicture(64));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    TvwNewOld = new QTreeWidget(this);
-    TvwNewOld->setObjectName(QStringLiteral("TvwNewOld"));
-    tree_ = new shell::CompanyYearTree(TvwNewOld);
-
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    const auto choice = shell::LayOutCompanyYearChoice(this, picture);
+    TvwNewOld = choice.tree;
+    tree_ = choice.years;
+    cmdOk = choice.ok;
+    cmdCancel = choice.cancel;
     cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(picture);
-    layout->addWidget(TvwNewOld, 1);
-    layout->addLayout(buttons);
     setFixedSize(shell::Twips(7590), shell::Twips(4920) - 30);
 
     ui::InstallFormKeys(this);
@@ -76,12 +60,9 @@ QString frmSelAccSal::rememberedKey() const
 
 void frmSelAccSal::ok()
 {
-    const auto pick = tree_->pickedYear();
-    if (!pick) {
-        prompt::message(QStringLiteral("Please select year."), prompt::Icon::Information,
-                        QStringLiteral("Validation Message"));
+    const auto pick = tree_->pickedYearOrAsk();
+    if (!pick)
         return;
-    }
     // Windows opened since this one was shown would otherwise save into the next company.
     if (shell::CheckOpenForms(QStringLiteral("MDISal"), {objectName(), QStringLiteral("frmLoginSal")}))
         return;

@@ -5,15 +5,12 @@
 
 #include "Globals.h"
 #include "LibFun01.h"
-#include "Prompt.h"
 #include "ui/FormKeys.h"
 
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace shell {
 
@@ -41,31 +38,18 @@ frmSelCompWIP::frmSelCompWIP(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Select Company"));
     setModal(true);
 
-    TvwNewOld = new QTreeWidget(this);
-    TvwNewOld->setObjectName(QStringLiteral("TvwNewOld"));
-    tree_ = new shell::CompanyYearTree(TvwNewOld);
-
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    ui::SetCausesValidation(cmdCancel, false);
-    connect(cmdOk, &QPushButton::clicked, this, &frmSelCompWIP::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* picture = new QLabel(this);
     picture->setFixedWidth(shell::Twips(1500));
     picture->setStyleSheet(QStringLiteral("background-color: rgb(128, 0, 128);"));
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(picture);
-    layout->addWidget(TvwNewOld, 1);
-    layout->addLayout(buttons);
+    const auto choice = shell::LayOutCompanyYearChoice(this, picture);
+    TvwNewOld = choice.tree;
+    tree_ = choice.years;
+    cmdOk = choice.ok;
+    cmdCancel = choice.cancel;
+    ui::SetCausesValidation(cmdCancel, false);
+    connect(cmdOk, &QPushButton::clicked, this, &frmSelCompWIP::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(shell::Twips(7590), shell::Twips(4920));
     move(shell::Twips(2500), shell::Twips(1300));
 
@@ -102,12 +86,9 @@ void frmSelCompWIP::showEvent(QShowEvent* event)
 
 void frmSelCompWIP::ok()
 {
-    const auto pick = tree_->pickedYear();
-    if (!pick) {
-        prompt::message(QStringLiteral("Please select year."), prompt::Icon::Information,
-                        QStringLiteral("Validation Message"));
+    const auto pick = tree_->pickedYearOrAsk();
+    if (!pick)
         return;
-    }
     gSelCompId = pick->companyId;
     gSelYearId = pick->yearId;
     shell::EnsureTdsAccount();
