@@ -160,6 +160,17 @@ protected:
     }
 };
 
+// A fixed-size window's frame: a title with the system menu, minimise and close, no resizing.
+constexpr Qt::WindowFlags kFixedFrame = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+void sayNoEntryForm()
+{
+    prompt::message(QStringLiteral("You have not defined which entry form you want to work on."
+                                   "Please go to menu 'Utilities\\Entry Form Setting' then start working."),
+                    prompt::Icon::Information, kInformative);
+}
+
 // The library's box for a database failure inside the entry-form look-ups.
 void internalError(const db::DbError& e)
 {
@@ -394,17 +405,7 @@ void MDISal::ShowStartWindow()
         ShowLoginWindow();
         return;
     }
-    bool none = true;
-    try {
-        none = gcnSys && shell::NoCompanyDefined(*gcnSys);
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
-        return;
-    }
-    if (none)
-        showNoCompanyMessage();
-    else
-        ShowCompanySelection();
+    selectCompany();
 }
 
 QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
@@ -413,8 +414,7 @@ QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     if (form->minimumSize() == form->maximumSize())
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->setWindowFlags(kFixedFrame);
     // A form that closes itself takes its frame with it.
     form->setAttribute(Qt::WA_DeleteOnClose);
     // (Queued: the form is also destroyed while its frame is being deleted.)
@@ -472,15 +472,6 @@ void MDISal::CompanyOpened(const QString& companyName)
     gUserId = 0;
     gLoggedIn = false;
     shell::LockMenus(this);
-}
-
-void MDISal::logIn()
-{
-    if (gNewId > 0) {
-        ShowLoginWindow();
-        return;
-    }
-    selectCompany();
 }
 
 void MDISal::selectCompany()
@@ -569,7 +560,7 @@ void MDISal::openRegisteredWindow(const QString& key, const QString& windowName,
     AddChildWindow(form);
 }
 
-void MDISal::OpenEntryForm(const QString& menuName)
+std::optional<QString> MDISal::entryFormOrSay(const QString& menuName)
 {
     std::optional<QString> formName;
     try {
@@ -577,12 +568,20 @@ void MDISal::OpenEntryForm(const QString& menuName)
             formName = shell::EntryFormName(*gcnDocSet, gNewId, gOldId, menuName);
     } catch (const db::DbError& e) {
         internalError(e);
-        return;
+        return std::nullopt;
     }
-    if (!formName || shell::EntryFormDocId(*formName) == 0) {
-        prompt::message(QStringLiteral("You have not defined which entry form you want to work on."
-                                       "Please go to menu 'Utilities\\Entry Form Setting' then start working."),
-                        prompt::Icon::Information, kInformative);
+    if (!formName)
+        sayNoEntryForm();
+    return formName;
+}
+
+void MDISal::OpenEntryForm(const QString& menuName)
+{
+    const auto formName = entryFormOrSay(menuName);
+    if (!formName)
+        return;
+    if (shell::EntryFormDocId(*formName) == 0) {
+        sayNoEntryForm();
         return;
     }
     openRegisteredWindow(*formName, *formName);
@@ -590,27 +589,14 @@ void MDISal::OpenEntryForm(const QString& menuName)
 
 int MDISal::GetEntryFormDocId(const QString& menuName)
 {
-    std::optional<QString> formName;
-    try {
-        if (gcnDocSet)
-            formName = shell::EntryFormName(*gcnDocSet, gNewId, gOldId, menuName);
-    } catch (const db::DbError& e) {
-        internalError(e);
-        return 0;
-    }
-    if (!formName) {
-        prompt::message(QStringLiteral("You have not defined which entry form you want to work on."
-                                       "Please go to menu 'Utilities\\Entry Form Setting' then start working."),
-                        prompt::Icon::Information, kInformative);
-        return 0;
-    }
-    return shell::EntryFormDocId(*formName);
+    const auto formName = entryFormOrSay(menuName);
+    return formName ? shell::EntryFormDocId(*formName) : 0;
 }
 
 void MDISal::RunMenu(const QString& name)
 {
     if (name == QLatin1String("mnuLogIn"))
-        return logIn();
+        return ShowStartWindow();
     if (name == QLatin1String("mnuLogOut"))
         return logOut();
     if (name == QLatin1String("mnuSelComp"))
@@ -646,8 +632,7 @@ void MDISal::RunMenu(const QString& name)
         }
         children_.insert(QStringLiteral("UserMngSal"), form);
         QMdiSubWindow* sub = AddChildWindow(form);
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->setWindowFlags(kFixedFrame);
         sub->show();
         sub->move(shell::Twips(1000), shell::Twips(50));
         form->Combo1->setFocus();

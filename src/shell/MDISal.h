@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
+
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -66,7 +69,9 @@ private:
     void rebuildWindowMenu();
     void showNoCompanyMessage();
     void openRegisteredWindow(const QString& key, const QString& windowName, const QString& title = {});
-    void logIn();
+    // The entry form FormDef sets for the menu; nothing once the user has been told of a failed read
+    // or a missing row.
+    std::optional<QString> entryFormOrSay(const QString& menuName);
     void logOut();
     void selectCompany();
     void exitProgram();
