@@ -220,12 +220,18 @@ long long frmActMst::shownId() const
     return lblId->text().trimmed().toLongLong();   // an empty label counts as 0
 }
 
+bool frmActMst::refusedAsReserved(long long id)
+{
+    const auto r = RefuseReservedAccount(id);
+    if (r)
+        prompt::message(r->text, prompt::Icon::Information, r->title);
+    return r.has_value();
+}
+
 void frmActMst::edit()
 {
-    if (auto r = RefuseReservedAccount(shownId())) {
-        prompt::message(r->text, prompt::Icon::Information, r->title);
+    if (refusedAsReserved(shownId()))
         return;
-    }
     isNew_ = false;
     setState(State::Edit);
     CboMType->setEnabled(true);
@@ -272,27 +278,34 @@ void frmActMst::refuse(const Refusal& r)
     }
 }
 
+bool frmActMst::wentThrough(const StoreResult& r)
+{
+    switch (r.outcome) {
+    case StoreResult::Outcome::Refused:
+        refuse(*r.refusal);
+        return false;
+    case StoreResult::Outcome::Failed:
+        ShowStoreError(r.error);
+        return false;
+    case StoreResult::Outcome::Gone:
+        prompt::message(QStringLiteral("Some body else has deleted this record.\nPlease search again."),
+                        prompt::Icon::None, kNoTitle);
+        ClearAccount();
+        return false;
+    case StoreResult::Outcome::Done:
+        return true;
+    }
+    return false;
+}
+
 void frmActMst::save()
 {
     if (!gcnMaster)
         return;
     const AccountRecord a = readBoxes();
     const StoreResult r = SaveAccount(*gcnMaster, a, isNew_, gNewId, gOldId);
-    switch (r.outcome) {
-    case StoreResult::Outcome::Refused:
-        refuse(*r.refusal);
+    if (!wentThrough(r))
         return;
-    case StoreResult::Outcome::Failed:
-        ShowStoreError(r.error);
-        return;
-    case StoreResult::Outcome::Gone:
-        prompt::message(QStringLiteral("Some body else has deleted this record.\nPlease search again."),
-                        prompt::Icon::None, kNoTitle);
-        ClearAccount();
-        return;
-    case StoreResult::Outcome::Done:
-        break;
-    }
     ClearAccount();
     emit accountSaved(r.id);
 }
@@ -352,10 +365,8 @@ void frmActMst::ShowAccount()
 void frmActMst::remove()
 {
     const long long id = shownId();
-    if (auto r = RefuseReservedAccount(id)) {
-        prompt::message(r->text, prompt::Icon::Information, r->title);
+    if (refusedAsReserved(id))
         return;
-    }
     if (!gcnMaster || !gcnSys)
         return;
     const AccountUse use = FindAccountUse(*gcnSys, gNewId, id);
@@ -376,23 +387,8 @@ void frmActMst::remove()
                          QStringLiteral("Warning"), prompt::Icon::Question)
         != prompt::Answer::Yes)
         return;
-    const StoreResult r = DeleteAccount(*gcnMaster, id);
-    switch (r.outcome) {
-    case StoreResult::Outcome::Gone:
-        prompt::message(QStringLiteral("Some body else has deleted this record.\nPlease search again."),
-                        prompt::Icon::None, kNoTitle);
+    if (wentThrough(DeleteAccount(*gcnMaster, id)))
         ClearAccount();
-        return;
-    case StoreResult::Outcome::Refused:
-        refuse(*r.refusal);
-        return;
-    case StoreResult::Outcome::Failed:
-        ShowStoreError(r.error);
-        return;
-    case StoreResult::Outcome::Done:
-        ClearAccount();
-        return;
-    }
 }
 
 void frmActMst::cancel()

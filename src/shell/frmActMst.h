@@ -67,6 +67,10 @@ private:
     void save();
     void cancel();
     void refuse(const shell::Refusal& r);
+    // Tells the user what stopped a save or delete; true when it went through.
+    bool wentThrough(const shell::StoreResult& r);
+    // The reserved accounts are neither edited nor deleted; true after telling the user so.
+    bool refusedAsReserved(long long id);
     shell::AccountRecord readBoxes() const;
     long long shownId() const;
 
