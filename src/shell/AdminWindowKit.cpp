@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QShortcut>
 #include <QAbstractButton>
 #include <QWidget>
@@ -43,6 +44,13 @@ void PlaceWindow(QWidget* window, int width, int height, int left, int top)
 {
     window->resize(Twips(width), Twips(height));
     window->move(Twips(left), Twips(top));
+}
+
+QPushButton* NamedButton(QWidget* window, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, window);
+    b->setObjectName(name);
+    return b;
 }
 
 void MakeCloseButton(QWidget* window, QAbstractButton* button)

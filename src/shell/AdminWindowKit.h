@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace shell {
@@ -27,6 +28,9 @@ void SetupChildWindow(QWidget* window, const QString& name, const QString& title
 
 // Sets the window's size and place, given in twips.
 void PlaceWindow(QWidget* window, int width, int height, int left, int top);
+
+// A button of the window with its object name.
+QPushButton* NamedButton(QWidget* window, const QString& name, const QString& caption);
 
 // Makes the button the window's Close: it closes the window without checking the box being left,
 // and Esc presses it.

@@ -69,10 +69,8 @@ PickListDialog::PickListDialog(QWidget* parent, const QString& name, const QStri
     lvwDoc = new QTreeWidget(this);
     lvwDoc->setObjectName(QStringLiteral("lvwDoc"));
 
-    cmdDoc[0] = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdDoc[0]->setObjectName(QStringLiteral("cmdDoc_0"));
-    cmdDoc[1] = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdDoc[1]->setObjectName(QStringLiteral("cmdDoc_1"));
+    cmdDoc[0] = NamedButton(this, QStringLiteral("cmdDoc_0"), QStringLiteral("&Ok"));
+    cmdDoc[1] = NamedButton(this, QStringLiteral("cmdDoc_1"), QStringLiteral("&Cancel"));
     connect(cmdDoc[0], &QPushButton::clicked, this, &PickListDialog::accept);
     connect(cmdDoc[1], &QPushButton::clicked, this, &PickListDialog::reject);
 

@@ -99,9 +99,7 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     }
 
     auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return NamedButton(this, QString::fromLatin1(name), QString::fromUtf8(caption));
     };
     cmdNew = button("cmdNew", "&New");
     cmdEdit = button("cmdEdit", "&Edit");

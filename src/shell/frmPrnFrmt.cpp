@@ -35,10 +35,8 @@ frmPrnFrmt::frmPrnFrmt(QWidget* parent) : QWidget(parent)
     txtBottom->setObjectName(QStringLiteral("txtBottom"));
     ui::DigitsOnly(txtTop);
     ui::DigitsOnly(txtBottom);
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdSave = NamedButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = NamedButton(this, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
     connect(cmdSave, &QPushButton::clicked, this, &frmPrnFrmt::save);
     MakeCloseButton(this, cmdClose);
 

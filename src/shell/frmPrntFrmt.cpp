@@ -38,10 +38,8 @@ frmPrntFrmt::frmPrntFrmt(QWidget* parent) : QWidget(parent)
     txtPrnt = new QPlainTextEdit(this);
     txtPrnt->setObjectName(QStringLiteral("txtPrnt"));
     txtPrnt->setReadOnly(true);
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdSave = NamedButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = NamedButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(cmdSave, &QPushButton::clicked, this, &frmPrntFrmt::save);
     MakeCloseButton(this, cmdClose);
 
