@@ -181,8 +181,9 @@ TEST_P(SelectComboItemTest, SelectsByTextOrId)
     SelectComboItem(&list, c.id, QString::fromUtf8(c.text));
 
     EXPECT_EQ(list.currentIndex(), c.after);
-    if (c.shownText)
+    if (c.shownText) {
         EXPECT_EQ(list.currentText(), QString::fromUtf8(c.shownText));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectComboItemTest, ::testing::Values(
