@@ -7,7 +7,7 @@
 #include "MDISal.h"
 #include "RegisterChallanWindows.h"
 #include "SubMainSal.h"
-#include "TestSupport.h"
+#include "ShellTestSupport.h"
 #include "frmDC164.h"
 #include "frmLoginSal.h"
 #include "frmSelAccSal.h"
@@ -28,27 +28,13 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-// Lets closed windows go and queued work run.
-void Settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-class ClerkDayTest : public ProgramFolderTest {
+class ClerkDayTest : public ShellTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
+        ShellTest::SetUp();
         // The windows as the program registers them.
         RegisterAdminWindows();
         RegisterChallanWindows();
@@ -58,10 +44,8 @@ protected:
 
     void TearDown() override
     {
-        main_.reset();
-        Settle();
+        ShellTest::TearDown();
         ui::SetDropListsOnFocus(true);
-        ProgramFolderTest::TearDown();
     }
 
     // The start as the program makes it: load, the main window on the screen, the company choice.
@@ -75,39 +59,6 @@ protected:
         main_->ShowStartWindow();
         Settle();
         return *main_;
-    }
-
-    void chooseYear(const QString& key)
-    {
-        auto* form = main_->findChild<frmSelAccSal*>();
-        ASSERT_NE(form, nullptr);
-        QTreeWidget* tree = form->TvwNewOld;
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == key)
-                item = *it;
-        ASSERT_NE(item, nullptr) << key.toStdString();
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
-        Settle();
-    }
-
-    void login(const QString& name, const QString& password)
-    {
-        auto* form = main_->findChild<frmLoginSal*>();
-        ASSERT_NE(form, nullptr);
-        QTest::keyClicks(form->txtUserName, name);
-        QTest::keyClicks(form->txtPassword, password);
-        QTest::mouseClick(form->cmdOK, Qt::LeftButton);
-        Settle();
-    }
-
-    bool menuEnabled(const char* name) const
-    {
-        QAction* a = main_->menuAction(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a && a->isEnabled() && a->isVisible();
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }
@@ -149,7 +100,6 @@ protected:
         return titles;
     }
 
-    std::unique_ptr<MDISal> main_;
 };
 
 TEST_F(ClerkDayTest, ClerkTypesAChallanAndLogsOutOnceTheWindowIsClosed)
@@ -159,9 +109,9 @@ TEST_F(ClerkDayTest, ClerkTypesAChallanAndLogsOutOnceTheWindowIsClosed)
         ->execute("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (1, 1, 1, 164, 'DC', 4)");
 
     MDISal& main = start();
-    chooseYear(QStringLiteral("O1"));
+    chooseInSelection(QStringLiteral("O1"));
     ASSERT_EQ(gOldId, 1);
-    login(QStringLiteral("clerk"), QStringLiteral("clerk"));
+    typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk"));
     ASSERT_TRUE(gLoggedIn);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Welcome clerk"));
