@@ -87,7 +87,7 @@ std::vector<long> addOrderOffers(db::Connection& cn, int count, const QDate& dat
     for (int i = 0; i < count; ++i) {
         LinkPosting lp(cn, 1, 1, 0, 1);
         LinkDocument d;
-        d.docType = kLinkDocOrder;
+        d.docType = DocTypeOrder;
         d.trnId = 1000 + i;
         d.docId = 1;
         d.docPref = QStringLiteral("SO");

@@ -4,7 +4,8 @@
 // entry row that ends the grid is not part of it), plus the ids of the stored challan it shows.
 // The window reads its controls into this struct; computation, checks and writing take it from here.
 
-#include "Prompt.h"
+#include "DocNotice.h"
+#include "lookups/DocumentKinds.h"
 
 #include <QDate>
 #include <QString>
@@ -12,11 +13,7 @@
 #include <optional>
 #include <vector>
 
-inline constexpr int kChallanDocId = 164;
-// Link document type of everything kept in SP (challans and invoices).
-inline const QString kLinkDocTypeSP = QStringLiteral("1");
-inline const QString kSttsIdNormal = QStringLiteral("1");
-inline const QString kSttsIdLinked = QStringLiteral("2");
+inline constexpr int kChallanDocId = DocIdDC164;
 
 // One grid line; the comments give the grid column it comes from.
 struct ChallanLine {
@@ -80,13 +77,4 @@ struct DeliveryChallan {
 
     bool isLinked() const { return sttsId == kSttsIdLinked; }
     bool isCopied() const { return otherCompanyDcId > 0; }
-};
-
-// A message the caller shows through prompt::message.
-struct Notice {
-    QString text;
-    QString title;
-    prompt::Icon icon = prompt::Icon::Information;
-
-    void show() const { prompt::message(text, icon, title); }
 };

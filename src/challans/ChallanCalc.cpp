@@ -26,35 +26,6 @@ bool isBlank(const QString& s)
 
 } // namespace
 
-double ValNumber(const QString& text)
-{
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    QString digits;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        digits += text.at(i++);
-    bool point = false;
-    bool any = false;
-    for (; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-            any = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!any)
-        return 0.0;
-    const double v = digits.toDouble();
-    return std::isfinite(v) ? v : 0.0;
-}
-
 void SetPackingNos(ChallanLine& line, const QString& text)
 {
     line.packNos = text.isEmpty() ? 0.0 : ValNumber(text);

@@ -7,10 +7,6 @@
 
 #include <optional>
 
-// The number a text starts with, as the number cells read it: leading blanks skipped, an optional
-// sign, digits with one decimal point; anything after that is ignored. No number gives 0.
-double ValNumber(const QString& text);
-
 // Outcome of a value committed to a cell: taken or refused, with a message when the refusal has one.
 struct CellCheck {
     bool accepted = false;

@@ -1,9 +1,13 @@
 #include "ChallanStore.h"
 
 #include "DocNumbering.h"
+#include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
+#include "LinkGuards.h"
 #include "LinkPosting.h"
+#include "Settings.h"
+#include "StockPosting.h"
 #include "Words.h"
 #include "db/InsertRow.h"
 #include "lookups/PendingBalance.h"
@@ -13,53 +17,14 @@
 
 namespace {
 
-constexpr int kStockModule = 19;   // MdlsDefM.MdlId of this program's documents
-constexpr int kStockEngine = 2;    // MdlsDefM.EngnId of a stock entry
 constexpr int kSalesAccount = 2;
 constexpr int kSalesGroup = 6;
-constexpr int kInvoiceDocId = 165;
 
-// Column names come from this file only; every value is bound.
-using Columns = db::Fields;
 using db::InsertRow;
-
-std::string updateSql(const char* table, const Columns& cols, const char* key)
-{
-    std::string sets;
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        sets += (i ? ", " : "") + std::string(cols[i].first) + " = ?";
-    return std::string("UPDATE ") + table + " SET " + sets + " WHERE " + key + " = ?";
-}
-
-db::Params valuesOf(const Columns& cols)
-{
-    db::Params p;
-    p.reserve(cols.size() + 1);
-    for (const auto& c : cols)
-        p.push_back(c.second);
-    return p;
-}
-
-void updateRow(db::Connection& cn, const char* table, const Columns& cols, const char* key, long id)
-{
-    auto p = valuesOf(cols);
-    p.emplace_back(id);
-    cn.execute(updateSql(table, cols, key), p);
-}
 
 long nextId(db::Connection& cn, const char* sql)
 {
     return static_cast<long>(GetNextId(cn, sql));
-}
-
-bool exists(db::Connection& cn, const char* sql, long id)
-{
-    return id > 0 && RecordExists(cn, sql, {id});
-}
-
-Notice dbNotice(const db::DbError& e, const QString& title)
-{
-    return Notice{QString::fromStdString(e.what()), title, prompt::Icon::Critical};
 }
 
 } // namespace
@@ -69,8 +34,7 @@ ChallanStore::ChallanStore() : ChallanStore(gcnYear, gcnMaster, gcnDocSet, gNewI
 ChallanStore::ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId,
                            int oldId, int userId)
     : year_(std::move(year)), master_(std::move(master)), docSet_(std::move(docSet)), newId_(newId), oldId_(oldId),
-      userId_(userId), locId_(gLocId), stockSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId),
-      engnDat_(gEngnDat),
+      userId_(userId), locId_(gLocId), stockSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId), engnDat_(gEngnDat),
       // The library walk reads gcnYear, which is the year connection of every store the program makes.
       findBaseLineSrNo_([](db::Connection&, int steps, long prdId, long trnId, const QString& docType) {
           return FindBaseLineSrNo(steps, prdId, trnId, docType);
@@ -78,14 +42,20 @@ ChallanStore::ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db:
 {
 }
 
-std::vector<ChallanStore::BaseDefinition> ChallanStore::definitionsAsBase()
+// Read on the store's own master file; a failure is thrown, so a save or guard never goes on without
+// the definitions.
+std::vector<LinkDefinition> ChallanStore::definitionsAsBase()
 {
-    std::vector<BaseDefinition> defs;
+    std::vector<LinkDefinition> defs;
     const auto rs = master_->query("SELECT AgQDefId, BaseEdit FROM AgQDef WHERE NewId = ? AND trim(DocType1) = ? "
                                    "AND DocId1 = ? ORDER BY AgQDefId",
-                                   {newId_, kLinkDocSP, kChallanDocId});
-    for (const auto& row : rs)
-        defs.push_back({static_cast<int>(row[0].toInt()), row[1].toQString().trimmed()});
+                                   {newId_, DocTypeSP, kChallanDocId});
+    for (const auto& row : rs) {
+        LinkDefinition d;
+        d.id = static_cast<int>(row[0].toInt());
+        d.baseEdit = row[1].toQString().trimmed();
+        defs.push_back(d);
+    }
     return defs;
 }
 
@@ -99,22 +69,8 @@ SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool stric
         return result;
     }
     try {
-        // Settings and masters live in other files: read before the year file is locked, and a
-        // failed read stops the save instead of writing an empty value.
-        int linkSteps = 0;
-        if (docSet_) {
-            const auto steps = docSet_->query(
-                "SELECT Steps FROM LinkStepSN WHERE NewId = ? AND DocId = ? AND DocType = ?",
-                {newId_, kChallanDocId, kLinkDocSP});
-            if (!steps.empty())
-                linkSteps = static_cast<int>(steps.at(0, 0).toInt());
-        }
-        const auto group = master_->query("SELECT ActGrpId FROM ActMst WHERE ActId = ?", {challan.partyId});
-        const int partyGroup = group.empty() ? 0 : static_cast<int>(group.at(0, 0).toInt());
-        const auto defs = definitionsAsBase();
-
         bool recordDeleted = false;
-        result.saved = write(challan, linkSteps, partyGroup, defs, recordDeleted);
+        result.saved = write(challan, recordDeleted);
         if (recordDeleted) {
             result.status = SaveResult::Status::RecordDeleted;
             prompt::message(QStringLiteral("Can't save. Somebody else has deleted this record."),
@@ -130,7 +86,7 @@ SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool stric
     } catch (const db::DbError& e) {
         result.status = SaveResult::Status::Failed;
         result.saved = {};
-        dbNotice(e, QStringLiteral("Save Error")).show();
+        DatabaseFailureNotice(e, QStringLiteral("Save Error")).show();
         return result;
     }
     result.status = SaveResult::Status::Saved;
@@ -139,8 +95,7 @@ SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool stric
     return result;
 }
 
-SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int partyGroup,
-                                 const std::vector<BaseDefinition>& defs, bool& recordDeleted)
+SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
 {
     db::Connection& cn = *year_;
     const QDate today = QDate::currentDate();
@@ -148,6 +103,19 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
     s.net = ComputeNet(c.lines);
 
     db::Transaction t(cn);
+
+    // Settings and masters live in other files; they are read while the save is open, so that a
+    // failed read stops the save instead of writing an empty value.
+    int linkSteps = 0;
+    if (docSet_) {
+        const auto steps = docSet_->query("SELECT Steps FROM LinkStepSN WHERE NewId = ? AND DocId = ? AND DocType = ?",
+                                          {newId_, kChallanDocId, DocTypeSP});
+        if (!steps.empty())
+            linkSteps = static_cast<int>(steps.at(0, 0).toInt());
+    }
+    const auto group = master_->query("SELECT ActGrpId FROM ActMst WHERE ActId = ?", {c.partyId});
+    const int partyGroup = group.empty() ? 0 : static_cast<int>(group.at(0, 0).toInt());
+    const auto defs = definitionsAsBase();
 
     // Header
     if (c.isNew) {
@@ -165,7 +133,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
     }
-    const Columns header{
+    const db::Fields header{
         {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"SManId", 0}, {"GdnId", 0},
         {"IdMark1", c.jobWork}, {"IdMark2", c.color}, {"DocId", kChallanDocId}, {"DocDate", c.docDate},
         {"Grp1Id", partyGroup}, {"Act1Id", c.partyId}, {"Grp2Id", kSalesGroup}, {"Act2Id", kSalesAccount},
@@ -181,47 +149,36 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
         {"UpStk", "1"}, {"DCGRN", 0}, {"PackChrgRate", 0}, {"PackChrgVal", 0}, {"ExcRate", 0}, {"ExcVal", 0},
         {"TransIns", 0}, {"UserId", userId_}};
     if (c.isNew) {
-        Columns cols{{"SPId", s.spId}, {"DocPref", s.docPref}, {"DocNo", s.docNo}};
+        db::Fields cols{{"SPId", s.spId}, {"DocPref", s.docPref}, {"DocNo", s.docNo}};
         cols.insert(cols.end(), header.begin(), header.end());
         InsertRow(cn, "SP", cols);
     } else {
-        updateRow(cn, "SP", header, "SPId", s.spId);
+        db::UpdateRow(cn, "SP", header, "SPId", s.spId);
     }
 
     // Ids of an edited challan come from the window; when the window had none, the stored rows are
-    // found here, so that an edit never adds a second stock entry or tie row.
+    // found through the tie, so that an edit never adds a second stock entry or tie row.
     long knownTie = c.mdlDefMId;
     long knownStock = c.sf1Id;
     if (!c.isNew && (knownTie == 0 || knownStock == 0)) {
-        const auto tie = cn.query("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? AND EngnId = ? "
-                                  "AND MdlFrTrnId = ? ORDER BY MdlDefMId LIMIT 1",
-                                  {kStockModule, kStockEngine, s.spId});
-        if (!tie.empty()) {
+        if (const auto tie = FindTie(cn, s.spId, TieEngine::Stock)) {
             if (knownTie == 0)
-                knownTie = static_cast<long>(tie.at(0, 0).toInt());
+                knownTie = tie->tieId;
             if (knownStock == 0)
-                knownStock = static_cast<long>(tie.at(0, 1).toInt());
+                knownStock = tie->postedId;
         }
     }
 
     // Stock header
-    const Columns stock{{"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"SManId", 0}, {"GdnId", 0},
-                        {"DocId", kChallanDocId}, {"DocDate", c.docDate}, {"PartyId", c.partyId},
-                        {"SttsId", stockSttsId_}, {"LinkId", 0}, {"UserId", userId_}};
-    if (exists(cn, "SELECT 1 FROM SF1 WHERE SF1Id = ?", knownStock)) {
-        s.sf1Id = knownStock;
-        updateRow(cn, "SF1", stock, "SF1Id", s.sf1Id);
-    } else {
-        s.sf1Id = nextId(cn, "SELECT max(SF1Id) FROM SF1");
-        Columns cols{{"SF1Id", s.sf1Id}, {"DocPrefix", s.docPref}, {"DocNo", s.docNo}};
-        cols.insert(cols.end(), stock.begin(), stock.end());
-        InsertRow(cn, "SF1", cols);
-    }
+    StockPosting stock(cn, StockFamily::Stock, true);
+    s.sf1Id = stock.writeHeader({newId_, oldId_, locId_, kChallanDocId, s.docPref, s.docNo, c.docDate, c.partyId,
+                                 stockSttsId_, userId_},
+                                knownStock);
 
     // Offers and draw header
     LinkPosting links(cn, newId_, oldId_, locId_, userId_);
     LinkDocument doc;
-    doc.docType = kLinkDocSP;
+    doc.docType = DocTypeSP;
     doc.trnId = s.spId;
     doc.sf1Id = s.sf1Id;
     doc.docId = kChallanDocId;
@@ -240,12 +197,8 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
         s.lnkTrn1Id = links.writeDrawHeader(doc, c.agQDefId, c.lnkTrn1Id);
 
     // Lines are always written anew.
-    if (!c.isNew) {
+    if (!c.isNew)
         cn.execute("DELETE FROM SPDet WHERE SPId = ?", {s.spId});
-        cn.execute("DELETE FROM SF2 WHERE SF1Id = ?", {s.sf1Id});
-        if (knownStock > 0 && knownStock != s.sf1Id)
-            cn.execute("DELETE FROM SF2 WHERE SF1Id = ?", {knownStock});
-    }
     std::map<long, std::pair<long, QString>> baseOfOffer;  // offer id -> (TrnId, DocType)
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         const ChallanLine& l = c.lines[i];
@@ -278,9 +231,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
                    {"RgEntNo", ""}, {"RgPgNo", ""}, {"PrdExt3", l.remark}, {"PrdExt4", rootSerial},
                    {"PrdExt5", ""}, {"Qty1", 0}, {"Qty2", 0}, {"Qty3", 0}, {"Qty4", 0}, {"PackId", l.packId},
                    {"ArtNo", l.packNos}});
-        InsertRow(cn, "SF2",
-                  {{"SF2Id", nextId(cn, "SELECT max(SF2Id) FROM SF2")}, {"SF1Id", s.sf1Id}, {"SrNo", srNo},
-                   {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}});
+        stock.addLine({srNo, l.prdId, l.qty, l.unitId, l.rate});
         const LinkLine linkLine{row, l.prdId, l.qty, l.rate, l.remark};
         links.addOfferedLine(linkLine);
         if (c.isLinked())
@@ -288,19 +239,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, int linkSteps, int pa
     }
 
     // Tie row
-    const Columns tie{{"MdlId", kStockModule}, {"MdlEntType", "1"}, {"MdlFrDate", c.docDate},
-                      {"MdlToDate", c.docDate}, {"MdlFrTrnId", s.spId}, {"MdlToTrnId", s.spId},
-                      {"EngnId", kStockEngine}, {"EngnDat", engnDat_}, {"EngnEntType", "1"},
-                      {"EngnFrTrnId", s.sf1Id}, {"EngnToTrnId", s.sf1Id}};
-    if (exists(cn, "SELECT 1 FROM MdlsDefM WHERE MdlDefMId = ?", knownTie)) {
-        s.mdlDefMId = knownTie;
-        updateRow(cn, "MdlsDefM", tie, "MdlDefMId", s.mdlDefMId);
-    } else {
-        s.mdlDefMId = nextId(cn, "SELECT max(MdlDefMId) FROM MdlsDefM");
-        Columns cols{{"MdlDefMId", s.mdlDefMId}};
-        cols.insert(cols.end(), tie.begin(), tie.end());
-        InsertRow(cn, "MdlsDefM", cols);
-    }
+    s.mdlDefMId = stock.writeTie(knownTie, s.spId, c.docDate, engnDat_);
 
     t.commit();
     return s;
@@ -311,57 +250,40 @@ bool ChallanStore::DeleteDocument(long spId)
     try {
         db::Connection& cn = *year_;
         db::Transaction t(cn);
-        // The stock entry and tie rows are found here rather than taken from the window, so the delete
-        // removes what is stored now.
-        const auto ties = cn.query("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? AND EngnId = ? "
-                                   "AND MdlFrTrnId = ?",
-                                   {kStockModule, kStockEngine, spId});
         cn.execute("DELETE FROM SPDet WHERE SPId = ?", {spId});
         cn.execute("DELETE FROM SP WHERE SPId = ? AND DocId = ?", {spId, kChallanDocId});
-        for (const auto& tie : ties) {
-            cn.execute("DELETE FROM SF1 WHERE SF1Id = ?", {tie[1]});
-            cn.execute("DELETE FROM SF2 WHERE SF1Id = ?", {tie[1]});
-            cn.execute("DELETE FROM MdlsDefM WHERE MdlDefMId = ?", {tie[0]});
-        }
+        // The stock entry and tie rows are found here rather than taken from the window, so the delete
+        // removes what is stored now.
+        DeleteDocumentStock(cn, spId, StockFamily::Stock);
         // Every offer of the challan goes, also one whose definition was removed since.
-        DeleteOffers(cn, newId_, oldId_, kLinkDocSP, spId);
-        DeleteDraw(cn, kLinkDocSP, spId);
+        DeleteOffers(cn, newId_, oldId_, DocTypeSP, spId);
+        DeleteDraw(cn, DocTypeSP, spId);
         t.commit();
         return true;
     } catch (const db::DbError& e) {
-        dbNotice(e, QStringLiteral("Delete Error")).show();
+        DatabaseFailureNotice(e, QStringLiteral("Delete Error")).show();
         return false;
     }
 }
 
 bool ChallanStore::IsChallanDrawnOn(long spId)
 {
-    return IsDrawnOn(*year_, kLinkDocSP, spId);
+    return IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, spId);
 }
 
 EditGuard ChallanStore::EditDocumentGuard(const DeliveryChallan& shown)
 {
     EditGuard g;
     if (shown.isLinked()) {
-        g.refusal = Notice{QStringLiteral("This document has  adjusted against some other document. Hence can't Edit.") +
-                               QChar(10) + QStringLiteral("Instead Delete & Add New document."),
-                           QStringLiteral("Validation Message"), prompt::Icon::Information};
+        g.refusal = LinkedDocumentEditRefusal();
         return g;
     }
     try {
-        g.drawnOn = !year_->query("SELECT 1 FROM LnkTrn2 WHERE DocType = ? AND TrnId = ? LIMIT 1",
-                                  {kLinkDocSP, shown.spId})
-                         .empty();
-        if (g.drawnOn) {
-            for (const auto& d : definitionsAsBase())
-                if (d.baseEdit == QLatin1String("2") || d.baseEdit == QLatin1String("4")) {
-                    g.refusal = Notice{QStringLiteral("In Link defination it is defined that it can not be Edited."),
-                                       QStringLiteral("Validation Message"), prompt::Icon::Information};
-                    break;
-                }
-        }
+        g.drawnOn = IsChallanDrawnOn(shown.spId);
+        if (g.drawnOn)
+            g.refusal = BaseEditRefusal(definitionsAsBase());
     } catch (const db::DbError& e) {
-        g.refusal = dbNotice(e, QStringLiteral("Validation Message"));
+        g.refusal = DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
     }
     return g;
 }
@@ -369,19 +291,14 @@ EditGuard ChallanStore::EditDocumentGuard(const DeliveryChallan& shown)
 std::optional<Notice> ChallanStore::CanDeleteDocument(long spId)
 {
     try {
-        if (!year_->query("SELECT 1 FROM SP WHERE DocId = ? AND DCGRN = ? LIMIT 1", {kInvoiceDocId, spId}).empty())
+        if (!year_->query("SELECT 1 FROM SP WHERE DocId = ? AND DCGRN = ? LIMIT 1", {DocIdSales165, spId}).empty())
             return Notice{QStringLiteral("Can't Delete. Sales invoice is prepared from this DC."),
                           QStringLiteral("Validation Message"), prompt::Icon::Critical};
-        if (year_->query("SELECT 1 FROM LnkTrn2 WHERE DocType = ? AND TrnId = ? LIMIT 1", {kLinkDocSP, spId})
-                .empty())
+        if (!IsChallanDrawnOn(spId))
             return std::nullopt;
-        for (const auto& d : definitionsAsBase())
-            if (d.baseEdit == QLatin1String("1") || d.baseEdit == QLatin1String("4"))
-                return Notice{QStringLiteral("In Link defination it is defined that it can not be Deleted."),
-                              QStringLiteral("Validation Message"), prompt::Icon::Critical};
-        return std::nullopt;
+        return BaseDeleteRefusal(definitionsAsBase());
     } catch (const db::DbError& e) {
-        return dbNotice(e, QStringLiteral("Validation Message"));
+        return DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
     }
 }
 
@@ -423,14 +340,11 @@ std::optional<DeliveryChallan> ChallanStore::LoadChallan(long spId)
     account(c.partyId, c.partyCode, c.partyName);
     account(c.customerId, c.customerCode, c.customerName);
 
-    const auto tie = cn.query("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? AND EngnId = ? "
-                              "AND MdlFrTrnId = ? ORDER BY MdlDefMId LIMIT 1",
-                              {kStockModule, kStockEngine, spId});
-    if (!tie.empty()) {
-        c.mdlDefMId = static_cast<long>(tie.at(0, 0).toInt());
-        c.sf1Id = static_cast<long>(tie.at(0, 1).toInt());
+    if (const auto tie = FindTie(cn, spId, TieEngine::Stock)) {
+        c.mdlDefMId = tie->tieId;
+        c.sf1Id = tie->postedId;
     }
-    c.lnkTrn1Id = DrawHeaderOf(cn, kLinkDocSP, spId);
+    c.lnkTrn1Id = DrawHeaderOf(cn, DocTypeSP, spId);
 
     std::map<int, std::pair<QString, QString>> products;
     std::map<int, QString> units, packings;
@@ -470,40 +384,4 @@ std::optional<DeliveryChallan> ChallanStore::LoadChallan(long spId)
         c.lines.push_back(std::move(l));
     }
     return c;
-}
-
-long ChallanStore::FindChallanByNo(const QString& prefix, long docNo)
-{
-    return static_cast<long>(GetFieldValue(*year_,
-                                           "SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? "
-                                           "AND upper(trim(DocPref)) = upper(trim(?)) AND DocNo = ? "
-                                           "ORDER BY SPId LIMIT 1",
-                                           {newId_, oldId_, kChallanDocId, prefix, docNo})
-                                 .toInt());
-}
-
-std::vector<long> ChallanStore::SeriesIds(const QString& prefix)
-{
-    std::vector<long> ids;
-    db::Recordset rs;
-    if (prefix.trimmed().isEmpty())
-        rs = year_->query("SELECT SPId FROM SP WHERE DocId = ? AND NewId = ? AND OldId = ? ORDER BY SPId",
-                          {kChallanDocId, newId_, oldId_});
-    else
-        rs = year_->query("SELECT SPId FROM SP WHERE DocId = ? AND NewId = ? AND OldId = ? "
-                          "AND upper(trim(DocPref)) = upper(trim(?)) ORDER BY SPId",
-                          {kChallanDocId, newId_, oldId_, prefix});
-    for (const auto& row : rs)
-        ids.push_back(static_cast<long>(row[0].toInt()));
-    return ids;
-}
-
-long ChallanStore::ProposeDocNo(const QString& prefix)
-{
-    return ::ProposeDocNo(*year_, newId_, oldId_, kChallanDocId, prefix);
-}
-
-QString ChallanStore::LatestDocPref()
-{
-    return ::LatestDocPref(*year_, newId_, oldId_, kChallanDocId);
 }

@@ -6,6 +6,7 @@
 
 #include "Challan.h"
 #include "ChallanCalc.h"
+#include "Settings.h"
 #include "db/Connection.h"
 
 #include <functional>
@@ -81,22 +82,10 @@ public:
     // The stored challan with its lines and posting ids; nothing when it is not a challan of the
     // company and year. Database failures are thrown.
     std::optional<DeliveryChallan> LoadChallan(long spId);
-    // SPId of the challan with the prefix (compared trimmed, in capitals) and number; 0 when none.
-    long FindChallanByNo(const QString& prefix, long docNo);
-    // The challans of the series in browse order (by id); an empty prefix gives every challan of the
-    // company and year.
-    std::vector<long> SeriesIds(const QString& prefix);
-    long ProposeDocNo(const QString& prefix);
-    QString LatestDocPref();
 
 private:
-    struct BaseDefinition {
-        int id = 0;
-        QString baseEdit;
-    };
-    std::vector<BaseDefinition> definitionsAsBase();
-    SavedChallan write(const DeliveryChallan& c, int linkSteps, int partyGroup,
-                       const std::vector<BaseDefinition>& defs, bool& recordDeleted);
+    std::vector<LinkDefinition> definitionsAsBase();
+    SavedChallan write(const DeliveryChallan& c, bool& recordDeleted);
 
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;

@@ -212,7 +212,7 @@ void frmDC164::SetFieldLimits()
 
 void frmDC164::LoadSettings()
 {
-    const DocValidity v = ReadDocValid(gNewId, kLinkDocTypeSP, kChallanDocId);
+    const DocValidity v = ReadDocValid(gNewId, DocTypeSP, kChallanDocId);
     strictFields_ = v.strict;
     lblNote->setText(v.note);
 }
@@ -283,46 +283,11 @@ void frmDC164::enableFields(Mode mode)
 
 // ---- storage -------------------------------------------------------------------------------
 
-long frmDC164::findDocumentByNo(const QString& prefix, long docNo)
-{
-    if (!gcnYear)
-        return 0;
-    return store_->FindChallanByNo(prefix, docNo);
-}
-
-std::vector<SeriesEntry> frmDC164::series(const QString& prefix)
-{
-    if (!gcnYear)
-        return {};
-    return SPSeries(*gcnYear, gNewId, gOldId, kChallanDocId, prefix);
-}
-
-long frmDC164::nextDocNo(const QString& prefix)
-{
-    if (!gcnYear)
-        return 0;
-    return store_->ProposeDocNo(prefix);
-}
-
-QString frmDC164::latestDocPref()
-{
-    // A window made while no company is open (the menu is disabled then) shows nothing.
-    if (!gcnYear)
-        return {};
-    return store_->LatestDocPref();
-}
-
 bool frmDC164::ShowDocument(long id)
 {
     if (!gcnYear || !gcnMaster)
         return false;
-    std::optional<DeliveryChallan> c;
-    try {
-        c = store_->LoadChallan(id);
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
-        return false;
-    }
+    const std::optional<DeliveryChallan> c = store_->LoadChallan(id);
     if (!c)
         return false;
     net_ = 0;
@@ -539,7 +504,7 @@ void frmDC164::LoadFromLink()
     }
     const DocWindowServices& services = DocumentServices();
     gPickedId = 0;
-    const long picked = services.pickLinkDefinition ? services.pickLinkDefinition(this, kLinkDocTypeSP, kChallanDocId)
+    const long picked = services.pickLinkDefinition ? services.pickLinkDefinition(this, DocTypeSP, kChallanDocId)
                                                     : 0;
     if (picked != 0) {
         // Kept aside: closing the selection leaves the challan under the definition its lines came by.

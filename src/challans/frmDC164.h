@@ -86,10 +86,6 @@ public:
     QComboBox* CboUnit = nullptr;
 
 protected:
-    long findDocumentByNo(const QString& prefix, long docNo) override;
-    std::vector<SeriesEntry> series(const QString& prefix) override;
-    long nextDocNo(const QString& prefix) override;
-    QString latestDocPref() override;
     bool ShowDocument(long id) override;
     bool SaveDocument() override;
     double netAmount() const override { return net_; }

@@ -13,6 +13,10 @@ double RoundHalfAway(double value, int decimals);
 // no grouping, a leading minus sign.
 QString FormatNum(double value, int decimals = 0);
 
+// The number a text starts with, as number boxes and grid cells read it: leading blanks skipped, an
+// optional sign, digits with one decimal point; anything after that is ignored. No number gives 0.
+double ValNumber(const QString& text);
+
 // A run of blanks; 0 or below gives the empty text.
 QString Spaces(int count);
 

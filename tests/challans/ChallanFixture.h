@@ -98,7 +98,7 @@ protected:
         db::Transaction t(cn);
         LinkPosting lp(cn, gNewId, oldId ? oldId : gOldId, 0, 7);
         LinkDocument d;
-        d.docType = kLinkDocOrder;
+        d.docType = DocTypeOrder;
         d.trnId = orderId;
         d.docId = 1;
         d.docPref = QStringLiteral("SO");

@@ -1,4 +1,5 @@
 #include "ChallanCalc.h"
+#include "Format.h"
 
 #include <gtest/gtest.h>
 

@@ -63,7 +63,7 @@ protected:
         db::Transaction t(cn);
         LinkPosting lp(cn, gNewId, oldId ? oldId : gOldId, 0, 7);
         LinkDocument d;
-        d.docType = kLinkDocSP;
+        d.docType = DocTypeSP;
         d.trnId = spId;
         d.docId = docId;
         d.docPref = prefix;

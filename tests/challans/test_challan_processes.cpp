@@ -160,7 +160,7 @@ TEST_F(ChallanProcessTest, TwoProcessesSavingAtOnceLoseNothing)
     EXPECT_EQ(count("SELECT count(*) FROM SP WHERE UserId = 1"), kPerProcess);
     EXPECT_EQ(count("SELECT count(*) FROM SP WHERE UserId = 2"), kPerProcess);
     // The base lost exactly what was drawn.
-    EXPECT_DOUBLE_EQ(GetPendingQtyAllYears(1, 1, 1, kLinkDocOrder, 1, QStringLiteral("SO"), 7, day(1), 31, 1, *gcnSys)
+    EXPECT_DOUBLE_EQ(GetPendingQtyAllYears(1, 1, 1, DocTypeOrder, 1, QStringLiteral("SO"), 7, day(1), 31, 1, *gcnSys)
                          .value_or(-1),
                      1e6 - 2 * kPerProcess);
 }

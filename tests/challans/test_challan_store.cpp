@@ -26,7 +26,7 @@ protected:
 
     double balance(long orderNo, int prdId, int agQDefId = 1)
     {
-        const auto b = GetPendingQtyAllYears(agQDefId, gNewId, 1, kLinkDocOrder, 1, QStringLiteral("SO"), orderNo,
+        const auto b = GetPendingQtyAllYears(agQDefId, gNewId, 1, DocTypeOrder, 1, QStringLiteral("SO"), orderNo,
                                              baseDate_.isValid() ? baseDate_ : day(1), 31,
                                              prdId, *gcnSys);
         EXPECT_TRUE(b.has_value());
@@ -49,7 +49,7 @@ protected:
         db::Transaction t(*gcnYear);
         LinkPosting lp(*gcnYear, gNewId, gOldId, 0, 1);
         LinkDocument inv;
-        inv.docType = kLinkDocSP;
+        inv.docType = DocTypeSP;
         inv.trnId = 900;
         inv.docId = 165;
         inv.docDate = day(20);
@@ -218,7 +218,7 @@ TEST_F(ChallanStoreTest, ADrawThroughOneDefinitionLeavesTheOtherOfferWhole)
     const auto s = save(makeChallan({{1, 10, 95}}));
     drawOnChallan(s.spId, 3, 4);
     auto pending = [&](int def) {
-        return GetPendingQtyAllYears(def, gNewId, gOldId, kLinkDocSP, 164, QStringLiteral("DC"), 1, day(), 31, 1,
+        return GetPendingQtyAllYears(def, gNewId, gOldId, DocTypeSP, 164, QStringLiteral("DC"), 1, day(), 31, 1,
                                      *gcnSys)
             .value_or(-1);
     };
@@ -268,7 +268,7 @@ TEST_F(ChallanStoreTest, EditKeepsIdsAndNumberAndRewritesLinesAndOffers)
 {
     const auto first = save(makeChallan({{1, 3, 95}, {2, 2, 160}}));
     save(makeChallan({{1, 1, 95}}, QStringLiteral("2")));
-    const auto offersBefore = OffersOf(*gcnYear, gNewId, gOldId, kLinkDocSP, first.spId);
+    const auto offersBefore = OffersOf(*gcnYear, gNewId, gOldId, DocTypeSP, first.spId);
     const long long maxDetBefore = count("SELECT max(SPDetId) FROM SPDet");
 
     DeliveryChallan c = *ChallanStore().LoadChallan(first.spId);
@@ -284,7 +284,7 @@ TEST_F(ChallanStoreTest, EditKeepsIdsAndNumberAndRewritesLinesAndOffers)
     EXPECT_EQ(edited.docNo, 1);
     EXPECT_EQ(edited.sf1Id, first.sf1Id);
     EXPECT_EQ(edited.mdlDefMId, first.mdlDefMId);
-    EXPECT_EQ(OffersOf(*gcnYear, gNewId, gOldId, kLinkDocSP, first.spId), offersBefore);
+    EXPECT_EQ(OffersOf(*gcnYear, gNewId, gOldId, DocTypeSP, first.spId), offersBefore);
     EXPECT_EQ(count("SELECT count(*) FROM SPDet WHERE SPId = ? AND SPDetId > ?", {first.spId, maxDetBefore}), 3);
     EXPECT_EQ(count("SELECT count(*) FROM SPDet WHERE SPId = ?", {first.spId}), 3);
     EXPECT_EQ(count("SELECT count(*) FROM SF2 WHERE SF1Id = ?", {first.sf1Id}), 3);
@@ -416,7 +416,7 @@ TEST_F(ChallanStoreTest, RootLineSerialFollowsTheLinkSteps)
         db::Transaction t(*gcnYear);
         LinkPosting q(*gcnYear, gNewId, gOldId, 0, 1);
         LinkDocument quote;
-        quote.docType = kLinkDocSP;
+        quote.docType = DocTypeSP;
         quote.trnId = 300;
         quote.docId = 77;
         quote.docDate = day(0);
@@ -425,7 +425,7 @@ TEST_F(ChallanStoreTest, RootLineSerialFollowsTheLinkSteps)
         q.addOfferedLine({2, 1, 5, 10, QString()});
         LinkPosting o(*gcnYear, gNewId, gOldId, 0, 1);
         LinkDocument order;
-        order.docType = kLinkDocOrder;
+        order.docType = DocTypeOrder;
         order.trnId = 7;
         order.docId = 1;
         order.docDate = day(1);
@@ -591,29 +591,6 @@ TEST_F(ChallanStoreTest, StoredChallanLoadsAsItWasEntered)
     // Another year does not see it.
     openCompany(2);
     EXPECT_FALSE(ChallanStore().LoadChallan(s.spId));
-}
-
-TEST_F(ChallanStoreTest, SeriesNumbersAndBrowseOrder)
-{
-    ChallanStore store;
-    EXPECT_EQ(store.ProposeDocNo(QStringLiteral("DC")), 1);
-    EXPECT_EQ(store.LatestDocPref(), "");
-
-    DeliveryChallan b = makeChallan({{1, 1, 95}}, QStringLiteral("2"), QStringLiteral("dc "));
-    b.docDate = day(30);
-    const long id2 = save(b).spId;
-    const long id1 = save(makeChallan({{1, 1, 95}}, QStringLiteral("1"), QStringLiteral("DC"))).spId;
-    const long idX = save(makeChallan({{1, 1, 95}}, QStringLiteral("5"), QStringLiteral("X"))).spId;
-
-    EXPECT_EQ(store.ProposeDocNo(QStringLiteral(" Dc")), 3);
-    EXPECT_EQ(store.ProposeDocNo(QStringLiteral("X")), 6);
-    EXPECT_EQ(store.ProposeDocNo(QStringLiteral("new")), 1);
-    EXPECT_EQ(store.FindChallanByNo(QStringLiteral(" DC"), 2), id2);
-    EXPECT_EQ(store.FindChallanByNo(QStringLiteral("DC"), 5), 0);
-    EXPECT_EQ(store.SeriesIds(QStringLiteral("dc")), (std::vector<long>{id2, id1}));
-    EXPECT_EQ(store.SeriesIds(QString()), (std::vector<long>{id2, id1, idX}));
-    EXPECT_EQ(store.LatestDocPref(), "dc ");
-    EXPECT_TRUE(DocNoTaken(*gcnYear, gNewId, gOldId, 164, QStringLiteral("x "), 5));
 }
 
 } // namespace

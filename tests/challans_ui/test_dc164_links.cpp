@@ -20,7 +20,7 @@ protected:
         db::Transaction t(*gcnYear);
         LinkPosting lp(*gcnYear, gNewId, gOldId, 0, 1);
         LinkDocument d;
-        d.docType = kLinkDocOrder;
+        d.docType = DocTypeOrder;
         d.trnId = 70;
         d.docId = 1;
         d.docPref = QStringLiteral("SO");

@@ -5,15 +5,23 @@
 
 namespace {
 
-// Group types as bound values: the list constant is for IsActInGroupType's callers, the SQL below
-// never splices it.
-const db::Params kPartyTypes{"ASST", "LIAB", "EMPY", "PRTY", "CASH"};
-const char* const kPartyTypeTest = "upper(trim(g.ActGrpType)) IN (?, ?, ?, ?, ?)";
+// Group types go in as bound values, one mark each; the SQL never splices them.
+std::string groupTypeTest(const GroupTypes& types)
+{
+    if (types.empty())
+        return "0";
+    std::string marks;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        marks += i ? ", ?" : "?";
+    return "upper(trim(g.ActGrpType)) IN (" + marks + ")";
+}
 
 // The group types first, then the condition's own values.
-db::Params withTypes(const db::Params& tail)
+db::Params withTypes(const GroupTypes& types, const db::Params& tail)
 {
-    db::Params all = kPartyTypes;
+    db::Params all;
+    for (const QString& t : types)
+        all.emplace_back(t.trimmed().toUpper());
     all.insert(all.end(), tail.begin(), tail.end());
     return all;
 }
@@ -59,14 +67,15 @@ std::optional<ProductInfo> product(db::Connection& master, std::string_view wher
     });
 }
 
-std::optional<AccountInfo> account(db::Connection& master, std::string_view where, const db::Params& params)
+std::optional<AccountInfo> account(db::Connection& master, std::string_view where, const db::Params& params,
+                                   const GroupTypes& types)
 {
     return guarded([&]() -> std::optional<AccountInfo> {
         const std::string sql = std::string("SELECT a.ActId, a.ActUsrCode1, a.ActName, CASE WHEN ")
-            + kPartyTypeTest + " THEN 1 ELSE 0 END "
-                               "FROM ActMst a LEFT JOIN ActGrpMst g ON g.ActGrpId = a.ActGrpId WHERE "
+            + groupTypeTest(types) + " THEN 1 ELSE 0 END "
+                                     "FROM ActMst a LEFT JOIN ActGrpMst g ON g.ActGrpId = a.ActGrpId WHERE "
             + std::string(where) + " ORDER BY a.ActId LIMIT 1";
-        const auto rs = master.query(sql, withTypes(params));
+        const auto rs = master.query(sql, withTypes(types, params));
         if (rs.empty() || rs.at(0, 0).toInt() <= 0)
             return std::nullopt;
         AccountInfo a;
@@ -80,13 +89,13 @@ std::optional<AccountInfo> account(db::Connection& master, std::string_view wher
 
 } // namespace
 
-std::vector<ListEntry> PartyList(db::Connection& master, int newId)
+std::vector<ListEntry> PartyList(db::Connection& master, int newId, const GroupTypes& types)
 {
     return entries(master,
                    std::string("SELECT a.ActName, a.ActId FROM ActMst a JOIN ActGrpMst g ON g.ActGrpId = a.ActGrpId "
                                "WHERE ")
-                       + kPartyTypeTest + " AND a.NewId = ? ORDER BY a.ActName",
-                   withTypes({newId}));
+                       + groupTypeTest(types) + " AND a.NewId = ? ORDER BY a.ActName",
+                   withTypes(types, {newId}));
 }
 
 std::vector<ListEntry> ProductList(db::Connection& master, int newId)
@@ -134,7 +143,7 @@ std::optional<int> UnitByShortName(db::Connection& master, const QString& name)
 std::optional<int> PackingByType(db::Connection& master, const QString& text)
 {
     return guarded([&]() -> std::optional<int> {
-        const auto rs = master.query("SELECT TypeId FROM PackMst WHERE upper(trim(PackType)) = upper(?) "
+        const auto rs = master.query("SELECT TypeId FROM PackMst WHERE upper(trim(PackType)) = upper(trim(?)) "
                                      "ORDER BY TypeId LIMIT 1",
                                      {text});
         if (rs.empty())
@@ -143,19 +152,21 @@ std::optional<int> PackingByType(db::Connection& master, const QString& text)
     });
 }
 
-std::optional<AccountInfo> AccountByCode(db::Connection& master, int newId, const QString& code)
+std::optional<AccountInfo> AccountByCode(db::Connection& master, int newId, const QString& code,
+                                         const GroupTypes& types)
 {
-    return account(master, "a.NewId = ? AND upper(trim(a.ActUsrCode1)) = upper(trim(?))", {newId, code});
+    return account(master, "a.NewId = ? AND upper(trim(a.ActUsrCode1)) = upper(trim(?))", {newId, code}, types);
 }
 
-std::optional<AccountInfo> AccountByName(db::Connection& master, int newId, const QString& name)
+std::optional<AccountInfo> AccountByName(db::Connection& master, int newId, const QString& name,
+                                         const GroupTypes& types)
 {
-    return account(master, "a.NewId = ? AND upper(trim(a.ActName)) = upper(trim(?))", {newId, name});
+    return account(master, "a.NewId = ? AND upper(trim(a.ActName)) = upper(trim(?))", {newId, name}, types);
 }
 
-std::optional<AccountInfo> AccountById(db::Connection& master, long actId)
+std::optional<AccountInfo> AccountById(db::Connection& master, long actId, const GroupTypes& types)
 {
-    return account(master, "a.ActId = ?", {actId});
+    return account(master, "a.ActId = ?", {actId}, types);
 }
 
 QString AccountGroupName(db::Connection& master, int groupId)

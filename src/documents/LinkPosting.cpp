@@ -136,9 +136,16 @@ long DrawHeaderOf(db::Connection& year, const QString& docType, long trnId)
                                  .toInt());
 }
 
-bool IsDrawnOn(db::Connection& year, const QString& docType, long trnId)
+bool IsDrawnOn(db::Connection& year, int newId, int oldId, const QString& docType, long trnId)
 {
-    return RecordExists(year, "SELECT 1 FROM LnkTrn2 WHERE DocType = ? AND TrnId = ? LIMIT 1", {docType, trnId});
+    return RecordExists(year,
+                        "SELECT 1 FROM LnkNew1 n1 INNER JOIN LnkTrn2 t2"
+                        " ON t2.TrnId = n1.TrnId AND t2.AgQDefId = n1.AgQDefId AND t2.DocType = n1.DocType"
+                        " WHERE n1.DocType = ? AND n1.TrnId = ? AND n1.NewId = ? AND n1.OldId = ?"
+                        "   AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo"
+                        "   AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
+                        "   AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10) LIMIT 1",
+                        {docType, trnId, newId, oldId});
 }
 
 void DeleteOffers(db::Connection& year, int newId, int oldId, const QString& docType, long trnId)

@@ -10,6 +10,7 @@
 // the row is added.
 
 #include "db/Connection.h"
+#include "lookups/DocumentKinds.h"
 
 #include <QDate>
 #include <QString>
@@ -18,14 +19,9 @@
 #include <stdexcept>
 #include <vector>
 
-// Link document types: where a document lives.
-inline const QString kLinkDocSP = QStringLiteral("1");        // SP
-inline const QString kLinkDocOrder = QStringLiteral("2");     // SPOrd
-inline const QString kLinkDocSchedule = QStringLiteral("3");  // SPOrdSch
-
 // What a document says about itself in its offers and its draw header.
 struct LinkDocument {
-    QString docType;          // link document type
+    QString docType;          // link document type (DocTypeSP, DocTypeOrder, DocTypeSchedule)
     long trnId = 0;           // its own id (SPId, SPOrdId, SpOrdSchId)
     long sf1Id = 0;           // its stock header, 0 when it moves no stock
     int docId = 0;            // document kind
@@ -95,8 +91,11 @@ private:
 std::vector<long> OffersOf(db::Connection& year, int newId, int oldId, const QString& docType, long trnId);
 // The document's draw header, 0 when it was not made from links.
 long DrawHeaderOf(db::Connection& year, const QString& docType, long trnId);
-// Whether a later document drew on this one, through any definition.
-bool IsDrawnOn(db::Connection& year, const QString& docType, long trnId);
+// Whether a later document drew on this one (the company's and year's document of the type and id),
+// through any definition. A draw names its base by type and id and copies the base's number and date
+// from the offer it drew on; a base carried over from an earlier year can share the id of one of this
+// year's documents, so only draws whose copy matches one of this document's own offers count.
+bool IsDrawnOn(db::Connection& year, int newId, int oldId, const QString& docType, long trnId);
 // Removes every offer of the document with its offered lines.
 void DeleteOffers(db::Connection& year, int newId, int oldId, const QString& docType, long trnId);
 // Removes the document's draw: header, draw-base rows and drawn rows.

@@ -6,11 +6,12 @@
 // in a fixed order, the document search, the print hand-off, Save, Save & Print, Cancel and Close.
 //
 // A window derives from it, lays out its own fields in body(), and answers the hooks: where its
-// documents are stored, how one is shown, checked and saved. Reading, checking and writing stay
-// in plain structs and stores; the window is the wiring between them and its controls.
+// documents are stored, how one is shown, checked and saved, which search and print dialogs serve
+// it and what follows a save. Reading, checking and writing stay in plain structs and stores; the
+// window is the wiring between them and its controls.
 
 #include "DocLookups.h"
-#include "DocSeries.h"
+#include "DocNumbering.h"
 #include "PendingLineReceiver.h"
 
 #include <QString>
@@ -69,6 +70,18 @@ public:
         QString emptySeriesTitle; // "Search DC"
     };
 
+    // How the frame is laid out and numbered for one window.
+    struct FrameOptions {
+        SeriesSpec series = SPSeriesSpec;
+        bool hasPrefix = true;           // TxtDocPrefix; without it the series has the empty prefix
+        bool hasBrowse = true;           // cmdUp, cmdDown, PageUp and PageDown
+        const char* numberName = "TxtDocNo";
+        QString numberLabel = QStringLiteral("No");
+        const char* dateName = "DTPDate";
+        QString dateLabel = QStringLiteral("Date");
+        QString dateFormat = QStringLiteral("dd/MM/yyyy");
+    };
+
     Mode mode() const { return mode_; }
     long lngTrnId() const { return lngTrnId_; }
     bool isNewDoc() const { return isNewDoc_; }
@@ -78,7 +91,7 @@ public:
     // Roles of the frame; each is what its button or box does.
     void ResetForm();
     void ProposeDocNo();               // leaving the prefix box
-    bool LoadDocumentByNo();           // leaving the number box; false keeps the focus there
+    virtual bool LoadDocumentByNo();   // leaving the number box; false keeps the focus there
     void NewDocument();                // cmdNew
     void BrowseNextDocument();         // cmdUp, PageUp in the prefix box
     void BrowsePrevDocument();         // cmdDown, PageDown in the prefix box
@@ -107,6 +120,8 @@ public:
 
 protected:
     DocumentWindow(int docId, const QString& caption, SeriesTexts texts, QWidget* parent = nullptr);
+    DocumentWindow(int docId, const QString& caption, SeriesTexts texts, FrameOptions options,
+                   QWidget* parent = nullptr);
 
     // Layout slots: the row of the prefix, number and date (the window may append to it), the
     // window's own fields and grid, and the row of buttons (the window may insert before them).
@@ -118,17 +133,31 @@ protected:
     // exist. `fields` are the window's own controls in tab order after the date.
     void initWindow(const std::vector<QWidget*>& fields);
 
-    // Storage of the window's documents.
-    virtual long findDocumentByNo(const QString& prefix, long docNo) = 0;   // 0 when none
-    virtual std::vector<SeriesEntry> series(const QString& prefix) = 0;     // browse order
-    virtual long nextDocNo(const QString& prefix) = 0;
-    virtual QString latestDocPref() = 0;
+    // The window's series in the open company's and year's file (by default the frame's series
+    // spec over gcnYear; nothing while no company is open). Database failures are thrown.
+    virtual long findDocumentByNo(const QString& prefix, long docNo);   // 0 when none
+    virtual std::vector<SeriesEntry> series(const QString& prefix);     // browse order
+    virtual long nextDocNo(const QString& prefix);
+    virtual QString latestDocPref();
 
-    // Shows the stored document (header and lines); false when it is no longer there.
+    // Shows the stored document (header and lines); false when it is not one of the window's
+    // documents of the open company and year. A read that fails is thrown (db::DbError): the frame
+    // then says the document could not be read and stays where it is.
     virtual bool ShowDocument(long id) = 0;
     // Checks and saves what the window holds; true after a commit (the store has set
     // gPrintTrnId and gAmtWords). A refusal has shown its message and put the focus at the fault.
     virtual bool SaveDocument() = 0;
+    // What follows a committed save: by default the window is cleared, locked and idle; a window may
+    // show the saved document instead (its id is in gPrintTrnId).
+    virtual void afterSave();
+    // The window's own search dialog for its kind; the picked id, 0 for none. By default the
+    // document search over SP with gCallDocId set to the window's document id.
+    virtual long runSearchDialog();
+    // The window's print dialog, shown after the hand-over values are set.
+    virtual void showPrintDialog();
+    // Whether the document's date must lie inside the financial year when it is saved (challans,
+    // invoices, schedules; orders and amendments keep their dates as entered).
+    virtual bool dateInYearRequired() const { return true; }
     // The net amount the window shows, for the amount in words of a print.
     virtual double netAmount() const = 0;
 
@@ -152,13 +181,23 @@ protected:
     void setMode(Mode mode);
     void setNewDoc(bool on) { isNewDoc_ = on; }
     void setTrnId(long id) { lngTrnId_ = id; }
-    void closeBrowse() { browseOpen_ = false; browse_.clear(); }
+    void closeBrowse()
+    {
+        browseOpen_ = false;
+        browseGap_ = false;
+        browse_.clear();
+    }
+    // The focus on the first box of the frame: the prefix, or the number when there is no prefix.
+    void focusFirstFrameBox();
     // After a delete: the window goes idle; an open browse set is read again (it counts as closed
     // when it is now empty), so the next step walks what is left of the series.
     void documentDeleted();
     // Puts the stored prefix and number of the document shown back into the boxes.
     void restoreStoredNumber();
     QString caption() const { return caption_; }
+    const FrameOptions& frameOptions() const { return options_; }
+    // Says that a stored document could not be read, naming the file; the window stays as it is.
+    void showReadFailure(const db::DbError& e);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -167,10 +206,15 @@ private:
     bool showAt(int step);
     void browse(bool forward);
     void afterShown();
+    // Shows the document; a read failure has been told. Shown, absent, or failed.
+    enum class ShowOutcome { Shown, Absent, Failed };
+    ShowOutcome tryShow(long id);
+    DocSeries seriesOf() const;
 
     int docId_;
     QString caption_;
     SeriesTexts texts_;
+    FrameOptions options_;
     Mode mode_ = Mode::Idle;
     long lngTrnId_ = 0;
     long lngTemp_ = 0;
@@ -179,6 +223,9 @@ private:
     std::vector<SeriesEntry> browse_;
     QString browsePrefix_;
     int browsePos_ = 0;
+    // After a delete the position stands between two documents: the next step forward shows the one
+    // at browsePos_, the next step back the one before it.
+    bool browseGap_ = false;
     QString storedPref_;
     QString storedNo_;
 

@@ -16,9 +16,11 @@
 
 class QWidget;
 
-// Group types of the accounts a document may name as party or customer, in the list form that
-// IsActInGroupType takes.
-inline const QString PartyGroupTypes = QStringLiteral("'ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH'");
+// Account-group types (ActGrpMst.ActGrpType) that a window's account boxes accept.
+using GroupTypes = std::vector<QString>;
+// Those of the party and customer of most document windows.
+inline const GroupTypes PartyGroupTypes{QStringLiteral("ASST"), QStringLiteral("LIAB"), QStringLiteral("EMPY"),
+                                        QStringLiteral("PRTY"), QStringLiteral("CASH")};
 // Account group proposed for an account added from a document window.
 inline constexpr int NewPartyGrpId = 4;
 
@@ -40,11 +42,12 @@ struct AccountInfo {
     int actId = 0;
     QString code;          // ActUsrCode1
     QString name;          // ActName
-    bool partyType = false; // its group's type is one of PartyGroupTypes
+    bool partyType = false; // its group's type is one of the group types asked for
 };
 
 // The lists a document window fills at load (company master).
-std::vector<ListEntry> PartyList(db::Connection& master, int newId);     // accounts of PartyGroupTypes by name
+// The company's accounts of the group types, by name.
+std::vector<ListEntry> PartyList(db::Connection& master, int newId, const GroupTypes& types = PartyGroupTypes);
 std::vector<ListEntry> ProductList(db::Connection& master, int newId);   // by name
 std::vector<ListEntry> UnitList(db::Connection& master);                 // short names
 std::vector<ListEntry> PackingList(db::Connection& master);              // packing methods
@@ -57,13 +60,15 @@ std::optional<ProductInfo> ProductById(db::Connection& master, long prdId);
 
 // The unit whose short name matches.
 std::optional<int> UnitByShortName(db::Connection& master, const QString& name);
-// The packing method whose type, trimmed, matches the text (the text itself is not trimmed).
+// The packing method whose type matches the text, both compared trimmed and in capitals.
 std::optional<int> PackingByType(db::Connection& master, const QString& text);
 
-// The company's account by the user's code or by name, with the result of the party group test.
-std::optional<AccountInfo> AccountByCode(db::Connection& master, int newId, const QString& code);
-std::optional<AccountInfo> AccountByName(db::Connection& master, int newId, const QString& name);
-std::optional<AccountInfo> AccountById(db::Connection& master, long actId);
+// The company's account by the user's code or by name, with the result of the group-type test.
+std::optional<AccountInfo> AccountByCode(db::Connection& master, int newId, const QString& code,
+                                         const GroupTypes& types = PartyGroupTypes);
+std::optional<AccountInfo> AccountByName(db::Connection& master, int newId, const QString& name,
+                                         const GroupTypes& types = PartyGroupTypes);
+std::optional<AccountInfo> AccountById(db::Connection& master, long actId, const GroupTypes& types = PartyGroupTypes);
 
 // Name of an account group; empty when missing.
 QString AccountGroupName(db::Connection& master, int groupId);

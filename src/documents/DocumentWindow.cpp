@@ -1,6 +1,5 @@
 #include "DocumentWindow.h"
 
-#include "ChallanCalc.h"
 #include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
@@ -83,7 +82,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 DocumentWindow::DocumentWindow(int docId, const QString& caption, SeriesTexts texts, QWidget* parent)
-    : QWidget(parent), docId_(docId), caption_(caption), texts_(std::move(texts))
+    : DocumentWindow(docId, caption, std::move(texts), FrameOptions{}, parent)
+{
+}
+
+DocumentWindow::DocumentWindow(int docId, const QString& caption, SeriesTexts texts, FrameOptions options,
+                               QWidget* parent)
+    : QWidget(parent), docId_(docId), caption_(caption), texts_(std::move(texts)), options_(std::move(options))
 {
     buildFrame();
 }
@@ -106,21 +111,32 @@ void DocumentWindow::buildFrame()
         b->setFixedWidth(26);
         b->setFocusPolicy(Qt::ClickFocus);
     }
-    auto* lblNo = new QLabel(QStringLiteral("No"), this);
+    auto* lblNo = new QLabel(options_.numberLabel, this);
     TxtDocNo = new QLineEdit(this);
-    TxtDocNo->setObjectName(QStringLiteral("TxtDocNo"));
+    TxtDocNo->setObjectName(QLatin1String(options_.numberName));
     TxtDocNo->setFixedWidth(90);
     TxtDocNo->setAlignment(Qt::AlignRight);
     lblNo->setBuddy(TxtDocNo);
-    auto* lblDate = new QLabel(QStringLiteral("Date"), this);
+    auto* lblDate = new QLabel(options_.dateLabel, this);
     DTPDate = new ui::DatePicker(this);
-    DTPDate->setObjectName(QStringLiteral("DTPDate"));
-    DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTPDate->setObjectName(QLatin1String(options_.dateName));
+    DTPDate->setDisplayFormat(options_.dateFormat);
     lblDate->setBuddy(DTPDate);
-    topRow_->addWidget(lblPrefix);
-    topRow_->addWidget(TxtDocPrefix);
-    topRow_->addWidget(cmdUp);
-    topRow_->addWidget(cmdDown);
+    if (options_.hasPrefix) {
+        topRow_->addWidget(lblPrefix);
+        topRow_->addWidget(TxtDocPrefix);
+    } else {
+        // The series has the empty prefix: the box exists for the frame's code but is never shown.
+        lblPrefix->hide();
+        TxtDocPrefix->hide();
+    }
+    if (options_.hasBrowse) {
+        topRow_->addWidget(cmdUp);
+        topRow_->addWidget(cmdDown);
+    } else {
+        cmdUp->hide();
+        cmdDown->hide();
+    }
     topRow_->addSpacing(12);
     topRow_->addWidget(lblNo);
     topRow_->addWidget(TxtDocNo);
@@ -194,7 +210,11 @@ void DocumentWindow::initWindow(const std::vector<QWidget*>& fields)
 {
     setWindowTitle(caption_);
     // Tab order: the frame's boxes, the window's fields, then the buttons.
-    std::vector<QWidget*> chain{TxtDocPrefix, TxtDocNo, DTPDate};
+    std::vector<QWidget*> chain;
+    if (options_.hasPrefix)
+        chain.push_back(TxtDocPrefix);
+    chain.push_back(TxtDocNo);
+    chain.push_back(DTPDate);
     chain.insert(chain.end(), fields.begin(), fields.end());
     for (QPushButton* b : {cmdNew, cmdEdit, cmdDelete, cmdSearch, CmdPrint, cmdSave, cmdSavePrint, cmdCancel, cmdClose})
         chain.push_back(b);
@@ -216,6 +236,51 @@ QWidget* DocumentWindow::firstField() const
     return DTPDate;
 }
 
+DocSeries DocumentWindow::seriesOf() const
+{
+    return DocSeries(*gcnYear, options_.series, gNewId, gOldId, docId_);
+}
+
+long DocumentWindow::findDocumentByNo(const QString& prefix, long docNo)
+{
+    return gcnYear ? seriesOf().findByNo(prefix, docNo) : 0;
+}
+
+std::vector<SeriesEntry> DocumentWindow::series(const QString& prefix)
+{
+    return gcnYear ? seriesOf().entries(prefix) : std::vector<SeriesEntry>{};
+}
+
+long DocumentWindow::nextDocNo(const QString& prefix)
+{
+    return gcnYear ? seriesOf().proposeDocNo(prefix) : 0;
+}
+
+QString DocumentWindow::latestDocPref()
+{
+    // A window made while no company is open (its menu is disabled then) shows nothing.
+    if (!gcnYear || !options_.hasPrefix)
+        return {};
+    return seriesOf().latestDocPref();
+}
+
+void DocumentWindow::showReadFailure(const db::DbError& e)
+{
+    prompt::message(QStringLiteral("The document could not be read.") + QStringLiteral("\n\n") +
+                        QString::fromStdString(e.what()),
+                    prompt::Icon::Critical, QStringLiteral("Database error"));
+}
+
+DocumentWindow::ShowOutcome DocumentWindow::tryShow(long id)
+{
+    try {
+        return ShowDocument(id) ? ShowOutcome::Shown : ShowOutcome::Absent;
+    } catch (const db::DbError& e) {
+        showReadFailure(e);
+        return ShowOutcome::Failed;
+    }
+}
+
 void DocumentWindow::setMode(Mode mode)
 {
     mode_ = mode;
@@ -223,6 +288,9 @@ void DocumentWindow::setMode(Mode mode)
     const bool editing = mode == Mode::New || mode == Mode::Edit;
     for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, cmdNew, cmdSearch})
         w->setEnabled(idleOrShown);
+    TxtDocPrefix->setEnabled(idleOrShown && options_.hasPrefix);
+    cmdUp->setEnabled(idleOrShown && options_.hasBrowse);
+    cmdDown->setEnabled(idleOrShown && options_.hasBrowse);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdEdit, cmdDelete, CmdPrint})
         w->setEnabled(mode == Mode::Shown);
     cmdSave->setEnabled(editing);
@@ -276,12 +344,18 @@ bool DocumentWindow::LoadDocumentByNo()
     try {
         id = findDocumentByNo(TxtDocPrefix->text(), static_cast<long>(ValNumber(TxtDocNo->text())));
     } catch (const db::DbError& e) {
-        ShowDbError(e);
+        showReadFailure(e);
         return false;
     }
-    if (id > 0 && ShowDocument(id)) {
-        afterShown();
-        return true;
+    if (id > 0) {
+        // A stored document that cannot be read is not a free number: nothing is offered.
+        const ShowOutcome shown = tryShow(id);
+        if (shown == ShowOutcome::Shown) {
+            afterShown();
+            return true;
+        }
+        if (shown == ShowOutcome::Failed)
+            return false;
     }
     if (prompt::question(texts_.addNewQuestion, prompt::Buttons::YesNo, QStringLiteral("Question"))
         == prompt::Answer::Yes) {
@@ -330,10 +404,15 @@ void DocumentWindow::afterShown()
 
 bool DocumentWindow::showAt(int pos)
 {
-    // A document deleted elsewhere since the series was read drops out of the walk.
+    // A document deleted elsewhere since the series was read drops out of the walk; one that cannot
+    // be read stops it where it stands.
     while (!browse_.empty()) {
-        browsePos_ = std::clamp(pos, 0, static_cast<int>(browse_.size()) - 1);
-        if (ShowDocument(browse_[static_cast<std::size_t>(browsePos_)].id)) {
+        const int at = std::clamp(pos, 0, static_cast<int>(browse_.size()) - 1);
+        const ShowOutcome shown = tryShow(browse_[static_cast<std::size_t>(at)].id);
+        if (shown == ShowOutcome::Failed)
+            return true;
+        browsePos_ = at;
+        if (shown == ShowOutcome::Shown) {
             afterShown();
             return true;
         }
@@ -348,6 +427,9 @@ void DocumentWindow::browse(bool forward)
     const int last = static_cast<int>(browse_.size()) - 1;
     if (browseOpen_) {
         int pos = browsePos_ + (forward ? 1 : -1);
+        if (browseGap_)
+            pos = forward ? browsePos_ : browsePos_ - 1;
+        browseGap_ = false;
         if (pos > last || pos < 0) {
             prompt::message(forward ? texts_.lastOfSeries : texts_.firstOfSeries, prompt::Icon::Information);
             pos = forward ? last : 0;
@@ -404,18 +486,21 @@ void DocumentWindow::SearchDocument()
     isNewDoc_ = false;
     gCallDocId = docId_;
     gPickedId = 0;
-    long picked = 0;
-    if (const auto& search = DocumentServices().searchDocument)
-        picked = search(this);
+    const long picked = runSearchDialog();
     if (picked > 0)
         lngTrnId_ = picked;
-    if (lngTrnId_ > 0 && ShowDocument(lngTrnId_)) {
-        closeBrowse();
-        afterShown();
-        return;
+    if (lngTrnId_ > 0) {
+        const ShowOutcome shown = tryShow(lngTrnId_);
+        if (shown == ShowOutcome::Shown) {
+            closeBrowse();
+            afterShown();
+            return;
+        }
+        if (shown == ShowOutcome::Failed)
+            return;
     }
     TxtDocNo->clear();
-    TxtDocPrefix->setFocus(Qt::OtherFocusReason);
+    focusFirstFrameBox();
 }
 
 void DocumentWindow::PrintDocument()
@@ -426,21 +511,50 @@ void DocumentWindow::PrintDocument()
     gCallDocId = docId_;
     gPrintTrnId = lngTrnId_;
     gAmtWords = AmtInWords(netAmount(), 0);
+    showPrintDialog();
+}
+
+long DocumentWindow::runSearchDialog()
+{
+    const auto& search = DocumentServices().searchDocument;
+    return search ? search(this) : 0;
+}
+
+void DocumentWindow::showPrintDialog()
+{
     if (const auto& print = DocumentServices().showPrintDialog)
         print(this);
 }
 
 bool DocumentWindow::SaveClicked()
 {
+    if (dateInYearRequired() && (mode_ == Mode::New || mode_ == Mode::Edit) && gFrDt.isValid() &&
+        gToDt.isValid() && !DTPDate->isNull() && (DTPDate->date() < gFrDt || DTPDate->date() > gToDt)) {
+        prompt::message(QStringLiteral("Date is out of financial year"), prompt::Icon::Information,
+                        QStringLiteral("Validation Message"));
+        if (DTPDate->isEnabled())
+            DTPDate->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (!SaveDocument())
         return false;
+    afterSave();
+    return true;
+}
+
+void DocumentWindow::afterSave()
+{
     ClearAndLockControls(this);
     ClearControls(this);
     ResetForm();
     closeBrowse();
     setMode(Mode::Idle);
-    TxtDocPrefix->setFocus(Qt::OtherFocusReason);
-    return true;
+    focusFirstFrameBox();
+}
+
+void DocumentWindow::focusFirstFrameBox()
+{
+    (options_.hasPrefix ? TxtDocPrefix : TxtDocNo)->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentWindow::SavePrintClicked()
@@ -448,8 +562,7 @@ void DocumentWindow::SavePrintClicked()
     if (!SaveClicked())
         return;
     gCallDocId = docId_;
-    if (const auto& print = DocumentServices().showPrintDialog)
-        print(this);
+    showPrintDialog();
 }
 
 void DocumentWindow::CancelDocument()
@@ -461,7 +574,7 @@ void DocumentWindow::CancelDocument()
     closeBrowse();
     isNewDoc_ = false;
     setMode(Mode::Idle);
-    TxtDocPrefix->setFocus(Qt::OtherFocusReason);
+    focusFirstFrameBox();
 }
 
 void DocumentWindow::documentDeleted()
@@ -480,7 +593,10 @@ void DocumentWindow::documentDeleted()
     }
     browseOpen_ = !browse_.empty();
     browsePrefix_ = prefix;
-    browsePos_ = browse_.empty() ? 0 : std::min(pos, static_cast<int>(browse_.size()) - 1);
+    // The deleted document's successor now stands at its place: the next step forward shows it,
+    // the next step back its predecessor.
+    browsePos_ = browse_.empty() ? 0 : std::min(pos, static_cast<int>(browse_.size()));
+    browseGap_ = browseOpen_;
 }
 
 void DocumentWindow::CloseClicked()

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the document stores and checks hand back to their windows: a message to show (the window
+// decides when), and the status texts every document row carries.
+
+#include "Prompt.h"
+
+#include <QString>
+
+// SttsId of a document entered normally and of one made from links.
+inline const QString kSttsIdNormal = QStringLiteral("1");
+inline const QString kSttsIdLinked = QStringLiteral("2");
+
+// A message the caller shows through prompt::message.
+struct Notice {
+    QString text;
+    QString title;
+    prompt::Icon icon = prompt::Icon::Information;
+
+    void show() const { prompt::message(text, icon, title); }
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// The link rules every document window applies before an edit or a delete: a document made from
+// links is never edited (it would change what it drew), and a document that later documents drew on
+// is edited or deleted only as far as the link definitions with its kind as base allow (BaseEdit).
+
+#include "DocNotice.h"
+#include "Settings.h"
+#include "db/Connection.h"
+
+#include <optional>
+#include <vector>
+
+// "This document has  adjusted against some other document. ..." for a document made from links.
+Notice LinkedDocumentEditRefusal();
+
+// Among the definitions with the document's kind as base, the first that forbids editing (deleting)
+// a drawn-on base gives the refusal; none gives nothing. The caller asks only for a drawn-on base.
+std::optional<Notice> BaseEditRefusal(const std::vector<LinkDefinition>& definitions);
+std::optional<Notice> BaseDeleteRefusal(const std::vector<LinkDefinition>& definitions);
+
+// A database failure of a save or delete, as the user sees it: the file and the reason.
+Notice DatabaseFailureNotice(const db::DbError& e, const QString& title);

@@ -1,0 +1,150 @@
+#include "StockPosting.h"
+
+#include "LibFun01.h"
+#include "db/InsertRow.h"
+
+namespace {
+
+struct FamilyTables {
+    const char* header;
+    const char* headerKey;
+    const char* lines;
+    const char* lineKey;
+    TieEngine engine;
+};
+
+FamilyTables tablesOf(StockFamily family)
+{
+    if (family == StockFamily::Production)
+        return {"PSF1", "PSF1Id", "PSF2", "PSF2Id", TieEngine::Production};
+    return {"SF1", "SF1Id", "SF2", "SF2Id", TieEngine::Stock};
+}
+
+long nextId(db::Connection& cn, const char* table, const char* key)
+{
+    return static_cast<long>(GetNextId(cn, std::string("SELECT max(") + key + ") FROM " + table));
+}
+
+bool rowExists(db::Connection& cn, const char* table, const char* key, long id)
+{
+    return id > 0 && RecordExists(cn, std::string("SELECT 1 FROM ") + table + " WHERE " + key + " = ?", {id});
+}
+
+void deleteLines(db::Connection& cn, const FamilyTables& t, long entryId)
+{
+    cn.execute(std::string("DELETE FROM ") + t.lines + " WHERE " + t.headerKey + " = ?", {entryId});
+}
+
+} // namespace
+
+std::vector<Tie> FindTies(db::Connection& year, long trnId, TieEngine engine)
+{
+    const auto rs = year.query("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? AND EngnId = ? "
+                               "AND MdlFrTrnId = ? ORDER BY MdlDefMId",
+                               {kDocumentModule, static_cast<int>(engine), trnId});
+    std::vector<Tie> ties;
+    for (const auto& row : rs)
+        ties.push_back({static_cast<long>(row[0].toInt()), static_cast<long>(row[1].toInt())});
+    return ties;
+}
+
+std::optional<Tie> FindTie(db::Connection& year, long trnId, TieEngine engine)
+{
+    const auto ties = FindTies(year, trnId, engine);
+    if (ties.empty())
+        return std::nullopt;
+    return ties.front();
+}
+
+long WriteTie(db::Connection& year, long knownTieId, long trnId, const QDate& docDate, TieEngine engine,
+              long postedId, const QString& engnDat)
+{
+    const db::Fields tie{{"MdlId", kDocumentModule}, {"MdlEntType", "1"},     {"MdlFrDate", docDate},
+                         {"MdlToDate", docDate},     {"MdlFrTrnId", trnId},   {"MdlToTrnId", trnId},
+                         {"EngnId", static_cast<int>(engine)}, {"EngnDat", engnDat}, {"EngnEntType", "1"},
+                         {"EngnFrTrnId", postedId},  {"EngnToTrnId", postedId}};
+    if (rowExists(year, "MdlsDefM", "MdlDefMId", knownTieId)) {
+        db::UpdateRow(year, "MdlsDefM", tie, "MdlDefMId", knownTieId);
+        return knownTieId;
+    }
+    const long id = nextId(year, "MdlsDefM", "MdlDefMId");
+    db::Fields cols{{"MdlDefMId", id}};
+    cols.insert(cols.end(), tie.begin(), tie.end());
+    db::InsertRow(year, "MdlsDefM", cols);
+    return id;
+}
+
+void DeleteTie(db::Connection& year, long tieId)
+{
+    year.execute("DELETE FROM MdlsDefM WHERE MdlDefMId = ?", {tieId});
+}
+
+StockPosting::StockPosting(db::Connection& year, StockFamily family, bool movesStock)
+    : cn_(year), family_(family), moves_(movesStock)
+{
+}
+
+long StockPosting::writeHeader(const StockHeader& h, long knownId)
+{
+    const FamilyTables t = tablesOf(family_);
+    const bool known = rowExists(cn_, t.header, t.headerKey, knownId);
+    // Lines of the known entry go in every case: they are written anew, or the document no longer
+    // moves stock; lines left behind by a header removed elsewhere go too.
+    if (knownId > 0)
+        deleteLines(cn_, t, knownId);
+    if (!moves_) {
+        if (known)
+            cn_.execute(std::string("DELETE FROM ") + t.header + " WHERE " + t.headerKey + " = ?", {knownId});
+        entryId_ = 0;
+        return 0;
+    }
+    const db::Fields header{{"NewID", h.newId},   {"OldId", h.oldId},       {"LocId", h.locId},
+                            {"SManId", 0},        {"GdnId", 0},             {"DocId", h.docId},
+                            {"DocDate", h.docDate}, {"PartyId", h.partyId}, {"SttsId", h.sttsId},
+                            {"LinkId", 0},        {"UserId", h.userId}};
+    if (known) {
+        db::UpdateRow(cn_, t.header, header, t.headerKey, knownId);
+        entryId_ = knownId;
+        return entryId_;
+    }
+    entryId_ = nextId(cn_, t.header, t.headerKey);
+    db::Fields cols{{t.headerKey, entryId_}, {"DocPrefix", h.docPref}, {"DocNo", h.docNo}};
+    cols.insert(cols.end(), header.begin(), header.end());
+    db::InsertRow(cn_, t.header, cols);
+    return entryId_;
+}
+
+void StockPosting::addLine(const StockLine& l)
+{
+    if (!moves_ || entryId_ <= 0)
+        return;
+    const FamilyTables t = tablesOf(family_);
+    db::InsertRow(cn_, t.lines,
+                  {{t.lineKey, nextId(cn_, t.lines, t.lineKey)}, {t.headerKey, entryId_}, {"SrNo", l.srNo},
+                   {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}});
+}
+
+long StockPosting::writeTie(long knownTieId, long trnId, const QDate& docDate, const QString& engnDat)
+{
+    if (entryId_ <= 0) {
+        if (knownTieId > 0)
+            DeleteTie(cn_, knownTieId);
+        return 0;
+    }
+    return WriteTie(cn_, knownTieId, trnId, docDate, tablesOf(family_).engine, entryId_, engnDat);
+}
+
+void DeleteStockEntry(db::Connection& year, long entryId, StockFamily family)
+{
+    const FamilyTables t = tablesOf(family);
+    deleteLines(year, t, entryId);
+    year.execute(std::string("DELETE FROM ") + t.header + " WHERE " + t.headerKey + " = ?", {entryId});
+}
+
+void DeleteDocumentStock(db::Connection& year, long trnId, StockFamily family)
+{
+    for (const Tie& tie : FindTies(year, trnId, tablesOf(family).engine)) {
+        DeleteStockEntry(year, tie.postedId, family);
+        DeleteTie(year, tie.tieId);
+    }
+}
