@@ -100,12 +100,19 @@ QString AmtInWords(double amount, long style)
 
     // A currency value carries four decimals; the paise are its fraction rounded to two, halves to even.
     const auto tenThousandths = static_cast<std::int64_t>(std::llround(std::fabs(amount) * 10000.0));
-    const std::int64_t whole = tenThousandths / 10000;
+    std::int64_t whole = tenThousandths / 10000;
     const std::int64_t frac = tenThousandths % 10000;
     std::int64_t paise = frac / 100;
     const std::int64_t rest = frac % 100;
     if (rest > 50 || (rest == 50 && paise % 2 == 1))
         ++paise;
+    // A fraction that rounds up to a whole rupee belongs to the rupees, or 0.999 would have no words.
+    if (paise == 100) {
+        ++whole;
+        paise = 0;
+    }
+    if (whole == 0 && paise == 0)
+        return QStringLiteral("Zero Ruppes");
     const QString paiseDigits =
         (paise > 0 && paise < 100) ? QStringLiteral("%1").arg(paise, 2, 10, QLatin1Char('0')) : QString();
     const QString rupeeDigits = QString::number(whole);

@@ -30,6 +30,24 @@ TEST(AmtInWords, IndianStyle)
         EXPECT_EQ(AmtInWords(c.amount, 0), QString::fromLatin1(c.words)) << c.amount;
 }
 
+TEST(AmtInWords, FractionRoundingToAWholeRupeeIsCarried)
+{
+    struct Case { double amount; long style; const char* words; };
+    const Case cases[] = {
+        {0.999, 0, "Rupees One"},
+        {1.999, 0, "Rupees Two"},
+        {9.9999, 0, "Rupees Ten"},
+        {99999.996, 0, "Rupees One Lakh"},
+        {0.995, 0, "Rupees One"},            // 99.5 paise: the half goes to the even 100
+        {0.985, 0, "Paise Ninety- Eight"},   // 98.5 paise: the half stays at the even 98
+        {-1.999, 0, "Negative Rupees Two"},
+        {0.999, 1, " One"},
+        {0.004, 0, "Zero Ruppes"},           // nothing is left once rounded to paise
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AmtInWords(c.amount, c.style).toStdString(), c.words) << c.amount << " style " << c.style;
+}
+
 TEST(AmtInWords, InternationalStyleAndWrongStyle)
 {
     EXPECT_EQ(AmtInWords(1234567.89, 1),
