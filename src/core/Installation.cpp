@@ -30,10 +30,16 @@ std::optional<InstallationSettings> ReadInstallation(const QString& folder, QStr
     }
     InstallationSettings s;
     s.dbPassword = ini.value(QStringLiteral("DbPassword")).toString();
-    s.superUser = ini.value(QStringLiteral("SuperUser")).toString();
+    // The login compares the typed name without its blanks, so blanks here could never match.
+    s.superUser = ini.value(QStringLiteral("SuperUser")).toString().trimmed();
     s.textPrinter = ini.value(QStringLiteral("TextPrinter")).toString();
     if (s.dbPassword.isEmpty()) {
         *error = QStringLiteral("The installation settings file \"%1\" has no DbPassword.").arg(path);
+        return std::nullopt;
+    }
+    // Without a superuser's name a blank login name would be taken for the superuser.
+    if (s.superUser.isEmpty()) {
+        *error = QStringLiteral("The installation settings file \"%1\" has no SuperUser.").arg(path);
         return std::nullopt;
     }
     return s;

@@ -14,7 +14,8 @@ struct InstallationSettings {
 inline const QString kInstallationFile = QStringLiteral("Installation.ini");
 
 // Reads the settings of the program folder. Returns nothing and sets `error` when the file is
-// missing, readable by others than its owner, or lacks the database password.
+// missing, readable by others than its owner, or lacks the database password or the superuser's
+// name.
 std::optional<InstallationSettings> ReadInstallation(const QString& folder, QString* error);
 
 // Writes the settings file with owner-only permissions.

@@ -89,7 +89,7 @@ LoginOutcome CheckLogin(db::Connection& sys, db::Connection* secure, int company
                         const QString& typedPassword)
 {
     LoginOutcome out;
-    if (typedName.trimmed() == gSuperUser) {
+    if (!gSuperUser.isEmpty() && typedName.trimmed() == gSuperUser) {
         const auto rs = sys.query("SELECT usPass FROM MKCompSettings LIMIT 1");
         if (!rs.empty() && TrimmedPasswordMatches(rs.at(0, 0).toQString(), typedPassword)) {
             out.result = LoginResult::Superuser;

@@ -43,6 +43,29 @@ TEST_F(InstallTest, SettingsFileIsOwnerOnlyAndRequired)
     EXPECT_TRUE(error.contains("does not exist"));
 }
 
+TEST_F(InstallTest, SettingsWithoutThePasswordOrTheSuperUserAreRefused)
+{
+    struct Case { const char* content; const char* missing; };
+    const Case cases[] = {
+        {"[General]\nSuperUser=qv\n", "DbPassword"},
+        {"[General]\nDbPassword=pw\n", "SuperUser"},
+        {"[General]\nDbPassword=pw\nSuperUser=\n", "SuperUser"},
+        {"[General]\nDbPassword=pw\nSuperUser=\"   \"\n", "SuperUser"},
+    };
+    const QString ini = QDir(folder()).filePath(kInstallationFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        QString error;
+        EXPECT_FALSE(InitApplication(folder(), &error));
+        EXPECT_TRUE(error.contains(ini)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.missing))) << error.toStdString();
+    }
+}
+
 TEST_F(InstallTest, RefusesAnExistingInstallation)
 {
     InstallOptions o;
