@@ -7,9 +7,40 @@ namespace prompt {
 
 namespace {
 
+QMessageBox::StandardButton standardButton(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::NoButton;
+}
+
+// The first button of a set: the one a box without a named default gives to Enter.
+Answer firstButton(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Answer::Yes;
+    case Buttons::RetryCancel: return Answer::Retry;
+    case Buttons::Ok:
+    case Buttons::OkCancel: break;
+    }
+    return Answer::Ok;
+}
+
 class MessageBoxPrompt : public Prompt {
 public:
     Answer ask(const QString& title, const QString& text, Icon icon, Buttons buttons) override
+    {
+        return askWithDefault(title, text, icon, buttons, std::nullopt);
+    }
+
+    Answer askWithDefault(const QString& title, const QString& text, Icon icon, Buttons buttons,
+                          std::optional<Answer> defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? kAppTitle : title);
@@ -30,6 +61,8 @@ public:
         case Buttons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
         }
         box.setStandardButtons(set);
+        if (defaultButton && set.testFlag(standardButton(*defaultButton)))
+            box.setDefaultButton(standardButton(*defaultButton));
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
@@ -67,9 +100,12 @@ void message(const QString& text, Icon icon, const QString& title)
     current().ask(title, text, icon, Buttons::Ok);
 }
 
-Answer question(const QString& text, Buttons buttons, const QString& title, Icon icon)
+Answer question(const QString& text, Buttons buttons, const QString& title, Icon icon,
+                std::optional<Answer> defaultButton)
 {
-    return current().ask(title, text, icon, buttons);
+    if (!defaultButton)
+        return current().ask(title, text, icon, buttons);
+    return current().askWithDefault(title, text, icon, buttons, defaultButton);
 }
 
 ScriptedPrompt::ScriptedPrompt() : previous_(install(this)) {}
@@ -81,16 +117,19 @@ ScriptedPrompt::~ScriptedPrompt()
 
 Answer ScriptedPrompt::ask(const QString& title, const QString& text, Icon icon, Buttons buttons)
 {
-    Answer a;
+    return askWithDefault(title, text, icon, buttons, std::nullopt);
+}
+
+Answer ScriptedPrompt::askWithDefault(const QString& title, const QString& text, Icon icon, Buttons buttons,
+                                      std::optional<Answer> defaultButton)
+{
+    Answer a = firstButton(buttons);
     if (!script_.empty()) {
-        a = script_.front();
+        const std::optional<Answer> scripted = script_.front();
         script_.pop_front();
-    } else {
-        a = (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes
-            : buttons == Buttons::RetryCancel                             ? Answer::Retry
-                                                                          : Answer::Ok;
+        a = scripted ? *scripted : defaultButton.value_or(a);
     }
-    shown_.push_back({title.isEmpty() ? kAppTitle : title, text, icon, buttons, a});
+    shown_.push_back({title.isEmpty() ? kAppTitle : title, text, icon, buttons, a, defaultButton});
     return a;
 }
 

@@ -496,7 +496,7 @@ void MDISal::logOut()
         return;
     }
     if (prompt::question(QStringLiteral("Are you sure you want to log out?"), prompt::Buttons::YesNo,
-                         QStringLiteral("Confirmation message."))
+                         QStringLiteral("Confirmation message."), prompt::Icon::Question, prompt::Answer::No)
         != prompt::Answer::Yes)
         return;
     if (!shell::LogOut(this))
@@ -510,7 +510,7 @@ void MDISal::logOut()
 void MDISal::exitProgram()
 {
     if (prompt::question(QStringLiteral("Are you sure you want to Exit?"), prompt::Buttons::YesNo,
-                         QStringLiteral("Confirmation question."))
+                         QStringLiteral("Confirmation question."), prompt::Icon::Question, prompt::Answer::Yes)
         != prompt::Answer::Yes)
         return;
     close();

@@ -382,7 +382,7 @@ void frmActMst::remove()
         return;
     }
     if (prompt::question(QStringLiteral("Are you sure you want to delete?"), prompt::Buttons::YesNo,
-                         QStringLiteral("Warning"), prompt::Icon::Question)
+                         QStringLiteral("Warning"), prompt::Icon::Question, prompt::Answer::No)
         != prompt::Answer::Yes)
         return;
     if (wentThrough(DeleteAccount(*gcnMaster, id)))

@@ -326,17 +326,21 @@ TEST_F(MainWindowTest, LogOutWithNobodyLoggedInAsksNothing)
     EXPECT_EQ(prompts.last().icon, prompt::Icon::Warning);
 }
 
-TEST_F(MainWindowTest, LogOutAnsweredNoChangesNothing)
+TEST_F(MainWindowTest, LogOutAnsweredNoOrWithEnterChangesNothing)
 {
     MDISal& main = asSuperUser(1);
     prompts.clear();
     prompts.answer(prompt::Answer::No);
-    main.RunMenu("mnuLogOut");
-    EXPECT_EQ(prompts.last().text, "Are you sure you want to log out?");
-    EXPECT_EQ(prompts.last().title, "Confirmation message.");
-    EXPECT_EQ(gUserId, -1);
-    EXPECT_EQ(gNewId, 1);
-    EXPECT_TRUE(menuEnabled("mnuDelCh1"));
+    prompts.pressEnter();
+    for (int i = 0; i < 2; ++i) {
+        main.RunMenu("mnuLogOut");
+        EXPECT_EQ(prompts.last().text, "Are you sure you want to log out?");
+        EXPECT_EQ(prompts.last().title, "Confirmation message.");
+        EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
+        EXPECT_EQ(gUserId, -1);
+        EXPECT_EQ(gNewId, 1);
+        EXPECT_TRUE(menuEnabled("mnuDelCh1"));
+    }
 }
 
 TEST_F(MainWindowTest, LogOutEndsTheLoginAndTheCompany)
@@ -464,7 +468,10 @@ TEST_F(MainWindowTest, ExitAsksFirst)
     EXPECT_EQ(prompts.last().text, "Are you sure you want to Exit?");
     EXPECT_EQ(prompts.last().title, "Confirmation question.");
     EXPECT_TRUE(main.isVisible());
+    // Enter takes Yes, the question's default.
+    prompts.pressEnter();
     main.RunMenu("mnuExit");
+    EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::Yes);
     EXPECT_FALSE(main.isVisible());
 }
 

@@ -213,15 +213,20 @@ TEST_F(AccountWindowTest, AnAccountPostedInAnotherYearIsNotDeletedAndAFreeOneGoe
     EXPECT_EQ(rows("ActMst", 32), 1);
     EXPECT_EQ(buttons(w), kView);
 
-    // Answered No, nothing happens; answered Yes, the account and its details go together.
+    // Answered No or with Enter (No is the default), nothing happens; answered Yes, the account
+    // and its details go together.
     prompts.clear();
     searchAndPick(w, 33);
     prompts.answer(prompt::Answer::No);
     w.cmdDel->click();
     EXPECT_EQ(rows("ActMst", 33), 1);
+    prompts.pressEnter();
+    w.cmdDel->click();
+    EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
+    EXPECT_EQ(rows("ActMst", 33), 1);
     prompts.answer(prompt::Answer::Yes);
     w.cmdDel->click();
-    ASSERT_EQ(prompts.shown().size(), 2u);
+    ASSERT_EQ(prompts.shown().size(), 3u);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure you want to delete?"));
     EXPECT_EQ(prompts.last().title, QStringLiteral("Warning"));
     EXPECT_EQ(prompts.last().buttons, prompt::Buttons::YesNo);

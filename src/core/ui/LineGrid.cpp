@@ -426,7 +426,8 @@ void LineGrid::deleteKey(int row, int col)
 {
     if (!deleteColumns_.contains(col) || !rowHasLine(row))
         return;
-    if (prompt::question(deleteQuestion_, prompt::Buttons::YesNo, QString(), prompt::Icon::Question) == prompt::Answer::Yes) {
+    if (prompt::question(deleteQuestion_, prompt::Buttons::YesNo, QString(), prompt::Icon::Question, prompt::Answer::No)
+        == prompt::Answer::Yes) {
         emit deletingLine(row);
         removeLine(row);
     }

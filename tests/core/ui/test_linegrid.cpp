@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Kind = ui::LineGrid::EditKind;
@@ -412,7 +414,7 @@ struct DeleteCase {
     const char* name;
     int row;
     int col;
-    prompt::Answer answer;
+    std::optional<prompt::Answer> answer;   // nothing: the user presses Enter
     bool asked;
     int rowsAfter;
 };
@@ -431,7 +433,10 @@ TEST_P(GridDelete, DeleteKeyRemovesALine)
     int deleting = 0;
     QObject::connect(w.grid, &ui::LineGrid::rowRemoved, [&](int) { ++removed; });
     QObject::connect(w.grid, &ui::LineGrid::deletingLine, [&](int r) { deleting = r; });
-    prompts.answer(c.answer);
+    if (c.answer)
+        prompts.answer(*c.answer);
+    else
+        prompts.pressEnter();
     w.grid->moveTo(c.row, c.col);
     QTest::keyClick(w.grid, Qt::Key_Delete);
 
@@ -440,6 +445,7 @@ TEST_P(GridDelete, DeleteKeyRemovesALine)
         EXPECT_EQ(prompts.last().text, "Are you sure to delete the product?");
         EXPECT_EQ(prompts.last().title, prompt::kAppTitle);
         EXPECT_EQ(prompts.last().buttons, prompt::Buttons::YesNo);
+        EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
     }
     EXPECT_EQ(w.grid->rows(), c.rowsAfter);
     EXPECT_TRUE(w.grid->hasFocus());
@@ -460,6 +466,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridDelete, ::testing::Values(
     DeleteCase{"YesOnCode", 2, Code, prompt::Answer::Yes, true, 4},
     DeleteCase{"YesOnName", 2, Name, prompt::Answer::Yes, true, 4},
     DeleteCase{"No", 2, Code, prompt::Answer::No, true, 5},
+    DeleteCase{"EnterKeepsTheLine", 2, Code, std::nullopt, true, 5},
     DeleteCase{"BlankRow", 4, Code, prompt::Answer::Yes, false, 5},
     DeleteCase{"QuantityColumn", 2, Qty, prompt::Answer::Yes, false, 5}),
     [](const auto& info) { return std::string(info.param.name); });
