@@ -3,88 +3,24 @@
 #include "ChallanCalc.h"
 #include "Format.h"
 #include "Globals.h"
-#include "SubMainSal.h"
+#include "LinkBase.h"
 #include "lookups/DocumentKinds.h"
-#include "lookups/PendingBalance.h"
 
 #include <map>
 
 namespace {
 
-// The offer (LnkNew1) of the first line's base, as the header copy needs it.
-struct BaseOffer {
-    int newId = 0;
-    int oldId = 0;
-    QString docType;
-    long trnId = 0;
-    int docId = 0;
-    QString number;   // prefix and number run together
-    QDate date;
-};
-
-QString numberText(const db::Value& prefix, const db::Value& no)
+// The base row in its own year file, through the files the fill reads.
+std::optional<std::vector<db::Value>> baseRow(const LinkSources& s, const BaseOffer& o, std::string_view sql,
+                                              std::optional<Notice>& notice)
 {
-    const QString n = no.isNull() ? QString() : no.isNumber() ? QString::number(no.toInt()) : no.toQString();
-    return prefix.toQString() + n;
+    return ReadBaseRow(BaseFiles{s.year, s.openOldId, s.sys}, o, sql, notice);
 }
 
 // A Null date column leaves the picker empty rather than showing a day the base never named.
 QDate dateOf(const db::Value& v)
 {
     return v.toDate();
-}
-
-std::optional<BaseOffer> readOffer(db::Connection& year, long lnkNew1Id)
-{
-    const auto rs = year.query("SELECT NewId, OldId, DocType, TrnId, DocId, DocPref, DocNo, DocDate"
-                               " FROM LnkNew1 WHERE LnkNew1Id = ?",
-                               {lnkNew1Id});
-    if (rs.empty())
-        return std::nullopt;
-    const auto& r = rs.row(0);
-    BaseOffer o;
-    o.newId = static_cast<int>(r[0].toInt());
-    o.oldId = static_cast<int>(r[1].toInt());
-    o.docType = r[2].toQString().trimmed();
-    o.trnId = static_cast<long>(r[3].toInt());
-    o.docId = static_cast<int>(r[4].toInt());
-    o.number = numberText(r[5], r[6]);
-    o.date = dateOf(r[7]);
-    return o;
-}
-
-Notice baseFileNotice(const QString& what)
-{
-    return Notice{what + QStringLiteral("\n\nThe lines were taken; the references of their base document were not "
-                                        "copied."),
-                  QStringLiteral("Database file"), prompt::Icon::Warning};
-}
-
-// The base document's own row, read in the year file that holds it. An offer carried from an earlier
-// year names a TrnId of that year's file: the open year's row with that id is another document. A
-// read on the open year file that fails is thrown; one on another year's file is told in `notice`
-// and gives nothing, like a base row that is gone.
-std::optional<std::vector<db::Value>> baseRow(const LinkSources& s, const BaseOffer& o, std::string_view sql,
-                                              std::optional<Notice>& notice)
-{
-    if (o.oldId == 0 || o.oldId == s.openOldId) {
-        const auto rs = s.year.query(sql, {o.trnId});
-        return rs.empty() ? std::nullopt : std::optional(rs.row(0));
-    }
-    const auto name = s.sys.query("SELECT DbName FROM OldMst WHERE NewId = ? AND OldId = ?", {o.newId, o.oldId});
-    const QString file = name.empty() ? QString() : name.at(0, 0).toQString().trimmed();
-    if (file.isEmpty()) {
-        notice = baseFileNotice(QStringLiteral("The financial year %1 names no database file.").arg(o.oldId));
-        return std::nullopt;
-    }
-    try {
-        const auto cn = YearFileConnection(ProgramFilePath(file));
-        const auto rs = cn->query(sql, {o.trnId});
-        return rs.empty() ? std::nullopt : std::optional(rs.row(0));
-    } catch (const db::DbError& e) {
-        notice = baseFileNotice(QString::fromStdString(e.what()));
-        return std::nullopt;
-    }
 }
 
 void setCustomer(DeliveryChallan& c, db::Connection& master, const db::Value& id)
@@ -244,7 +180,7 @@ LinkFillResult FillChallanFromLinks(DeliveryChallan& challan, const std::vector<
             c.sttsId = kSttsIdLinked;
             c.agQDefId = agQDefId;
             // Only the first line's base decides the header, whatever the bases of the others.
-            if (const auto offer = readOffer(sources.year, c.lines.front().lnkNew1Id))
+            if (const auto offer = ReadBaseOffer(sources.year, c.lines.front().lnkNew1Id))
                 copyReferences(c, *offer, sources, result.notice);
         }
     } catch (const db::DbError& e) {

@@ -1,0 +1,95 @@
+#include "AccountBoxes.h"
+
+#include "DocumentWindow.h"
+#include "Format.h"
+#include "Globals.h"
+#include "Prompt.h"
+#include "ui/Controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+AccountBoxes::AccountBoxes(QWidget* window, GroupTypes types) : window_(window), types_(std::move(types)) {}
+
+long AccountBoxes::AccountId(const QLineEdit* code)
+{
+    return static_cast<long>(ValNumber(ui::Tag(code)));
+}
+
+void AccountBoxes::SetAccountId(QLineEdit* code, long actId)
+{
+    ui::SetTag(code, actId > 0 ? QString::number(actId) : QString());
+}
+
+bool AccountBoxes::SetAccountByCode(const Pair& p)
+{
+    if (p.code->text().isEmpty())
+        return true;
+    const auto a = gcnMaster ? AccountByCode(*gcnMaster, gNewId, p.code->text(), types_) : std::nullopt;
+    if (!a) {
+        prompt::message(p.codeRefusal, prompt::Icon::None, QString());
+        return false;
+    }
+    if (!a->partyType) {
+        prompt::message(p.codeRefusal, prompt::Icon::None, QString());
+        SetAccountId(p.code, 0);
+        p.name->setEditText(QString());
+        return false;
+    }
+    SetAccountId(p.code, a->actId);
+    p.name->setEditText(a->name);
+    return true;
+}
+
+bool AccountBoxes::accept(const Pair& p, const AccountInfo& a, const QString& text)
+{
+    if (addingAccount_ && p.name->findText(text.toUpper(), Qt::MatchFixedString) < 0) {
+        if (p.listKeepsIds)
+            ui::AddItem(p.name, text.toUpper(), a.actId);
+        else
+            p.name->addItem(text.toUpper());
+        p.name->setEditText(text.toUpper());
+    }
+    addingAccount_ = false;
+    p.code->setText(a.code);
+    SetAccountId(p.code, a.actId);
+    return true;
+}
+
+bool AccountBoxes::SetAccountByName(const Pair& p)
+{
+    const QString text = p.name->currentText();
+    if (text.isEmpty()) {
+        p.code->clear();
+        SetAccountId(p.code, 0);
+        addingAccount_ = false;
+        return true;
+    }
+    auto a = gcnMaster ? AccountByName(*gcnMaster, gNewId, text, types_) : std::nullopt;
+    if (a && a->partyType)
+        return accept(p, *a, text);
+
+    if (prompt::question(p.nameQuestion + QStringLiteral("\n Do you want to add new one?"), prompt::Buttons::YesNo,
+                         QString())
+        != prompt::Answer::Yes) {
+        if (a) {
+            p.code->clear();
+            SetAccountId(p.code, 0);
+        }
+        addingAccount_ = false;
+        return false;
+    }
+    addingAccount_ = true;
+    // The account master comes up modally, so the focus cannot be caught between two windows; once
+    // the user has saved the account there, the name is taken at once.
+    const auto& add = DocumentServices().addNewAccount;
+    if (add && gcnMaster) {
+        const long newId = add(window_, text.toUpper(), AccountGroupName(*gcnMaster, NewPartyGrpId));
+        if (newId > 0) {
+            a = AccountById(*gcnMaster, newId, types_);
+            if (a && a->partyType)
+                return accept(p, *a, text);
+        }
+    }
+    return false;
+}

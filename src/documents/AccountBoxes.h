@@ -1,0 +1,52 @@
+#pragma once
+
+// The party and customer boxes of a document window: a code box (its account id in its tag) and a
+// name list. Leaving either looks the account up in the company's master by what was typed and
+// accepts it only when its group is of a party type; a name that is not there offers to add the
+// account through the account master. Every document window has the pair, with its own messages for
+// the party and for the customer.
+
+#include "DocLookups.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+class AccountBoxes {
+public:
+    // One pair of boxes and the words of its messages.
+    struct Pair {
+        QLineEdit* code = nullptr;
+        QComboBox* name = nullptr;
+        QString codeRefusal;    // "There is no account with this code."
+        QString nameQuestion;   // "There is no account with this name."
+        // Names are added to the list with their id (the party) or as text only (the customer).
+        bool listKeepsIds = true;
+    };
+
+    explicit AccountBoxes(QWidget* window, GroupTypes types = PartyGroupTypes);
+
+    // The code box left: empty passes; a code that is not the company's, or not of a party type, is
+    // refused (the latter empties the pair).
+    bool SetAccountByCode(const Pair& pair);
+    // The name list left: empty empties the code box; a known party name fills the code box; any
+    // other name asks whether to add it and, on Yes, opens the account master preset with the name.
+    bool SetAccountByName(const Pair& pair);
+
+    // AddingAccount: one per window, shared by its pairs.
+    void reset() { addingAccount_ = false; }
+    bool addingAccount() const { return addingAccount_; }
+
+    // The account id a code box holds in its tag; 0 for none.
+    static long AccountId(const QLineEdit* code);
+    static void SetAccountId(QLineEdit* code, long actId);
+
+private:
+    bool accept(const Pair& pair, const AccountInfo& a, const QString& text);
+
+    QWidget* window_;
+    GroupTypes types_;
+    bool addingAccount_ = false;
+};
