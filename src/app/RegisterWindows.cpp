@@ -2,6 +2,7 @@
 
 #include "AdminWindows.h"
 #include "RegisterChallanWindows.h"
+#include "RegisterOrderWindows.h"
 #include "WindowRegistry.h"
 
 void RegisterWindows()
@@ -9,4 +10,5 @@ void RegisterWindows()
     // One line per subsystem (or window), as the subsystems provide them.
     RegisterAdminWindows();
     RegisterChallanWindows();
+    RegisterOrderWindows();
 }

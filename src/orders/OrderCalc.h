@@ -1,0 +1,108 @@
+#pragma once
+
+// The order's own arithmetic and checks, free of widgets: what a value committed to a cell of the
+// item grid does to its line, the Open Quantity switch, the totals with the education cess, the row
+// check, the checks of the term and special-field grids, and the checks before saving.
+//
+// Every figure of a line is the two-decimal value the grid shows, and each step of a line works on
+// the figures of the step before:
+//   amount = qty x rate; discount = amount x disc% / 100; excise = (amount - discount) x ed% / 100;
+//   sub-total = amount - discount + excise; tax = sub-total x tax% / 100;
+//   total = amount - discount + excise + tax.
+
+#include "SalesOrder.h"
+
+#include <functional>
+#include <optional>
+
+// Outcome of a value committed to a cell: taken or refused, with a message when the refusal has one.
+// A refused value leaves the line as it was.
+struct LineCheck {
+    bool accepted = false;
+    std::optional<Notice> notice;
+};
+
+// Largest amount a line may reach; beyond it the figures would no longer be exact to the paisa.
+inline constexpr double kMaxOrderAmount = 1e12;
+
+// Recomputes the line's figures from `step` on (1 amount, 2 discount, 3 excise, 4 sub-total, 5 tax,
+// 6 total). An open line has no figures: they stay 0.
+void RecalcLine(OrderLine& line, int step = 1);
+
+// The cell routines. `typed` is the number committed in the editor.
+LineCheck SetLineQty(OrderLine& line, double typed, bool linkedOrder);   // column 4
+LineCheck SetLineRate(OrderLine& line, double typed);                    // 5
+LineCheck SetLineAmount(OrderLine& line, double typed);                  // 6
+LineCheck SetLineDiscRate(OrderLine& line, double typed);                // 7
+LineCheck SetLineDiscValue(OrderLine& line, double typed);               // 8
+LineCheck SetLineExRate(OrderLine& line, double typed);                  // 9
+LineCheck SetLineExValue(OrderLine& line, double typed);                 // 10
+LineCheck SetLineTaxRate(OrderLine& line, double typed);                 // 13
+LineCheck SetLineTaxValue(OrderLine& line, double typed);                // 14
+// The tax type chosen in the list (column 12) with the product's rate of that tax.
+void SetLineTaxType(OrderLine& line, const QString& taxType, double taxRate);
+
+// The tax % of the line's product over a base amount (GetPrdTax as a rate, on the order date).
+using LineTaxRate = std::function<double(double base, int taxId)>;
+
+// Prices a line from its quantity, rate and discount %: the excise % of its product over the amount
+// less discount, the tax type "LST" with its % over the sub-total. An open line takes the rates
+// only (over amounts of 0, so a tax held only as a value gives 0 %).
+void PriceLine(OrderLine& line, const LineTaxRate& taxRate);
+
+// The Open Quantity switch on one line: ticked, the quantity reads "Open" and every figure is 0 (the
+// rates stay); unticked, the quantity is 1 and the line is priced again from its rates.
+void SetLineOpen(OrderLine& line, bool open);
+
+// The education cess: typed as a rate (the value follows the excise), or as a value (the rate
+// follows). `mode` -1 the value follows the rate, 0 the rate is being typed, 1 the value.
+struct CessEntry {
+    int mode = -1;
+    double rate = 0;
+    double value = 0;
+};
+
+struct OrderTotals {
+    double qty = 0;           // "Open" counts 0
+    double amount = 0;
+    double discount = 0;
+    double excise = 0;
+    double salesTax = 0;
+    double lineTotal = 0;     // LblNetAmt
+    double net = 0;           // LblNetAmt1: line totals plus cess
+};
+
+// Sums the lines and works out the cess: in modes -1 and 0 its value from its rate; in mode 1, with
+// excise on the lines, its rate from its value (without excise both stay as they are).
+OrderTotals ComputeOrderTotals(const std::vector<OrderLine>& lines, CessEntry& cess);
+
+// The net amount stored with the order (SPOrd.DocAmt): the line totals plus the cess value.
+double OrderNet(const SalesOrder& order);
+
+// The row check when the cursor leaves a line; nothing when it may be left.
+std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAllowed);
+
+// A term row with a term and no value may not be left.
+std::optional<Notice> CheckTermRow(int termId, const QString& value);
+
+// A special-field value committed in its editor, by the field's validity code.
+std::optional<Notice> CheckSpecialFieldValue(const QString& code, const QString& text);
+// Which editor a validity code opens: none, text, a number (digits, "." and "/" after the first key)
+// or, for code "4", a number that also takes "+", "," and "-".
+enum class SpecialFieldEditor { None, Text, Number, SignedNumber };
+SpecialFieldEditor SpecialFieldEditorOf(const QString& code);
+
+// Where the window puts the focus after a refused save.
+enum class OrderField { None, DocNo, Party, Customer, JobWork, Color, Remark, Grid, SpecialField };
+
+struct OrderCheck {
+    bool ok = true;
+    Notice notice;
+    OrderField field = OrderField::None;
+    int index = -1;           // the line or special field at fault, -1 for none
+
+    explicit operator bool() const { return ok; }
+};
+
+// The checks before saving, in their fixed order; the first failure is returned, nothing is shown.
+OrderCheck ValidateOrder(const SalesOrder& order, bool strictFields, bool zeroExciseAllowed);
