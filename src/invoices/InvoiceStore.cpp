@@ -1,0 +1,673 @@
+#include "InvoiceStore.h"
+
+#include "InvoiceCalc.h"
+
+#include "DocNumbering.h"
+#include "Format.h"
+#include "Globals.h"
+#include "LibFun01.h"
+#include "LinkGuards.h"
+#include "LinkPosting.h"
+#include "StockPosting.h"
+#include "Words.h"
+#include "db/InsertRow.h"
+#include "lookups/PendingBalance.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr int kSalesAccount = 2;   // credited by every invoice voucher
+constexpr int kSalesGroup = 6;
+// Excise register class and kind of both invoices.
+constexpr int kRegisterDocId = DocIdSales165;
+// Education and higher-education cess that the 165 invoice's register rows carry, per cent of duty.
+constexpr double kRegisterCessRate = 2;
+constexpr double kRegisterHigherCessRate = 1;
+
+using db::Fields;
+using db::InsertRow;
+using db::UpdateRow;
+
+long nextId(db::Connection& cn, const char* sql, const db::Params& params = {})
+{
+    return static_cast<long>(GetNextId(cn, sql, params));
+}
+
+QString hhmm(const QTime& t)
+{
+    return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QStringLiteral("00:00");
+}
+
+bool is165(const Invoice& inv)
+{
+    return inv.kind == InvoiceKind::Sales165;
+}
+
+// A database failure of the save as the user sees it: another user's lock asks to save later, any
+// other failure names its reason, its code and its file.
+Notice SaveFailureNotice(const db::DbError& e)
+{
+    if (e.kind() == db::DbError::Kind::Locked)
+        return Notice{QStringLiteral("Someone else on network is working on same bill OR same data. Please save this "
+                                     "bill after some time. "),
+                      QStringLiteral("Help message - Save bill after some time"), prompt::Icon::Information};
+    const long long number = -(e.code() == 0 ? 1 : e.code());
+    return Notice{QStringLiteral("(Saving): ") + QString::fromStdString(e.what()) + QLatin1Char(' ') +
+                      QString::number(number) + QLatin1Char(' ') + QFileInfo(QString::fromStdString(e.file())).fileName() +
+                      QStringLiteral("\r\rPlease save this bill after some time."),
+                  QStringLiteral("Informative message"), prompt::Icon::Warning};
+}
+
+Notice OtherFailureNotice(const std::exception& e)
+{
+    return Notice{QStringLiteral("(Saving): ") + QString::fromUtf8(e.what()) + QStringLiteral(" 0 invoices") +
+                      QStringLiteral("\r\rPlease save this bill after some time."),
+                  QStringLiteral("Informative message"), prompt::Icon::Warning};
+}
+
+} // namespace
+
+InvoiceStore::InvoiceStore() : InvoiceStore(gcnYear, gcnMaster, gcnDocSet, gNewId, gOldId, gUserId) {}
+
+InvoiceStore::InvoiceStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId,
+                           int oldId, int userId)
+    : year_(std::move(year)), master_(std::move(master)), docSet_(std::move(docSet)), newId_(newId), oldId_(oldId),
+      userId_(userId), locId_(gLocId), stockSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId),
+      voucherSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId), engnDat_(gEngnDat),
+      // The library walk reads gcnYear, which is the year connection of every store the program makes.
+      findBaseLineSrNo_([](db::Connection&, int steps, long prdId, long trnId, const QString& docType) {
+          return FindBaseLineSrNo(steps, prdId, trnId, docType);
+      })
+{
+}
+
+InvoiceSaveContext InvoiceStore::context(const Invoice& inv, SavedInvoice& s)
+{
+    return InvoiceSaveContext{*year_, *master_, inv, s, newId_, oldId_, locId_, userId_, engnDat_};
+}
+
+InvoiceSaveResult InvoiceStore::SaveDocument(const Invoice& invoice)
+{
+    InvoiceSaveResult result;
+    auto fail = [&result](InvoiceSaveResult::Status status, const Notice& notice) {
+        result.status = status;
+        result.notice = notice;
+        result.saved = {};
+        notice.show();
+        return result;
+    };
+    try {
+        bool recordDeleted = false;
+        result.saved = write(invoice, recordDeleted);
+        if (recordDeleted)
+            return fail(InvoiceSaveResult::Status::RecordDeleted,
+                        Notice{QStringLiteral("Can't save. Somebody else has deleted this record."), QString(),
+                               prompt::Icon::Warning});
+    } catch (const MissingBaseOffer&) {
+        return fail(InvoiceSaveResult::Status::MissingBase,
+                    Notice{QStringLiteral("Can't Save. Some problem occured while saving."),
+                           QStringLiteral("Save Error"), prompt::Icon::Information});
+    } catch (const InvoiceSaveRefused& e) {
+        return fail(InvoiceSaveResult::Status::Refused, e.notice());
+    } catch (const db::DbError& e) {
+        return fail(InvoiceSaveResult::Status::Failed, SaveFailureNotice(e));
+    } catch (const std::exception& e) {
+        return fail(InvoiceSaveResult::Status::Failed, OtherFailureNotice(e));
+    }
+    result.status = InvoiceSaveResult::Status::Saved;
+    gPrintTrnId = result.saved.spId;
+    gAmtWords = AmtInWords(result.saved.net, 0);
+    return result;
+}
+
+SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
+{
+    db::Connection& cn = *year_;
+    const int docId = inv.docId();
+    const QDate today = QDate::currentDate();
+    const InvoiceFooter& f = inv.footer;
+    SavedInvoice s;
+    s.net = f.net;
+
+    db::Transaction t(cn);
+
+    // Settings and masters live in other files; they are read while the save is open, so that a
+    // failed read stops the save instead of writing an empty value.
+    int linkSteps = 0;
+    if (docSet_) {
+        const auto steps = docSet_->query("SELECT Steps FROM LinkStepSN WHERE NewId = ? AND DocId = ? AND DocType = ?",
+                                          {newId_, docId, DocTypeSP});
+        if (!steps.empty())
+            linkSteps = static_cast<int>(steps.at(0, 0).toInt());
+    }
+    const int partyId = static_cast<int>(inv.partyId);
+    const auto account = master_->query("SELECT a.ActGrpId, g.ActGrpId FROM ActMst a "
+                                        "LEFT JOIN ActGrpMst g ON g.ActGrpId = a.ActGrpId WHERE a.ActId = ?",
+                                        {partyId});
+    const int partyActGroup = account.empty() ? 0 : static_cast<int>(account.at(0, 0).toInt());
+    const int partyGroup = account.empty() ? 0 : static_cast<int>(account.at(0, 1).toInt());
+    std::vector<int> definitions;
+    for (const auto& row : master_->query("SELECT AgQDefId FROM AgQDef WHERE NewId = ? AND trim(DocType1) = ? "
+                                          "AND DocId1 = ? ORDER BY AgQDefId",
+                                          {newId_, DocTypeSP, docId}))
+        definitions.push_back(static_cast<int>(row[0].toInt()));
+
+    // Header
+    if (inv.isNew) {
+        s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
+        s.docPref = inv.docPref;
+        s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, static_cast<long>(ValNumber(inv.docNo)));
+    } else {
+        const auto stored = cn.query("SELECT DocPref, DocNo FROM SP WHERE SPId = ? AND DocId = ?", {inv.posted.spId, docId});
+        if (stored.empty()) {
+            t.rollback();
+            recordDeleted = true;
+            return {};
+        }
+        s.spId = inv.posted.spId;
+        s.docPref = stored.at(0, 0).toQString();
+        s.docNo = static_cast<long>(stored.at(0, 1).toInt());
+    }
+    Fields header{
+        {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"SManId", 0}, {"GdnId", 0},
+        {"IdMark1", inv.jobWork}, {"IdMark2", inv.color}, {"DocId", docId}, {"DocDate", inv.docDate},
+        {"Grp1Id", partyGroup}, {"Act1Id", partyId}, {"Grp2Id", kSalesGroup}, {"Act2Id", kSalesAccount},
+        {"CNTId", inv.consigneeId}, {"CustId", inv.customerId},
+        {"NatRmvId", is165(inv) ? inv.exGoodId : inv.removalNatureId},
+        {"CatId", is165(inv) ? 0L : inv.consigneeCatId}, {"DueDays", inv.dueDays}, {"DCNo", inv.dcNo},
+        {"DCDate", inv.dcDate}, {"PONo", inv.orderNo}, {"PODate", inv.orderDate},
+        {"DispThrough", is165(inv) ? QString() : inv.transport}, {"DispDocNo", ""}, {"DispDocDate", today},
+        {"Destination", inv.destination}, {"TermsDelevary", inv.chapterHead}, {"BillNo", ""}, {"BillDate", today},
+        {"STaxType", inv.salesTaxKind}, {"DiscRate", f.discRate}, {"DiscVal", f.discVal}, {"STaxRate", f.vatRate},
+        {"STaxVal", f.vatVal}, {"SurRate", f.surRate}, {"SurVal", f.surVal}, {"TOTRate", f.totRate},
+        {"TOTVal", f.totVal}, {"AddOthRate", f.cstRate}, {"AddOthVal", f.cstVal}, {"LessOthRate", 0},
+        {"LessOthVal", 0}, {"PackChrgRate", f.packRate}, {"PackChrgVal", f.packVal}, {"ExcRate", f.dutyRate},
+        {"ExcVal", f.excise}, {"ETRate", f.cessRate}, {"ETVal", f.cessVal}, {"TransIns", f.transIns},
+        {"RoundUp", f.roundOff}, {"AmtRct", is165(inv) ? f.taxOn : 0.0}, {"IssDate", inv.issDate},
+        {"IssTime", hhmm(inv.issTime)}, {"RemvDate", inv.remvDate}, {"RemvTime", hhmm(inv.remvTime)},
+        {"DocRmk", inv.remark}, {"File1Id", 0}, {"VehNo", inv.vehicleNo}, {"LRNo", inv.lrNo}, {"LRDate", inv.lrDate},
+        {"FreightType", is165(inv) ? QString() : FreightTypeCode(inv.freightType)},
+        {"FreightVal", is165(inv) ? 0.0 : inv.freightValue}, {"TPTName", inv.transport},
+        {"UpStk", inv.noStockUpdate ? "2" : "1"}, {"SttsId", inv.sttsId}, {"DCGRN", inv.dcSpId}, {"LinkId", 0},
+        {"UserId", userId_}};
+    if (is165(inv)) {
+        header.emplace_back("CostId", 0);
+        header.emplace_back("Ext1", " ");
+        header.emplace_back("Ext2", 0);
+        header.emplace_back("Ext3", inv.addRemark);
+    }
+    if (inv.isNew) {
+        Fields cols{{"SPId", s.spId}, {"DocPref", s.docPref}, {"DocNo", s.docNo}};
+        cols.insert(cols.end(), header.begin(), header.end());
+        InsertRow(cn, "SP", cols);
+    } else {
+        UpdateRow(cn, "SP", header, "SPId", s.spId);
+    }
+
+    // What an edited invoice posted is found through its ties and draw as they are stored now, never
+    // through ids a window kept: a new invoice has none, so a retry after a rollback adds fresh rows.
+    long knownStock = 0, knownStockTie = 0, knownFile1 = 0, knownVoucherTie = 0, knownDraw = 0;
+    if (!inv.isNew) {
+        if (const auto tie = FindTie(cn, s.spId, TieEngine::Stock)) {
+            knownStockTie = tie->tieId;
+            knownStock = tie->postedId;
+        }
+        if (const auto tie = FindTie(cn, s.spId, TieEngine::Voucher)) {
+            knownVoucherTie = tie->tieId;
+            knownFile1 = tie->postedId;
+        }
+        knownDraw = DrawHeaderOf(cn, DocTypeSP, s.spId);
+    }
+
+    // Stock header; none when the invoice does not update stock.
+    StockPosting stock(cn, StockFamily::Stock, !inv.noStockUpdate);
+    s.sf1Id = stock.writeHeader({newId_, oldId_, locId_, docId, s.docPref, s.docNo, inv.docDate, partyId,
+                                 stockSttsId_, userId_},
+                                knownStock);
+
+    // Offers, one per definition whose base is this kind of invoice. An offer left from a definition
+    // removed since is dropped: nothing may draw on it any more, and it would only gather lines.
+    LinkPosting links(cn, newId_, oldId_, locId_, userId_);
+    LinkDocument doc;
+    doc.docType = DocTypeSP;
+    doc.trnId = s.spId;
+    doc.sf1Id = s.sf1Id;
+    doc.docId = docId;
+    doc.docPref = s.docPref;
+    doc.docNo = s.docNo;
+    doc.docDate = inv.docDate;
+    doc.grpId = partyActGroup;
+    doc.actId = partyId;
+    doc.docAmt = f.net;
+    links.writeOffers(doc, definitions);
+    s.offerIds = links.offerIds();
+    for (long offer : OffersOf(cn, newId_, oldId_, DocTypeSP, s.spId)) {
+        if (std::find(s.offerIds.begin(), s.offerIds.end(), offer) == s.offerIds.end()) {
+            cn.execute("DELETE FROM LnkNew2 WHERE LnkNew1Id = ?", {offer});
+            cn.execute("DELETE FROM LnkNew1 WHERE LnkNew1Id = ?", {offer});
+        }
+    }
+
+    // Draw header. Draw rows are written anew, so a resave never counts a line twice.
+    if (inv.isLinked()) {
+        s.lnkTrn1Id = links.writeDrawHeader(doc, inv.agQDefId, knownDraw);
+        cn.execute("DELETE FROM LnkTrn3 WHERE LnkTrn1Id = ?", {s.lnkTrn1Id});
+        cn.execute("DELETE FROM LnkTrn2 WHERE LnkTrn1Id = ?", {s.lnkTrn1Id});
+    }
+
+    if (!inv.isNew)
+        cn.execute("DELETE FROM SPDet WHERE SPId = ?", {s.spId});
+
+    // Register clean-up: rows of products the invoice no longer carries.
+    {
+        std::set<long> products;
+        for (const auto& l : inv.lines)
+            products.insert(l.prdId);
+        for (const auto& row : cn.query("SELECT EX1Id, ExPrdId FROM EX1 WHERE ExTrnId = ?", {s.spId}))
+            if (!products.count(static_cast<long>(row[1].toInt())))
+                cn.execute("DELETE FROM EX1 WHERE EX1Id = ?", {row[0]});
+    }
+
+    // Lines
+    const bool rootByChain = linkSteps > 1 && (inv.isNew || !is165(inv));
+    std::map<long, std::pair<long, QString>> baseOfOffer;  // offer id -> (TrnId, DocType)
+    for (std::size_t i = 0; i < inv.lines.size(); ++i) {
+        const InvoiceLine& l = inv.lines[i];
+        const int position = static_cast<int>(i) + 1;
+        const int srNo = l.srNo > 0 ? l.srNo : position;
+
+        QString rootSerial = l.baseSrNo;
+        if (rootByChain) {
+            int serial = 0;
+            if (l.lnkNew1Id > 0) {
+                auto it = baseOfOffer.find(l.lnkNew1Id);
+                if (it == baseOfOffer.end()) {
+                    const auto offer = cn.query("SELECT TrnId, DocType FROM LnkNew1 WHERE LnkNew1Id = ?", {l.lnkNew1Id});
+                    std::pair<long, QString> base{0, QString()};
+                    if (!offer.empty())
+                        base = {static_cast<long>(offer.at(0, 0).toInt()), offer.at(0, 1).toQString()};
+                    it = baseOfOffer.emplace(l.lnkNew1Id, base).first;
+                }
+                if (it->second.first > 0)
+                    serial = findBaseLineSrNo_(cn, linkSteps, l.prdId, it->second.first, it->second.second);
+            }
+            rootSerial = QString::number(serial);
+        }
+
+        Fields line{{"SPDetId", nextId(cn, "SELECT max(SPDetId) FROM SPDet")}, {"SPId", s.spId}, {"SrNo", srNo},
+                    {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}, {"Disc1Rate", 0},
+                    {"Disc1Val", 0}, {"Disc2Rate", 0}, {"Disc2Val", 0}, {"ExRate", l.exRate}, {"ExPUnit", 0},
+                    {"RgEntNo", ""}, {"RgPgNo", ""}, {"PrdExt3", l.remark}, {"PrdExt4", rootSerial},
+                    {"PrdExt5", is165(inv) ? QString() : l.description}, {"PackId", l.packId}, {"ArtNo", l.packNos}};
+        if (is165(inv)) {
+            line.emplace_back("Add1Rate", l.addRate);
+            line.emplace_back("Add1Val", l.addVal);
+        }
+        InsertRow(cn, "SPDet", line);
+        stock.addLine({srNo, l.prdId, l.qty, l.unitId, l.rate});
+        writeRegisterRow(inv, s, l, partyId);
+        const LinkLine linkLine{position, static_cast<int>(l.prdId), l.qty, l.rate, l.remark};
+        links.addOfferedLine(linkLine);
+        if (inv.isLinked())
+            links.addDrawnLine(l.lnkNew1Id, linkLine);
+    }
+
+    writeVoucher(inv, s, knownFile1, partyGroup);
+
+    InvoiceSaveContext ctx = context(inv, s);
+    if (steps_ && is165(inv))
+        steps_->adjustBillWise(ctx);
+
+    s.voucherTieId = WriteTie(cn, knownVoucherTie, s.spId, inv.docDate, TieEngine::Voucher, s.file1Id, engnDat_);
+    // The stock tie is written also for an invoice that moves no stock, pointing at no entry.
+    s.stockTieId = WriteTie(cn, knownStockTie, s.spId, inv.docDate, TieEngine::Stock, s.sf1Id, engnDat_);
+
+    if (steps_ && is165(inv))
+        steps_->writeProductionDocuments(ctx);
+
+    t.commit();
+    return s;
+}
+
+void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& l, int partyId)
+{
+    db::Connection& cn = *year_;
+    long id = static_cast<long>(
+        GetFieldValue(cn, "SELECT EX1Id FROM EX1 WHERE ExTrnId = ? AND ExPrdId = ? ORDER BY EX1Id LIMIT 1",
+                      {s.spId, l.prdId})
+            .toInt());
+    if (id == 0) {
+        id = nextId(cn, "SELECT max(EX1Id) FROM EX1");
+        const long serial = nextId(cn, "SELECT max(ExSrNo) FROM EX1 WHERE ExDocId = ?", {kRegisterDocId});
+        InsertRow(cn, "EX1",
+                  {{"EX1Id", id}, {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"CostId", 0},
+                   {"DocType", GetVoucherType(kRegisterDocId)}, {"ExSrNo", serial}, {"ExDocId", kRegisterDocId},
+                   {"ExTrnId", s.spId}, {"ExDocPref", s.docPref}, {"ExDocNo", s.docNo}, {"ExPrdId", l.prdId}});
+    }
+    Fields row{{"ExDocDate", inv.docDate}, {"EXActId", partyId}, {"ExQty", l.qty}, {"ExUnitId", l.unitId},
+               {"Rate", l.rate}, {"AssVal", l.amount}, {"ExRate", l.exRate}, {"ExAmt", l.duty}};
+    if (is165(inv)) {
+        row.emplace_back("ETRate", kRegisterCessRate);
+        row.emplace_back("ETAmt", l.duty * kRegisterCessRate / 100);
+    } else {
+        row.emplace_back("ETRate", inv.footer.cessRate);
+        row.emplace_back("ETAmt", inv.footer.cessVal);
+    }
+    row.emplace_back("IsPay", "2");
+    row.emplace_back("ExExt", "");
+    if (is165(inv)) {
+        row.emplace_back("HERate", kRegisterHigherCessRate);
+        row.emplace_back("HEAmt", l.duty * kRegisterHigherCessRate / 100);
+    }
+    UpdateRow(cn, "EX1", row, "EX1Id", id);
+}
+
+void InvoiceStore::writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup)
+{
+    db::Connection& cn = *year_;
+    const QDate today = QDate::currentDate();
+    const double net = inv.footer.net;
+    s.file1Id = knownFile1Id > 0 && RecordExists(cn, "SELECT 1 FROM File1 WHERE File1Id = ?", {knownFile1Id})
+                    ? knownFile1Id
+                    : 0;
+    if (s.file1Id == 0) {
+        s.file1Id = nextId(cn, "SELECT max(File1Id) FROM File1");
+        InsertRow(cn, "File1", {{"File1Id", s.file1Id}, {"DocPref", s.docPref}, {"DocNo", s.docNo}});
+    }
+    UpdateRow(cn, "File1",
+              {{"NewID", newId_}, {"OldId", oldId_}, {"SttsId", voucherSttsId_}, {"SManId", 0}, {"LocId", locId_},
+               {"DocDate", inv.docDate}, {"DocTime", "00:00"}, {"DocId", QString::number(inv.docId())},
+               {"GrpId", partyGroup}, {"ActId", inv.partyId}, {"ActEffect", "1"}, {"DocAmt", net}, {"DocRmk", ""},
+               {"ChqNo", ""}, {"ChqDate", today}, {"DrawnBank", 0}, {"LnId", 0}, {"LinkId", 0}, {"UserId", userId_}},
+              "File1Id", s.file1Id);
+
+    s.file2Id = static_cast<long>(
+        GetFieldValue(cn, "SELECT File2Id FROM File2 WHERE File1Id = ? ORDER BY File2Id LIMIT 1", {s.file1Id}).toInt());
+    if (s.file2Id == 0) {
+        s.file2Id = nextId(cn, "SELECT max(File2Id) FROM File2");
+        InsertRow(cn, "File2", {{"File2Id", s.file2Id}, {"File1Id", s.file1Id}});
+    }
+    UpdateRow(cn, "File2",
+              {{"GrpId", kSalesGroup}, {"ActId", kSalesAccount}, {"ActEffect", "2"}, {"Amt", net}, {"ChqNo", ""},
+               {"ChqDate", today}, {"DrawnBank", 0}, {"DocRmk", ""}},
+              "File2Id", s.file2Id);
+}
+
+bool InvoiceStore::DeleteDocument(long spId)
+{
+    try {
+        db::Connection& cn = *year_;
+        db::Transaction t(cn);
+        const auto stored = cn.query("SELECT DocId FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ? AND DocId IN (?, ?)",
+                                     {spId, newId_, oldId_, DocIdSales165, DocIdSales161});
+        if (stored.empty())
+            return false;
+
+        if (steps_) {
+            Invoice inv;
+            inv.kind = stored.at(0, 0).toInt() == DocIdSales165 ? InvoiceKind::Sales165 : InvoiceKind::Sales161;
+            inv.isNew = false;
+            inv.posted.spId = spId;
+            if (const auto tie = FindTie(cn, spId, TieEngine::Voucher))
+                inv.posted.file1Id = tie->postedId;
+            SavedInvoice s;
+            s.spId = spId;
+            s.file1Id = inv.posted.file1Id;
+            InvoiceSaveContext ctx = context(inv, s);
+            steps_->deletePostings(ctx);
+        }
+
+        // Automatic documents, each with its stock and production-stock entries and ties.
+        for (const auto& row : cn.query("SELECT SystemId, DstId FROM System WHERE ScrType = '1' AND ScrId = ? "
+                                        "AND ScrDocId = ? AND DstType = '1'",
+                                        {spId, DocIdSales165})) {
+            const long dst = static_cast<long>(row[1].toInt());
+            if (dst > 0) {
+                DeleteDocumentStock(cn, dst, StockFamily::Stock);
+                DeleteDocumentStock(cn, dst, StockFamily::Production);
+                cn.execute("DELETE FROM SPDet WHERE SPId = ?", {dst});
+                cn.execute("DELETE FROM SP WHERE SPId = ? AND DocId IN (?, ?)",
+                           {dst, DocIdIssueToProduction, DocIdReceiveFromProduction});
+            }
+            cn.execute("DELETE FROM System WHERE SystemId = ?", {row[0]});
+        }
+
+        cn.execute("DELETE FROM EX1 WHERE ExTrnId = ?", {spId});
+        for (const Tie& tie : FindTies(cn, spId, TieEngine::Voucher)) {
+            cn.execute("DELETE FROM File2 WHERE File1Id = ?", {tie.postedId});
+            cn.execute("DELETE FROM File1 WHERE File1Id = ?", {tie.postedId});
+            DeleteTie(cn, tie.tieId);
+        }
+        DeleteDocumentStock(cn, spId, StockFamily::Stock);
+        DeleteOffers(cn, newId_, oldId_, DocTypeSP, spId);
+        DeleteDraw(cn, DocTypeSP, spId);
+        cn.execute("DELETE FROM SPDet WHERE SPId = ?", {spId});
+        cn.execute("DELETE FROM SP WHERE SPId = ?", {spId});
+        t.commit();
+        return true;
+    } catch (const InvoiceSaveRefused& e) {
+        e.notice().show();
+        return false;
+    } catch (const db::DbError& e) {
+        DatabaseFailureNotice(e, QStringLiteral("Delete Error")).show();
+        return false;
+    }
+}
+
+std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSettings& settings,
+                                                  std::vector<Notice>* notices)
+{
+    db::Connection& cn = *year_;
+    const auto h = cn.query("SELECT * FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ? AND DocId IN (?, ?)",
+                            {spId, newId_, oldId_, DocIdSales165, DocIdSales161});
+    if (h.empty())
+        return std::nullopt;
+    auto col = [&h](const char* name) { return h.at(0, name); };
+
+    Invoice inv;
+    inv.kind = col("DocId").toInt() == DocIdSales165 ? InvoiceKind::Sales165 : InvoiceKind::Sales161;
+    const bool k165 = is165(inv);
+    const bool noExcise = k165 && settings.noExciseMode;
+    inv.isNew = false;
+    inv.posted.spId = spId;
+    inv.docPref = col("DocPref").toQString();
+    inv.docNo = QString::number(col("DocNo").toInt());
+    inv.docDate = col("DocDate").toDate();
+    inv.dueDays = col("DueDays").toQString();
+    inv.dueDate = inv.docDate.addDays(static_cast<qint64>(ValNumber(inv.dueDays)));
+    inv.partyId = static_cast<long>(col("Act1Id").toInt());
+    inv.partyActId = inv.partyId;
+    inv.shownPartyId = inv.partyId;
+    inv.consigneeId = static_cast<long>(col("CNTId").toInt());
+    inv.customerId = static_cast<long>(col("CustId").toInt());
+    inv.jobWork = col("IdMark1").toQString();
+    inv.color = col("IdMark2").toQString();
+    inv.chapterHead = col("TermsDelevary").toQString();
+    inv.transport = col("TPTName").toQString();
+    inv.destination = col("Destination").toQString();
+    inv.dcSpId = static_cast<long>(col("DCGRN").toInt());
+    inv.dcNo = col("DCNo").toQString();
+    inv.dcDate = col("DCDate").toDate();
+    inv.orderNo = col("PONo").toQString();
+    inv.orderDate = col("PODate").toDate();
+    inv.lrNo = col("LRNo").toQString();
+    inv.lrDate = col("LRDate").toDate();
+    inv.vehicleNo = col("VehNo").toQString();
+    inv.remvDate = col("RemvDate").toDate();
+    inv.remvTime = QTime::fromString(col("RemvTime").toQString(), QStringLiteral("hh:mm"));
+    inv.issDate = col("IssDate").toDate();
+    inv.issTime = QTime::fromString(col("IssTime").toQString(), QStringLiteral("hh:mm"));
+    inv.salesTaxKind = static_cast<int>(col("STaxType").toInt());
+    inv.noStockUpdate = col("UpStk").toQString() == QLatin1String("2");
+    inv.remark = col("DocRmk").toQString();
+    inv.sttsId = col("SttsId").toQString() == kSttsIdLinked ? kSttsIdLinked : kSttsIdNormal;
+    if (k165) {
+        inv.exGoodId = static_cast<long>(col("NatRmvId").toInt());
+        inv.addRemark = col("Ext3").toQString();
+    } else {
+        inv.removalNatureId = static_cast<long>(col("NatRmvId").toInt());
+        inv.consigneeCatId = static_cast<long>(col("CatId").toInt());
+        inv.freightValue = col("FreightVal").toDouble();
+        const QString freight = col("FreightType").toQString();
+        inv.freightType = freight == QLatin1String("1")   ? QStringLiteral("To Pay")
+                          : freight == QLatin1String("2") ? QStringLiteral("Paid")
+                                                          : freight;
+    }
+
+    auto masterText = [this](const char* sql, long id) {
+        const auto rs = master_->query(sql, {id});
+        return rs.empty() ? QString() : rs.at(0, 0).toQString();
+    };
+    auto accountOf = [this](long id, QString& code, QString& name) {
+        const auto a = master_->query("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?", {id});
+        if (!a.empty()) {
+            code = a.at(0, 0).toQString();
+            name = a.at(0, 1).toQString();
+        }
+    };
+    accountOf(inv.partyId, inv.partyCode, inv.partyName);
+    accountOf(inv.consigneeId, inv.consigneeCode, inv.consigneeName);
+    accountOf(inv.customerId, inv.customerCode, inv.customerName);
+    if (k165) {
+        inv.exGoodName = masterText("SELECT ExGoodName FROM ExGood WHERE ExGoodId = ?", inv.exGoodId);
+        const auto address = master_->query("SELECT MAdd1, MAdd2, MAdd3, MCity FROM ActDet WHERE ActId = ?",
+                                            {inv.partyId});
+        if (!address.empty() && !address.at(0, 0).isNull() && !address.at(0, 1).isNull() &&
+            !address.at(0, 2).isNull() && !address.at(0, 3).isNull())
+            inv.partyAddress = address.at(0, 0).toQString() + QLatin1Char(' ') + address.at(0, 1).toQString() +
+                               QLatin1Char(' ') + address.at(0, 2).toQString() + QLatin1Char(' ') +
+                               address.at(0, 3).toQString();
+    } else {
+        inv.removalNature = masterText("SELECT NatOfRmv FROM NatRmvMst WHERE NatRmvId = ?", inv.removalNatureId);
+        inv.consigneeCat = masterText("SELECT Category FROM CngeeCat WHERE CatId = ?", inv.consigneeCatId);
+    }
+
+    // Footer as saved
+    InvoiceFooter& f = inv.footer;
+    f.discRate = col("DiscRate").toDouble();
+    f.discVal = col("DiscVal").toDouble();
+    f.vatRate = col("STaxRate").toDouble();
+    f.vatVal = col("STaxVal").toDouble();
+    f.cstRate = col("AddOthRate").toDouble();
+    f.cstVal = col("AddOthVal").toDouble();
+    f.surRate = col("SurRate").toDouble();
+    f.surVal = col("SurVal").toDouble();
+    f.packRate = col("PackChrgRate").toDouble();
+    f.packVal = col("PackChrgVal").toDouble();
+    f.totRate = col("TOTRate").toDouble();
+    f.totVal = col("TOTVal").toDouble();
+    if (noExcise && col("ExcVal").toDouble() > 0 && notices)
+        notices->push_back(Notice{QStringLiteral("This invoice was saved with excise duty, now your setting is without "
+                                                 "excise duty.\rYou must edit and save this invoice to correct this "
+                                                 "invoice."),
+                                  QStringLiteral("You must resave"), prompt::Icon::Warning});
+    f.dutyRate = noExcise ? 0.0 : col("ExcRate").toDouble();
+    f.cessRate = noExcise ? 0.0 : col("ETRate").toDouble();
+    f.cessVal = noExcise ? 0.0 : col("ETVal").toDouble();
+    f.excise = noExcise ? 0.0 : col("ExcVal").toDouble();
+    f.roundOff = col("RoundUp").toDouble();
+    f.transIns = col("TransIns").toDouble();
+    f.taxOn = k165 ? col("AmtRct").toDouble() : 0.0;
+    f.taxOption = f.vatRate > 0 ? SalesTaxOption::Vat : SalesTaxOption::Cst;
+
+    // Lines, with the cells the grid shows
+    std::map<long, std::pair<QString, QString>> products;
+    std::map<long, QString> units, packings;
+    double gross = 0, addTotal = 0;
+    const auto lines = cn.query("SELECT SrNo, PrdId, Qty, Rate, UnitId, PackId, ArtNo, PrdExt3, PrdExt4, PrdExt5, "
+                                "ExRate, Add1Rate, Add1Val FROM SPDet WHERE SPId = ? ORDER BY SrNo, SPDetId",
+                                {spId});
+    for (const auto& r : lines) {
+        InvoiceLine l;
+        l.srNo = static_cast<int>(r[0].toInt());
+        l.prdId = static_cast<long>(r[1].toInt());
+        l.qty = r[2].toDouble();
+        l.rate = r[3].toDouble();
+        l.unitId = static_cast<long>(r[4].toInt());
+        l.packId = static_cast<long>(r[5].toInt());
+        l.packNos = r[6].toDouble();
+        l.remark = r[7].toQString();
+        l.description = k165 ? QString() : r[9].toQString();
+        l.baseSrNo = k165 ? r[8].toQString() : QString();
+        l.baseRate = Money(l.rate);
+        if (k165) {
+            l.addRate = r[11].toDouble();
+            l.addVal = r[12].toDouble();
+            if (!settings.addColumnOn() && l.addRate > 0 && notices)
+                notices->push_back(Notice{QStringLiteral("This entry was saved with one more column before taxes, and "
+                                                         "now you are not having that column. Therefore calculation "
+                                                         "may not be correct."),
+                                          QStringLiteral("This was saved in different setting"),
+                                          prompt::Icon::Warning});
+        }
+        l.amount = Money(l.rate * l.qty);
+        l.assValue = k165 ? Money(l.rate * l.qty + l.addVal) : Money(l.rate * l.qty);
+        l.exRate = noExcise ? 0.0 : r[10].toDouble();
+        l.duty = Money((k165 ? l.assValue : l.amount) * l.exRate / 100);
+        if (l.prdId == -1) {
+            l.prdName = QStringLiteral("As per DC detail");
+        } else {
+            if (!products.count(l.prdId)) {
+                const auto p = master_->query("SELECT PrdCode, PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId});
+                products[l.prdId] = p.empty() ? std::pair<QString, QString>()
+                                              : std::pair{p.at(0, 0).toQString(), p.at(0, 1).toQString()};
+            }
+            l.prdCode = products[l.prdId].first;
+            l.prdName = products[l.prdId].second;
+        }
+        if (!units.count(l.unitId))
+            units[l.unitId] = masterText("SELECT UnitsName FROM UnitMst WHERE UnitId = ?", l.unitId);
+        l.unitName = units[l.unitId];
+        if (!packings.count(l.packId))
+            packings[l.packId] = masterText("SELECT PackType FROM PackMst WHERE TypeId = ?", l.packId);
+        l.packType = packings[l.packId];
+        gross = Money(gross + l.amount);
+        addTotal = Money(addTotal + l.addVal);
+        inv.lines.push_back(std::move(l));
+    }
+    // The stored footer is shown as it was saved; only its totals are added up again.
+    f.gross = gross;
+    f.addColTotal = k165 ? addTotal : 0.0;
+    f.subTot1 = Money(gross - f.discVal + f.packVal);
+    f.subTot2 = Money(f.subTot1 + f.excise + f.cessVal);
+    f.net = Money(f.subTot2 + f.vatVal + f.cstVal + f.surVal + f.totVal + f.roundOff);
+
+    // What it posted
+    if (const auto tie = FindTie(cn, spId, TieEngine::Voucher)) {
+        inv.posted.voucherTieId = tie->tieId;
+        inv.posted.file1Id = tie->postedId;
+    }
+    if (const auto tie = FindTie(cn, spId, TieEngine::Stock)) {
+        inv.posted.stockTieId = tie->tieId;
+        inv.posted.sf1Id = tie->postedId;
+    }
+    inv.posted.lnkTrn1Id = DrawHeaderOf(cn, DocTypeSP, spId);
+    if (k165) {
+        auto autoDoc = [&](int dstDocId, AutoDocIds& ids) {
+            const auto sys = cn.query("SELECT SystemId, DstId FROM System WHERE ScrType = '1' AND ScrId = ? AND "
+                                      "ScrDocId = ? AND DstType = '1' AND DstDocId = ? ORDER BY SystemId LIMIT 1",
+                                      {spId, DocIdSales165, dstDocId});
+            if (sys.empty())
+                return;
+            ids.systemId = static_cast<long>(sys.at(0, 0).toInt());
+            ids.spId = static_cast<long>(sys.at(0, 1).toInt());
+            if (const auto tie = FindTie(cn, ids.spId, TieEngine::Stock)) {
+                ids.stockTieId = tie->tieId;
+                ids.sf1Id = tie->postedId;
+            }
+            if (const auto tie = FindTie(cn, ids.spId, TieEngine::Production)) {
+                ids.productionTieId = tie->tieId;
+                ids.psf1Id = tie->postedId;
+            }
+        };
+        autoDoc(DocIdReceiveFromProduction, inv.posted.receiptDoc);
+        autoDoc(DocIdIssueToProduction, inv.posted.issueDoc);
+    }
+    return inv;
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// Reading and writing excise sales invoices (document ids 165 and 161) in the year file: the save,
+// new or edited, in one transaction with everything the invoice posts (header and lines, stock
+// entry, link offers and draw, excise register, voucher, tie rows); the load of a stored invoice
+// with the ids of what it posted; and the delete of all of it.
+//
+// The bill-wise adjustment and the automatic production documents of the 165 invoice run inside the
+// same transaction through InvoiceSaveSteps, at the places the save gives them.
+
+#include "Invoice.h"
+#include "db/Connection.h"
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// Ids and number under which an invoice was stored.
+struct SavedInvoice {
+    long spId = 0;
+    QString docPref;
+    long docNo = 0;           // may differ from the typed number when that was taken meanwhile
+    long sf1Id = 0;           // 0 when the invoice moves no stock
+    long file1Id = 0;
+    long file2Id = 0;
+    long voucherTieId = 0;
+    long stockTieId = 0;
+    long lnkTrn1Id = 0;
+    std::vector<long> offerIds;
+    double net = 0;
+    AutoDocIds issueDoc;      // filled by the production step, when it writes one
+    AutoDocIds receiptDoc;
+};
+
+// What the save hands to its added steps, inside its open transaction on the year file.
+struct InvoiceSaveContext {
+    db::Connection& year;
+    db::Connection& master;
+    const Invoice& invoice;   // as entered; never changed by the save
+    SavedInvoice& saved;      // the ids and the final number written so far
+    int newId = 0;
+    int oldId = 0;
+    int locId = 0;
+    int userId = 0;
+    QString engnDat;
+};
+
+// A step that refuses the save: everything is rolled back and the notice is shown once.
+class InvoiceSaveRefused : public std::runtime_error {
+public:
+    explicit InvoiceSaveRefused(Notice notice)
+        : std::runtime_error(notice.text.toStdString()), notice_(std::move(notice)) {}
+    const Notice& notice() const { return notice_; }
+
+private:
+    Notice notice_;
+};
+
+// The steps the 165 save runs inside its transaction beyond its own postings. Each may write on
+// ctx.year (a transaction begun there nests as a savepoint), read ctx.master, and fail by throwing:
+// InvoiceSaveRefused for a refusal with its own message, db::DbError for a database failure.
+// Either rolls the whole save back. No step may wait for the user: whatever it needs from the user
+// is collected before the save begins.
+class InvoiceSaveSteps {
+public:
+    virtual ~InvoiceSaveSteps() = default;
+    // After the voucher, before the tie rows: the adjustment of the party's open items bill by bill
+    // (saved.file1Id and saved.docNo are final here).
+    virtual void adjustBillWise(InvoiceSaveContext&) {}
+    // After the tie rows, last before the commit: the automatic issue and receipt documents of the
+    // production mode; it records what it wrote in saved.issueDoc and saved.receiptDoc.
+    virtual void writeProductionDocuments(InvoiceSaveContext&) {}
+    // Inside the delete's transaction, before the invoice's own rows go: what the two steps above
+    // wrote that the store does not remove itself (the party's open items and adjustments).
+    virtual void deletePostings(InvoiceSaveContext&) {}
+};
+
+struct InvoiceSaveResult {
+    enum class Status {
+        Saved,
+        RecordDeleted,   // the edited invoice was deleted meanwhile by somebody else
+        MissingBase,     // a drawn line's base offer is gone
+        Refused,         // an added step refused
+        Failed           // the database refused; nothing was written
+    };
+    Status status = Status::Failed;
+    std::optional<Notice> notice;   // what was shown, for every status but Saved
+    SavedInvoice saved;
+
+    bool ok() const { return status == Status::Saved; }
+};
+
+// Serial of a product's line in the document `steps` link steps back from the base (TrnId, DocType)
+// of a drawn line (FindBaseLineSrNo), read on the year connection inside the save.
+using InvoiceBaseLineFinder =
+    std::function<int(db::Connection& year, int steps, long prdId, long trnId, const QString& docType)>;
+
+class InvoiceStore {
+public:
+    // Works on the open company and year: gcnYear, gcnMaster, gcnDocSet, gNewId, gOldId, gUserId.
+    InvoiceStore();
+    InvoiceStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId, int oldId,
+                 int userId);
+
+    void setSteps(InvoiceSaveSteps* steps) { steps_ = steps; }
+    void setBaseLineSerialFinder(InvoiceBaseLineFinder finder) { findBaseLineSrNo_ = std::move(finder); }
+
+    // Writes the invoice (already checked by the window's validation) with all it posts, in one
+    // transaction. Every message (a record deleted meanwhile, a missing base, a step's refusal, a
+    // database failure) is shown here. The invoice passed in is never changed: after a refusal or a
+    // rollback the window still holds what the user entered and its ids as before, so a retry adds
+    // fresh rows. After the commit gPrintTrnId and gAmtWords are set for printing.
+    InvoiceSaveResult SaveDocument(const Invoice& invoice);
+
+    // Removes the invoice with everything its saves wrote, in one transaction. False after a failure
+    // has been shown (nothing of the delete then stays) or when there is no such invoice.
+    bool DeleteDocument(long spId);
+
+    // The stored invoice of the company and year with its lines, its footer as saved and the ids of
+    // everything it posted; nothing when there is none. Names of accounts, products, units and
+    // packings are read from the master file (empty when the row is gone). With the 165 window's
+    // no-excise setting the duty and cess figures read as 0 and `notices` receives the warning the
+    // display gives; a line saved with an additional rate while the column is off gives its own.
+    // Database failures are thrown.
+    std::optional<Invoice> LoadInvoice(long spId, const InvoiceSettings& settings = {},
+                                       std::vector<Notice>* notices = nullptr);
+
+private:
+    SavedInvoice write(const Invoice& inv, bool& recordDeleted);
+    void writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& line, int partyId);
+    void writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup);
+    InvoiceSaveContext context(const Invoice& inv, SavedInvoice& s);
+
+    db::ConnectionPtr year_;
+    db::ConnectionPtr master_;
+    db::ConnectionPtr docSet_;
+    int newId_;
+    int oldId_;
+    int userId_;
+    int locId_;
+    QString stockSttsId_;
+    QString voucherSttsId_;
+    QString engnDat_;
+    InvoiceSaveSteps* steps_ = nullptr;
+    InvoiceBaseLineFinder findBaseLineSrNo_;
+};
