@@ -167,12 +167,25 @@ void SaveUserPassword(db::Connection& secure, int userId, const QString& newPass
 
 // ---- User rights -----------------------------------------------------------------------------------------
 
+std::vector<RightsStore::User> RightsStore::users()
+{
+    std::vector<User> out;
+    for (const auto& row : cn_->query("SELECT UserId, UserName FROM UserMst ORDER BY rowid"))
+        out.push_back({static_cast<int>(row[0].toInt()), row[1].toQString()});
+    return out;
+}
+
 QStringList RightsStore::userNames()
 {
     QStringList names;
-    for (const auto& row : cn_->query("SELECT UserName FROM UserMst ORDER BY rowid"))
-        names << row[0].toQString();
+    for (const User& u : users())
+        names << u.name;
     return names;
+}
+
+bool RightsStore::userExists(int userId)
+{
+    return !cn_->query("SELECT 1 FROM UserMst WHERE UserId = ?", {userId}).empty();
 }
 
 std::optional<int> RightsStore::userIdByName(const QString& name)
@@ -193,12 +206,15 @@ QStringList RightsStore::storedMenus(int userId, const QString& section)
     return menus;
 }
 
-void RightsStore::save(int userId, const QString& section, const std::vector<QString>& menus,
+bool RightsStore::save(int userId, const QString& section, const std::vector<QString>& menus,
                        const std::optional<QString>& newPassword)
 {
     const QString module = section.trimmed();
     const QString hash = newPassword ? HashPassword(*newPassword) : QString();
     db::Transaction t(*cn_);
+    // Read inside the write lock: a user deleted meanwhile gets no rows that nobody could use.
+    if (!userExists(userId))
+        return false;
     if (newPassword)
         cn_->execute("UPDATE UserMst SET UserPass = ? WHERE UserId = ?", {hash, userId});
     cn_->execute("DELETE FROM UserRights WHERE UserId = ? AND SecCd = ? AND NewId = ?", {userId, module, gNewId});
@@ -209,6 +225,7 @@ void RightsStore::save(int userId, const QString& section, const std::vector<QSt
                      {id, gNewId, userId, module, module, menu.trimmed()});
     }
     t.commit();
+    return true;
 }
 
 // ---- Company information -----------------------------------------------------------------------------------

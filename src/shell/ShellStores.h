@@ -81,15 +81,22 @@ class RightsStore {
 public:
     explicit RightsStore(db::ConnectionPtr secure) : cn_(std::move(secure)) {}
 
+    struct User {
+        int id = 0;
+        QString name;
+    };
     // Every user of the user database, in the order read.
+    std::vector<User> users();
     QStringList userNames();
     // The first user whose name equals the trimmed name.
     std::optional<int> userIdByName(const QString& name);
+    bool userExists(int userId);
     // Menu names stored for the user in the section of the open company.
     QStringList storedMenus(int userId, const QString& section);
     // Replaces the user's rows of the section in the open company by one row per menu, and the
-    // password when one is given, all in one transaction: a failure leaves the old rights.
-    void save(int userId, const QString& section, const std::vector<QString>& menus,
+    // password when one is given, all in one transaction: a failure leaves the old rights. False,
+    // with nothing written, when the user is no longer there.
+    bool save(int userId, const QString& section, const std::vector<QString>& menus,
               const std::optional<QString>& newPassword);
 
 private:

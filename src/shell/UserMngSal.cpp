@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LibFun01.h"
+#include "MDISal.h"
 #include "Prompt.h"
 #include "ShellForms.h"
 #include "SubMainSal.h"
@@ -93,7 +94,8 @@ UserMngSal::UserMngSal(QWidget* mainWindow)
     });
 
     setEditing(false);
-    Combo2->addItem(mainWindow ? mainWindow->windowTitle() : QString());
+    // The main window's own caption, not its live title, which also names a maximised child window.
+    Combo2->addItem(MDISal::kCaption);
     moduleWindows_.push_back(mainWindow);
     Combo1->setCurrentIndex(-1);
     Combo2->setCurrentIndex(-1);
@@ -103,7 +105,9 @@ UserMngSal::UserMngSal(QWidget* mainWindow)
         return;
     auto store = std::make_unique<shell::RightsStore>(cn);
     try {
-        Combo1->addItems(store->userNames());
+        // Each name carries its user's id: names need not be unique, nor free of blanks.
+        for (const auto& u : store->users())
+            Combo1->addItem(u.name, u.id);
     } catch (const db::DbError& e) {
         ShowDbError(e);
         return;
@@ -122,12 +126,14 @@ void UserMngSal::setEditing(bool editing)
 
 void UserMngSal::userChosen()
 {
-    try {
-        if (const auto id = store_->userIdByName(Combo1->currentText()))
-            userId_ = *id;
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
-    }
+    userId_ = Combo1->currentIndex() < 0 ? 0 : Combo1->currentData().toInt();
+}
+
+void UserMngSal::sayUserGone()
+{
+    prompt::message(QStringLiteral("The user \"%1\" is no longer in the user list. Nothing was saved.")
+                        .arg(Combo1->currentText()),
+                    prompt::Icon::Information, QStringLiteral("Validation Message"));
 }
 
 QTreeWidgetItem* UserMngSal::nodeItem(const QString& key) const
@@ -160,6 +166,11 @@ void UserMngSal::show_()
     const QString module = Combo2->currentText().trimmed();
     QStringList stored;
     try {
+        if (!store_->userExists(userId_)) {
+            sayUserGone();
+            Combo1->setFocus();
+            return;
+        }
         stored = store_->storedMenus(userId_, module);
     } catch (const db::DbError& e) {
         ShowDbError(e);
@@ -220,12 +231,17 @@ void UserMngSal::save()
     std::optional<QString> password;
     if (!Text1->text().isEmpty() || !Text2->text().isEmpty())
         password = Text2->text().trimmed();
+    bool saved = false;
     try {
-        store_->save(userId_, Combo2->currentText(), tree_.tickedKeys(), password);
+        saved = store_->save(userId_, Combo2->currentText(), tree_.tickedKeys(), password);
+        if (!saved)
+            sayUserGone();
     } catch (const db::DbError& e) {
         prompt::message(QStringLiteral("The rights could not be saved; the user keeps the earlier rights and password.\r\n%1")
                             .arg(QString::fromStdString(e.what())),
                         prompt::Icon::Critical, QStringLiteral("Save Error"));
+    }
+    if (!saved) {
         // The ticks stay as the user left them, ready for another try.
         cmdSave->setEnabled(true);
         lblText1->setEnabled(true);

@@ -45,6 +45,7 @@ public:
 
 private:
     void userChosen();
+    void sayUserGone();
     void show_();
     void save();
     void cancel();

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LibFun01.h"
+#include "MDISal.h"
 #include "MKChkRgt.h"
 #include "Prompt.h"
 #include "ShellForms.h"
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmLoginSal::frmLoginSal(QWidget* mainWindow) : main_(mainWindow), section_(mainWindow ? mainWindow->windowTitle() : QString())
+// The section is the main window's own caption, never its live title: while a child window is
+// maximised the title also names that window.
+frmLoginSal::frmLoginSal(QWidget* mainWindow) : main_(mainWindow), section_(MDISal::kCaption)
 {
     setObjectName(QStringLiteral("frmLoginSal"));
     setWindowTitle(QStringLiteral("Login ERP - Sales"));
@@ -36,7 +39,7 @@ frmLoginSal::frmLoginSal(QWidget* mainWindow) : main_(mainWindow), section_(main
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    // Not the default button: Enter in the boxes moves to the next control, Enter on OK logs in.
     cmdCancel = new QPushButton(QStringLiteral("&Close"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));

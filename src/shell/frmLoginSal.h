@@ -24,5 +24,5 @@ private:
     void ok();
 
     QPointer<QWidget> main_;
-    QString section_;   // the main window's caption: the rights section
+    QString section_;   // the main window's fixed caption: the rights section
 };

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -120,23 +121,46 @@ TEST_F(LoginTest, FailedAttemptsLeaveNobodyLoggedIn)
     }
 }
 
-TEST_F(LoginTest, EnterLogsInFromTheKeyboard)
+TEST_F(LoginTest, EnterMovesToTheNextControlAndOnOkLogsIn)
 {
     startMain();
     chooseInSelection("O1");
     frmLoginSal* w = loginWindow();
     ASSERT_NE(w, nullptr);
+    w->txtUserName->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(w->txtUserName, "clerk");
-    QTest::keyClick(w->txtUserName, Qt::Key_Tab);
-    ASSERT_TRUE(w->txtPassword->hasFocus());
+    QTest::keyClick(w->txtUserName, Qt::Key_Return);
+    EXPECT_TRUE(w->txtPassword->hasFocus()) << "Enter after the name moves to the password";
+    EXPECT_TRUE(prompts.empty()) << "and tries no login";
     QTest::keyClicks(w->txtPassword, "clerk");
+    QTest::keyClick(w->txtPassword, Qt::Key_Return);
+    EXPECT_TRUE(w->cmdOK->hasFocus());
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(gUserId, 0);
     // Back in the name box its text is selected, ready to be typed over.
     w->txtUserName->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->txtUserName->selectedText(), "clerk");
-    QTest::keyClick(w->txtUserName, Qt::Key_Return);
+    w->cmdOK->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->cmdOK, Qt::Key_Return);
     Settle();
     EXPECT_EQ(gUserId, 1);
     EXPECT_EQ(loginWindow(), nullptr);
+}
+
+TEST_F(LoginTest, RightsAreReadUnderTheFixedCaptionWhileAWindowIsMaximised)
+{
+    MDISal& main = asSuperUser();
+    auto* document = new QWidget;
+    document->setWindowTitle("Delivery Challan");
+    main.AddChildWindow(document)->showMaximized();
+    Settle();
+    ASSERT_NE(main.windowTitle(), MDISal::kCaption) << "the title shows the maximised window";
+    main.RunMenu("mnuLogIn");
+    Settle();
+    typeLogin("clerk", "clerk");
+    EXPECT_EQ(gUserId, 1);
+    for (const char* m : kClerkMenus)
+        EXPECT_TRUE(menuEnabled(m)) << m;
 }
 
 TEST_F(LoginTest, SuperUserNameMayCarryBlanks)

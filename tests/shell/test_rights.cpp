@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -77,6 +78,22 @@ protected:
     {
         tick("M", true);
         tick("M", false);
+    }
+
+    // Closes the rights window and opens it again (it reads the users when it opens).
+    void reopen()
+    {
+        QTest::mouseClick(w->cmdExit, Qt::LeftButton);
+        Settle();
+        main_->RunMenu("mnuUsrRights1");
+        Settle();
+        w = main_->findChild<UserMngSal*>();
+        ASSERT_NE(w, nullptr);
+    }
+
+    QString storedPassword(int userId) const
+    {
+        return OpenDatabase(gSecureDbPath)->query("SELECT UserPass FROM UserMst WHERE UserId = ?", {userId}).at(0, 0).toQString();
     }
 
     UserMngSal* w = nullptr;
@@ -234,6 +251,80 @@ TEST_F(RightsWindowTest, AFailedSaveKeepsTheOldRights)
     EXPECT_EQ(OpenDatabase(gSecureDbPath)->query("SELECT UserPass FROM UserMst WHERE UserId = 1").at(0, 0).toQString(), before);
     EXPECT_TRUE(w->cmdSave->isEnabled()) << "the ticks stay for another try";
     EXPECT_TRUE(ticked().count("mnuMerge1"));
+}
+
+TEST_F(RightsWindowTest, RightsAreStoredUnderTheFixedCaptionWhileAWindowIsMaximised)
+{
+    auto* document = new QWidget;
+    document->setWindowTitle("Delivery Challan");
+    main_->AddChildWindow(document)->showMaximized();
+    Settle();
+    ASSERT_NE(main_->windowTitle(), MDISal::kCaption) << "the title shows the maximised window";
+    reopen();
+    EXPECT_EQ(w->Combo2->itemText(0), MDISal::kCaption);
+
+    showRights("clerk");
+    EXPECT_EQ(ticked(), kClerkRights) << "the stored rights are found";
+    clearTicks();
+    tick("mnuExRpts1", true);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(prompts.last().text, "Rights saved.");
+    EXPECT_EQ(storedRights(1), (Keys{"M", "mnuRpt0", "mnuExRpts1"}));
+}
+
+TEST_F(RightsWindowTest, UsersArePickedByIdNotByTheTrimmedName)
+{
+    OpenDatabase(gSecureDbPath)->execute("INSERT INTO UserMst (UserId, NewId, UserName, UserPass) VALUES (2, 1, 'bob ', 'b')");
+    const QString clerkPassword = storedPassword(1);
+    reopen();
+    // Clerk first: the window must not go on with him when "bob " is picked.
+    showRights("clerk");
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    showRights("bob ");
+    EXPECT_EQ(ticked(), Keys{}) << "bob has no rights yet";
+    tick("mnuExRpts1", true);
+    QTest::keyClicks(w->Text1, "bobs");
+    QTest::keyClicks(w->Text2, "bobs");
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+
+    EXPECT_EQ(prompts.last().text, "Rights saved.");
+    EXPECT_EQ(storedRights(2), (Keys{"M", "mnuRpt0", "mnuExRpts1"}));
+    EXPECT_TRUE(VerifyPassword(storedPassword(2), "bobs"));
+    EXPECT_EQ(storedRights(1), kClerkRights) << "the clerk keeps his rights";
+    EXPECT_EQ(storedPassword(1), clerkPassword) << "and his password";
+}
+
+TEST_F(RightsWindowTest, AUserWhoIsGoneIsRefusedAndNothingIsWritten)
+{
+    auto secure = OpenDatabase(gSecureDbPath);
+    secure->execute("INSERT INTO UserMst (UserId, NewId, UserName, UserPass) VALUES (2, 1, 'bob', 'b')");
+    reopen();
+
+    // Gone before Show.
+    secure->execute("DELETE FROM UserMst WHERE UserId = 2");
+    prompts.clear();
+    showRights("bob");
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.last().text.contains("bob")) << prompts.last().text.toStdString();
+    EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
+    EXPECT_TRUE(w->cmdLoadRights->isEnabled());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+
+    // Gone between Show and Save.
+    secure->execute("INSERT INTO UserMst (UserId, NewId, UserName, UserPass) VALUES (2, 1, 'bob', 'b')");
+    showRights("bob");
+    ASSERT_TRUE(w->cmdSave->isEnabled());
+    tick("mnuExRpts1", true);
+    QTest::keyClicks(w->Text1, "new");
+    QTest::keyClicks(w->Text2, "new");
+    secure->execute("DELETE FROM UserMst WHERE UserId = 2");
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_NE(prompts.last().text, "Rights saved.");
+    EXPECT_TRUE(prompts.last().text.contains("bob")) << prompts.last().text.toStdString();
+    EXPECT_EQ(storedRights(2), Keys{});
+    EXPECT_EQ(storedRights(1), kClerkRights);
 }
 
 TEST_F(RightsWindowTest, ShowNeedsAUserAndAModule)
