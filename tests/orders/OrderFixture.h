@@ -1,0 +1,153 @@
+#pragma once
+
+// The demo company opened on year 1, and ways to make the rows an order test starts from: an order
+// as the window would hand it to the store, base offers to draw from, row counts per table.
+
+#include "Globals.h"
+#include "LinkPosting.h"
+#include "OrderStore.h"
+#include "SalesOrder.h"
+#include "TestSupport.h"
+
+#include <QString>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class OrderTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        openCompany(1);
+        gUserId = 1;
+    }
+
+    QDate day(int offset = 10) const { return gFrDt.addDays(offset); }
+
+    // (product, qty, rate) of a line priced as the grid prices it: no discount, excise 16 %, LST 4 %.
+    struct LineSpec {
+        int prdId;
+        double qty;
+        double rate;
+    };
+    static OrderLine line(const LineSpec& s)
+    {
+        OrderLine l;
+        l.prdId = s.prdId;
+        l.qty = s.qty;
+        l.rate = s.rate;
+        l.exRate = 16;
+        l.taxType = kTaxLst;
+        l.taxRate = 4;
+        l.unitId = 1;
+        return l;
+    }
+
+    // An order of party 31 for customer 32 with the given lines, two terms and no special fields.
+    SalesOrder makeOrder(const std::vector<LineSpec>& lines, const QString& docNo = QStringLiteral("1"),
+                         const QString& prefix = QStringLiteral("SO"))
+    {
+        SalesOrder o;
+        o.docPref = prefix;
+        o.docNo = docNo;
+        o.docDate = day();
+        o.ordType = QStringLiteral("1");
+        o.partyId = 31;
+        o.customerId = 32;
+        o.jobWork = QStringLiteral("Machining");
+        o.color = QStringLiteral("Grey");
+        o.chapterHead = QStringLiteral("8482.10");
+        o.exGoodsId = 1;
+        o.effDate = day(1);
+        o.cessRate = 2;
+        o.remark = QStringLiteral("Urgent");
+        for (const auto& s : lines) {
+            OrderLine l = line(s);
+            RecalcLine(l);
+            o.lines.push_back(l);
+        }
+        CessEntry cess{-1, o.cessRate, 0};
+        ComputeOrderTotals(o.lines, cess);
+        o.cessValue = cess.value;
+        o.terms = {{1, QString(), QStringLiteral("30 days")}, {2, QString(), QStringLiteral("Ex works")}};
+        return o;
+    }
+
+    // An order made from links: each line drawn from the given base offer.
+    struct DrawSpec {
+        long offerId;
+        int prdId;
+        double qty;
+        double rate;
+    };
+    SalesOrder makeLinkedOrder(int agQDefId, const std::vector<DrawSpec>& draws,
+                               const QString& docNo = QStringLiteral("1"))
+    {
+        std::vector<LineSpec> specs;
+        for (const auto& d : draws)
+            specs.push_back({d.prdId, d.qty, d.rate});
+        SalesOrder o = makeOrder(specs, docNo);
+        o.sttsId = kSttsIdLinked;
+        o.agQDefId = agQDefId;
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            o.lines[i].lnkNew1Id = draws[i].offerId;
+            o.lines[i].balance = 1e9;
+        }
+        return o;
+    }
+
+    // A definition whose target is the sales order (a quotation, document id 77, is its base).
+    void addQuotationToOrderLink(int agQDefId = 9)
+    {
+        gcnMaster->execute("INSERT INTO AgQDef (AgQDefId, NewId, LinkName, DocType1, DocId1, DocType2, DocId2, "
+                           "LinkBase, BaseEdit, NextValid) VALUES (?, ?, 'Quotation to Sales Order', '1', 77, '2', 1, "
+                           "'1', '4', '0')",
+                           {agQDefId, gNewId});
+    }
+
+    // An offer of a base document of the SP family (a quotation of party 31) in a year file.
+    long addSpOffer(int agQDefId, long spId, const std::vector<LineSpec>& lines, int oldId = 0,
+                    db::Connection* year = nullptr)
+    {
+        db::Connection& cn = year ? *year : *gcnYear;
+        db::Transaction t(cn);
+        LinkPosting lp(cn, gNewId, oldId ? oldId : gOldId, 0, 7);
+        LinkDocument d;
+        d.docType = DocTypeSP;
+        d.trnId = spId;
+        d.docId = 77;
+        d.docPref = QStringLiteral("Q");
+        d.docNo = spId;
+        d.docDate = day(1);
+        d.grpId = 4;
+        d.actId = 31;
+        d.docAmt = 1000;
+        lp.writeOffers(d, {agQDefId});
+        int sr = 1;
+        for (const auto& l : lines)
+            lp.addOfferedLine({sr++, l.prdId, l.qty, l.rate, QString()});
+        t.commit();
+        return lp.offerIds().at(0);
+    }
+
+    long long count(const std::string& sql, const db::Params& params = {}, db::Connection* cn = nullptr)
+    {
+        return (cn ? *cn : *gcnYear).query(sql, params).at(0, 0).toInt();
+    }
+    long long rows(const char* table) { return count(std::string("SELECT count(*) FROM ") + table); }
+
+    SavedOrder save(const SalesOrder& o, bool strict = false, bool zeroExcise = false)
+    {
+        OrderStore store;
+        const auto r = store.SaveDocument(o, strict, zeroExcise);
+        EXPECT_TRUE(r.ok()) << (prompts.empty() ? std::string() : prompts.last().text.toStdString());
+        return r.saved;
+    }
+};

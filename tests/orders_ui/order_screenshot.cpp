@@ -1,0 +1,137 @@
+// Pictures of the sales order window for a look at its layout: empty, with an order being entered,
+// and a stored order shown. Not a test; run it under a display (xvfb-run) with the folder for the
+// pictures as its argument.
+
+#include "Company.h"
+#include "Globals.h"
+#include "Installer.h"
+#include "Prompt.h"
+#include "SubMainSal.h"
+#include "frmSO.h"
+#include "ui/FormKeys.h"
+#include "ui/LineGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool save(QWidget& w, const QString& path)
+{
+    const bool ok = w.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+void key(QWidget* w, const QString& text, bool enter = true)
+{
+    if (!text.isEmpty())
+        QTest::keyClicks(w, text);
+    if (enter)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
+    settle();
+}
+
+void cell(ui::LineGrid* g, int row, int col, const QString& text)
+{
+    g->setFocus();
+    g->moveTo(row, col);
+    QTest::keyClicks(g, text.left(1));
+    if (text.size() > 1)
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    QTemporaryDir dir;
+    InstallOptions o;
+    o.folder = dir.filePath(QStringLiteral("demo"));
+    o.dbPassword = QStringLiteral("picture-pass");
+    o.superUser = QStringLiteral("qv");
+    o.superUserPassword = QStringLiteral("qv");
+    o.textPrinter = QStringLiteral("cat");
+    o.demo = true;
+    QString error;
+    if (!CreateInstallation(o, &error) || !InitApplication(o.folder, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    prompt::ScriptedPrompt prompts;
+    gcnSys = OpenDatabase(gSysDbPath);
+    gcnSys2 = gcnSys;
+    gcnDataSet = OpenDatabase(gDataSetDbPath);
+    if (!OpenCompany(1, 2, *gcnSys))
+        return 1;
+    gUserId = -1;
+    gcnMaster->execute("INSERT INTO SpFldMst (SPFldId, SpFldName, SpFldValid, SpFldNewId, SpFldDocId, SpFldDocType) "
+                       "VALUES (1, 'Drawing No', '1', 1, 1, '2'), (2, 'Weight (kg)', '3', 1, 1, '2')");
+    ui::SetDropListsOnFocus(false);
+
+    frmSO w;
+    w.show();
+    w.activateWindow();
+    settle();
+    save(w, out + QStringLiteral("/order-empty.png"));
+
+    w.TxtDocPrefix->setFocus();
+    key(w.TxtDocPrefix, QStringLiteral("SO"));
+    prompts.answer(prompt::Answer::Yes);
+    key(QApplication::focusWidget(), QString());
+    w.TxtParty->setFocus();
+    key(w.TxtParty, QStringLiteral("P001"));
+    key(QApplication::focusWidget(), QString());
+    key(QApplication::focusWidget(), QString());
+    w.TxtCustomer->setFocus();
+    key(w.TxtCustomer, QStringLiteral("P002"));
+    w.TxtJW->setFocus();
+    key(w.TxtJW, QStringLiteral("Turning"));
+    key(w.TxtColor, QStringLiteral("Blue"));
+    cell(w.fg, 1, frmSO::ColCode, QStringLiteral("BR-6204"));
+    cell(w.fg, 1, frmSO::ColQty, QStringLiteral("3"));
+    cell(w.fg, 1, frmSO::ColRate, QStringLiteral("100"));
+    cell(w.fg, 1, frmSO::ColDiscRate, QStringLiteral("10"));
+    cell(w.fg, 2, frmSO::ColCode, QStringLiteral("SH-25"));
+    w.fgTerm->setFocus();
+    w.fgTerm->moveTo(1, frmSO::TermColName);
+    QTest::keyClicks(w.fgTerm, QStringLiteral("P"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ayment within 30 days"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    cell(w.fgTerm, 1, frmSO::TermColValue, QStringLiteral("From invoice date"));
+    cell(w.fgExtra, 1, frmSO::ExtraColValue, QStringLiteral("DRG-1021"));
+    cell(w.fgExtra, 2, frmSO::ExtraColValue, QStringLiteral("12.5"));
+    w.txtRemarks->setPlainText(QStringLiteral("Deliver in two lots"));
+    settle();
+    const bool ok = save(w, out + QStringLiteral("/order-entry.png"));
+
+    w.cmdSave->click();
+    settle();
+    w.TxtDocNo->setFocus();
+    key(w.TxtDocNo, QStringLiteral("1"));
+    settle();
+    save(w, out + QStringLiteral("/order-shown.png"));
+    for (const auto& s : prompts.shown())
+        std::printf("box: %s | %s\n", qPrintable(s.title), qPrintable(s.text));
+    return ok ? 0 : 1;
+}
