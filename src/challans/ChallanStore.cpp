@@ -34,7 +34,8 @@ ChallanStore::ChallanStore() : ChallanStore(gcnYear, gcnMaster, gcnDocSet, gNewI
 ChallanStore::ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId,
                            int oldId, int userId)
     : year_(std::move(year)), master_(std::move(master)), docSet_(std::move(docSet)), newId_(newId), oldId_(oldId),
-      userId_(userId), locId_(gLocId), stockSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId), engnDat_(gEngnDat),
+      userId_(userId), locId_(gLocId), frDt_(gFrDt), toDt_(gToDt),
+      stockSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId), engnDat_(gEngnDat),
       // The library walk reads gcnYear, which is the year connection of every store the program makes.
       findBaseLineSrNo_([](db::Connection&, int steps, long prdId, long trnId, const QString& docType) {
           return FindBaseLineSrNo(steps, prdId, trnId, docType);
@@ -62,6 +63,13 @@ std::vector<LinkDefinition> ChallanStore::definitionsAsBase()
 SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool strictFields)
 {
     SaveResult result;
+    if (const auto refusal = DateOutsideYearRefusal(challan.docDate, frDt_, toDt_)) {
+        result.status = SaveResult::Status::Refused;
+        result.check.ok = false;
+        result.check.notice = *refusal;
+        refusal->show();
+        return result;
+    }
     result.check = ValidateChallan(challan, strictFields);
     if (!result.check) {
         result.status = SaveResult::Status::Refused;

@@ -94,6 +94,8 @@ private:
     int oldId_;
     int userId_;
     int locId_;
+    QDate frDt_;   // the financial year a challan's date must lie in
+    QDate toDt_;
     QString stockSttsId_;
     QString engnDat_;
     BaseLineSerialFinder findBaseLineSrNo_;

@@ -269,10 +269,12 @@ void frmDC164::enableFields(Mode mode)
         w->setEnabled(editing);
     Fg->setEnabled(mode != Mode::Idle);
     CmdLink->setEnabled(mode == Mode::New && !(tagId(TxtDCNo) > 0));
-    CmdSelComp->setEnabled(editing && !isLinkedDoc_);
-    TxtDCNo->setEnabled(false);
     // A challan made from links keeps its party and date; so does one that later documents drew on.
-    if ((mode == Mode::New && isLinkedDoc_) || (mode == Mode::Edit && drawnOn_)) {
+    // A copy from another company would bring its own date and lines, so it goes with them.
+    const bool dateAndPartyLocked = (mode == Mode::New && isLinkedDoc_) || (mode == Mode::Edit && drawnOn_);
+    CmdSelComp->setEnabled(editing && !isLinkedDoc_ && !dateAndPartyLocked);
+    TxtDCNo->setEnabled(false);
+    if (dateAndPartyLocked) {
         DTPDate->setEnabled(false);
         TxtParty->setEnabled(false);
         CboParty->setEnabled(false);
@@ -599,7 +601,8 @@ bool frmDC164::CopyChallanFromCompany()
     }
     setTagId(TxtDCNo, copy.sourceId);
     const DeliveryChallan& h = copy.header;
-    DTPDate->setDate(h.docDate);
+    // The source may lie in another financial year; a challan is always dated inside the open one.
+    DTPDate->setDate(gFrDt.isValid() && gToDt.isValid() ? ClampToYear(gFrDt, gToDt, h.docDate) : h.docDate);
     TxtInvNo->setText(h.invNo);
     DTPInvDate->setDate(h.invDate);
     TxtOrderNo->setText(h.orderNo);

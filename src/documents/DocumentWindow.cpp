@@ -1,6 +1,7 @@
 #include "DocumentWindow.h"
 
 #include "Format.h"
+#include "LinkGuards.h"
 #include "Globals.h"
 #include "LibFun01.h"
 #include "Prompt.h"
@@ -10,6 +11,7 @@
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
+#include "ui/LineGrid.h"
 
 #include "frmActMst.h"
 #include "frmEdtDelPass.h"
@@ -18,6 +20,9 @@
 #include "frmSearchLink.h"
 #include "frmSelCompWIP.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -189,10 +194,7 @@ void DocumentWindow::buildFrame()
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (cmdClose->isEnabled())
-            cmdClose->click();
-    });
+    connect(escape, &QShortcut::activated, this, [this] { EscapePressed(); });
 
     ui::SetFieldCheck(TxtDocPrefix, [this] {
         ProposeDocNo();
@@ -528,13 +530,13 @@ void DocumentWindow::showPrintDialog()
 
 bool DocumentWindow::SaveClicked()
 {
-    if (dateInYearRequired() && (mode_ == Mode::New || mode_ == Mode::Edit) && gFrDt.isValid() &&
-        gToDt.isValid() && !DTPDate->isNull() && (DTPDate->date() < gFrDt || DTPDate->date() > gToDt)) {
-        prompt::message(QStringLiteral("Date is out of financial year"), prompt::Icon::Information,
-                        QStringLiteral("Validation Message"));
-        if (DTPDate->isEnabled())
-            DTPDate->setFocus(Qt::OtherFocusReason);
-        return false;
+    if (dateInYearRequired() && (mode_ == Mode::New || mode_ == Mode::Edit) && !DTPDate->isNull()) {
+        if (const auto refusal = DateOutsideYearRefusal(DTPDate->date(), gFrDt, gToDt)) {
+            refusal->show();
+            if (DTPDate->isEnabled())
+                DTPDate->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     }
     if (!SaveDocument())
         return false;
@@ -599,9 +601,42 @@ void DocumentWindow::documentDeleted()
     browseGap_ = browseOpen_;
 }
 
+void DocumentWindow::EscapePressed()
+{
+    // An open list or floating editor takes the Escape for itself: it closes, and nothing else.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* list = qobject_cast<QComboBox*>(focus); list && list->view() && list->view()->isVisible()) {
+        list->hidePopup();
+        return;
+    }
+    for (ui::LineGrid* grid : findChildren<ui::LineGrid*>()) {
+        QWidget* editor = grid->openEditor();
+        if (editor && focus && (editor == focus || editor->isAncestorOf(focus))) {
+            grid->hideEditors();
+            grid->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (cmdClose->isEnabled())
+        cmdClose->click();
+}
+
+std::optional<prompt::Answer> DocumentWindow::quitDefault() const
+{
+    // Enter must not throw away a document being typed.
+    if (mode_ == Mode::New || mode_ == Mode::Edit)
+        return prompt::Answer::No;
+    return std::nullopt;
+}
+
 void DocumentWindow::CloseClicked()
 {
-    if (prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString())
+    if (prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString(),
+                         prompt::Icon::Question, quitDefault())
         == prompt::Answer::Yes)
         close();
 }

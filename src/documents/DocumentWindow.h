@@ -13,11 +13,13 @@
 #include "DocLookups.h"
 #include "DocNumbering.h"
 #include "PendingLineReceiver.h"
+#include "Prompt.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
@@ -100,7 +102,8 @@ public:
     bool SaveClicked();                // cmdSave; true when the document was saved
     void SavePrintClicked();           // cmdSavePrint
     void CancelDocument();             // cmdCancel
-    void CloseClicked();               // cmdClose and Escape
+    void CloseClicked();               // cmdClose
+    void EscapePressed();              // closes an open list or editor, else as cmdClose
 
     // Controls of the frame (objectNames as the member names).
     QLineEdit* TxtDocPrefix = nullptr;
@@ -173,6 +176,9 @@ protected:
     virtual QWidget* firstField() const;
     // Whether the date is kept inside the financial year when it is left.
     virtual bool clampsDate() const { return true; }
+    // The button Enter presses in the quit question: No while a document is being entered or
+    // edited, none (the first button) otherwise.
+    virtual std::optional<prompt::Answer> quitDefault() const;
     // Edit and Delete of a shown document (guards, password, delete transaction).
     virtual void EditDocument() {}
     virtual void DeleteClicked() {}

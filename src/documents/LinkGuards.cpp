@@ -25,6 +25,14 @@ std::optional<Notice> BaseDeleteRefusal(const std::vector<LinkDefinition>& defin
     return std::nullopt;
 }
 
+std::optional<Notice> DateOutsideYearRefusal(const QDate& date, const QDate& first, const QDate& last)
+{
+    if (!first.isValid() || !last.isValid() || (date.isValid() && date >= first && date <= last))
+        return std::nullopt;
+    return Notice{QStringLiteral("Date is out of financial year"), QStringLiteral("Validation Message"),
+                  prompt::Icon::Information};
+}
+
 Notice DatabaseFailureNotice(const db::DbError& e, const QString& title)
 {
     return Notice{QString::fromStdString(e.what()), title, prompt::Icon::Critical};

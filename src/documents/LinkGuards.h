@@ -8,6 +8,8 @@
 #include "Settings.h"
 #include "db/Connection.h"
 
+#include <QDate>
+
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,10 @@ Notice LinkedDocumentEditRefusal();
 // a drawn-on base gives the refusal; none gives nothing. The caller asks only for a drawn-on base.
 std::optional<Notice> BaseEditRefusal(const std::vector<LinkDefinition>& definitions);
 std::optional<Notice> BaseDeleteRefusal(const std::vector<LinkDefinition>& definitions);
+
+// "Date is out of financial year" for a document date outside [first, last]; nothing inside it or
+// when the year is not known.
+std::optional<Notice> DateOutsideYearRefusal(const QDate& date, const QDate& first, const QDate& last);
 
 // A database failure of a save or delete, as the user sees it: the file and the reason.
 Notice DatabaseFailureNotice(const db::DbError& e, const QString& title);

@@ -67,7 +67,6 @@ protected:
 
 TEST_F(DC164CopyTest, AChallanOfAnotherYearComesOverByName)
 {
-    const QDate sourceDate = gFrDt.addDays(20);   // of year 2 now; the copy brings year 1's date
     open();
     startNew();
     pickParties();
@@ -83,16 +82,18 @@ TEST_F(DC164CopyTest, AChallanOfAnotherYearComesOverByName)
     EXPECT_EQ(prompts.last().text, QStringLiteral("DC No not found."));
     EXPECT_EQ(focused(), w->TxtDCNo);
 
-    // Small letters and blanks still find DC/5.
+    // Small letters and blanks still find DC/5; its date of year 1 moves to the open year's first day.
     w->TxtDCNo->setText(QStringLiteral(" dc5 "));
     prompts.clear();
     enter();
-    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Date is ealier than the selected financial year. ") +
+                                       gFrDt.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" will be assigned."));
+    EXPECT_EQ(w->DTPDate->date(), gFrDt);
     EXPECT_NE(focused(), w->TxtDCNo);
     EXPECT_EQ(w->TxtInvNo->text(), QStringLiteral("INV-9"));
     EXPECT_EQ(w->TxtOrderNo->text(), QStringLiteral("PO-3"));
     EXPECT_EQ(w->TxtTnpt->text(), QStringLiteral("Kaveri Transport"));
-    EXPECT_NE(w->DTPDate->date(), sourceDate);
     EXPECT_FALSE(w->Fg->isEnabled());
     EXPECT_FALSE(w->CmdLink->isEnabled());
     ASSERT_EQ(w->Fg->rows(), 4);

@@ -3,11 +3,13 @@
 
 #include "DC164Fixture.h"
 
+#include "LinkPosting.h"
 #include "Words.h"
 #include "WindowRegistry.h"
 #include "RegisterChallanWindows.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -322,15 +324,53 @@ TEST_F(DC164FrameTest, CancelDropsWhatWasTypedAndCloseAsks)
     EXPECT_EQ(focused(), w->TxtDocPrefix);
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP").at(0, 0).toInt(), 0);
 
-    // Escape asks; No keeps the window, Yes closes it.
+    // Escape asks; No keeps the window, Yes closes it. Nothing is being typed: no default.
     prompts.answer(prompt::Answer::No);
     QTest::keyClick(w->TxtDocPrefix, Qt::Key_Escape);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to Quit?"));
     EXPECT_EQ(prompts.last().title, prompt::kAppTitle);
+    EXPECT_FALSE(prompts.last().defaultButton.has_value());
     EXPECT_TRUE(w->isVisible());
     prompts.answer(prompt::Answer::Yes);
     QTest::mouseClick(w->cmdClose, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(DC164FrameTest, EscapeOnAnOpenListOrEditorClosesOnlyThatAndEnterKeepsATypedChallan)
+{
+    open();
+    startNew();
+    pickParties();
+    typeCell(1, frmDC164::ColCode, QStringLiteral("BR-6204"));
+
+    // The floating editor of a cell.
+    typeCell(1, frmDC164::ColQty, QStringLiteral("7"), false);
+    ASSERT_NE(w->Fg->openEditor(), nullptr);
+    prompts.clear();
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(w->Fg->openEditor(), nullptr);
+
+    // A dropped list.
+    focus(w->CboCustomer);
+    w->CboCustomer->showPopup();
+    QCoreApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Escape, then Enter on the question: the challan being typed stays.
+    prompts.pressEnter();
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to Quit?"));
+    EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(w->challan().lines.size(), 1u);
 }
 
 TEST_F(DC164FrameTest, ShownChallanIgnoresGridKeysAndLinkedOneSaysSo)
@@ -353,12 +393,16 @@ TEST_F(DC164FrameTest, ShownChallanIgnoresGridKeysAndLinkedOneSaysSo)
     w->SearchDocument();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Delivery Challan  (Linked)"));
     EXPECT_TRUE(w->isLinkedDoc());
-    // A linked challan cannot be edited.
+    // A linked challan cannot be edited; the refusal comes before the password.
     prompts.clear();
     w->EditDocument();
     EXPECT_EQ(w->mode(), DocumentWindow::Mode::Shown);
     EXPECT_EQ(passwordAsks, 0);
-    EXPECT_FALSE(prompts.empty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("This document has  adjusted against some other document. Hence "
+                                                  "can't Edit.\nInstead Delete & Add New document."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::Information);
 }
 
 TEST_F(DC164FrameTest, EditSavesInPlaceAndDeleteAsksThePassword)
@@ -389,6 +433,128 @@ TEST_F(DC164FrameTest, EditSavesInPlaceAndDeleteAsksThePassword)
     EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
 }
 
+TEST_F(DC164FrameTest, AfterADeleteTheWalkGoesOnFromTheGapItLeft)
+{
+    storeSeries();
+    open();
+    browseFrom(QStringLiteral("DC"), QString());
+    w->BrowseNextDocument();
+    w->BrowseNextDocument();
+    ASSERT_EQ(w->lngTrnId(), ids[1]);
+    prompts.answer(prompt::Answer::Yes);
+    w->DeleteClicked();
+    ASSERT_EQ(gcnYear->query("SELECT count(*) FROM SP WHERE SPId = ?", {ids[1]}).at(0, 0).toInt(), 0);
+    ASSERT_TRUE(w->browseOpen());
+    // The deleted challan's successor comes next, its predecessor before.
+    w->BrowseNextDocument();
+    EXPECT_EQ(w->lngTrnId(), ids[2]);
+    w->BrowsePrevDocument();
+    EXPECT_EQ(w->lngTrnId(), ids[0]);
+
+    // Deleting the last of the series: a step back shows the one before it.
+    w->BrowseNextDocument();
+    ASSERT_EQ(w->lngTrnId(), ids[2]);
+    prompts.answer(prompt::Answer::Yes);
+    w->DeleteClicked();
+    w->BrowsePrevDocument();
+    EXPECT_EQ(w->lngTrnId(), ids[0]);
+}
+
+// A second connection holds the year file's exclusive lock, so every read of the window's fails
+// after its (shortened) wait.
+class LockedYearFile {
+public:
+    explicit LockedYearFile(const QString& path)
+        : cn_(db::Connection::open(path.toStdString(), ProgramFolderTest::kPassword))
+    {
+        cn_->execute("BEGIN EXCLUSIVE");
+    }
+    ~LockedYearFile() { cn_->execute("ROLLBACK"); }
+
+private:
+    db::ConnectionPtr cn_;
+};
+
+TEST_F(DC164FrameTest, AChallanThatCannotBeReadIsNeverTakenForAbsent)
+{
+    storeSeries();
+    open();
+    browseFrom(QStringLiteral("DC"), QString());
+    w->BrowseNextDocument();
+    ASSERT_EQ(w->lngTrnId(), ids[0]);
+    gcnYear->setBusyTimeout(50);
+    {
+        LockedYearFile lock(gYearDbPath);
+        prompts.clear();
+        w->BrowseNextDocument();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("The document could not be read.")));
+        EXPECT_TRUE(prompts.last().text.contains(QFileInfo(gYearDbPath).fileName()));
+        EXPECT_EQ(w->lngTrnId(), ids[0]);
+
+        // Its number is not offered as a new challan.
+        w->CancelDocument();
+        w->TxtDocPrefix->setText(QStringLiteral("DC"));
+        w->TxtDocNo->setText(QStringLiteral("1"));
+        prompts.clear();
+        EXPECT_FALSE(w->LoadDocumentByNo());
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_NE(prompts.last().text, QStringLiteral("Do you want to add new delivery challan?"));
+        EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
+    }
+    // Once the file is free the walk picks up where it stood: nothing was skipped.
+    browseFrom(QStringLiteral("DC"), QString());
+    w->BrowseNextDocument();
+    w->BrowseNextDocument();
+    EXPECT_EQ(w->lngTrnId(), ids[1]);
+}
+
+TEST_F(DC164FrameTest, ACopyNeverComesIntoADrawnOnChallanAndNoDateOutsideTheYearIsSaved)
+{
+    storeSeries();
+    // The challan's definitions let a drawn-on challan be edited (not deleted).
+    gcnMaster->execute("UPDATE AgQDef SET BaseEdit = '1' WHERE DocType1 = '1' AND DocId1 = 164");
+    // A draw on DC/2 (ids[0]) through the demo's challan -> invoice definition.
+    {
+        db::Transaction t(*gcnYear);
+        LinkPosting links(*gcnYear, gNewId, gOldId, 0, 1);
+        LinkDocument inv;
+        inv.docType = DocTypeSP;
+        inv.trnId = 900;
+        inv.docId = 165;
+        inv.docDate = gFrDt.addDays(6);
+        links.writeDrawHeader(inv, 3, 0);
+        links.addDrawnLine(OffersOf(*gcnYear, gNewId, gOldId, DocTypeSP, ids[0]).at(0), {1, 1, 1, 50, QString()});
+        t.commit();
+    }
+    open();
+    searchAnswer = ids[0];
+    w->SearchDocument();
+    w->EditDocument();
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    EXPECT_FALSE(w->DTPDate->isEnabled());
+    EXPECT_FALSE(w->TxtParty->isEnabled());
+    EXPECT_FALSE(w->CmdSelComp->isEnabled());
+    EXPECT_FALSE(w->TxtDCNo->isEnabled());
+    w->CancelDocument();
+
+    // An edit whose date was put outside the year (no field check ran) is refused at Save.
+    searchAnswer = ids[1];
+    w->SearchDocument();
+    w->EditDocument();
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    EXPECT_TRUE(w->CmdSelComp->isEnabled());
+    const QDate stored = w->DTPDate->date();
+    focus(w->TxtCustomer);
+    w->DTPDate->setDate(gToDt.addDays(1));
+    prompts.clear();
+    EXPECT_FALSE(w->SaveClicked());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Date is out of financial year"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    EXPECT_EQ(gcnYear->query("SELECT DocDate FROM SP WHERE SPId = ?", {ids[1]}).at(0, 0).toDate(), stored);
+}
+
 TEST_F(DC164FrameTest, MenuOpensTheChallanWindow)
 {
     RegisterChallanWindows();
@@ -403,17 +569,27 @@ TEST_F(DC164FrameTest, MenuOpensTheChallanWindow)
 
 namespace {
 
-TEST(DC164NoCompany, TheWindowOpensEmptyWithoutACompany)
+TEST(DC164NoCompany, WithoutACompanyTheWindowFindsNothingAndSavesNothing)
 {
     ResetGlobals();
     prompt::ScriptedPrompt prompts;
     frmDC164 form;
     EXPECT_EQ(form.mode(), DocumentWindow::Mode::Idle);
+    EXPECT_TRUE(form.TxtDocPrefix->text().isEmpty());
+    EXPECT_EQ(form.CboParty->count(), 0);
+
     form.BrowseNextDocument();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("No records"));
+    EXPECT_EQ(form.mode(), DocumentWindow::Mode::Idle);
+
     form.TxtDocNo->setText(QStringLiteral("1"));
     prompts.answer(prompt::Answer::Yes);
-    form.LoadDocumentByNo();
+    EXPECT_TRUE(form.LoadDocumentByNo());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Do you want to add new delivery challan?"));
+    ASSERT_EQ(form.mode(), DocumentWindow::Mode::New);
     EXPECT_FALSE(form.SaveClicked());
+    EXPECT_EQ(form.mode(), DocumentWindow::Mode::New);
 }
 
 } // namespace
