@@ -20,6 +20,21 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+// A line of (product, qty, rate) as the product look-up prices it: no discount, excise 16 %, LST 4 %.
+inline OrderLine PricedLine(int prdId, double qty, double rate)
+{
+    OrderLine l;
+    l.prdId = prdId;
+    l.qty = qty;
+    l.rate = rate;
+    l.exRate = 16;
+    l.taxType = kTaxLst;
+    l.taxRate = 4;
+    l.unitId = 1;
+    RecalcLine(l);
+    return l;
+}
+
 class OrderTest : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -31,24 +46,11 @@ protected:
 
     QDate day(int offset = 10) const { return gFrDt.addDays(offset); }
 
-    // (product, qty, rate) of a line priced as the grid prices it: no discount, excise 16 %, LST 4 %.
     struct LineSpec {
         int prdId;
         double qty;
         double rate;
     };
-    static OrderLine line(const LineSpec& s)
-    {
-        OrderLine l;
-        l.prdId = s.prdId;
-        l.qty = s.qty;
-        l.rate = s.rate;
-        l.exRate = 16;
-        l.taxType = kTaxLst;
-        l.taxRate = 4;
-        l.unitId = 1;
-        return l;
-    }
 
     // An order of party 31 for customer 32 with the given lines, two terms and no special fields.
     SalesOrder makeOrder(const std::vector<LineSpec>& lines, const QString& docNo = QStringLiteral("1"),
@@ -68,11 +70,8 @@ protected:
         o.effDate = day(1);
         o.cessRate = 2;
         o.remark = QStringLiteral("Urgent");
-        for (const auto& s : lines) {
-            OrderLine l = line(s);
-            RecalcLine(l);
-            o.lines.push_back(l);
-        }
+        for (const auto& s : lines)
+            o.lines.push_back(PricedLine(s.prdId, s.qty, s.rate));
         CessEntry cess{-1, o.cessRate, 0};
         ComputeOrderTotals(o.lines, cess);
         o.cessValue = cess.value;
