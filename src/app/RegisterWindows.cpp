@@ -2,6 +2,7 @@
 
 #include "AdminWindows.h"
 #include "RegisterChallanWindows.h"
+#include "RegisterInvoiceWindows.h"
 #include "RegisterOrderWindows.h"
 #include "WindowRegistry.h"
 
@@ -11,4 +12,5 @@ void RegisterWindows()
     RegisterAdminWindows();
     RegisterChallanWindows();
     RegisterOrderWindows();
+    RegisterInvoiceWindows();
 }

@@ -1,0 +1,9 @@
+#include "RegisterInvoiceWindows.h"
+
+#include "WindowRegistry.h"
+#include "frmSales165.h"
+
+void RegisterInvoiceWindows()
+{
+    shell::RegisterWindow(QStringLiteral("frmSales165"), [](QWidget*) -> QWidget* { return new frmSales165; });
+}

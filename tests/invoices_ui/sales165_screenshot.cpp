@@ -1,0 +1,145 @@
+// Pictures of the 165 invoice window for a look at its layout: empty, with an invoice being
+// entered, a stored invoice shown, and the leanest layout (no settings row). Not a test; run it
+// with the folder for the pictures as its argument (offscreen or under a display).
+
+#include "Company.h"
+#include "Globals.h"
+#include "Installer.h"
+#include "Prompt.h"
+#include "SubMainSal.h"
+#include "db/InsertRow.h"
+#include "frmSales165.h"
+#include "ui/FormKeys.h"
+#include "ui/LineGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool save(QWidget& w, const QString& path)
+{
+    const bool ok = w.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+void key(QWidget* w, const QString& text, bool enter = true)
+{
+    w->setFocus();
+    if (!text.isEmpty())
+        QTest::keyClicks(w, text);
+    if (enter)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
+    settle();
+}
+
+void cell(ui::LineGrid* g, int row, int col, const QString& text)
+{
+    g->setFocus();
+    g->moveTo(row, col);
+    QTest::keyClicks(g, text.left(1));
+    if (text.size() > 1)
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    QTemporaryDir dir;
+    InstallOptions o;
+    o.folder = dir.filePath(QStringLiteral("demo"));
+    o.dbPassword = QStringLiteral("picture-pass");
+    o.superUser = QStringLiteral("qv");
+    o.superUserPassword = QStringLiteral("qv");
+    o.textPrinter = QStringLiteral("cat");
+    o.demo = true;
+    QString error;
+    if (!CreateInstallation(o, &error) || !InitApplication(o.folder, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    prompt::ScriptedPrompt prompts;
+    gcnSys = OpenDatabase(gSysDbPath);
+    gcnSys2 = gcnSys;
+    gcnDataSet = OpenDatabase(gDataSetDbPath);
+    if (!OpenCompany(1, 2, *gcnSys))
+        return 1;
+    gUserId = -1;
+    db::InsertRow(*gcnMaster, "ActGrpMst", {{"ActGrpId", 31}, {"ActGrpName", "Customers"}, {"ActGrpType", "CUST"},
+                                           {"NewId", 1}, {"OldId", 1}, {"ActGrpCode", "31"}});
+    db::InsertRow(*gcnMaster, "ActMst", {{"ActId", 41}, {"ActName", "Western Depot"}, {"NewId", 1}, {"ActGrpId", 31},
+                                        {"OldId", 1}, {"ActType", "CUST"}, {"ActUsrCode1", "C001"}});
+    ui::SetDropListsOnFocus(false);
+
+    bool ok = true;
+    {
+        frmSales165 w;
+        w.show();
+        w.activateWindow();
+        settle();
+        ok = save(w, out + QStringLiteral("/invoice-empty.png")) && ok;
+
+        key(w.TxtDocPrefix, QStringLiteral("INV"));
+        prompts.answer(prompt::Answer::Yes);
+        key(QApplication::focusWidget(), QString());
+        key(w.TxtDueDays, QStringLiteral("30"));
+        key(w.TxtParty, QStringLiteral("P001"));
+        key(w.TxtCnge, QStringLiteral("C001"));
+        key(w.TxtCustCode, QStringLiteral("C001"));
+        key(w.TxtOrderNo, QStringLiteral("PO-77"));
+        key(w.TxtJW, QStringLiteral("Machining"));
+        key(w.TxtColor, QStringLiteral("Grey"));
+        cell(w.Fg, 1, frmSales165::ColCode, QStringLiteral("BR-6204"));
+        cell(w.Fg, 1, frmSales165::ColQty, QStringLiteral("10"));
+        cell(w.Fg, 2, frmSales165::ColCode, QStringLiteral("SH-25"));
+        cell(w.Fg, 2, frmSales165::ColQty, QStringLiteral("3"));
+        w.TxtDiscRate->setFocus();
+        key(w.TxtDiscRate, QStringLiteral("10"));
+        w.txtRmk->setPlainText(QStringLiteral("Dispatched by road"));
+        settle();
+        ok = save(w, out + QStringLiteral("/invoice-entry.png")) && ok;
+        w.cmdSave->click();
+        settle();
+        ok = save(w, out + QStringLiteral("/invoice-shown.png")) && ok;
+    }
+    {
+        // The leanest layout: no settings row, additional column on by a row of 185 instead.
+        gcnDocSet->execute("DELETE FROM DocSet");
+        frmSales165 w;
+        w.show();
+        settle();
+        ok = save(w, out + QStringLiteral("/invoice-lean.png")) && ok;
+        gcnDocSet->execute("INSERT INTO DocSet (NewId, DocId, Set1) VALUES "
+                           "(1, 185, '0000000000100000000011Freight      ')");
+    }
+    {
+        frmSales165 w;
+        w.show();
+        settle();
+        ok = save(w, out + QStringLiteral("/invoice-noexcise-addcol.png")) && ok;
+    }
+    for (const auto& s : prompts.shown())
+        std::printf("box: %s | %s\n", qPrintable(s.title), qPrintable(s.text));
+    return ok ? 0 : 1;
+}
