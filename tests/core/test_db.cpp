@@ -3,12 +3,15 @@
 #include "db/Connection.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 using db::Connection;
 using db::DbError;
@@ -132,6 +135,74 @@ TEST(Database, OpenFailuresNameTheFile)
     }
 }
 
+namespace {
+
+// Collects what the program writes to its error output while it lives.
+class ErrorOutput {
+public:
+    ErrorOutput() { previous_ = qInstallMessageHandler(&ErrorOutput::collect); }
+    ~ErrorOutput() { qInstallMessageHandler(previous_); lines().clear(); }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; }
+    QtMessageHandler previous_ = nullptr;
+};
+
+} // namespace
+
+// The user reads the file and the reason; the statement goes to the error output only.
+TEST(Database, FailuresTellTheFileAndTheReasonInPlainWords)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    cn->execute("CREATE TABLE N (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL)");
+    cn->execute("INSERT INTO T (Id, Name) VALUES (1, 'one')");
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::string statement;
+        db::Params params;
+        std::string reason;
+        std::function<void()> tearDown;
+    };
+    const std::string bigText(64 * 1024, 'x');
+    const std::vector<Case> cases = {
+        {"same key", {}, "INSERT INTO T (Id, Name) VALUES (?, ?)", {1, "again"}, "a row with the same key is already there", {}},
+        {"required value", {}, "INSERT INTO N (Id, Name) VALUES (?, ?)", {1, db::Value()}, "a value it requires is missing", {}},
+        {"read-only", [&] { cn->execute("PRAGMA query_only = 1"); }, "INSERT INTO T (Id, Name) VALUES (?, ?)",
+         {2, "two"}, "it is read-only", [&] { cn->execute("PRAGMA query_only = 0"); }},
+        {"disk full",
+         [&] { cn->execute("PRAGMA max_page_count = " + std::to_string(cn->query("PRAGMA page_count").at(0, 0).toInt())); },
+         "INSERT INTO T (Id, Name) VALUES (?, ?)", {3, bigText}, "the disk is full", {}},
+        {"not what the program expects", {}, "SELECT Amount FROM Nowhere WHERE Id = ?", {1},
+         "The details are in the program's error output", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrorOutput output;
+        if (c.setUp)
+            c.setUp();
+        try {
+            cn->query(c.statement, c.params);
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("\"t.db\""), std::string::npos) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+            EXPECT_EQ(text.find(c.statement.substr(0, 12)), std::string::npos) << "no statement for the user: " << text;
+            EXPECT_TRUE(ErrorOutput::lines().join('\n').contains(QString::fromStdString(c.statement)))
+                << ErrorOutput::lines().join('\n').toStdString();
+        }
+        if (c.tearDown)
+            c.tearDown();
+    }
+}
+
 TEST(Database, AttachUsesTheSameKey)
 {
     QTemporaryDir dir;
@@ -179,7 +250,8 @@ TEST(Database, SecondProcessHoldingTheLock)
         ADD_FAILURE() << "write lock taken while another process holds it";
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::Locked);
-        EXPECT_NE(std::string(e.what()).find("t.db"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("\"t.db\" is in use by another user and stayed locked"), std::string::npos)
+            << e.what();
     }
     cn->setBusyTimeout(5000);
     const auto start = std::chrono::steady_clock::now();
@@ -193,4 +265,69 @@ TEST(Database, SecondProcessHoldingTheLock)
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(count(*cn), 2);
+}
+
+// Four processes saving back to back into one file, each save holding the write lock a few
+// milliseconds as a document save does: every process gets its turn well within the wait, so no
+// save fails. (A waiter that polls rarely finds the lock free only when another process has ended
+// its whole run of saves; the wait here is shorter than such a run.)
+TEST(Database, FourProcessesSavingBackToBackAllGetTheirTurn)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kPerProcess = 300;
+    constexpr int kRowsPerSave = 3;
+    constexpr int kWaitMs = 1000;
+    constexpr useconds_t kWorkInsideUs = 5000;
+    QTemporaryDir dir;
+    freshDb(dir);
+    const std::string path = dir.filePath("t.db").toStdString();
+
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(go[1]);
+            char c;
+            if (read(go[0], &c, 1) != 0)
+                _exit(100);
+            int failed = 0;
+            try {
+                auto cn = Connection::open(path, kKey);
+                cn->setBusyTimeout(kWaitMs);
+                for (int i = 0; i < kPerProcess; ++i) {
+                    try {
+                        Transaction t(*cn);
+                        for (int r = 0; r < kRowsPerSave; ++r) {
+                            const long long id = cn->query("SELECT coalesce(max(Id), 0) + 1 FROM T").at(0, 0).toInt();
+                            cn->execute("INSERT INTO T (Id, Name) VALUES (?, ?)", {id, std::to_string(p)});
+                        }
+                        usleep(kWorkInsideUs);
+                        t.commit();
+                    } catch (const DbError&) {
+                        ++failed;
+                    }
+                }
+            } catch (...) {
+                _exit(101);
+            }
+            _exit(failed > 99 ? 99 : failed);
+        }
+        children.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);   // every process starts at once
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in one process (100 and more: it could not start)";
+    }
+    auto cn = Connection::open(path, kKey);
+    EXPECT_EQ(count(*cn), kProcesses * kPerProcess * kRowsPerSave);
+    for (int p = 0; p < kProcesses; ++p)
+        EXPECT_EQ(cn->query("SELECT count(*) FROM T WHERE Name = ?", {std::to_string(p)}).at(0, 0).toInt(),
+                  kPerProcess * kRowsPerSave);
 }

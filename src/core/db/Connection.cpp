@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <QDebug>
+
+#include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <thread>
 
 namespace db {
 
@@ -27,7 +31,81 @@ bool isPlainIdentifier(const std::string& s)
 constexpr int kDefaultBusyMs = 5000;
 constexpr std::size_t kStatementCacheLimit = 128;
 
+// A writer that waits for the lock polls it, and the longer it has waited, the more often: so the
+// one that has waited longest is the likeliest to find the lock free, and a newcomer cannot keep
+// overtaking it. A writer that starts again within a millisecond of its own release leaves the
+// lock free that long first, so that a waiter's poll finds it free. (SQLite's own busy handler
+// polls ever more rarely, up to every 100 ms, and hardly ever sees the lock free between another
+// process's saves.)
+constexpr auto kTurnForWaiters = std::chrono::microseconds(1000);
+
+std::chrono::microseconds pollPause(std::chrono::steady_clock::duration waited)
+{
+    using namespace std::chrono_literals;
+    if (waited < 2ms)
+        return 400us;
+    if (waited < 10ms)
+        return 200us;
+    return 100us;
+}
+
+std::atomic<int> openTransactions{0};
+
+// The engine's text for the support person; never the user's.
+void logFailure(const std::string& path, int rc, const char* engineMessage, std::string_view statement)
+{
+    qWarning().noquote() << QStringLiteral("Database error %1 in %2: %3")
+                                .arg(rc)
+                                .arg(QString::fromStdString(path), QString::fromUtf8(engineMessage));
+    if (!statement.empty())
+        qWarning().noquote() << QStringLiteral("  statement: %1")
+                                    .arg(QString::fromUtf8(statement.data(), static_cast<int>(statement.size())));
+}
+
+// The reason of a failure in the user's words.
+std::string plainReason(const std::string& name, int rc, int extended)
+{
+    const std::string file = "The database file \"" + name + "\"";
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return file + " could not be written: the disk is full. Nothing was saved.";
+    case SQLITE_READONLY:
+        return file + " could not be written: it is read-only. Nothing was saved.";
+    case SQLITE_CANTOPEN:
+        return file + " cannot be opened, or its folder does not let the program write beside it.";
+    case SQLITE_CORRUPT:
+        return file + " is damaged.";
+    case SQLITE_IOERR:
+        return file + " could not be read or written: a disk or network error.";
+    case SQLITE_NOMEM:
+        return "There is not enough memory to work with the database file \"" + name + "\".";
+    case SQLITE_CONSTRAINT:
+        switch (extended) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+            return file + " refused the change: a row with the same key is already there. Nothing was saved.";
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return file + " refused the change: a value it requires is missing. Nothing was saved.";
+        default:
+            return file + " refused the change: a value breaks a rule of its tables. Nothing was saved.";
+        }
+    default:
+        return "A database error occurred in the file \"" + name +
+               "\". The details are in the program's error output.";
+    }
+}
+
 } // namespace
+
+int OpenTransactionCount()
+{
+    return openTransactions.load();
+}
+
+bool AnyTransactionOpen()
+{
+    return openTransactions.load() > 0;
+}
 
 DbError::DbError(Kind kind, std::string file, const std::string& message, int code)
     : std::runtime_error(message), kind_(kind), file_(std::move(file)), code_(code)
@@ -66,7 +144,7 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const std:
     std::shared_ptr<Connection> cn(new Connection(path, password, raw));
     rc = sqlite3_key(raw, password.data(), static_cast<int>(password.size()));
     if (rc != SQLITE_OK)
-        cn->fail(rc, "key");
+        cn->fail(rc, {});
     cn->setBusyTimeout(kDefaultBusyMs);
     // Reading the catalogue proves the key: a wrong password reads as "not a database".
     rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -76,7 +154,7 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const std:
                           "\" cannot be opened: the database password is wrong or the file is not a database.",
                       rc);
     if (rc != SQLITE_OK)
-        cn->fail(rc, "open");
+        cn->fail(rc, {});
     sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(raw, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     return cn;
@@ -84,14 +162,36 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const std:
 
 void Connection::setBusyTimeout(int ms)
 {
-    sqlite3_busy_timeout(db_, ms);
+    busyTimeoutMs_ = ms;
+    sqlite3_busy_handler(db_, &Connection::onBusy, this);
 }
 
-void Connection::fail(int rc, std::string_view what) const
+int Connection::onBusy(void* self, int attempt)
+{
+    auto* cn = static_cast<Connection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0)
+        cn->busySince_ = now;
+    const auto waited = now - cn->busySince_;
+    if (waited >= std::chrono::milliseconds(cn->busyTimeoutMs_))
+        return 0;
+    std::this_thread::sleep_for(pollPause(waited));
+    return 1;
+}
+
+void Connection::letWaitersIn()
+{
+    const auto since = std::chrono::steady_clock::now() - writeLockReleased_;
+    if (since >= std::chrono::steady_clock::duration::zero() && since < kTurnForWaiters)
+        std::this_thread::sleep_for(kTurnForWaiters - since);
+}
+
+void Connection::fail(int rc, std::string_view statement) const
 {
     const std::string name = fileName(path_);
     const int primary = rc & 0xff;
-    std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
+    logFailure(path_, rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), statement);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(DbError::Kind::Locked, path_,
                       "The database file \"" + name +
@@ -103,7 +203,7 @@ void Connection::fail(int rc, std::string_view what) const
                           "\" cannot be read: the database password is wrong or the file is not a database.",
                       rc);
     const auto kind = primary == SQLITE_CONSTRAINT ? DbError::Kind::Constraint : DbError::Kind::Other;
-    throw DbError(kind, path_, "Database error in \"" + name + "\" (" + std::string(what) + "): " + detail, rc);
+    throw DbError(kind, path_, plainReason(name, rc, extended), rc);
 }
 
 sqlite3_stmt* Connection::prepare(std::string_view sql)
@@ -129,10 +229,14 @@ sqlite3_stmt* Connection::prepare(std::string_view sql)
 void Connection::bind(sqlite3_stmt* st, const Params& params, std::string_view sql)
 {
     const int expected = sqlite3_bind_parameter_count(st);
-    if (expected != static_cast<int>(params.size()))
-        throw DbError(DbError::Kind::Other, path_,
-                      "Statement expects " + std::to_string(expected) + " values, got " +
-                          std::to_string(params.size()) + ": " + std::string(sql));
+    if (expected != static_cast<int>(params.size())) {
+        logFailure(path_, SQLITE_RANGE,
+                   ("the statement expects " + std::to_string(expected) + " values, got " +
+                    std::to_string(params.size()))
+                       .c_str(),
+                   sql);
+        throw DbError(DbError::Kind::Other, path_, plainReason(fileName(path_), SQLITE_ERROR, SQLITE_ERROR));
+    }
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[static_cast<std::size_t>(i)];
         int rc = SQLITE_OK;
@@ -215,9 +319,9 @@ void Connection::executeScript(const std::string& script)
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        std::string msg = err ? err : "";
+        logFailure(path_, rc, err ? err : "", {});
         sqlite3_free(err);
-        throw DbError(DbError::Kind::Other, path_, "Database error in \"" + fileName(path_) + "\": " + msg, rc);
+        throw DbError(DbError::Kind::Other, path_, plainReason(fileName(path_), rc, sqlite3_extended_errcode(db_)), rc);
     }
 }
 
@@ -254,10 +358,13 @@ void Connection::detach(const std::string& alias)
 
 Transaction::Transaction(Connection& cn) : cn_(cn), level_(cn.depth_)
 {
-    if (level_ == 0)
+    if (level_ == 0) {
+        cn_.letWaitersIn();
         cn_.execute("BEGIN IMMEDIATE");
-    else
+        ++openTransactions;
+    } else {
         cn_.execute("SAVEPOINT sp" + std::to_string(level_));
+    }
     ++cn_.depth_;
 }
 
@@ -277,10 +384,13 @@ void Transaction::commit()
 {
     if (done_)
         return;
-    if (level_ == 0)
+    if (level_ == 0) {
         cn_.execute("COMMIT");
-    else
+        cn_.writeLockReleased_ = std::chrono::steady_clock::now();
+        --openTransactions;
+    } else {
         cn_.execute("RELEASE SAVEPOINT sp" + std::to_string(level_));
+    }
     done_ = true;
     --cn_.depth_;
 }
@@ -292,9 +402,12 @@ void Transaction::rollback()
     done_ = true;
     --cn_.depth_;
     if (level_ == 0) {
+        // Counted as ended whatever happens below: the save is over either way.
+        --openTransactions;
         // A failed COMMIT may already have ended the transaction.
         if (!sqlite3_get_autocommit(cn_.handle()))
             cn_.execute("ROLLBACK");
+        cn_.writeLockReleased_ = std::chrono::steady_clock::now();
     } else {
         cn_.execute("ROLLBACK TO SAVEPOINT sp" + std::to_string(level_));
         cn_.execute("RELEASE SAVEPOINT sp" + std::to_string(level_));

@@ -3,6 +3,7 @@
 #include "Recordset.h"
 #include "Value.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,7 +14,9 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// A database failure, always naming the file it happened on.
+// A database failure. Its text is for the user: it names the file and says the reason in plain
+// words; the statement and the engine's own message go to the program's error output (qWarning)
+// for the support person.
 class DbError : public std::runtime_error {
 public:
     enum class Kind { Missing, NotOpened, Locked, Constraint, Other };
@@ -57,7 +60,9 @@ public:
     bool inTransaction() const { return depth_ > 0; }
     int transactionDepth() const { return depth_; }
 
-    // Milliseconds a statement waits for another process's lock before it fails.
+    // Milliseconds a statement waits for another process's lock before it fails. The wait polls
+    // at short intervals, so that a writer waiting its turn is not overtaken for long by one that
+    // writes back to back.
     void setBusyTimeout(int ms);
 
     sqlite3* handle() const { return db_; }
@@ -67,19 +72,33 @@ private:
     Connection(std::string path, std::string password, sqlite3* db);
     sqlite3_stmt* prepare(std::string_view sql);
     void bind(sqlite3_stmt* st, const Params& params, std::string_view sql);
-    [[noreturn]] void fail(int rc, std::string_view what) const;
+    [[noreturn]] void fail(int rc, std::string_view statement) const;
+    static int onBusy(void* self, int attempt);
+    // Before a write transaction that follows our previous one at once: leaves the write lock
+    // free for a moment, so that other processes waiting for it get their turn.
+    void letWaitersIn();
 
     std::string path_;
     std::string password_;
     sqlite3* db_ = nullptr;
     int depth_ = 0;
+    int busyTimeoutMs_ = 0;
+    std::chrono::steady_clock::time_point busySince_;
+    std::chrono::steady_clock::time_point writeLockReleased_;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
+
+// Write transactions open on any connection of the process: while one is (a save in progress),
+// a library read that fails must throw, so that the save rolls back, instead of reporting the
+// failure and going on with an empty value.
+int OpenTransactionCount();
+bool AnyTransactionOpen();
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 // One unit of work. The outermost is BEGIN IMMEDIATE (the write lock is taken at once, so ids read
 // inside stay ours); one begun inside another is a SAVEPOINT. Rolled back unless commit() ran.
+// While an outermost one is open, AnyTransactionOpen() is true.
 class Transaction {
 public:
     explicit Transaction(Connection& cn);
