@@ -31,7 +31,7 @@ db::Value GetFieldValue(db::Connection& cn, std::string_view sql, const db::Para
             return db::Value(std::string());
         return rs.at(0, 0);
     } catch (const db::DbError& e) {
-        if (cn.inTransaction())
+        if (db::AnyTransactionOpen())
             throw;
         prompt::message(QStringLiteral("Marovik library detected following error.\r\r%1 %2 %3\r\r%4")
                             .arg(errorNumber(e), QString::fromStdString(e.what()), fileSource(e), kLibErrorClosing),
@@ -45,7 +45,7 @@ bool RecordExists(db::Connection& cn, std::string_view sql, const db::Params& pa
     try {
         return !cn.query(sql, params).empty();
     } catch (const db::DbError& e) {
-        if (cn.inTransaction())
+        if (db::AnyTransactionOpen())
             throw;
         prompt::message(QStringLiteral("Marovik library detected following error (01/04).\r\r%1 %2\r\r%3")
                             .arg(errorNumber(e), QString::fromStdString(e.what()), kLibErrorClosing),
@@ -62,7 +62,7 @@ long long GetNextId(db::Connection& cn, std::string_view sql, const db::Params& 
             return 1;
         return rs.at(0, 0).toInt() + 1;
     } catch (const db::DbError& e) {
-        if (cn.inTransaction())
+        if (db::AnyTransactionOpen())
             throw;
         prompt::message(QStringLiteral("Marovik library detected following error (01/03).\r\r%1 %2\r\r%3")
                             .arg(errorNumber(e), QString::fromStdString(e.what()), kLibErrorClosing),

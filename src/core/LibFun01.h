@@ -7,15 +7,16 @@
 #include <QString>
 
 // First field of the first row; the empty text when there is no row or the field is Null.
-// Outside a transaction a failure is shown in the library's error box and gives the empty text;
-// inside one it is thrown, so a save never carries on with a value it could not read.
+// A failure is shown in the library's error box and gives the empty text; while a save's
+// transaction is open on any connection (db::AnyTransactionOpen) it is thrown instead, so a save
+// never carries on with a value it could not read. The same holds for the helpers below.
 db::Value GetFieldValue(db::Connection& cn, std::string_view sql, const db::Params& params = {});
 
-// Whether the query returns a row; a failure as above gives False outside a transaction.
+// Whether the query returns a row; a failure as above gives False outside a save.
 bool RecordExists(db::Connection& cn, std::string_view sql, const db::Params& params = {});
 
 // The largest value that the query returns plus one, 1 for an empty table or series; a failure as
-// above gives 0 outside a transaction. `callerTag` goes into the error title.
+// above gives 0 outside a save. `callerTag` goes into the error title.
 long long GetNextId(db::Connection& cn, std::string_view sql, const db::Params& params = {},
                     const QString& callerTag = {});
 

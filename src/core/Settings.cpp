@@ -46,7 +46,7 @@ std::vector<LinkDefinition> readDefinitions(std::string_view sql, const db::Para
             out.push_back(std::move(d));
         }
     } catch (const db::DbError& e) {
-        if (gcnMaster->inTransaction())
+        if (db::AnyTransactionOpen())
             throw;
         ShowDbError(e);
     }
@@ -103,6 +103,8 @@ DocValidity ReadDocValid(int companyId, const QString& docType, int docId)
             v.note = rs.at(0, 1).toQString();
         }
     } catch (const db::DbError& e) {
+        if (db::AnyTransactionOpen())
+            throw;
         ShowDbError(e);
     }
     return v;

@@ -2,7 +2,8 @@
 
 // Readers of the settings rows that switch behaviour per company, year and document kind.
 // A missing row, a Null value or a too-short flag string reads as empty: every switch off, every
-// number 0.
+// number 0. A read that fails is shown to the user and reads as empty too, except while a save's
+// transaction is open (db::AnyTransactionOpen): then it is thrown, so that the save rolls back.
 
 #include <QString>
 

@@ -88,3 +88,20 @@ TEST_F(HelperTest, FailuresInsideATransactionAbortTheSave)
     EXPECT_TRUE(prompts.empty());
     EXPECT_EQ(GetNextId(*cn, "SELECT max(SF1Id) FROM SF1"), 1);
 }
+
+// The save runs on another connection: a failed read on this one still stops it.
+TEST_F(HelperTest, FailuresWhileASaveRunsOnAnotherConnectionAbortTheSave)
+{
+    auto other = Connection::open(dir.filePath("other.db").toStdString(), "pw", Connection::Mode::Create);
+    {
+        db::Transaction save(*other);
+        EXPECT_TRUE(db::AnyTransactionOpen());
+        EXPECT_THROW(GetNextId(*cn, "SELECT max(x) FROM Nowhere"), db::DbError);
+        EXPECT_THROW(GetFieldValue(*cn, "SELECT x FROM Nowhere"), db::DbError);
+        EXPECT_THROW(RecordExists(*cn, "SELECT x FROM Nowhere"), db::DbError);
+    }
+    EXPECT_FALSE(db::AnyTransactionOpen()) << "the save has ended";
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(GetFieldValue(*cn, "SELECT x FROM Nowhere").toText(), "");
+    EXPECT_EQ(prompts.shown().size(), 1u);
+}

@@ -3,6 +3,10 @@
 #include "Company.h"
 #include "Globals.h"
 #include "Settings.h"
+#include "lookups/LastDocValue.h"
+#include "lookups/PendingBalance.h"
+
+#include <functional>
 
 TEST(Flags, PositionsBeyondTheEndReadAsOff)
 {
@@ -85,4 +89,44 @@ TEST_F(SettingsTest, DocValidStrictAndBaseEditThree)
     d.baseEdit = "3";
     EXPECT_FALSE(d.blocksDelete());
     EXPECT_FALSE(d.blocksEdit());
+}
+
+// A save's transaction is open on the year file while the settings and look-ups read other files.
+// A read that fails then throws, so the save rolls back; it must not show a box and read as "off",
+// which would let the save commit without what the setting asked for.
+TEST_F(SettingsTest, FailedReadsDuringASaveOnAnotherFileThrow)
+{
+    openCompany();
+    for (const char* table : {"LinkStepSN", "DocSet", "SysSet", "FormDef"})
+        gcnDocSet->execute(std::string("DROP TABLE ") + table);
+    for (const char* table : {"AgQDef", "DocValid"})
+        gcnMaster->execute(std::string("DROP TABLE ") + table);
+    BaseDocKey base;
+    base.newId = gNewId;
+    struct Case { const char* reader; std::function<void()> read; };
+    const std::vector<Case> cases = {
+        {"ReadLinkSteps", [] { ReadLinkSteps(gNewId, 164, "1"); }},
+        {"ReadDocSetFlags", [] { ReadDocSetFlags(gNewId, {161, 165}); }},
+        {"ReadProductionMode", [] { ReadProductionMode(gNewId); }},
+        {"ReadFormName", [] { ReadFormName(gNewId, gOldId, "mnuSal1"); }},
+        {"ReadDocValid", [] { ReadDocValid(gNewId, "1", 164); }},
+        {"LinkDefinitionsWithBase", [] { LinkDefinitionsWithBase(gNewId, "1", 164); }},
+        {"LinkDefinitionsWithTarget", [] { LinkDefinitionsWithTarget(gNewId, "1", 164); }},
+        // the master file has no documents and no years: stand-ins for a year file and the
+        // system file that fail
+        {"GetLastDocValue", [] { GetLastDocValue(*gcnMaster, 1, 1, gNewId, gOldId, LastDocLatest, 2, QDate()); }},
+        {"GetPendingQtysAllYears", [&] { GetPendingQtysAllYears(base, *gcnMaster); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        prompts.clear();
+        EXPECT_NO_THROW(c.read()) << "outside a save the failure is shown";
+        EXPECT_EQ(prompts.shown().size(), 1u);
+        prompts.clear();
+        {
+            db::Transaction save(*gcnYear);
+            EXPECT_THROW(c.read(), db::DbError);
+        }
+        EXPECT_TRUE(prompts.empty()) << "no box during the save";
+    }
 }

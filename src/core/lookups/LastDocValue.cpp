@@ -90,7 +90,7 @@ double GetLastDocValue(db::Connection& cn, long prdId, int docId, int newId, int
     try {
         rs = cn.query(sql, params);
     } catch (const db::DbError& e) {
-        if (cn.inTransaction())
+        if (db::AnyTransactionOpen())
             throw;
         reportShortCode(QString::fromStdString(e.what()), -(e.code() == 0 ? 1 : e.code()), sourceOf(cn));
         return 0;

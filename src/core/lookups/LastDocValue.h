@@ -27,7 +27,8 @@ inline constexpr int kOpeningStockDocId = 99;
 // documents of the same date the one entered last counts (mode 1), or first (mode 2).
 //
 // A failed read, or a Null in the chosen column, is shown as the library's short-code report
-// "(Fun 01/18) " under "Information message" and gives 0; inside a transaction on `cn` the failure
-// is thrown instead, so that a save never carries on with a value it could not read.
+// "(Fun 01/18) " under "Information message" and gives 0; while a save's transaction is open on any
+// connection the failure is thrown instead, so that a save never carries on with a value it could
+// not read.
 double GetLastDocValue(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int fieldCode,
                        const QDate& date);

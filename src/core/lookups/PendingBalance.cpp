@@ -73,7 +73,7 @@ std::optional<PendingBalances> balances(const BaseDocKey& base, db::Connection& 
     try {
         years = sys.query("SELECT OldId, DbName FROM OldMst WHERE NewId = ? ORDER BY OldId", {base.newId});
     } catch (const db::DbError& e) {
-        if (sys.inTransaction())
+        if (db::AnyTransactionOpen())
             throw;
         reportYearFile(QString::fromStdString(e.what()));
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<PendingBalances> balances(const BaseDocKey& base, db::Connection& 
             cn = connectionFor(path);
             addBalances(*cn, base, oldId == base.oldId, prdId, out);
         } catch (const db::DbError& e) {
-            if (cn && cn->inTransaction())
+            if (db::AnyTransactionOpen())
                 throw;
             reportYearFile(QString::fromStdString(e.what()));
             return std::nullopt;

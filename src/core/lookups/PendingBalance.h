@@ -37,8 +37,8 @@ using PendingBalances = std::map<long, double>;
 //
 // A year file that cannot be opened or read, or a year that names no file, is shown to the user in a
 // message naming it and gives no value (std::nullopt): a balance that leaves out a year would be
-// wrong. The caller stops there; the message has been shown. A failure on a connection that is inside
-// a transaction is thrown instead, so that a save is rolled back.
+// wrong. The caller stops there; the message has been shown. While a save's transaction is open on
+// any connection the failure is thrown instead, so that the save is rolled back.
 std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys);
 
 // The balance of one product, by the same statement limited to that product; failures as above.
