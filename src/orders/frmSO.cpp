@@ -131,8 +131,9 @@ frmSO::frmSO(QWidget* parent)
               QStringLiteral("There is no account with this name."), true};
     customer_ = {TxtCustomer, CboCustomer, QStringLiteral("There is no customer with this code."),
                  QStringLiteral("There is no party with this name."), false};
-    initWindow({CboType, TxtOldSoNo, TxtParty, CboParty, ChOpen, CmdLink, TxtCustomer, CboCustomer, TxtJW, TxtColor,
-                cmbChptNo, CboExGood, fg, txtRemarks, TxtETRate, TxtETVal, fgTerm, fgExtra});
+    // Load from Link comes last, so that Enter through the header never presses it.
+    initWindow({CboType, TxtOldSoNo, TxtParty, CboParty, ChOpen, TxtCustomer, CboCustomer, TxtJW, TxtColor, cmbChptNo,
+                CboExGood, fg, txtRemarks, TxtETRate, TxtETVal, fgTerm, fgExtra, CmdLink});
     resize(880, 600);
 }
 

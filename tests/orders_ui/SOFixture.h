@@ -1,0 +1,215 @@
+#pragma once
+
+// The sales order window on the demo company, driven the way a clerk drives it: keys into the
+// focused control, Enter to move on, keys on grid cells to open the floating editors. The services
+// the window reaches in other parts (search, password, account master, link dialogs, print) are
+// answered here.
+
+#include "DocumentWindow.h"
+#include "Globals.h"
+#include "OrderStore.h"
+#include "ReportRequest.h"
+#include "TestSupport.h"
+#include "frmSO.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+#include "ui/LineGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class SOTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        openCompany(2);   // year 2 holds today
+        gUserId = 1;
+        ui::SetDropListsOnFocus(false);
+        report::InstallRunner(&runner);
+        saved_ = DocumentServices();
+        savedOrder_ = OrderServices();
+        OrderServices().searchOrder = [this](QWidget*) {
+            searchedKind = gCallDocId;
+            gPickedId = searchAnswer;
+            return searchAnswer;
+        };
+        DocumentServices().checkEditDelPassword = [this](QWidget*) {
+            ++passwordAsks;
+            return passwordOk;
+        };
+        DocumentServices().pickLinkDefinition = [this](QWidget*, const QString& type, int docId) {
+            pickedFor = {type, docId};
+            return pickDefinition;
+        };
+        DocumentServices().selectPendingLines = [this](QWidget*, long def, long party, const QDate&,
+                                                       PendingLineReceiver* receiver) {
+            selectedWith = {def, party};
+            receiver->ShowGrid(ticked);
+            return true;
+        };
+    }
+
+    void TearDown() override
+    {
+        w.reset();
+        DocumentServices() = saved_;
+        OrderServices() = savedOrder_;
+        report::InstallRunner(nullptr);
+        ui::SetDropListsOnFocus(true);
+        ProgramFolderTest::TearDown();
+    }
+
+    frmSO& open()
+    {
+        w = std::make_unique<frmSO>();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return *w;
+    }
+
+    static QWidget* focused() { return QApplication::focusWidget(); }
+
+    void focus(QWidget* c)
+    {
+        c->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+
+    void enter()
+    {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    // Types into whatever has the focus, then Enter.
+    void typeEnter(const QString& text)
+    {
+        ASSERT_NE(focused(), nullptr);
+        if (!text.isEmpty())
+            QTest::keyClicks(focused(), text);
+        enter();
+    }
+
+    // A key on a grid cell opens its editor seeded with the key; the rest goes into the editor and
+    // Enter commits it.
+    void typeCell(ui::LineGrid* g, int row, int col, const QString& text, bool commit = true)
+    {
+        focus(g);
+        g->moveTo(row, col);
+        QTest::keyClicks(g, text.left(1));
+        QCoreApplication::processEvents();
+        if (text.size() > 1 && focused() && focused() != g)
+            QTest::keyClicks(focused(), text.mid(1));
+        if (commit && focused() && focused() != g) {
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+    }
+    void typeCell(int row, int col, const QString& text, bool commit = true)
+    {
+        typeCell(w->fg, row, col, text, commit);
+    }
+
+    // Starts a new order the way a clerk does: prefix, Enter, number, Enter, Yes.
+    void startNew(const QString& prefix = QStringLiteral("SO"))
+    {
+        focus(w->TxtDocPrefix);
+        QTest::keyClicks(w->TxtDocPrefix, prefix);
+        enter();
+        prompts.answer(prompt::Answer::Yes);
+        enter();
+    }
+
+    // Party and customer by code.
+    void pickParties(const QString& party = QStringLiteral("P001"), const QString& customer = QStringLiteral("P002"))
+    {
+        focus(w->TxtParty);
+        typeEnter(party);
+        focus(w->TxtCustomer);
+        typeEnter(customer);
+    }
+
+    QString cell(int row, int col) const { return w->fg->text(row, col); }
+
+    // A stored order: party 31, customer 32, the given (product, qty, rate) lines priced as the
+    // grid prices them.
+    SavedOrder storeOrder(const QString& prefix, long number, std::vector<std::tuple<int, double, double>> lines,
+                          bool open = false)
+    {
+        SalesOrder o;
+        o.docPref = prefix;
+        o.docNo = QString::number(number);
+        o.docDate = gFrDt.addDays(5);
+        o.partyId = 31;
+        o.customerId = 32;
+        o.ordType = QStringLiteral("1");
+        o.openQty = open;
+        for (const auto& [prd, qty, rate] : lines) {
+            OrderLine l;
+            l.prdId = prd;
+            l.qty = qty;
+            l.rate = rate;
+            l.exRate = 16;
+            l.taxType = kTaxLst;
+            l.taxRate = 4;
+            l.unitId = 1;
+            l.open = open;
+            RecalcLine(l);
+            o.lines.push_back(l);
+        }
+        const OrderSaveResult r = OrderStore().SaveDocument(o, false, false);
+        EXPECT_TRUE(r.ok());
+        return r.saved;
+    }
+
+    // Shows the stored order by typing its number.
+    void showByNumber(const QString& prefix, long number)
+    {
+        focus(w->TxtDocPrefix);
+        w->TxtDocPrefix->setText(prefix);
+        focus(w->TxtDocNo);
+        w->TxtDocNo->setText(QString::number(number));
+        enter();
+    }
+
+    void addTemplate()
+    {
+        QDir(folder()).mkpath(QStringLiteral("Reports"));
+        QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.rpt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    std::unique_ptr<frmSO> w;
+    report::RecordingReportRunner runner;
+    long searchAnswer = 0;
+    int searchedKind = 0;
+    bool passwordOk = true;
+    int passwordAsks = 0;
+    long pickDefinition = 0;
+    std::vector<SelectedPendingLine> ticked;
+    std::pair<QString, int> pickedFor;
+    std::pair<long, long> selectedWith;
+
+private:
+    DocWindowServices saved_;
+    OrderWindowServices savedOrder_;
+};
