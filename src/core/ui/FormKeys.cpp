@@ -124,6 +124,12 @@ QWidget* NextInTabOrder(QWidget* from, bool forward)
     return nullptr;
 }
 
+bool selectsOnFocus(const QLineEdit* box)
+{
+    const QVariant on = box->property(kSelectProperty);
+    return !on.isValid() || on.toBool();
+}
+
 QPushButton* DefaultButton(QWidget* form)
 {
     QWidget* top = TabTop(form);
@@ -288,10 +294,8 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
     QWidget* control = ControlOf(w);
     if (!FormOf(control))
         return;
-    if (auto* box = qobject_cast<QLineEdit*>(w); box && control == w) {
-        if (box->property(kSelectProperty).toBool() || !box->property(kSelectProperty).isValid())
-            SelectAllText(box);
-    }
+    if (auto* box = qobject_cast<QLineEdit*>(w); box && control == w && selectsOnFocus(box))
+        SelectAllText(box);
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         // Enter on an editable list moves on; it must not add the typed text to the entries.
         if (list->isEditable())
@@ -313,11 +317,18 @@ bool FormFilter::onPress(QWidget* w)
     // field left runs here, and a refused press is swallowed so that a button is not pressed.
     QPointer<QWidget> from = mouseFrom_, to = mouseTo_;
     mouseFrom_ = mouseTo_ = nullptr;
-    if (!from || !to || from == to)
+    if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
-    if (!(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
-        return false;
-    return !mayLeave(from, to);
+    if (from && from != to && !mayLeave(from, to))
+        return true;
+    // The press that gave a text box the focus would put the caret where it fell and undo the
+    // selection made on focus; swallowed, the text stays selected, ready to be typed over.
+    auto* box = qobject_cast<QLineEdit*>(w);
+    if (box && box == to && ControlOf(box) == box && FormOf(box) && selectsOnFocus(box)) {
+        SelectAllText(box);
+        return true;
+    }
+    return false;
 }
 
 bool FormFilter::onShortcut(QWidget* w)

@@ -129,6 +129,31 @@ TEST_F(FormKeysTest, TextBoxSelectsItsTextOnFocus)
     EXPECT_EQ(w.name->selectedText(), QString());
 }
 
+// A click into a box that gets the focus by it selects the text, as Tab does, so that typing
+// replaces a proposed number instead of adding to it; a click into the box that has the focus
+// already puts the caret where it falls.
+TEST_F(FormKeysTest, TextBoxSelectsItsTextOnAMouseClickThatGivesItTheFocus)
+{
+    EntryWindow w;
+    w.name->setText(QStringLiteral("2"));
+    w.focus(w.code);
+    QTest::mouseClick(w.name, Qt::LeftButton, {}, QPoint(2, w.name->height() / 2));
+    ASSERT_EQ(Focused(), w.name);
+    EXPECT_EQ(w.name->selectedText(), QStringLiteral("2"));
+    QTest::keyClicks(w.name, QStringLiteral("12"));
+    EXPECT_EQ(w.name->text(), QStringLiteral("12"));
+
+    QTest::mouseClick(w.name, Qt::LeftButton, {}, QPoint(2, w.name->height() / 2));
+    EXPECT_EQ(w.name->selectedText(), QString());
+    EXPECT_EQ(w.name->cursorPosition(), 0);
+
+    // Switched off for the box: the click places the caret.
+    ui::SetSelectOnFocus(w.name, false);
+    w.focus(w.code);
+    QTest::mouseClick(w.name, Qt::LeftButton, {}, QPoint(2, w.name->height() / 2));
+    EXPECT_EQ(w.name->selectedText(), QString());
+}
+
 TEST_F(FormKeysTest, ListDropsOpenOnFocusAndEnterPicksAndMovesOn)
 {
     ui::SetDropListsOnFocus(true);
