@@ -786,3 +786,5 @@ CREATE INDEX ix_SPOrdSchD_20 ON SPOrdSchD(SpOrdSchId);
 CREATE INDEX ix_PrdSch_21 ON PrdSch(SpOrdSchDId);
 -- Numbering of a document series (prefix compared trimmed and in capitals).
 CREATE INDEX ix_SP_Series ON SP(NewId, OldId, DocId, upper(trim(DocPref)), DocNo);
+-- The excise register serial: one sequence per register class.
+CREATE INDEX ix_EX1_Serial ON EX1(ExDocId, ExSrNo);

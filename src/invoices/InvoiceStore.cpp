@@ -264,14 +264,21 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
     if (!inv.isNew)
         cn.execute("DELETE FROM SPDet WHERE SPId = ?", {s.spId});
 
-    // Register clean-up: rows of products the invoice no longer carries.
+    // Register clean-up: rows of products the invoice no longer carries go; the others are kept
+    // (with their ids and serials) to be rewritten by the lines below.
+    std::map<long, long> registerRows;   // product -> EX1Id
     {
         std::set<long> products;
         for (const auto& l : inv.lines)
             products.insert(l.prdId);
-        for (const auto& row : cn.query("SELECT EX1Id, ExPrdId FROM EX1 WHERE ExTrnId = ?", {s.spId}))
-            if (!products.count(static_cast<long>(row[1].toInt())))
-                cn.execute("DELETE FROM EX1 WHERE EX1Id = ?", {row[0]});
+        for (const auto& row : cn.query("SELECT EX1Id, ExPrdId FROM EX1 WHERE ExTrnId = ? ORDER BY EX1Id", {s.spId})) {
+            const long id = static_cast<long>(row[0].toInt());
+            const long product = static_cast<long>(row[1].toInt());
+            if (!products.count(product))
+                cn.execute("DELETE FROM EX1 WHERE EX1Id = ?", {id});
+            else
+                registerRows.emplace(product, id);
+        }
     }
 
     // Lines
@@ -311,7 +318,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
         }
         InsertRow(cn, "SPDet", line);
         stock.addLine({srNo, l.prdId, l.qty, l.unitId, l.rate});
-        writeRegisterRow(inv, s, l, partyId);
+        writeRegisterRow(inv, s, l, partyId, registerRows);
         const LinkLine linkLine{position, static_cast<int>(l.prdId), l.qty, l.rate, l.remark};
         links.addOfferedLine(linkLine);
         if (inv.isLinked())
@@ -335,37 +342,40 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
     return s;
 }
 
-void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& l, int partyId)
+void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& l, int partyId,
+                                    std::map<long, long>& rows)
 {
     db::Connection& cn = *year_;
-    long id = static_cast<long>(
-        GetFieldValue(cn, "SELECT EX1Id FROM EX1 WHERE ExTrnId = ? AND ExPrdId = ? ORDER BY EX1Id LIMIT 1",
-                      {s.spId, l.prdId})
-            .toInt());
-    if (id == 0) {
-        id = nextId(cn, "SELECT max(EX1Id) FROM EX1");
-        const long serial = nextId(cn, "SELECT max(ExSrNo) FROM EX1 WHERE ExDocId = ?", {kRegisterDocId});
-        InsertRow(cn, "EX1",
-                  {{"EX1Id", id}, {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"CostId", 0},
-                   {"DocType", GetVoucherType(kRegisterDocId)}, {"ExSrNo", serial}, {"ExDocId", kRegisterDocId},
-                   {"ExTrnId", s.spId}, {"ExDocPref", s.docPref}, {"ExDocNo", s.docNo}, {"ExPrdId", l.prdId}});
-    }
-    Fields row{{"ExDocDate", inv.docDate}, {"EXActId", partyId}, {"ExQty", l.qty}, {"ExUnitId", l.unitId},
-               {"Rate", l.rate}, {"AssVal", l.amount}, {"ExRate", l.exRate}, {"ExAmt", l.duty}};
+    Fields values{{"ExDocDate", inv.docDate}, {"EXActId", partyId}, {"ExQty", l.qty}, {"ExUnitId", l.unitId},
+                  {"Rate", l.rate}, {"AssVal", l.amount}, {"ExRate", l.exRate}, {"ExAmt", l.duty}};
     if (is165(inv)) {
-        row.emplace_back("ETRate", kRegisterCessRate);
-        row.emplace_back("ETAmt", l.duty * kRegisterCessRate / 100);
+        values.emplace_back("ETRate", kRegisterCessRate);
+        values.emplace_back("ETAmt", l.duty * kRegisterCessRate / 100);
     } else {
-        row.emplace_back("ETRate", inv.footer.cessRate);
-        row.emplace_back("ETAmt", inv.footer.cessVal);
+        values.emplace_back("ETRate", inv.footer.cessRate);
+        values.emplace_back("ETAmt", inv.footer.cessVal);
     }
-    row.emplace_back("IsPay", "2");
-    row.emplace_back("ExExt", "");
+    values.emplace_back("IsPay", "2");
+    values.emplace_back("ExExt", "");
     if (is165(inv)) {
-        row.emplace_back("HERate", kRegisterHigherCessRate);
-        row.emplace_back("HEAmt", l.duty * kRegisterHigherCessRate / 100);
+        values.emplace_back("HERate", kRegisterHigherCessRate);
+        values.emplace_back("HEAmt", l.duty * kRegisterHigherCessRate / 100);
     }
-    UpdateRow(cn, "EX1", row, "EX1Id", id);
+
+    // A row per invoice and product: a later line of the same product rewrites it.
+    const auto found = rows.find(l.prdId);
+    if (found != rows.end()) {
+        UpdateRow(cn, "EX1", values, "EX1Id", found->second);
+        return;
+    }
+    const long id = nextId(cn, "SELECT max(EX1Id) FROM EX1");
+    const long serial = nextId(cn, "SELECT max(ExSrNo) FROM EX1 WHERE ExDocId = ?", {kRegisterDocId});
+    Fields cols{{"EX1Id", id}, {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"CostId", 0},
+                {"DocType", GetVoucherType(kRegisterDocId)}, {"ExSrNo", serial}, {"ExDocId", kRegisterDocId},
+                {"ExTrnId", s.spId}, {"ExDocPref", s.docPref}, {"ExDocNo", s.docNo}, {"ExPrdId", l.prdId}};
+    cols.insert(cols.end(), values.begin(), values.end());
+    InsertRow(cn, "EX1", cols);
+    rows.emplace(l.prdId, id);
 }
 
 void InvoiceStore::writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup)

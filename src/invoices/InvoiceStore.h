@@ -12,6 +12,7 @@
 #include "db/Connection.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -128,7 +129,8 @@ public:
 
 private:
     SavedInvoice write(const Invoice& inv, bool& recordDeleted);
-    void writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& line, int partyId);
+    void writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& line, int partyId,
+                          std::map<long, long>& rows);
     void writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup);
     InvoiceSaveContext context(const Invoice& inv, SavedInvoice& s);
 
