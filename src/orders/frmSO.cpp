@@ -461,8 +461,8 @@ void frmSO::FillLists()
         ui::AddItem(CboTerm, e.text, e.id);
     for (const auto& e : UnitList(m))
         ui::AddItem(CboUnit, e.text, e.id);
-    cmbChptNo->addItems(QStringList(ChapterHeads(*gcnYear, gNewId, gOldId).begin(),
-                                    ChapterHeads(*gcnYear, gNewId, gOldId).end()));
+    const std::vector<QString> heads = ChapterHeads(*gcnYear, gNewId, gOldId);
+    cmbChptNo->addItems(QStringList(heads.begin(), heads.end()));
     for (const auto& e : ExGoodList(m))
         ui::AddItem(CboExGood, e.text, e.id);
 }

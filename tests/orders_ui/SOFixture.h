@@ -133,6 +133,7 @@ protected:
     void startNew(const QString& prefix = QStringLiteral("SO"))
     {
         focus(w->TxtDocPrefix);
+        w->TxtDocPrefix->clear();
         QTest::keyClicks(w->TxtDocPrefix, prefix);
         enter();
         prompts.answer(prompt::Answer::Yes);
