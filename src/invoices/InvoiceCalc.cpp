@@ -219,6 +219,9 @@ public:
             lineDuty = Money(lineDuty + l.duty);
         }
         f_.gross = Money(grossSum);
+        // Whatever box was typed, the 165 excise stays the sum of the line duties: the register rows
+        // the save writes carry those duties, and a footer charging another excise would make the
+        // net depend on which box was typed last.
         if (p_.kind == InvoiceKind::Sales165) {
             f_.addColTotal = Money(addSum);
             f_.excise = lineDuty;

@@ -414,7 +414,8 @@ bool InvoiceStore::DeleteDocument(long spId)
     try {
         db::Connection& cn = *year_;
         db::Transaction t(cn);
-        const auto stored = cn.query("SELECT DocId FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ? AND DocId IN (?, ?)",
+        const auto stored = cn.query("SELECT DocId, DocPref, DocNo, DocDate, Act1Id FROM SP WHERE SPId = ? AND NewId = ? "
+                                     "AND OldId = ? AND DocId IN (?, ?)",
                                      {spId, newId_, oldId_, DocIdSales165, DocIdSales161});
         if (stored.empty())
             return false;
@@ -423,11 +424,17 @@ bool InvoiceStore::DeleteDocument(long spId)
             Invoice inv;
             inv.kind = stored.at(0, 0).toInt() == DocIdSales165 ? InvoiceKind::Sales165 : InvoiceKind::Sales161;
             inv.isNew = false;
+            inv.docPref = stored.at(0, 1).toQString();
+            inv.docNo = QString::number(stored.at(0, 2).toInt());
+            inv.docDate = stored.at(0, 3).toDate();
+            inv.partyId = static_cast<long>(stored.at(0, 4).toInt());
             inv.posted.spId = spId;
             if (const auto tie = FindTie(cn, spId, TieEngine::Voucher))
                 inv.posted.file1Id = tie->postedId;
             SavedInvoice s;
             s.spId = spId;
+            s.docPref = inv.docPref;
+            s.docNo = static_cast<long>(stored.at(0, 2).toInt());
             s.file1Id = inv.posted.file1Id;
             InvoiceSaveContext ctx = context(inv, s);
             steps_->deletePostings(ctx);

@@ -1,10 +1,12 @@
 // The invoice's line arithmetic and the footer engines of both windows, worked to the paisa.
 
 #include "InvoiceCalc.h"
+#include "InvoiceSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -630,6 +632,48 @@ TEST(InvoiceFooter161Test, WorkedExampleAndTypedBoxes)
         EXPECT_DOUBLE_EQ(inv.footer.excise, 95);
         expectFooter(inv.footer, c.expect);
     }
+}
+
+
+// --- Settings of the 165 window ----------------------------------------------------------------
+
+TEST(InvoiceSettingsTest, SwitchesByPosition)
+{
+    // A string of `length` zeros with the given characters at their 1-based positions.
+    auto flags = [](int length, std::initializer_list<std::pair<int, const char*>> at) {
+        QString f(length, QLatin1Char('0'));
+        for (const auto& [position, text] : at)
+            f.replace(position - 1, static_cast<int>(std::strlen(text)), QString::fromLatin1(text));
+        return f;
+    };
+    const QString docSet = flags(32, {{11, "1"}, {13, "1"}, {18, "1"}, {19, "1"}, {20, "2"}, {21, "1"}, {22, "2"},
+                                      {23, "Excise Ext"}});
+    const QString newRes1 = flags(37, {{8, "1"}, {18, "7"}, {34, "1"}, {36, "0"}, {37, "1"}});
+    const InvoiceSettings s = ParseInvoiceSettings(QStringLiteral("3"), docSet, newRes1);
+    EXPECT_EQ(s.productionDocMode, "3");
+    EXPECT_TRUE(s.noExciseMode);
+    EXPECT_EQ(s.showLRFields, 1);
+    EXPECT_EQ(s.showTransport, 1);
+    EXPECT_EQ(s.confirmTaxOn, 1);
+    EXPECT_EQ(s.consigneeCustomerRequired, 2);
+    EXPECT_EQ(s.showAddColumn, 1);
+    EXPECT_EQ(s.addColumnMode, 2);
+    EXPECT_EQ(s.addColumnCaption, "Excise Ext");   // characters 23 on, as stored, the string ending early
+    EXPECT_EQ(s.stockControlMode, 1);
+    EXPECT_EQ(s.linkedRateSource, 7);
+    EXPECT_EQ(s.showTaxOn, 1);
+    EXPECT_EQ(s.rateNeedsPassword, 0);
+    EXPECT_EQ(s.orderCheckOnProduct, 1);
+    EXPECT_FALSE(s.consigneeCustomerShown());   // hidden by the no-excise mode
+
+    // No strings: the leanest window.
+    const InvoiceSettings none = ParseInvoiceSettings({}, {}, {});
+    EXPECT_FALSE(none.noExciseMode);
+    EXPECT_EQ(none.addColumnCaption, "");
+    EXPECT_EQ(none.showAddColumn, 0);
+    EXPECT_FALSE(none.taxOnApplies());
+    // A letter where a digit belongs reads as 0.
+    EXPECT_EQ(ParseInvoiceSettings({}, QStringLiteral("0000000000x0x"), {}).showLRFields, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "InvoiceFixture.h"
 
+#include "InvoiceSettings.h"
 #include "LibFun01.h"
 #include "SubMainSal.h"
 
@@ -546,6 +547,29 @@ TEST_F(InvoiceTest, LoadGivesTheSavedInvoiceWithEverythingItPosted)
 
     // A document of another kind is not an invoice.
     EXPECT_FALSE(InvoiceStore().LoadInvoice(s.spId + 1));
+}
+
+TEST_F(InvoiceTest, TextsAreStoredExactlyAndTheSettingsRowIsPickedTheSameWay)
+{
+    Invoice inv = makeInvoice(InvoiceKind::Sales165, {{1, 1, 95}});
+    inv.jobWork = QStringLiteral("O'Brien's \"job\"; DROP TABLE SP; --");
+    inv.remark = QStringLiteral("Line one\r\nLine two \u20b9 100");
+    inv.lines[0].remark = QStringLiteral("'); DELETE FROM SPDet; --");
+    const auto s = save(inv).saved;
+    const auto loaded = InvoiceStore().LoadInvoice(s.spId);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->jobWork, inv.jobWork);
+    EXPECT_EQ(loaded->remark, inv.remark);
+    EXPECT_EQ(loaded->lines[0].remark, inv.lines[0].remark);
+    EXPECT_EQ(count("SELECT count(*) FROM SP"), 1);
+
+    // With rows of both 161 and 185 the 161 row decides, in whichever order the file holds them.
+    gcnDocSet->execute("DELETE FROM DocSet");
+    db::InsertRow(*gcnDocSet, "DocSet", {{"NewId", 1}, {"DocId", 185}, {"Set1", "0000000000100000000000000"}});
+    db::InsertRow(*gcnDocSet, "DocSet", {{"NewId", 1}, {"DocId", 161}, {"Set1", "0000000000000000000010000"}});
+    const InvoiceSettings settings = ReadInvoiceSettings(1);
+    EXPECT_FALSE(settings.noExciseMode);
+    EXPECT_EQ(settings.showAddColumn, 1);
 }
 
 TEST_F(InvoiceTest, AnOfferOfARemovedDefinitionIsDropped)
