@@ -788,3 +788,9 @@ CREATE INDEX ix_PrdSch_21 ON PrdSch(SpOrdSchDId);
 CREATE INDEX ix_SP_Series ON SP(NewId, OldId, DocId, upper(trim(DocPref)), DocNo);
 -- The excise register serial: one sequence per register class.
 CREATE INDEX ix_EX1_Serial ON EX1(ExDocId, ExSrNo);
+-- The order tables: an order's series (prefix compared trimmed and in capitals), its terms, its
+-- special-field values and the schedules that split it.
+CREATE INDEX ix_SPOrd_Series ON SPOrd(NewId, OldId, DocId, upper(trim(DocPref)), DocNo);
+CREATE INDEX ix_SPOrdTerm_Order ON SPOrdTerm(SPOrdId);
+CREATE INDEX ix_SpFldDet_Doc ON SpFldDet(SpId, SpFldDocType);
+CREATE INDEX ix_SPOrdSch_Order ON SPOrdSch(SPOrdId);

@@ -199,10 +199,13 @@ SavedOrder OrderStore::write(const SalesOrder& o, bool& recordDeleted)
         cn.execute("DELETE FROM SPOrdTerm WHERE SPOrdId = ?", {s.spOrdId});
         cn.execute("DELETE FROM SpFldDet WHERE SpFldDocType = ? AND SpId = ?", {DocTypeOrder, s.spOrdId});
     }
+    // The write lock is ours from the first read of the transaction on, so the largest id read once
+    // stays the largest until the commit.
+    long lineId = nextId(cn, "SELECT max(SPOrdDetId) FROM SPOrdDet");
     for (std::size_t i = 0; i < o.lines.size(); ++i) {
         const OrderLine& l = o.lines[i];
         const int srNo = static_cast<int>(i) + 1;
-        db::Fields line{{"SPOrdDetId", nextId(cn, "SELECT max(SPOrdDetId) FROM SPOrdDet")},
+        db::Fields line{{"SPOrdDetId", lineId++},
                         {"SPOrdId", s.spOrdId},
                         {"SrNo", srNo},
                         {"PrdId", l.prdId},
@@ -230,13 +233,15 @@ SavedOrder OrderStore::write(const SalesOrder& o, bool& recordDeleted)
         if (o.isLinked())
             links.addDrawnLine(l.lnkNew1Id, {1, l.prdId, l.qty, l.rate, QString()});
     }
+    long termId = nextId(cn, "SELECT max(SPOrdTermId) FROM SPOrdTerm");
     for (const OrderTerm& term : o.terms)
         InsertRow(cn, "SPOrdTerm",
-                  {{"SPOrdTermId", nextId(cn, "SELECT max(SPOrdTermId) FROM SPOrdTerm")}, {"SPOrdId", s.spOrdId},
+                  {{"SPOrdTermId", termId++}, {"SPOrdId", s.spOrdId},
                    {"TermId", term.termId}, {"TermVal", term.value}});
+    long fieldId = nextId(cn, "SELECT max(SpFldDetId) FROM SpFldDet");
     for (const OrderSpecialField& f : o.specialFields)
         InsertRow(cn, "SpFldDet",
-                  {{"SpFldDetId", nextId(cn, "SELECT max(SpFldDetId) FROM SpFldDet")}, {"SPId", s.spOrdId},
+                  {{"SpFldDetId", fieldId++}, {"SPId", s.spOrdId},
                    {"SpFldDocType", DocTypeOrder}, {"SPFldId", f.fieldId}, {"SpFldVal", f.value}});
 
     t.commit();
