@@ -498,6 +498,7 @@ void frmSO::resetFields()
     linkRowsLoaded_ = false;
     keepHeader_ = false;
     lnkTrn1Id_ = 0;
+    copiedFrom_.clear();
     agQDefId_ = 0;
     pickedAgQDefId_ = 0;
     accounts_.reset();
@@ -855,8 +856,11 @@ bool frmSO::LoadOrderByOldNo()
     const QString text = TxtOldSoNo->text();
     if (text.isEmpty()) {
         setTagId(TxtOldSoNo, 0);
+        copiedFrom_.clear();
         return true;
     }
+    if (text == copiedFrom_)
+        return true;
     if (!gcnYear || !gcnMaster)
         return false;
     std::optional<SalesOrder> source;
@@ -878,6 +882,7 @@ bool frmSO::LoadOrderByOldNo()
     hideEditors();
     showHeader(*source);
     FillDocumentGrid(*source);
+    copiedFrom_ = text;
     return true;
 }
 

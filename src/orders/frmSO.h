@@ -185,6 +185,9 @@ private:
     bool zeroExciseAllowed_ = false;
     bool keepHeader_ = false;      // an edited order that was drawn on or scheduled
     long lnkTrn1Id_ = 0;
+    // The "Old SO NO" text last copied from: leaving the box again without changing it keeps what
+    // was typed since.
+    QString copiedFrom_;
     int agQDefId_ = 0;
     // The definition picked for the selection that is open: it becomes the order's only when the
     // selection hands over lines.

@@ -97,6 +97,11 @@ TEST_F(SODocumentTest, OldOrderNumberCopiesAnOrderIntoTheNewOneAsANewOrder)
     EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
     EXPECT_FALSE(w->CmdPrint->isEnabled());
     EXPECT_EQ(w->order().lines[0].lnkNew1Id, 0);
+    // Passing through the box again keeps what was typed since the copy.
+    typeCell(1, frmSO::ColQty, QStringLiteral("3"));
+    focus(w->TxtOldSoNo);
+    enter();
+    EXPECT_EQ(cell(1, frmSO::ColQty), QStringLiteral("3"));
 
     prompts.clear();
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
