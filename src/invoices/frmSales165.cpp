@@ -663,7 +663,9 @@ void frmSales165::wireHeader()
         ui::RefuseApostrophe(b);
     for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood})
         ui::RefuseApostrophe(c);
-    ui::DigitsOnly(TxtDueDays);
+    // Due days take digits from the keyboard; a due date before the invoice date still shows its
+    // negative number of days.
+    TxtDueDays->installEventFilter(this);
     CboParty->installEventFilter(this);
     CboParty->lineEdit()->installEventFilter(this);
 
@@ -1132,6 +1134,9 @@ bool frmSales165::eventFilter(QObject* watched, QEvent* event)
                 return true;
         } else if (watched == txtDutyRate && typed) {
             if (!(ch == 8 || (ch >= 46 && ch <= 57)))
+                return true;
+        } else if (watched == TxtDueDays && typed) {
+            if (!(ch == 8 || (ch >= '0' && ch <= '9')))
                 return true;
         } else if (watched == TxtRound && typed) {
             if (!(ch == 8 || (ch >= 45 && ch <= 57)))

@@ -126,6 +126,11 @@ protected:
 
     void focus(QWidget* c)
     {
+        // A list's popup that closed may leave the offscreen platform without an active window.
+        if (w && !w->isActiveWindow()) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        }
         c->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
     }

@@ -6,6 +6,7 @@
 #include "Format.h"
 
 #include <QCheckBox>
+#include "LibFun01.h"
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -185,6 +186,322 @@ TEST_F(Sales165Test, ClerkTypesAWholeInvoiceAndTheYearFileHoldsIt)
     EXPECT_EQ(count("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?", {spId}), 2);
     EXPECT_EQ(w->postedIds().sf1Id, count("SELECT SF1Id FROM SF1"));
     EXPECT_EQ(w->postedIds().file1Id, count("SELECT File1Id FROM File1"));
+}
+
+// The header's accounts: the party of a party group, the consignee and customer of theirs; a
+// consignee or customer never moves the party.
+TEST_F(Sales165Test, AccountLookUpsTakeOnlyTheirGroupTypes)
+{
+    open();
+    startNew();
+    struct Code {
+        QLineEdit* box;
+        QString typed;
+        QString refusal;
+    };
+    const std::vector<Code> refused = {
+        {w->TxtParty, QStringLiteral("C001"), QStringLiteral("There is no party with this code.")},
+        {w->TxtParty, QStringLiteral("NONE"), QStringLiteral("There is no party with this code.")},
+        {w->TxtCnge, QStringLiteral("P001"), QStringLiteral("There is no consignee with this code.")},
+        {w->TxtCustCode, QStringLiteral("P002"), QStringLiteral("There is no customer with this code.")},
+    };
+    for (const Code& c : refused) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prompts.clear();
+        typeInto(c.box, c.typed);
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_EQ(prompts.last().text, c.refusal);
+        EXPECT_EQ(prompts.last().title, prompt::kAppTitle);   // no title of its own
+        EXPECT_EQ(prompts.last().icon, prompt::Icon::None);
+        EXPECT_EQ(focused(), c.box);
+        c.box->clear();
+    }
+    // An account of another group type empties the party it refused.
+    EXPECT_TRUE(w->CboParty->currentText().isEmpty());
+
+    typeInto(w->TxtParty, QStringLiteral("p002"));
+    EXPECT_EQ(w->CboParty->currentText(), QStringLiteral("Bharat Auto Components"));
+    EXPECT_EQ(w->partyActId(), 32);
+    typeInto(w->TxtCnge, QStringLiteral("C001"));
+    EXPECT_EQ(w->CboCnge->currentText(), QStringLiteral("Western Depot"));
+
+    // A party's name typed for the customer: the add-new question; No empties the code and stays.
+    focus(w->CboCustName);
+    QTest::keyClicks(w->CboCustName, QStringLiteral("Shree Ganesh Traders"));
+    prompts.clear();
+    prompts.answer(prompt::Answer::No);
+    QTest::keyClick(w->CboCustName, Qt::Key_Tab);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no customer with this name.\n Do you want to add new one?"));
+    EXPECT_EQ(ui::ControlOfFocus(focused()), w->CboCustName);
+    w->CboCustName->setEditText(QStringLiteral(" eastern stores "));
+    QTest::keyClick(w->CboCustName, Qt::Key_Tab);
+    EXPECT_EQ(w->TxtCustCode->text(), QStringLiteral("C002"));
+    const Invoice v = w->invoice();
+    EXPECT_EQ(v.customerId, 42);
+    EXPECT_EQ(v.consigneeId, 41);
+    EXPECT_EQ(v.partyId, 32);
+    EXPECT_EQ(w->partyActId(), 32);
+
+    // A new party through the account master: the name in capitals and group 4 proposed; the saved
+    // account is taken at once and joins the list.
+    addAccount = [](const QString& name) {
+        gcnMaster->execute("INSERT INTO ActMst (ActId, ActName, NewId, ActGrpId, OldId, ActUsrCode1) "
+                           "VALUES (50, ?, 1, 4, 1, 'P050')",
+                           {name});
+        return 50L;
+    };
+    focus(w->CboParty);
+    w->CboParty->setEditText(QStringLiteral("Vardhman Castings"));
+    prompts.clear();
+    QTest::keyClick(w->CboParty, Qt::Key_Tab);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no party with this name.\n Do you want to add new one?"));
+    EXPECT_EQ(addedName, QStringLiteral("VARDHMAN CASTINGS"));
+    EXPECT_EQ(addedGroup, QStringLiteral("Sundry Debtors"));
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("P050"));
+    EXPECT_EQ(w->partyActId(), 50);
+    EXPECT_GE(w->CboParty->findText(QStringLiteral("VARDHMAN CASTINGS")), 0);
+}
+
+TEST_F(Sales165Test, ExcisableGoodsAreFoundOrAddedOnRequest)
+{
+    open();
+    startNew();
+    focus(w->CboExGood);
+    w->CboExGood->setEditText(QStringLiteral("  non-excisable GOODS "));
+    QTest::keyClick(w->CboExGood, Qt::Key_Tab);
+    EXPECT_TRUE(prompts.shown().size() == 1);   // only the add-new question of the number
+    EXPECT_EQ(w->invoice().exGoodId, 2);
+
+    focus(w->CboExGood);
+    w->CboExGood->setEditText(QStringLiteral("Machined Parts"));
+    prompts.answer(prompt::Answer::No);
+    QTest::keyClick(w->CboExGood, Qt::Key_Tab);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Excisable Goods Name not found.\nDo you want add new one? "));
+    EXPECT_EQ(ui::ControlOfFocus(focused()), w->CboExGood);
+    EXPECT_EQ(GetFieldValue(*gcnMaster, "SELECT count(*) FROM ExGood").toInt(), 2);
+
+    prompts.answer(prompt::Answer::Yes);
+    QTest::keyClick(w->CboExGood, Qt::Key_Tab);
+    EXPECT_NE(ui::ControlOfFocus(focused()), w->CboExGood);
+    EXPECT_EQ(GetFieldValue(*gcnMaster, "SELECT ExGoodName FROM ExGood WHERE ExGoodId = 3").toQString(),
+              QStringLiteral("Machined Parts"));
+    EXPECT_EQ(w->invoice().exGoodId, 3);
+    EXPECT_GE(w->CboExGood->findText(QStringLiteral("Machined Parts")), 0);
+}
+
+TEST_F(Sales165Test, DueDaysAndDueDateFollowEachOtherAndTheInvoiceDatesFollowTheDate)
+{
+    open();
+    startNew();
+    const QDate today = QDate::currentDate();
+    typeInto(w->TxtDueDays, QStringLiteral("30"));
+    EXPECT_EQ(w->DTPDueDate->date(), today.addDays(30));
+    focus(w->DTPDueDate);
+    w->DTPDueDate->setDate(today.addDays(-2));
+    EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("-2"));
+    // A new invoice date takes the invoice and removal dates along, not the due days or due date.
+    focus(w->DTPDate);
+    w->DTPDate->setDate(today.addDays(-1));
+    EXPECT_EQ(w->DTPIssDate->date(), today.addDays(-1));
+    EXPECT_EQ(w->DTPRemDate->date(), today.addDays(-1));
+    EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("-2"));
+    EXPECT_EQ(w->DTPDueDate->date(), today.addDays(-2));
+}
+
+// A line whose product is taken away goes, however the product list was left, so that no quantity
+// or amount stays in the totals without a product.
+TEST_F(Sales165Test, EmptiedProductTakesItsLineAway)
+{
+    open();
+    startNew();
+    pickParty();
+    for (int r = 1; r <= 3; ++r)
+        typeCell(r, frmSales165::ColCode, r == 2 ? QStringLiteral("SH-25") : QStringLiteral("BR-6305"));
+    EXPECT_EQ(w->Fg->rows(), 5);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("530.00"));
+
+    // The name emptied and Enter.
+    focus(w->Fg);
+    w->Fg->moveTo(2, frmSales165::ColName);
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    ASSERT_EQ(ui::ControlOfFocus(focused()), w->CboPrd);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_Backspace);
+    ASSERT_TRUE(w->CboPrd->currentText().isEmpty());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Fg->rows(), 4);
+    EXPECT_EQ(cell(2, frmSales165::ColCode), QStringLiteral("BR-6305"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("320.00"));
+
+    // The code emptied: the same.
+    focus(w->Fg);
+    w->Fg->moveTo(1, frmSales165::ColCode);
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    ASSERT_EQ(focused(), w->Fg->textEditor());
+    QTest::keyClick(focused(), Qt::Key_Backspace);   // the whole code, selected
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(w->Fg->rows(), 3);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("160.00"));
+    const Invoice v = w->invoice();
+    ASSERT_EQ(v.lines.size(), 1u);
+    EXPECT_EQ(v.lines[0].prdId, 2);
+}
+
+TEST_F(Sales165Test, AProductNeedsAPartyAndWithTheSettingThePartysOrder)
+{
+    setNewRes1Flag(37, '1');
+    gcnYear->execute("INSERT INTO SPOrd (SPOrdId, DocPref, DocNo, NewId, OldId, DocId, DocDate, ActId) "
+                     "VALUES (1, 'SO', 1, 1, 2, 1, ?, 31), (2, 'SO', 2, 1, 2, 1, ?, 31), (3, 'SO', 3, 1, 2, 1, ?, 32)",
+                     {gFrDt, QDate::currentDate().addDays(1), gFrDt});
+    gcnYear->execute("INSERT INTO SPOrdDet (SPOrdId, SrNo, PrdId, Qty, Rate) "
+                     "VALUES (1, 1, 1, 5, 90), (2, 1, 2, 5, 150), (3, 1, 3, 5, 200)");
+    open();
+    startNew();
+    prompts.clear();
+    typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6204"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Please select customer."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Controlling message"));
+    EXPECT_TRUE(w->Fg->textEditor()->isVisible());
+    EXPECT_TRUE(cell(1, frmSales165::ColPrdId).isEmpty());
+    w->Fg->hideEditors();
+
+    pickParty();
+    const QString notInOrder = QStringLiteral("This product is not present in Sales Order. As per your setting you can "
+                                              "not make bill of a product which is not present in Sales Order.");
+    struct Case {
+        const char* code;
+        bool taken;   // ordered by the party on or before the invoice date
+    };
+    for (const Case& c : {Case{"BR-6305", false}, Case{"SH-25", false}, Case{"BR-6204", true}}) {
+        SCOPED_TRACE(c.code);
+        prompts.clear();
+        typeCell(1, frmSales165::ColCode, QString::fromLatin1(c.code));
+        if (c.taken) {
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_EQ(cell(1, frmSales165::ColPrdId), QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(prompts.last().text, notInOrder);
+            EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+            w->Fg->hideEditors();
+        }
+    }
+}
+
+TEST_F(Sales165Test, StockControlRefusesOrAsksBeforeIssuingMoreThanTheStock)
+{
+    // 12 in stock from the opening stock.
+    gcnYear->execute("INSERT INTO OpStk (NewId, OldId, PrdId, Qty) VALUES (1, 2, 2, 12)");
+    struct Case {
+        char mode;
+        QString qty;
+        std::optional<prompt::Answer> answer;   // the question's answer, when one is asked
+        QString stored;                        // the quantity the line then holds
+        QString message;
+    };
+    const QString above = QStringLiteral("The balance qty of this product is 12 and you are issuing 12.5");
+    const std::vector<Case> cases = {
+        {'1', QStringLiteral("12"), std::nullopt, QStringLiteral("12"), QString()},
+        {'1', QStringLiteral("12.50"), std::nullopt, QStringLiteral("1"), above},
+        {'2', QStringLiteral("12.5"), prompt::Answer::No, QStringLiteral("1"),
+         above + QStringLiteral("\r\rDo you want to issue more than balance stock?")},
+        {'2', QStringLiteral("12.5"), prompt::Answer::Yes, QStringLiteral("12.5"),
+         above + QStringLiteral("\r\rDo you want to issue more than balance stock?")},
+        {'0', QStringLiteral("500"), std::nullopt, QStringLiteral("500"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.mode) + " " + c.qty.toStdString());
+        setNewRes1Flag(8, c.mode);
+        open();
+        startNew();
+        pickParty();
+        typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6305"));
+        prompts.clear();
+        if (c.answer)
+            prompts.answer(*c.answer);
+        typeCell(1, frmSales165::ColQty, c.qty);
+        EXPECT_EQ(cell(1, frmSales165::ColQty), c.stored);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompts.empty());
+        } else {
+            ASSERT_FALSE(prompts.empty());
+            EXPECT_EQ(prompts.last().text, c.message);
+        }
+        if (c.answer) {
+            EXPECT_EQ(prompts.last().defaultButton, std::optional<prompt::Answer>(prompt::Answer::No));
+        }
+        w->Fg->hideEditors();
+        w.reset();
+    }
+}
+
+// The additional column's value by its mode, through the grid: rate typed, value typed, and the
+// rate a line entered by name takes from the line above.
+TEST_F(Sales165Test, AdditionalColumnFollowsItsMode)
+{
+    struct Case {
+        char mode;
+        QString addVal;      // after the additional rate 10, quantity 5, rate 20
+        QString duty;        // of assessable value = rate x quantity + additional value, at 16 %
+        QString secondLine;  // line 2 (by name, quantity 1 at 210.00) with line 1's additional rate
+    };
+    const std::vector<Case> cases = {
+        {'1', QStringLiteral("0.50"), QStringLiteral("16.08"), QStringLiteral("0.10")},
+        {'2', QStringLiteral("10.00"), QStringLiteral("17.60"), QStringLiteral("21.00")},
+        {'3', QStringLiteral("50.00"), QStringLiteral("24.00"), QStringLiteral("10.00")},
+    };
+    setNewRes1Flag(8, '0');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.mode));
+        setDocSet(docSetWith({{21, '1'}, {22, c.mode}}));
+        open();
+        startNew();
+        pickParty();
+        typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6204"));
+        typeCell(1, frmSales165::ColQty, QStringLiteral("5"));
+        typeCell(1, frmSales165::ColRate, QStringLiteral("20"));
+        typeCell(1, frmSales165::ColAddRate, QStringLiteral("10"));
+        EXPECT_EQ(cell(1, frmSales165::ColAddRate), QStringLiteral("10.00"));
+        EXPECT_EQ(cell(1, frmSales165::ColAddVal), c.addVal);
+        EXPECT_EQ(cell(1, frmSales165::ColAmount), QStringLiteral("100.00"));
+        EXPECT_EQ(cell(1, frmSales165::ColDuty), c.duty);
+        EXPECT_EQ(w->lblAdColVal->text(), c.addVal);
+        EXPECT_EQ(w->LblGross->text(), QStringLiteral("100.00"));   // the additional value is not in the gross
+
+        typeCell(2, frmSales165::ColName, QStringLiteral("Shaft EN8 25 mm"));
+        EXPECT_EQ(cell(2, frmSales165::ColAddRate), QStringLiteral("10.00"));
+        EXPECT_EQ(cell(2, frmSales165::ColAddVal), c.secondLine);
+
+        // A value typed gives the rate per unit, whatever the mode.
+        typeCell(1, frmSales165::ColQty, QStringLiteral("4"));
+        typeCell(1, frmSales165::ColAddVal, QStringLiteral("30"));
+        EXPECT_EQ(cell(1, frmSales165::ColAddRate), QStringLiteral("7.50"));
+        EXPECT_EQ(cell(1, frmSales165::ColAssValue), QStringLiteral("110.00"));
+        w.reset();
+    }
+}
+
+TEST_F(Sales165Test, RateBehindThePasswordWhenTheCompanyAsks)
+{
+    setNewRes1Flag(36, '1');
+    setNewRes1Flag(8, '0');
+    open();
+    startNew();
+    pickParty();
+    typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6204"));
+    passwordOk = false;
+    typeCell(1, frmSales165::ColRate, QStringLiteral("7"), false);
+    EXPECT_EQ(passwordAsks, 1);
+    EXPECT_EQ(cell(1, frmSales165::ColRate), QStringLiteral("90.00"));
+    EXPECT_FALSE(w->Fg->textEditor()->isVisible());
+    passwordOk = true;
+    typeCell(1, frmSales165::ColRate, QStringLiteral("75"));
+    EXPECT_EQ(passwordAsks, 2);
+    EXPECT_EQ(cell(1, frmSales165::ColRate), QStringLiteral("75.00"));
+    // Other cells ask nothing.
+    typeCell(1, frmSales165::ColQty, QStringLiteral("2"));
+    EXPECT_EQ(passwordAsks, 2);
+    EXPECT_EQ(cell(1, frmSales165::ColAmount), QStringLiteral("150.00"));
 }
 
 } // namespace
