@@ -7,6 +7,7 @@
 #include "Installer.h"
 #include "Prompt.h"
 #include "SubMainSal.h"
+#include "DocumentWindow.h"
 #include "frmSO.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
@@ -131,6 +132,26 @@ int main(int argc, char** argv)
     key(w.TxtDocNo, QStringLiteral("1"));
     settle();
     save(w, out + QStringLiteral("/order-shown.png"));
+
+    // An order made from the lines of an earlier order (definition 1 is the order's own, to challans;
+    // any offer of the party serves for the picture).
+    const long offer = gcnYear->query("SELECT min(LnkNew1Id) FROM LnkNew1").at(0, 0).toInt();
+    DocumentServices().pickLinkDefinition = [](QWidget*, const QString&, int) -> long { return 1; };
+    DocumentServices().selectPendingLines = [offer](QWidget*, long, long, const QDate&, PendingLineReceiver* r) {
+        r->ShowGrid({{1, 3, 100, 1, offer, 1}, {3, 1, 210, 2, offer, 2}});
+        return true;
+    };
+    w.cmdCancel->click();
+    w.TxtDocPrefix->setFocus();
+    w.TxtDocPrefix->clear();
+    key(w.TxtDocPrefix, QStringLiteral("SL"));
+    prompts.answer(prompt::Answer::Yes);
+    key(QApplication::focusWidget(), QString());
+    w.TxtParty->setFocus();
+    key(w.TxtParty, QStringLiteral("P001"));
+    w.CmdLink->click();
+    settle();
+    save(w, out + QStringLiteral("/order-linked.png"));
     for (const auto& s : prompts.shown())
         std::printf("box: %s | %s\n", qPrintable(s.title), qPrintable(s.text));
     return ok ? 0 : 1;
