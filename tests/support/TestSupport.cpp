@@ -4,31 +4,62 @@
 #include "Globals.h"
 #include "SubMainSal.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 namespace {
 
-// The template installation, made once per process.
+// The template installation. Keying and hashing make an installation slow to create, and every test
+// runs in a process of its own, so the template is kept on disk for the test program that made it
+// (named by its size and time, so a rebuilt program makes a new one) and shared by its later runs.
+// Processes racing to make it each build their own and the first rename wins.
+QString makeTemplate(const QString& folder)
+{
+    InstallOptions o;
+    o.folder = folder;
+    o.dbPassword = QString::fromLatin1(ProgramFolderTest::kPassword);
+    o.superUser = QString::fromLatin1(ProgramFolderTest::kSuperUser);
+    o.superUserPassword = QString::fromLatin1(ProgramFolderTest::kSuperPassword);
+    o.textPrinter = QStringLiteral("cat");
+    o.demo = true;
+    QString error;
+    if (!CreateInstallation(o, &error))
+        return error;
+    return {};
+}
+
 const QString& templateFolder()
 {
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        dir.setAutoRemove(true);
-        InstallOptions o;
-        o.folder = dir.path() + QStringLiteral("/template");
-        o.dbPassword = QString::fromLatin1(ProgramFolderTest::kPassword);
-        o.superUser = QString::fromLatin1(ProgramFolderTest::kSuperUser);
-        o.superUserPassword = QString::fromLatin1(ProgramFolderTest::kSuperPassword);
-        o.textPrinter = QStringLiteral("cat");
-        o.demo = true;
-        QString error;
-        if (!CreateInstallation(o, &error))
+    static const QString path = [] {
+        const QFileInfo exe(QCoreApplication::applicationFilePath());
+        const QString cache = QStringLiteral(BREVANT_TEST_CACHE_DIR);
+        const QString key = exe.fileName() + QLatin1Char('-') + QString::number(exe.size()) + QLatin1Char('-') +
+                            QString::number(exe.lastModified().toMSecsSinceEpoch());
+        const QString done = cache + QLatin1Char('/') + key;
+        if (QFileInfo::exists(done + QStringLiteral("/template/Installation.ini")))
+            return done + QStringLiteral("/template");
+
+        QDir().mkpath(cache);
+        const QString mine = cache + QStringLiteral("/making-") + key + QLatin1Char('-') +
+                             QString::number(QCoreApplication::applicationPid());
+        QDir(mine).removeRecursively();
+        QDir().mkpath(mine);
+        const QString error = makeTemplate(mine + QStringLiteral("/template"));
+        if (!error.isEmpty()) {
             ADD_FAILURE() << "demo installation: " << error.toStdString();
-        made = true;
-    }
-    static const QString path = dir.path() + QStringLiteral("/template");
+            return mine + QStringLiteral("/template");
+        }
+        if (!QDir().rename(mine, done))
+            QDir(mine).removeRecursively();   // another process got there first
+        // Templates of earlier builds of this program are of no more use.
+        for (const QString& old : QDir(cache).entryList({exe.fileName() + QStringLiteral("-*")}, QDir::Dirs))
+            if (old != key)
+                QDir(cache + QLatin1Char('/') + old).removeRecursively();
+        return done + QStringLiteral("/template");
+    }();
     return path;
 }
 
