@@ -1,15 +1,33 @@
 #include "ui/DatePicker.h"
 
+#include "Prompt.h"
 #include "ui/Controls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace ui {
 
 namespace {
 // Qt's own lowest date; no document is dated then.
 const QDate kEmpty(1752, 9, 14);
+
+bool isDateSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
 }
+
+// The separator the picker shows between day, month and year.
+QChar shownSeparator(const QString& format)
+{
+    for (QChar c : format)
+        if (!c.isLetter())
+            return c;
+    return QLatin1Char('/');
+}
+} // namespace
 
 DatePicker::DatePicker(QWidget* parent)
     : QDateEdit(parent)
@@ -20,6 +38,8 @@ DatePicker::DatePicker(QWidget* parent)
     setSpecialValueText(QStringLiteral(" "));
     QDateEdit::setDate(QDate::currentDate());
     connect(this, &QDateTimeEdit::dateChanged, this, [this](QDate) { emit dateChanged(date()); });
+    // Clicks into the text reach the inner editor, not this widget.
+    lineEdit()->installEventFilter(this);
 }
 
 QDate DatePicker::date() const
@@ -30,6 +50,7 @@ QDate DatePicker::date() const
 
 void DatePicker::setDate(const QDate& date)
 {
+    dropTyping();
     QDateEdit::setDate(date.isValid() && date > kEmpty ? date : kEmpty);
 }
 
@@ -46,30 +67,217 @@ bool DatePicker::isNull() const
 void DatePicker::startFromDefault()
 {
     setDate(DefaultDate());
-    // Typing starts over the day, as in a picker that held a date.
     setSelectedSection(QDateTimeEdit::DaySection);
+}
+
+// While a date is typed the editor shows the typed text as it stands; Qt's validation, which
+// reads the text section by section, is set aside so that it cannot rework it.
+void DatePicker::startTyping()
+{
+    before_ = QDateEdit::date();
+    typing_ = true;
+    parts_ = QStringList{QString()};
+    validator_ = lineEdit()->validator();
+    lineEdit()->setValidator(nullptr);
+}
+
+void DatePicker::dropTyping()
+{
+    if (!typing_)
+        return;
+    typing_ = false;
+    parts_.clear();
+    lineEdit()->setValidator(validator_);
+}
+
+void DatePicker::stopTyping(const QDate& value)
+{
+    dropTyping();
+    // Shows the value again even when it did not change.
+    QDateEdit::setDate(value);
+    selectAll();
+}
+
+QString DatePicker::typedText() const
+{
+    return parts_.join(shownSeparator(displayFormat()));
+}
+
+void DatePicker::showTyped()
+{
+    const QString text = typedText();
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(static_cast<int>(text.size()));
+}
+
+// Takes one typed character into day, month or year; false when no date can have it there.
+bool DatePicker::typeCharacter(QChar c)
+{
+    const int part = static_cast<int>(parts_.size()) - 1;
+    if (isDateSeparator(c)) {
+        if (parts_.at(part).isEmpty() || part == 2)
+            return false;
+        parts_.append(QString());
+        return true;
+    }
+    const int longest = part == 2 ? 4 : 2;
+    if (parts_.at(part).size() == longest) {
+        if (part == 2)
+            return false;
+        parts_.append(QString());
+        return typeCharacter(c);
+    }
+    const QString next = parts_.at(part) + c;
+    if (part < 2 && next.size() == 2) {
+        const int value = next.toInt();
+        if (value < 1 || value > (part == 0 ? 31 : 12))
+            return false;
+    }
+    parts_[part] = next;
+    return true;
+}
+
+void DatePicker::backspace()
+{
+    if (parts_.last().isEmpty() && parts_.size() > 1)
+        parts_.removeLast();
+    else
+        parts_.last().chop(1);
+    if (parts_.size() == 1 && parts_.first().isEmpty())
+        stopTyping(before_);
+    else
+        showTyped();
+}
+
+void DatePicker::refuse(const QString& typed)
+{
+    stopTyping(before_);
+    prompt::message(QStringLiteral("\"%1\" is not a date: type the day, the month and the year as %2.")
+                        .arg(typed, displayFormat().toLower()),
+                    prompt::Icon::Information, QStringLiteral("Validation message"));
+}
+
+bool DatePicker::finishTyping()
+{
+    if (!typing_)
+        return true;
+    QDate typed;
+    if (parts_.size() == 3 && parts_.at(2).size() == 4)
+        typed = QDate(parts_.at(2).toInt(), parts_.at(1).toInt(), parts_.at(0).toInt());
+    if (!typed.isValid() || typed <= kEmpty || typed > maximumDate()) {
+        refuse(typedText());
+        return false;
+    }
+    stopTyping(typed);
+    return true;
+}
+
+bool DatePicker::event(QEvent* e)
+{
+    // Escape while typing drops the typing; it is not the window's Escape then.
+    if (e->type() == QEvent::ShortcutOverride && typing_ && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        e->accept();
+        return true;
+    }
+    return QDateEdit::event(e);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* e)
 {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QChar c = e->text().size() == 1 ? e->text().at(0) : QChar();
+    if (!isReadOnly() && mods == Qt::NoModifier && (c.isDigit() || (typing_ && isDateSeparator(c)))) {
+        if (!typing_)
+            startTyping();
+        if (!typeCharacter(c))
+            QApplication::beep();
+        else if (parts_.size() == 3 && parts_.at(2).size() == 4)
+            finishTyping();
+        else
+            showTyped();
+        e->accept();
+        return;
+    }
+    if (typing_) {
+        if (e->key() == Qt::Key_Backspace) {
+            backspace();
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            stopTyping(before_);
+            e->accept();
+            return;
+        }
+        // Any other key takes the typed date first; a refused one keeps the key from acting.
+        if (!finishTyping()) {
+            e->accept();
+            return;
+        }
+    }
     if (isNull() && !isReadOnly()) {
         const int k = e->key();
-        const bool steps = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
-        const bool digit = !e->text().isEmpty() && e->text().at(0).isDigit();
-        if (steps || digit) {
+        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown) {
             startFromDefault();
-            if (steps)
-                return; // the first step shows the default date itself
+            return; // the first step shows the default date itself
         }
     }
     QDateEdit::keyPressEvent(e);
+    // Qt leaves one section selected after Enter; the next date typed replaces the whole one.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        selectAll();
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) {
+        if (typing_ && !finishTyping())
+            return true;
+        // The click that brought the focus leaves the whole date selected, as Tab does.
+        if (selectOnClick_) {
+            selectOnClick_ = false;
+            selectAll();
+            return true;
+        }
+    }
+    return QDateEdit::eventFilter(watched, e);
 }
 
 void DatePicker::mousePressEvent(QMouseEvent* e)
 {
+    selectOnClick_ = false;
+    if (typing_ && !finishTyping())
+        return;
     if (isNull() && !isReadOnly())
         startFromDefault();
     QDateEdit::mousePressEvent(e);
+}
+
+void DatePicker::focusInEvent(QFocusEvent* e)
+{
+    QDateEdit::focusInEvent(e);
+    const Qt::FocusReason reason = e->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    selectAll();
+    selectOnClick_ = reason == Qt::MouseFocusReason;
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* e)
+{
+    selectOnClick_ = false;
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        finishTyping();
+    QDateEdit::focusOutEvent(e);
+}
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    // Tab leaves the picker as Enter does; day, month and year are not stops of their own.
+    if (!finishTyping())
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 } // namespace ui

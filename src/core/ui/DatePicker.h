@@ -2,13 +2,21 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QStringList>
 
 namespace ui {
 
 // A date editor shown as dd-MM-yyyy that can also hold no date. The empty state is kept as the
 // editor's minimum date, shown blank; read the value through this class (a plain QDateEdit
-// pointer would see that minimum date). A user who starts typing, stepping or opening the
-// calendar in an empty picker starts from the default date of a new document.
+// pointer would see that minimum date). A user who starts stepping or opening the calendar in an
+// empty picker starts from the default date of a new document.
+//
+// Typing: the whole date is selected when the picker takes the focus, and a digit typed from
+// wherever the caret is starts a new date, taken as day, month and year: eight digits (ddmmyyyy) or
+// with separators ("5/6/2026", "05-06-2026"). A digit that no date can have there is not taken.
+// Once the year has four digits the picker holds exactly that date, or tells the user that it is
+// not a date and keeps its earlier one. A date left unfinished is refused the same way when the
+// user moves on. Escape drops what was typed; Tab moves on as Enter does.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -16,21 +24,48 @@ public:
 
     // The date, or a null QDate when the picker holds none.
     QDate date() const;
-    // A null or invalid date empties the picker.
+    // A null or invalid date empties the picker. Drops a date being typed.
     void setDate(const QDate& date);
     void clear() override;
     bool isNull() const;
+
+    // Whether a date is being typed.
+    bool isTyping() const { return typing_; }
+    // Ends the typing: true when nothing was being typed or it was a whole date (the picker now
+    // holds it); false, after telling the user, when it was not (the picker holds its earlier
+    // date again, selected for another try). The window's keys run it before the focus leaves, so
+    // that a check of the picker sees the typed date.
+    bool finishTyping();
 
 signals:
     // Emitted with the new value; a null QDate when the picker was emptied.
     void dateChanged(const QDate& date);
 
 protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void startFromDefault();
+    void startTyping();
+    bool typeCharacter(QChar c);
+    void backspace();
+    void showTyped();
+    void stopTyping(const QDate& value);
+    void dropTyping();
+    void refuse(const QString& typedText);
+    QString typedText() const;
+
+    bool typing_ = false;
+    const QValidator* validator_ = nullptr;   // the editor's own, set aside while typing
+    QStringList parts_;          // day, month, year as typed so far
+    QDate before_;               // the value before the typing (the empty state's date included)
+    bool selectOnClick_ = false; // the focus came by a click into the date
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "Prompt.h"
 #include "ui/Controls.h"
+#include "ui/DatePicker.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -82,6 +83,16 @@ QWidget* FormOf(QWidget* w)
             return w;
         if (w->isWindow())
             return nullptr;
+    }
+    return nullptr;
+}
+
+// The date picker a focus widget belongs to, when a date is being typed into it.
+DatePicker* TypingPicker(QWidget* w)
+{
+    for (int up = 0; w && up < 2; ++up, w = w->parentWidget()) {
+        if (auto* picker = qobject_cast<DatePicker*>(w))
+            return picker->isTyping() ? picker : nullptr;
     }
     return nullptr;
 }
@@ -250,7 +261,7 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
         return false;
 
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (FieldAbove(w)) {
+        if (FieldAbove(w) || TypingPicker(w)) {
             const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
             if (!mayLeave(w, NextInTabOrder(w, forward)))
                 return true;
@@ -348,6 +359,19 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
 {
     if (!from)
         return true;
+    // A date being typed is taken, or refused, before the focus leaves its picker, and so before
+    // the picker's own check reads the date.
+    if (DatePicker* picker = TypingPicker(from); picker && !(target && (target == picker || picker->isAncestorOf(target)))) {
+        QPointer<QWidget> guard(from);
+        if (!picker->finishTyping()) {
+            if (guard && QApplication::focusWidget() != guard) {
+                restoring_ = true;
+                guard->setFocus(Qt::OtherFocusReason);
+                restoring_ = false;
+            }
+            return false;
+        }
+    }
     QWidget* field = FieldAbove(from);
     if (!field)
         return true;

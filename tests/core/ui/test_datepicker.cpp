@@ -1,0 +1,187 @@
+// Dates typed into a date picker, as a clerk types them all day: digits or with separators, from
+// wherever the caret is; the whole date selected when the picker takes the focus.
+
+#include "Globals.h"
+#include "Prompt.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+// A code box, the picker and a note box; Escape is the window's (as its Close button's). The
+// picker's check (as a window's Validate event) records the date it saw.
+struct DateWindow {
+    QWidget form;
+    QLineEdit* code = new QLineEdit(&form);
+    ui::DatePicker* date = new ui::DatePicker(&form);
+    QLineEdit* note = new QLineEdit(&form);
+    QShortcut* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
+    int escapes = 0;
+    QDate checked;
+
+    explicit DateWindow(const QString& format)
+    {
+        auto* layout = new QVBoxLayout(&form);
+        for (QWidget* w : std::initializer_list<QWidget*>{code, date, note})
+            layout->addWidget(w);
+        date->setDisplayFormat(format);
+        date->setDate(QDate(2026, 4, 1));
+        QObject::connect(escape, &QShortcut::activated, [this] { ++escapes; });
+        ui::InstallFormKeys(&form);
+        ui::SetFieldCheck(date, [this] {
+            checked = date->date();
+            return true;
+        });
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    QLineEdit* edit() const { return date->findChild<QLineEdit*>(); }
+    QWidget* focused() const { return QApplication::focusWidget() ? ui::ControlOfFocus(QApplication::focusWidget()) : nullptr; }
+};
+
+enum class Start { FromCode, ByTab, ByClick, CaretAtTheEnd, InTheYear };
+
+struct TypedDate {
+    const char* what;
+    const char* format;
+    Start start;
+    const char* typed;
+    QDate expected;   // invalid: refused, the earlier date stays
+};
+
+const TypedDate kTypedDates[] = {
+    {"digits after the focus came from code", "dd/MM/yyyy", Start::FromCode, "05062026", QDate(2026, 6, 5)},
+    {"separators over the selection", "dd/MM/yyyy", Start::ByTab, "05/06/2026", QDate(2026, 6, 5)},
+    {"one-digit day and month", "dd/MM/yyyy", Start::ByTab, "5/6/2026", QDate(2026, 6, 5)},
+    {"another separator than shown", "dd/MM/yyyy", Start::ByTab, "05-06-2026", QDate(2026, 6, 5)},
+    {"from the year section", "dd/MM/yyyy", Start::InTheYear, "07082026", QDate(2026, 8, 7)},
+    {"from the end of the text", "dd-MM-yyyy", Start::CaretAtTheEnd, "31122026", QDate(2026, 12, 31)},
+    {"after a click into the date", "dd-MM-yyyy", Start::ByClick, "29022028", QDate(2028, 2, 29)},
+    {"a day the month does not have", "dd/MM/yyyy", Start::ByTab, "31022026", QDate()},
+    {"no such leap day", "dd/MM/yyyy", Start::ByTab, "29022027", QDate()},
+};
+
+void PrintTo(const TypedDate& c, std::ostream* os)
+{
+    *os << c.what << " (" << c.typed << ")";
+}
+
+class DatePickerTyping : public ::testing::TestWithParam<TypedDate> {
+protected:
+    prompt::ScriptedPrompt prompts;
+};
+
+} // namespace
+
+TEST_P(DatePickerTyping, GivesExactlyTheTypedDateOrARefusal)
+{
+    const TypedDate& c = GetParam();
+    DateWindow w(QString::fromLatin1(c.format));
+    w.code->setFocus(Qt::OtherFocusReason);
+    switch (c.start) {
+    case Start::FromCode:
+        w.date->setFocus(Qt::OtherFocusReason);
+        break;
+    case Start::ByTab:
+        QTest::keyClick(w.code, Qt::Key_Tab);
+        break;
+    case Start::ByClick:
+        QTest::mouseClick(w.edit(), Qt::LeftButton, {}, QPoint(4, w.edit()->height() / 2));
+        break;
+    case Start::CaretAtTheEnd:
+        w.date->setFocus(Qt::OtherFocusReason);
+        w.edit()->setCursorPosition(w.edit()->text().size());
+        break;
+    case Start::InTheYear:
+        w.date->setFocus(Qt::OtherFocusReason);
+        w.date->setSelectedSection(QDateTimeEdit::YearSection);
+        break;
+    }
+    ASSERT_EQ(w.focused(), w.date);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+
+    if (c.expected.isValid()) {
+        EXPECT_EQ(w.date->date(), c.expected);
+        EXPECT_TRUE(prompts.empty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.focused(), w.note);
+        EXPECT_EQ(w.date->date(), c.expected) << "leaving keeps it";
+        EXPECT_EQ(w.checked, c.expected) << "the picker's check sees the typed date";
+    } else {
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().text.contains(QString::fromLatin1(c.typed).left(2))) << prompts.last().text.toStdString();
+        EXPECT_EQ(prompts.last().title, "Validation message");
+        EXPECT_EQ(w.date->date(), QDate(2026, 4, 1));
+        EXPECT_EQ(w.focused(), w.date);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DatePickerTyping, ::testing::ValuesIn(kTypedDates),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(DatePickerKeys, AnUnfinishedDateIsRefusedAndTheFocusStays)
+{
+    prompt::ScriptedPrompt prompts;
+    DateWindow w(QStringLiteral("dd/MM/yyyy"));
+    w.date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.date, QStringLiteral("0506"));
+    EXPECT_TRUE(prompts.empty()) << "nothing is said while typing";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains("dd/mm/yyyy")) << prompts.last().text.toStdString();
+    EXPECT_EQ(w.focused(), w.date);
+    EXPECT_EQ(w.date->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(w.edit()->selectedText(), w.edit()->text()) << "ready to be typed again";
+
+    // A digit that no date can have is not taken: "35" stays "3", and the rest completes it.
+    prompts.clear();
+    QTest::keyClicks(w.date, QStringLiteral("351122026"));
+    EXPECT_EQ(w.date->date(), QDate(2026, 12, 31));
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST(DatePickerKeys, TheWholeDateIsSelectedWhenThePickerTakesTheFocus)
+{
+    DateWindow w(QStringLiteral("dd/MM/yyyy"));
+    w.code->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.code, Qt::Key_Tab);
+    EXPECT_EQ(w.edit()->selectedText(), QStringLiteral("01/04/2026"));
+
+    w.code->setFocus(Qt::OtherFocusReason);
+    w.date->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(w.edit()->selectedText(), QStringLiteral("01/04/2026"));
+
+    w.code->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(w.edit(), Qt::LeftButton, {}, QPoint(w.edit()->width() - 4, w.edit()->height() / 2));
+    ASSERT_EQ(w.focused(), w.date);
+    EXPECT_EQ(w.edit()->selectedText(), QStringLiteral("01/04/2026"));
+
+    // Tab leaves the picker as Enter does; it does not step through the day, month and year.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w.focused(), w.note);
+}
+
+TEST(DatePickerKeys, EscapeWhileTypingDropsTheTypingOnly)
+{
+    DateWindow w(QStringLiteral("dd/MM/yyyy"));
+    w.date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.date, QStringLiteral("0506"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(w.escapes, 0);
+    EXPECT_EQ(w.date->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(w.edit()->text(), QStringLiteral("01/04/2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(w.escapes, 1) << "with nothing typed Escape is the window's";
+}
