@@ -81,7 +81,7 @@ frmDC164::frmDC164(QWidget* parent)
                      {QStringLiteral("Do you want to add new delivery challan?"), QStringLiteral("Last DC of the series"),
                       QStringLiteral("First DC of the series"), QStringLiteral("Search DC")},
                      parent),
-      store_(std::make_unique<ChallanStore>())
+      store_(std::make_unique<ChallanStore>()), accounts_(this)
 {
     setObjectName(QStringLiteral("frmDC164"));
     buildFields();
@@ -253,7 +253,7 @@ void frmDC164::resetFields()
     sttsId_ = kSttsIdNormal;
     isLinkedDoc_ = false;
     linkRowsLoaded_ = false;
-    addingAccount_ = false;
+    accounts_.reset();
     drawnOn_ = false;
     sf1Id_ = mdlDefMId_ = lnkTrn1Id_ = 0;
     agQDefId_ = 0;
@@ -415,84 +415,28 @@ DeliveryChallan frmDC164::challan() const
 
 // ---- party and customer ---------------------------------------------------------------------
 
+AccountBoxes::Pair frmDC164::accountPair(bool customer) const
+{
+    if (customer)
+        return {TxtCustomer, CboCustomer, QStringLiteral("There is no customer with this code."),
+                QStringLiteral("There is no party with this name."), false};
+    return {TxtParty, CboParty, QStringLiteral("There is no account with this code."),
+            QStringLiteral("There is no account with this name."), true};
+}
+
+// A challan made from links keeps its party: its boxes skip their checks.
 bool frmDC164::SetAccountByCode(bool customer)
 {
-    QLineEdit* code = customer ? TxtCustomer : TxtParty;
-    QComboBox* name = customer ? CboCustomer : CboParty;
-    if ((!customer && sttsId_ == kSttsIdLinked) || code->text().isEmpty())
+    if (!customer && sttsId_ == kSttsIdLinked)
         return true;
-    const QString refusal = customer ? QStringLiteral("There is no customer with this code.")
-                                     : QStringLiteral("There is no account with this code.");
-    const auto a = gcnMaster ? AccountByCode(*gcnMaster, gNewId, code->text()) : std::nullopt;
-    if (!a) {
-        prompt::message(refusal, prompt::Icon::None, QString());
-        return false;
-    }
-    if (!a->partyType) {
-        prompt::message(refusal, prompt::Icon::None, QString());
-        setTagId(code, 0);
-        name->setEditText(QString());
-        return false;
-    }
-    setTagId(code, a->actId);
-    name->setEditText(a->name);
-    return true;
+    return accounts_.SetAccountByCode(accountPair(customer));
 }
 
 bool frmDC164::SetAccountByName(bool customer)
 {
-    QLineEdit* code = customer ? TxtCustomer : TxtParty;
-    QComboBox* name = customer ? CboCustomer : CboParty;
     if (!customer && sttsId_ == kSttsIdLinked)
         return true;
-    const QString text = name->currentText();
-    if (text.isEmpty()) {
-        code->clear();
-        setTagId(code, 0);
-        addingAccount_ = false;
-        return true;
-    }
-    auto accept = [&](const AccountInfo& a) {
-        if (addingAccount_ && name->findText(text.toUpper(), Qt::MatchFixedString) < 0) {
-            if (customer)
-                name->addItem(text.toUpper());
-            else
-                ui::AddItem(name, text.toUpper(), a.actId);
-            name->setEditText(text.toUpper());
-        }
-        addingAccount_ = false;
-        code->setText(a.code);
-        setTagId(code, a.actId);
-        return true;
-    };
-    auto a = gcnMaster ? AccountByName(*gcnMaster, gNewId, text) : std::nullopt;
-    if (a && a->partyType)
-        return accept(*a);
-
-    const QString question = (customer ? QStringLiteral("There is no party with this name.")
-                                       : QStringLiteral("There is no account with this name."))
-        + QStringLiteral("\n Do you want to add new one?");
-    if (prompt::question(question, prompt::Buttons::YesNo, QString()) != prompt::Answer::Yes) {
-        if (a) {
-            code->clear();
-            setTagId(code, 0);
-        }
-        addingAccount_ = false;
-        return false;
-    }
-    addingAccount_ = true;
-    // The account master comes up modally, so the focus cannot be caught between two windows; once
-    // the user has saved the account there, the name is taken at once.
-    const auto& add = DocumentServices().addNewAccount;
-    if (add && gcnMaster) {
-        const long newId = add(this, text.toUpper(), AccountGroupName(*gcnMaster, NewPartyGrpId));
-        if (newId > 0) {
-            a = AccountById(*gcnMaster, newId);
-            if (a && a->partyType)
-                return accept(*a);
-        }
-    }
-    return false;
+    return accounts_.SetAccountByName(accountPair(customer));
 }
 
 // ---- Load from Link and the copy from another company ----------------------------------------

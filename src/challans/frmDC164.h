@@ -5,6 +5,7 @@
 // document-window frame. What the user enters is read into a DeliveryChallan; ChallanCalc does the
 // arithmetic and checks, ChallanStore the reading and writing.
 
+#include "AccountBoxes.h"
 #include "Challan.h"
 #include "ChallanStore.h"
 #include "ChallanCalc.h"
@@ -111,6 +112,7 @@ private:
     void lockLinked(const LinkFillResult& r);
 
     // Header look-ups (the party and customer boxes).
+    AccountBoxes::Pair accountPair(bool customer) const;
     bool SetAccountByCode(bool customer);
     bool SetAccountByName(bool customer);
 
@@ -138,12 +140,12 @@ private:
     bool SetLinePacking(int row, const QString& text);
 
     std::unique_ptr<ChallanStore> store_;
+    AccountBoxes accounts_;
     double net_ = 0;
     QString sttsId_ = kSttsIdNormal;
     bool isLinkedDoc_ = false;
     bool linkRowsLoaded_ = false;
     bool strictFields_ = false;
-    bool addingAccount_ = false;
     bool drawnOn_ = false;
     long sf1Id_ = 0;
     long mdlDefMId_ = 0;
