@@ -3,7 +3,6 @@
 #include "Format.h"
 #include "Globals.h"
 #include "InvoiceCalc.h"
-#include "InvoiceDisplay.h"
 #include "InvoiceStore.h"
 #include "InvoiceLookups.h"
 #include "InvoiceSettings.h"
@@ -1630,8 +1629,8 @@ bool frmSales165::ShowDocument(long id)
     std::optional<Invoice> stored = store_->LoadInvoice(id, settings_, &notices);
     if (!stored)
         return false;
-    Invoice& v = *stored;
-    ShowStoredTotals(v);
+    // The store gives the footer as saved and its totals added up again; the engine is not run.
+    const Invoice& v = *stored;
     writingFooter_ = true;
     LblGross->clear();
     LblNet->clear();
