@@ -11,11 +11,13 @@
 #include "SubMainSal.h"
 #include "UserMngSal.h"
 #include "WindowRegistry.h"
+#include "ui/FormKeys.h"
 #include "frmAbout.h"
 #include "frmChangePwd.h"
 #include "frmLoginSal.h"
 #include "frmSelAccSal.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -320,8 +322,61 @@ void MDISal::buildStatusBar()
     shell::SetStatusPanel(this, 3, QStringLiteral("User: Not log in"));
 }
 
+QWidget* MDISal::childMnemonic(const QKeyEvent* key) const
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || QApplication::activePopupWidget())
+        return nullptr;
+    const QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+    if (!sub || !sub->widget() || sub->isMinimized())
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key->key())));
+    const auto children = sub->widget()->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            text = label->text();
+        else
+            continue;
+        if (!w->isVisible() || !w->isEnabled() || QKeySequence::mnemonic(text) != pressed)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !(label->buddy()->isVisible() && label->buddy()->isEnabled()))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+void MDISal::runMnemonic(QWidget* target)
+{
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        QWidget* field = label->buddy();
+        if (ui::MayLeaveFocusFor(field))
+            field->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (ui::MayLeaveFocusFor(target))
+        static_cast<QAbstractButton*>(target)->click();
+}
+
 bool MDISal::eventFilter(QObject* watched, QEvent* event)
 {
+    // The active child window's mnemonics win over the menus' letters (Alt+E is the window's Edit,
+    // not the Entries menu): the key is claimed before Qt's shortcuts see it, then carried out.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // Only the key's first stop: an ignored key travels on to the parents.
+        if (w && w->window() == this && (QApplication::focusWidget() == w || (!QApplication::focusWidget() && w == this))) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (QWidget* target = childMnemonic(key)) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress)
+                    runMnemonic(target);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         const QString text = k->text();

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -76,6 +77,10 @@ private:
     void selectCompany();
     void exitProgram();
     void toolbarClicked();
+    // The button or labelled field of the active child window whose mnemonic the key is; nullptr
+    // when it has none.
+    QWidget* childMnemonic(const QKeyEvent* key) const;
+    void runMnemonic(QWidget* target);
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolbar_ = nullptr;

@@ -5,13 +5,18 @@
 
 #include "Globals.h"
 #include "MKChkRgt.h"
+#include "ShellForms.h"
 #include "SubMainSal.h"
 #include "WindowRegistry.h"
 #include "frmLoginSal.h"
 #include "frmSelAccSal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -485,4 +490,60 @@ TEST_F(MainWindowTest, ShortcutsAndCaptionsAreTheMenuTree)
     EXPECT_EQ(main.menuAction("mnuSalRptSum2")->text(), "Sales Report ");
     EXPECT_EQ(main.menuAction("nmuDCRptSum2")->text(), "Delivery Challan Report - &Summary");
     EXPECT_EQ(main.menuAction("mnuImpDat1")->text(), "&Import Date");
+}
+
+// ---- Mnemonics of the active window ------------------------------------------------------------
+
+// A document window's buttons share letters with the menus (Alt+E Edit and "&Entries", Alt+R and
+// "&Reports", Alt+M and "&Main"): while it is the active window its own buttons win.
+TEST_F(MainWindowTest, TheActiveWindowsMnemonicsWinOverTheMenus)
+{
+    MDISal& main = asSuperUser(1);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* document = new QWidget;
+    document->setWindowTitle("Document");
+    auto* layout = new QVBoxLayout(document);
+    auto* party = new QLineEdit(document);
+    auto* note = new QLineEdit(document);
+    auto* noteLabel = new QLabel("&Main note", document);
+    noteLabel->setBuddy(note);
+    auto* edit = new QPushButton("&Edit", document);
+    auto* refresh = new QPushButton("&Refresh", document);
+    for (QWidget* w : std::initializer_list<QWidget*>{party, noteLabel, note, edit, refresh})
+        layout->addWidget(w);
+    int edits = 0;
+    int refreshes = 0;
+    QObject::connect(edit, &QPushButton::clicked, [&] { ++edits; });
+    QObject::connect(refresh, &QPushButton::clicked, [&] { ++refreshes; });
+    main.AddChildWindow(document);
+    Settle();
+    party->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), party);
+
+    QTest::keyClick(party, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(refreshes, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), note) << "a label's letter moves to its field";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // A button that cannot be pressed leaves its letter to the menu.
+    edit->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(edits, 1);
+    auto* entries = main.findChild<QMenu*>("mnuEnt0");
+    ASSERT_NE(entries, nullptr);
+    EXPECT_TRUE(entries->isVisible()) << "the Entries menu opens";
+    entries->close();
+    Settle();
+
+    // Once the document window is gone its letters are no longer claimed.
+    shell::CloseForm(document);
+    Settle();
+    EXPECT_EQ(main.mdiArea()->activeSubWindow(), nullptr);
+    QTest::keyClick(&main, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(refreshes, 1);
 }

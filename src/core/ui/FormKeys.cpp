@@ -512,6 +512,14 @@ bool HasFieldCheck(const QWidget* field)
     return HolderOf(field) != nullptr;
 }
 
+bool MayLeaveFocusFor(QWidget* target)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == target)
+        return true;
+    return FormFilter::instance().mayLeave(focus, target);
+}
+
 void SetCausesValidation(QWidget* control, bool causes)
 {
     control->setProperty(kCausesProperty, causes);

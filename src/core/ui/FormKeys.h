@@ -52,6 +52,10 @@ bool FocusNext(QWidget* from);
 // removes the veto. Focus set from code is not checked.
 void SetFieldCheck(QWidget* field, std::function<bool()> check);
 bool HasFieldCheck(const QWidget* field);
+// What a mnemonic of `target` runs before it acts: the check of the field that has the focus (and
+// the taking of a date being typed there). False when the field refuses to be left. For code that
+// carries out a control's mnemonic itself.
+bool MayLeaveFocusFor(QWidget* target);
 // Controls that do not cause validation (Cancel, Close) take the focus or a click without running
 // the check of the field left. Every control causes validation unless marked here.
 void SetCausesValidation(QWidget* control, bool causes);
