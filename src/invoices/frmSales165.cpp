@@ -965,7 +965,8 @@ void frmSales165::footerKey(int code, QKeyEvent* e, bool& drop)
 
 void frmSales165::footerChanged(int code)
 {
-    if (writingFooter_)
+    // Only typing recomputes: the window's own writes, and the clearing of the window, do not.
+    if (writingFooter_ || !footerBox(code)->hasFocus())
         return;
     InvoiceFooter f;
     readFooter(f);
@@ -1021,7 +1022,7 @@ void frmSales165::taxOptionClicked(bool vat)
 
 void frmSales165::dutyRateChanged()
 {
-    if (writingFooter_ || num(LblGross) == 0)
+    if (writingFooter_ || !txtDutyRate->hasFocus() || num(LblGross) == 0)
         return;
     Invoice inv = invoice();
     const FooterOutcome o = ChangeDutyRate(inv, num(txtDutyRate), settings_);

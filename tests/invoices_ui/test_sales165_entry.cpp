@@ -504,4 +504,45 @@ TEST_F(Sales165Test, RateBehindThePasswordWhenTheCompanyAsks)
     EXPECT_EQ(cell(1, frmSales165::ColAmount), QStringLiteral("150.00"));
 }
 
+TEST_F(Sales165Test, GridKeysMoveTheCursorAndGuardTheCells)
+{
+    setNewRes1Flag(8, '0');
+    open();
+    startNew();
+    pickParty();
+    // A cell right of the name needs a product first.
+    prompts.clear();
+    typeCell(1, frmSales165::ColQty, QStringLiteral("5"), false);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Please select the product first."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation message"));
+    EXPECT_FALSE(w->Fg->textEditor()->isVisible());
+
+    typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6204"));
+    // Enter on the name of a product line goes on to the packages; on the remark to the next line.
+    focus(w->Fg);
+    w->Fg->moveTo(1, frmSales165::ColName);
+    QTest::keyClick(w->Fg, Qt::Key_Return);
+    EXPECT_EQ(w->Fg->col(), frmSales165::ColPackNos);
+    w->Fg->moveTo(1, frmSales165::ColRemark);
+    QTest::keyClick(w->Fg, Qt::Key_Return);
+    EXPECT_EQ(w->Fg->row(), 2);
+    EXPECT_EQ(w->Fg->col(), frmSales165::ColCode);
+    // On the name of the blank entry row it leaves the grid.
+    w->Fg->moveTo(2, frmSales165::ColName);
+    QTest::keyClick(w->Fg, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_NE(focused(), static_cast<QWidget*>(w->Fg));
+
+    // Delete on a product line asks, No the default; Yes removes it and the totals follow.
+    focus(w->Fg);
+    w->Fg->moveTo(1, frmSales165::ColName);
+    prompts.clear();
+    prompts.answer(prompt::Answer::Yes);
+    QTest::keyClick(w->Fg, Qt::Key_Delete);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to delete the product?"));
+    EXPECT_EQ(w->Fg->rows(), 2);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("0.00"));
+}
+
 } // namespace
