@@ -43,16 +43,18 @@ std::vector<shell::SearchDocRow> LoadOrderSearchRows(db::Connection& year, db::C
 
 namespace {
 
-// Fills one of the order searches; false (only Cancel left) when there is nothing to pick.
-bool fill(QTreeWidget* list, long& firstId, bool withParty)
+// Fills one of the order searches: every order, or (the schedule's choice) the orders of open
+// quantities with their party. False (only Cancel left) when there is nothing to pick.
+bool fill(QTreeWidget* list, long& firstId, bool openWithParty)
 {
+    const bool withParty = openWithParty;
     list->clear();
     firstId = 0;
     std::vector<shell::SearchDocRow> rows;
     try {
         if (gcnYear && gcnMaster)
             rows = LoadOrderSearchRows(*gcnYear, withParty ? gcnMaster.get() : nullptr, gNewId, gOldId, gCallDocId,
-                                       withParty);
+                                       openWithParty);
     } catch (const db::DbError& e) {
         ShowDbError(e);
         return false;

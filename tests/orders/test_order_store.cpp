@@ -11,7 +11,10 @@
 #include "SubMainSal.h"
 #include "lookups/PendingBalance.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 
 #include <array>
@@ -526,6 +529,35 @@ TEST_F(OrderStoreTest, OrderSearchesListTheCompanysOrdersByPrefixAndNumber)
     ASSERT_EQ(openOnly.size(), 1u);
     EXPECT_EQ(openOnly[0].docNoText(), QStringLiteral("SO  1"));
     EXPECT_EQ(openOnly[0].partyName, QStringLiteral("Sunrise Engineering Co."));
+}
+
+TEST_F(OrderStoreTest, SearchDialogsReturnThePickOrNothing)
+{
+    const SavedOrder b = save(makeOrder({{1, 1, 95}}, QStringLiteral("1"), QStringLiteral("B")));
+    save(makeOrder({{1, 1, 95}}, QStringLiteral("1"), QStringLiteral("A")));
+    const long a = gcnYear->query("SELECT SPOrdId FROM SPOrd WHERE DocPref = 'A'").at(0, 0).toInt();
+    // Ok at once: the first order in prefix and number order.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dlg = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(dlg, "accept");
+    });
+    EXPECT_EQ(frmSearchSO::Pick(1), a);
+    EXPECT_EQ(gPickedId, a);
+    EXPECT_EQ(gCallDocId, 1);
+    QTimer::singleShot(0, [] {
+        if (QWidget* dlg = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(dlg, "reject");
+    });
+    EXPECT_EQ(frmSearchSO::Pick(1), 0);
+    EXPECT_NE(b.spOrdId, a);
+
+    // No order of open quantities: the schedule's choice says so and offers only Cancel.
+    frmSrchOrder choice;
+    choice.FillList();
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no Document."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Search for Document"));
+    EXPECT_FALSE(choice.cmdDoc[0]->isEnabled());
+    EXPECT_EQ(choice.windowTitle(), QStringLiteral("Search for Order"));
 }
 
 TEST_F(OrderStoreTest, PrintHandsTheOrderTemplateWithTheOrderAndItsTerms)
