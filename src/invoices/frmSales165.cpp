@@ -1835,13 +1835,14 @@ long frmSales165::runSearchDialog()
 
 void frmSales165::showPrintDialog()
 {
-    const auto format = GetRptFileHdng(DocIdSales165, 1);
-    if (format[0].isEmpty()) {
+    // The bill's template: the graphics print format of the kind, when its file is there.
+    const QString templateName = GetRptFile(DocIdSales165);
+    if (templateName.isEmpty()) {
         prompt::message(QStringLiteral("Please set Report File"), prompt::Icon::Information, kValidationMessageCap);
         return;
     }
     report::ReportRequest r;
-    r.templateName = format[0];
+    r.templateName = templateName;
     r.title = QStringLiteral("Report View");
     r.selectionFormula = QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(gPrintTrnId);
     r.formulas = {{QStringLiteral("CompName"), gCompName},
@@ -1856,9 +1857,9 @@ void frmSales165::showPrintDialog()
                   {QStringLiteral("RptHdng1"), QStringLiteral("Original")},
                   {QStringLiteral("RIW"), gAmtWords + QStringLiteral(" only")}};
     // The year file serves the invoice's own tables, the master file the names behind it.
-    const int masterSlots = format[0].compare(QStringLiteral("RptSalCom1.rpt"), Qt::CaseInsensitive) == 0 ? 4
-        : format[0].compare(QStringLiteral("RptSalEx2.rpt"), Qt::CaseInsensitive) == 0                  ? 5
-                                                                                                          : 9;
+    const int masterSlots = templateName.compare(QStringLiteral("RptSalCom1.rpt"), Qt::CaseInsensitive) == 0 ? 4
+        : templateName.compare(QStringLiteral("RptSalEx2.rpt"), Qt::CaseInsensitive) == 0                  ? 5
+                                                                                                            : 9;
     r.dataFiles = {gYearDbPath, gYearDbPath};
     for (int i = 0; i < masterSlots; ++i)
         r.dataFiles << gMasterDbPath;

@@ -201,12 +201,26 @@ TEST_F(Sales165StoredTest, ARolledBackSaveKeepsTheInvoiceAndTheRetryWritesItOnce
 
 TEST_F(Sales165StoredTest, PrintHandsTheSavedInvoiceToTheReportRunner)
 {
+    // Without the template's file: the window's one message, nothing printed.
+    open();
+    enterInvoice();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    prompts.clear();
+    QTest::mouseClick(w->CmdPrint, Qt::LeftButton);
+    EXPECT_EQ(shownTexts(), std::vector<QString>{QStringLiteral("Please set Report File")});
+    EXPECT_TRUE(runner.requests().empty());
+    w.reset();
+
     QDir(folder()).mkpath(QStringLiteral("Reports"));
     QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptSalEx2.rpt")));
     ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
     rpt.close();
     open();
-    enterInvoice();
+    startNew(QStringLiteral("B"));
+    pickParty();
+    typeInto(w->TxtCnge, QStringLiteral("C001"));
+    typeInto(w->TxtCustCode, QStringLiteral("C002"));
+    typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6305"));
     QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
     ASSERT_EQ(runner.requests().size(), 1u);
     const long spId = w->lngTrnId();
