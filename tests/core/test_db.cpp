@@ -179,8 +179,11 @@ TEST(Database, FailuresTellTheFileAndTheReasonInPlainWords)
         {"disk full",
          [&] { cn->execute("PRAGMA max_page_count = " + std::to_string(cn->query("PRAGMA page_count").at(0, 0).toInt())); },
          "INSERT INTO T (Id, Name) VALUES (?, ?)", {3, bigText}, "the disk is full", {}},
-        {"not what the program expects", {}, "SELECT Amount FROM Nowhere WHERE Id = ?", {1},
-         "The details are in the program's error output", {}},
+        {"a table the file lacks", {}, "SELECT Amount FROM Nowhere WHERE Id = ?", {1},
+         "does not hold what the program needs (no such table: Nowhere)", {}},
+        {"a rule of the file's own", [&] { cn->execute("CREATE TRIGGER refuse BEFORE INSERT ON T BEGIN SELECT RAISE(ABORT, 'closed period'); END"); },
+         "INSERT INTO T (Id, Name) VALUES (?, ?)", {4, "four"}, "refused the change: closed period.",
+         [&] { cn->execute("DROP TRIGGER refuse"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -62,8 +62,9 @@ void logFailure(const std::string& path, int rc, const char* engineMessage, std:
                                     .arg(QString::fromUtf8(statement.data(), static_cast<int>(statement.size())));
 }
 
-// The reason of a failure in the user's words.
-std::string plainReason(const std::string& name, int rc, int extended)
+// The reason of a failure in the user's words. The engine's own message is used only where it is
+// already in words: a trigger's refusal, and what the file lacks ("no such table: SF2").
+std::string plainReason(const std::string& name, int rc, int extended, const std::string& engineMessage)
 {
     const std::string file = "The database file \"" + name + "\"";
     switch (rc & 0xff) {
@@ -86,9 +87,16 @@ std::string plainReason(const std::string& name, int rc, int extended)
             return file + " refused the change: a row with the same key is already there. Nothing was saved.";
         case SQLITE_CONSTRAINT_NOTNULL:
             return file + " refused the change: a value it requires is missing. Nothing was saved.";
+        case SQLITE_CONSTRAINT_TRIGGER:
+            return file + " refused the change: " + engineMessage + ". Nothing was saved.";
         default:
             return file + " refused the change: a value breaks a rule of its tables. Nothing was saved.";
         }
+    case SQLITE_ERROR:
+        if (!engineMessage.empty())
+            return file + " does not hold what the program needs (" + engineMessage +
+                   "). The details are in the program's error output.";
+        [[fallthrough]];
     default:
         return "A database error occurred in the file \"" + name +
                "\". The details are in the program's error output.";
@@ -191,7 +199,8 @@ void Connection::fail(int rc, std::string_view statement) const
     const std::string name = fileName(path_);
     const int primary = rc & 0xff;
     const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
-    logFailure(path_, rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), statement);
+    const std::string engineMessage = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    logFailure(path_, rc, engineMessage.c_str(), statement);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(DbError::Kind::Locked, path_,
                       "The database file \"" + name +
@@ -203,7 +212,7 @@ void Connection::fail(int rc, std::string_view statement) const
                           "\" cannot be read: the database password is wrong or the file is not a database.",
                       rc);
     const auto kind = primary == SQLITE_CONSTRAINT ? DbError::Kind::Constraint : DbError::Kind::Other;
-    throw DbError(kind, path_, plainReason(name, rc, extended), rc);
+    throw DbError(kind, path_, plainReason(name, rc, extended, engineMessage), rc);
 }
 
 sqlite3_stmt* Connection::prepare(std::string_view sql)
@@ -235,7 +244,7 @@ void Connection::bind(sqlite3_stmt* st, const Params& params, std::string_view s
                     std::to_string(params.size()))
                        .c_str(),
                    sql);
-        throw DbError(DbError::Kind::Other, path_, plainReason(fileName(path_), SQLITE_ERROR, SQLITE_ERROR));
+        throw DbError(DbError::Kind::Other, path_, plainReason(fileName(path_), SQLITE_MISUSE, SQLITE_MISUSE, {}));
     }
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[static_cast<std::size_t>(i)];
@@ -319,9 +328,11 @@ void Connection::executeScript(const std::string& script)
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        logFailure(path_, rc, err ? err : "", {});
+        const std::string engineMessage = err ? err : "";
         sqlite3_free(err);
-        throw DbError(DbError::Kind::Other, path_, plainReason(fileName(path_), rc, sqlite3_extended_errcode(db_)), rc);
+        logFailure(path_, rc, engineMessage.c_str(), {});
+        throw DbError(DbError::Kind::Other, path_,
+                      plainReason(fileName(path_), rc, sqlite3_extended_errcode(db_), engineMessage), rc);
     }
 }
 
