@@ -1,6 +1,7 @@
 #include "InvoiceStore.h"
 
 #include "InvoiceCalc.h"
+#include "InvoicePostings.h"
 
 #include "DocNumbering.h"
 #include "Format.h"
@@ -420,7 +421,10 @@ bool InvoiceStore::DeleteDocument(long spId)
         if (stored.empty())
             return false;
 
-        if (steps_) {
+        // What the added steps wrote goes first; a store used without steps still removes it.
+        InvoicePostingSteps defaults;
+        InvoiceSaveSteps* steps = steps_ ? steps_ : &defaults;
+        {
             Invoice inv;
             inv.kind = stored.at(0, 0).toInt() == DocIdSales165 ? InvoiceKind::Sales165 : InvoiceKind::Sales161;
             inv.isNew = false;
@@ -437,7 +441,7 @@ bool InvoiceStore::DeleteDocument(long spId)
             s.docNo = static_cast<long>(stored.at(0, 2).toInt());
             s.file1Id = inv.posted.file1Id;
             InvoiceSaveContext ctx = context(inv, s);
-            steps_->deletePostings(ctx);
+            steps->deletePostings(ctx);
         }
 
         // Automatic documents, each with its stock and production-stock entries and ties.
@@ -474,6 +478,50 @@ bool InvoiceStore::DeleteDocument(long spId)
     } catch (const db::DbError& e) {
         DatabaseFailureNotice(e, QStringLiteral("Delete Error")).show();
         return false;
+    }
+}
+
+std::vector<LinkDefinition> InvoiceStore::definitionsAsBase(int docId)
+{
+    std::vector<LinkDefinition> defs;
+    for (const auto& row : master_->query("SELECT AgQDefId, BaseEdit FROM AgQDef WHERE NewId = ? AND trim(DocType1) = ? "
+                                          "AND DocId1 = ? ORDER BY AgQDefId",
+                                          {newId_, DocTypeSP, docId})) {
+        LinkDefinition d;
+        d.id = static_cast<int>(row[0].toInt());
+        d.baseEdit = row[1].toQString().trimmed();
+        defs.push_back(d);
+    }
+    return defs;
+}
+
+InvoiceEditGuard InvoiceStore::EditDocumentGuard(const Invoice& shown)
+{
+    InvoiceEditGuard g;
+    if (shown.isLinked()) {
+        g.refusal = LinkedDocumentEditRefusal();
+        return g;
+    }
+    try {
+        g.drawnOn = IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, shown.posted.spId);
+        if (g.drawnOn)
+            g.refusal = BaseEditRefusal(definitionsAsBase(shown.docId()));
+    } catch (const db::DbError& e) {
+        g.refusal = DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
+    }
+    return g;
+}
+
+std::optional<Notice> InvoiceStore::CanDeleteDocument(long spId)
+{
+    try {
+        const auto stored = year_->query("SELECT DocId FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ?",
+                                         {spId, newId_, oldId_});
+        if (stored.empty() || !IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, spId))
+            return std::nullopt;
+        return BaseDeleteRefusal(definitionsAsBase(static_cast<int>(stored.at(0, 0).toInt())));
+    } catch (const db::DbError& e) {
+        return DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
     }
 }
 

@@ -9,6 +9,7 @@
 // same transaction through InvoiceSaveSteps, at the places the save gives them.
 
 #include "Invoice.h"
+#include "Settings.h"
 #include "db/Connection.h"
 
 #include <functional>
@@ -77,6 +78,14 @@ public:
     virtual void deletePostings(InvoiceSaveContext&) {}
 };
 
+// What the edit guard allows.
+struct InvoiceEditGuard {
+    std::optional<Notice> refusal;  // shown by the caller; the edit stops before the password
+    bool drawnOn = false;           // later documents drew on it: date and party stay locked
+
+    bool allowed() const { return !refusal.has_value(); }
+};
+
 struct InvoiceSaveResult {
     enum class Status {
         Saved,
@@ -114,9 +123,18 @@ public:
     // fresh rows. After the commit gPrintTrnId and gAmtWords are set for printing.
     InvoiceSaveResult SaveDocument(const Invoice& invoice);
 
-    // Removes the invoice with everything its saves wrote, in one transaction. False after a failure
-    // has been shown (nothing of the delete then stays) or when there is no such invoice.
+    // Removes the invoice with everything its saves wrote, in one transaction: lines, stock entry,
+    // register rows, voucher, ties, offers, draw, automatic production documents and the party's
+    // bill-wise open item and adjustments (through the added steps; without any set, those of
+    // InvoicePostingSteps). False after a failure has been shown (nothing of the delete then stays)
+    // or when there is no such invoice.
     bool DeleteDocument(long spId);
+
+    // Guards of the shown invoice. Edit: an invoice made from links, or one a later document drew on
+    // under a definition with its kind as base that forbids editing, is refused. Delete: one drawn
+    // on under a definition that forbids deleting. A failed read refuses with its reason.
+    InvoiceEditGuard EditDocumentGuard(const Invoice& shown);
+    std::optional<Notice> CanDeleteDocument(long spId);
 
     // The stored invoice of the company and year with its lines, its footer as saved and the ids of
     // everything it posted; nothing when there is none. Names of accounts, products, units and
@@ -128,6 +146,7 @@ public:
                                        std::vector<Notice>* notices = nullptr);
 
 private:
+    std::vector<LinkDefinition> definitionsAsBase(int docId);
     SavedInvoice write(const Invoice& inv, bool& recordDeleted);
     void writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& line, int partyId,
                           std::map<long, long>& rows);
