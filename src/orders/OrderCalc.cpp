@@ -175,10 +175,10 @@ LineCheck SetLineDiscValue(OrderLine& line, double typed)
     });
 }
 
-LineCheck SetLineExRate(OrderLine& line, double typed)
+LineCheck SetLineExRate(OrderLine& line, double typed, bool zeroTaken)
 {
     return guarded(line, typed, [&](OrderLine& l) {
-        if (!(typed > 0))
+        if (zeroTaken ? typed < 0 : !(typed > 0))
             return refused();
         l.exRate = r2(typed);
         if (hasQty(l))
@@ -270,6 +270,13 @@ void PriceLine(OrderLine& line, const LineTaxRate& taxRate)
     RecalcLine(line, 5);
 }
 
+void PriceLineExcise(OrderLine& line, const LineTaxRate& taxRate)
+{
+    RecalcLine(line, 1);
+    line.exRate = r2(taxRate ? taxRate(line.amount - line.discValue, TaxExcise) : 0);
+    RecalcLine(line, 3);
+}
+
 void SetLineOpen(OrderLine& line, bool open)
 {
     line.open = open;
@@ -300,10 +307,15 @@ OrderTotals ComputeOrderTotals(const std::vector<OrderLine>& lines, CessEntry& c
 
 double OrderNet(const SalesOrder& order)
 {
+    return LinesNet(order.lines, order.cessValue);
+}
+
+double LinesNet(const std::vector<OrderLine>& lines, double cessValue)
+{
     double lineTotal = 0;
-    for (const OrderLine& l : order.lines)
+    for (const OrderLine& l : lines)
         lineTotal = r2(lineTotal + l.total);
-    return r2(lineTotal + order.cessValue);
+    return r2(lineTotal + cessValue);
 }
 
 std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAllowed)
@@ -314,6 +326,31 @@ std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAl
         return info(QStringLiteral("Quantity should not be zero."), kValidationMessageLower);
     if (!zeroExciseAllowed && line.exRate == 0)
         return info(QStringLiteral("Excise Duty rate can not be zero."), QStringLiteral("Message"));
+    return std::nullopt;
+}
+
+LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued)
+{
+    return guarded(line, typed, [&](OrderLine& l) {
+        if (!(typed > 0))
+            return refused();
+        if (typed < issued)
+            return refused(info(QStringLiteral("Quantity can not be less than Issued Quantity."), kValidationMessage));
+        l.open = false;
+        l.qty = RoundHalfAway(typed, 6);
+        RecalcLine(l, 1);
+        return taken();
+    });
+}
+
+std::optional<Notice> CheckAmendLineRow(const OrderLine& line, double issued)
+{
+    if (line.prdId <= 0)
+        return std::nullopt;
+    if (!line.open && !(line.qty > 0))
+        return info(QStringLiteral("Quantity should not be zero."), kValidationMessageLower);
+    if ((line.open ? 0.0 : line.qty) < issued)
+        return info(QStringLiteral("Quantity can not be less than issued quantity."), kValidationMessage);
     return std::nullopt;
 }
 
@@ -391,8 +428,13 @@ OrderCheck ValidateOrder(const SalesOrder& o, bool strictFields, bool zeroExcise
         if (strictFields && l.unitId == 0)
             return refuse(QStringLiteral("Select Unit of the product."), kValidationMessage, OrderField::Grid, i);
     }
-    for (int i = 0; i < static_cast<int>(o.specialFields.size()); ++i) {
-        const OrderSpecialField& f = o.specialFields[static_cast<std::size_t>(i)];
+    return ValidateSpecialFields(o.specialFields);
+}
+
+OrderCheck ValidateSpecialFields(const std::vector<OrderSpecialField>& fields)
+{
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+        const OrderSpecialField& f = fields[static_cast<std::size_t>(i)];
         const QString code = f.code.trimmed();
         if (code == QLatin1String("1") && isBlank(f.value))
             return refuse(QStringLiteral("Blank Value is not allowded."), kValidationMessage, OrderField::SpecialField,

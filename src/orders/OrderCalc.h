@@ -35,7 +35,8 @@ LineCheck SetLineRate(OrderLine& line, double typed);                    // 5
 LineCheck SetLineAmount(OrderLine& line, double typed);                  // 6
 LineCheck SetLineDiscRate(OrderLine& line, double typed);                // 7
 LineCheck SetLineDiscValue(OrderLine& line, double typed);               // 8
-LineCheck SetLineExRate(OrderLine& line, double typed);                  // 9
+// An amendment's excise cell takes any rate, zero included.
+LineCheck SetLineExRate(OrderLine& line, double typed, bool zeroTaken = false);   // 9
 LineCheck SetLineExValue(OrderLine& line, double typed);                 // 10
 LineCheck SetLineTaxRate(OrderLine& line, double typed);                 // 13
 LineCheck SetLineTaxValue(OrderLine& line, double typed);                // 14
@@ -49,6 +50,9 @@ using LineTaxRate = std::function<double(double base, int taxId)>;
 // less discount, the tax type "LST" with its % over the sub-total. An open line takes the rates
 // only (over amounts of 0, so a tax held only as a value gives 0 %).
 void PriceLine(OrderLine& line, const LineTaxRate& taxRate);
+
+// Prices a line as the amendment does: as PriceLine, but the line keeps the tax type and rate it has.
+void PriceLineExcise(OrderLine& line, const LineTaxRate& taxRate);
 
 // The Open Quantity switch on one line: ticked, the quantity reads "Open" and every figure is 0 (the
 // rates stay); unticked, the quantity is 1 and the line is priced again from its rates.
@@ -78,9 +82,16 @@ OrderTotals ComputeOrderTotals(const std::vector<OrderLine>& lines, CessEntry& c
 
 // The net amount stored with the order (SPOrd.DocAmt): the line totals plus the cess value.
 double OrderNet(const SalesOrder& order);
+double LinesNet(const std::vector<OrderLine>& lines, double cessValue);
 
 // The row check when the cursor leaves a line; nothing when it may be left.
 std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAllowed);
+
+// An amendment's quantity cell: zero or less is refused without a word; below what was issued of
+// the product it is refused with a message.
+LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued);
+// The amendment's row check: a quantity ("Open" counts 0) not below what was issued.
+std::optional<Notice> CheckAmendLineRow(const OrderLine& line, double issued);
 
 // A term row with a term and no value may not be left.
 std::optional<Notice> CheckTermRow(int termId, const QString& value);
@@ -93,7 +104,7 @@ enum class SpecialFieldEditor { None, Text, Number, SignedNumber };
 SpecialFieldEditor SpecialFieldEditorOf(const QString& code);
 
 // Where the window puts the focus after a refused save.
-enum class OrderField { None, DocNo, Party, Customer, JobWork, Color, Remark, Grid, SpecialField };
+enum class OrderField { None, DocNo, Party, Customer, JobWork, Color, Remark, Grid, SpecialField, OrderNo, Date };
 
 struct OrderCheck {
     bool ok = true;
@@ -106,3 +117,6 @@ struct OrderCheck {
 
 // The checks before saving, in their fixed order; the first failure is returned, nothing is shown.
 OrderCheck ValidateOrder(const SalesOrder& order, bool strictFields, bool zeroExciseAllowed);
+
+// The last of those checks, which the amendment shares: every special field by its validity code.
+OrderCheck ValidateSpecialFields(const std::vector<OrderSpecialField>& fields);

@@ -9,6 +9,7 @@
 #include "AccountBoxes.h"
 #include "DocumentWindow.h"
 #include "OrderCalc.h"
+#include "OrderGrids.h"
 #include "OrderStore.h"
 #include "SalesOrder.h"
 
@@ -34,19 +35,9 @@ struct OrderWindowServices {
 };
 OrderWindowServices& OrderServices();
 
-class frmSO : public DocumentWindow, public PendingLineReceiver {
+class frmSO : public DocumentWindow, public PendingLineReceiver, public OrderGridColumns {
     Q_OBJECT
 public:
-    // Item grid columns.
-    enum Col {
-        ColSrNo = 0, ColCode, ColName, ColUnit, ColQty, ColRate, ColAmount, ColDiscRate, ColDiscVal, ColExRate,
-        ColExVal, ColSubTotal, ColTaxType, ColTaxRate, ColTaxVal, ColTotal, ColUnitId, ColPrdId, ColLnkNew2Id,
-        ColLnkNew1Id, ColSpare20, ColSpare21, ColBalance, ColCount
-    };
-    // Term grid and special-field grid columns.
-    enum TermCol { TermColSrNo = 0, TermColName, TermColValue, TermColId, TermColCount };
-    enum ExtraCol { ExtraColSrNo = 0, ExtraColName, ExtraColValue, ExtraColId, ExtraColValid, ExtraColCount };
-
     explicit frmSO(QWidget* parent = nullptr);
     ~frmSO() override;
 
@@ -57,7 +48,7 @@ public:
     bool zeroExciseAllowed() const { return zeroExciseAllowed_; }
     QString sttsId() const { return sttsId_; }
     bool isLinkedDoc() const { return isLinkedDoc_; }
-    int cessEntryMode() const { return cess_.mode; }
+    int cessEntryMode() const { return grids_->cessEntryMode(); }
 
     // Roles of the order that other windows and dialogs call.
     void ComputeTotals();
@@ -107,7 +98,7 @@ public:
 protected:
     bool ShowDocument(long id) override;
     bool SaveDocument() override;
-    double netAmount() const override { return net_; }
+    double netAmount() const override { return grids_->net(); }
     long runSearchDialog() override;
     void showPrintDialog() override;
     bool dateInYearRequired() const override { return false; }
@@ -124,60 +115,23 @@ protected:
 
 private:
     void buildFields();
-    void buildGrids();
     void hideEditors();
     // The header of a stored order (all but prefix, number, date and status, which only the display
     // of a stored order takes) and its grids.
     void showHeader(const SalesOrder& o);
     void FillDocumentGrid(const SalesOrder& o);
-    void showLines(const std::vector<OrderLine>& lines);
-    void showSpecialFields(const std::vector<OrderSpecialField>& fields);
     void setOpenTick(bool ticked);
     void lockLinked();
     void focusField(const OrderCheck& check);
 
-    // Item grid rows <-> lines (rows counted from 1, as the grid counts them).
-    bool rowHasProduct(int row) const;
-    OrderLine lineAt(int row) const;
-    void putLine(int row, const OrderLine& line);
-    std::vector<OrderLine> lines(std::vector<int>* rows = nullptr) const;
-    void RemoveGridRow(int row);
-    double taxRate(long prdId, double base, int taxId) const;
-
-    // Item grid rules.
-    bool gridKeysIgnored() const;
-    bool mayOpenCell(int row, int col);
-    bool CheckGridCell(int row, int col, const QString& text);
-    bool CheckGridRow(int row);
-    bool commitList(int row, int col, QComboBox* list);
-    bool leaveList(int col, QComboBox* list);
-    bool SetProductByCode(int row, const QString& code);
-    bool SetProductByName(int row, const QString& name, bool byEnter);
-    void fillProduct(int row, const ProductInfo& p, const QString& nameText);
-    bool SetLineUnit(int row, const QString& text);
-    bool SetLineTaxType(int row, const QString& text);
-
-    // Term and special-field grid rules.
-    bool mayOpenTerm(int row, int col);
-    bool commitTerm(int row, const QString& text, bool byEnter);
-    bool leaveTermList();
-    bool extraKey(QKeyEvent* e);
-    bool CheckExtraCell(const QString& text);
-
     // Header look-ups.
     bool exGoodLeft();
-    void cessKey(QLineEdit* box, QKeyEvent* e, bool& consumed);
-    void cessEdited(QLineEdit* box);
 
     std::unique_ptr<OrderStore> store_;
     AccountBoxes accounts_;
     AccountBoxes::Pair party_;
     AccountBoxes::Pair customer_;
-    CessEntry cess_;
-    double lastCessRate_ = -1;
-    double lastCessValue_ = -1;
-    double totalExcise_ = 0;
-    double net_ = 0;
+    OrderGrids* grids_ = nullptr;
     QString sttsId_ = kSttsIdNormal;
     bool isLinkedDoc_ = false;
     bool linkRowsLoaded_ = false;
