@@ -516,6 +516,15 @@ void DocumentWindow::PrintDocument()
     showPrintDialog();
 }
 
+bool DocumentWindow::showStoredDocument(long id)
+{
+    if (id <= 0 || tryShow(id) != ShowOutcome::Shown)
+        return false;
+    closeBrowse();
+    afterShown();
+    return true;
+}
+
 long DocumentWindow::runSearchDialog()
 {
     const auto& search = DocumentServices().searchDocument;

@@ -202,6 +202,9 @@ protected:
     void restoreStoredNumber();
     QString caption() const { return caption_; }
     const FrameOptions& frameOptions() const { return options_; }
+    // Shows a stored document as a search pick does (shown mode, browse set closed); false when it
+    // is absent or could not be read (which has been said).
+    bool showStoredDocument(long id);
     // Says that a stored document could not be read, naming the file; the window stays as it is.
     void showReadFailure(const db::DbError& e);
 

@@ -1816,21 +1816,8 @@ void frmSales165::afterSave()
     // The saved invoice is shown again as stored (its final number, its totals, the ids of what it
     // posted), through the same path that shows a picked document.
     const long saved = gPrintTrnId;
-    const QString amtWords = gAmtWords;
     DocumentWindow::afterSave();
-    if (saved <= 0)
-        return;
-    showAfterSave_ = saved;
-    SearchDocument();
-    showAfterSave_ = 0;
-    gPrintTrnId = saved;
-    gAmtWords = amtWords;
-    gPickedId = 0;
-}
-
-long frmSales165::runSearchDialog()
-{
-    return showAfterSave_ > 0 ? showAfterSave_ : DocumentWindow::runSearchDialog();
+    showStoredDocument(saved);
 }
 
 void frmSales165::showPrintDialog()

@@ -157,7 +157,6 @@ protected:
     bool ShowDocument(long id) override;
     bool SaveDocument() override;
     void afterSave() override;
-    long runSearchDialog() override;
     void showPrintDialog() override;
     double netAmount() const override;
     // The checks before saving move a date outside the year into it.
@@ -251,5 +250,4 @@ private:
     // stays quiet, as it would for any value it did not type.
     bool writingFooter_ = false;
     QHash<QObject*, int> footerCodes_;
-    long showAfterSave_ = 0;
 };
