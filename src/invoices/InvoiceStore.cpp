@@ -318,7 +318,9 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
             line.emplace_back("Add1Val", l.addVal);
         }
         InsertRow(cn, "SPDet", line);
-        stock.addLine({srNo, l.prdId, l.qty, l.unitId, l.rate});
+        // A challan's summary line names no product: nothing of it moves in stock.
+        if (l.prdId > 0)
+            stock.addLine({srNo, l.prdId, l.qty, l.unitId, l.rate});
         writeRegisterRow(inv, s, l, partyId, registerRows);
         const LinkLine linkLine{position, static_cast<int>(l.prdId), l.qty, l.rate, l.remark};
         links.addOfferedLine(linkLine);
