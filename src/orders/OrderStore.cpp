@@ -390,13 +390,25 @@ std::optional<SalesOrder> OrderStore::LoadOrder(long spOrdId)
             o.exGoodsName = g.at(0, 0).toQString();
     }
 
+    o.lines = LoadStoredLines(cn, m,
+                              "SELECT SrNo, PrdId, Qty, Rate, UnitId, EDRate, EDVal, STax1Rate, STax1Val, Disc1Rate, "
+                              "Disc1Val, PrdExt3 FROM SPOrdDet WHERE SPOrdId = ? ORDER BY SrNo, SPOrdDetId",
+                              spOrdId);
+    o.terms = LoadStoredTerms(cn, m, "SELECT TermId, TermVal FROM SPOrdTerm WHERE SPOrdId = ? ORDER BY SPOrdTermId",
+                              spOrdId);
+    o.specialFields = LoadStoredSpecialFields(cn, m, newId_, kOrderDocId,
+                                              "SELECT SpFldVal FROM SpFldDet WHERE SpId = ? AND SPFldId = ? AND "
+                                              "SpFldDocType = '2' ORDER BY SpFldDetId LIMIT 1",
+                                              spOrdId);
+    return o;
+}
+
+std::vector<OrderLine> LoadStoredLines(db::Connection& year, db::Connection& master, std::string_view sql, long id)
+{
+    std::vector<OrderLine> out;
     std::map<int, std::pair<QString, QString>> products;
     std::map<int, QString> units;
-    const auto lines = cn.query("SELECT SrNo, PrdId, Qty, Rate, UnitId, EDRate, EDVal, STax1Rate, STax1Val, "
-                                "Disc1Rate, Disc1Val, PrdExt3 FROM SPOrdDet WHERE SPOrdId = ? ORDER BY SrNo, "
-                                "SPOrdDetId",
-                                {spOrdId});
-    for (const auto& r : lines) {
+    for (const auto& r : year.query(sql, {id})) {
         OrderLine l;
         l.srNo = static_cast<int>(r[0].toInt());
         l.prdId = static_cast<int>(r[1].toInt());
@@ -422,44 +434,52 @@ std::optional<SalesOrder> OrderStore::LoadOrder(long spOrdId)
             l.total = r2(qty * rate + r[8].toDouble() + r[6].toDouble() - r[10].toDouble());
         }
         if (!products.count(l.prdId)) {
-            const auto p = m.query("SELECT PrdCode, PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId});
+            const auto p = master.query("SELECT PrdCode, PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId});
             products[l.prdId] =
                 p.empty() ? std::pair<QString, QString>() : std::pair{p.at(0, 0).toQString(), p.at(0, 1).toQString()};
         }
         l.prdCode = products[l.prdId].first;
         l.prdName = products[l.prdId].second;
         if (!units.count(l.unitId)) {
-            const auto u = m.query("SELECT UnitsName FROM UnitMst WHERE UnitId = ?", {l.unitId});
+            const auto u = master.query("SELECT UnitsName FROM UnitMst WHERE UnitId = ?", {l.unitId});
             units[l.unitId] = u.empty() ? QString() : u.at(0, 0).toQString();
         }
         l.unitName = units[l.unitId];
-        o.lines.push_back(std::move(l));
+        out.push_back(std::move(l));
     }
+    return out;
+}
 
-    for (const auto& r : cn.query("SELECT TermId, TermVal FROM SPOrdTerm WHERE SPOrdId = ? ORDER BY SPOrdTermId",
-                                  {spOrdId})) {
+std::vector<OrderTerm> LoadStoredTerms(db::Connection& year, db::Connection& master, std::string_view sql, long id)
+{
+    std::vector<OrderTerm> out;
+    for (const auto& r : year.query(sql, {id})) {
         OrderTerm term;
         term.termId = static_cast<int>(r[0].toInt());
         term.value = r[1].toQString();
-        const auto n = m.query("SELECT TermName FROM TermMst WHERE TermId = ?", {term.termId});
+        const auto n = master.query("SELECT TermName FROM TermMst WHERE TermId = ?", {term.termId});
         term.termName = n.empty() ? QString() : n.at(0, 0).toQString();
-        o.terms.push_back(std::move(term));
+        out.push_back(std::move(term));
     }
+    return out;
+}
 
-    // The fields the company defines now; a field defined after the order was saved shows empty, a
+std::vector<OrderSpecialField> LoadStoredSpecialFields(db::Connection& year, db::Connection& master, int newId,
+                                                       int docId, std::string_view valueSql, long id)
+{
+    // The fields the company defines now; a field defined after the document was saved shows empty, a
     // value of a field no longer defined is not shown.
-    for (const auto& r : m.query("SELECT SPFldId, SpFldName, SpFldValid FROM SpFldMst WHERE SpFldNewId = ? AND "
-                                 "SpFldDocId = ? AND trim(SpFldDocType) = ? ORDER BY SPFldId",
-                                 {newId_, kOrderDocId, DocTypeOrder})) {
+    std::vector<OrderSpecialField> out;
+    for (const auto& r : master.query("SELECT SPFldId, SpFldName, SpFldValid FROM SpFldMst WHERE SpFldNewId = ? AND "
+                                      "SpFldDocId = ? AND trim(SpFldDocType) = ? ORDER BY SPFldId",
+                                      {newId, docId, DocTypeOrder})) {
         OrderSpecialField f;
         f.fieldId = static_cast<int>(r[0].toInt());
         f.name = r[1].toQString();
         f.code = r[2].toQString();
-        const auto v = cn.query("SELECT SpFldVal FROM SpFldDet WHERE SpId = ? AND SPFldId = ? AND SpFldDocType = ? "
-                                "ORDER BY SpFldDetId LIMIT 1",
-                                {spOrdId, f.fieldId, DocTypeOrder});
+        const auto v = year.query(valueSql, {id, f.fieldId});
         f.value = v.empty() ? QString() : v.at(0, 0).toQString();
-        o.specialFields.push_back(std::move(f));
+        out.push_back(std::move(f));
     }
-    return o;
+    return out;
 }

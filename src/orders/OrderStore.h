@@ -11,6 +11,7 @@
 #include "db/Connection.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // Ids and number under which an order was stored.
@@ -92,3 +93,13 @@ private:
     int userId_;
     int locId_;
 };
+
+// The stored lines, terms and special-field values of an order or an amendment, as the windows show
+// them. `sql` selects, for one bound id, SrNo, PrdId, Qty, Rate, UnitId, EDRate, EDVal, STax1Rate,
+// STax1Val, Disc1Rate, Disc1Val, PrdExt3 (lines) or TermId, TermVal (terms), in display order; the
+// amount, sub-total and total are worked out again from them. `valueSql` gives the stored value of
+// one field for the bound id and SPFldId. Database failures are thrown.
+std::vector<OrderLine> LoadStoredLines(db::Connection& year, db::Connection& master, std::string_view sql, long id);
+std::vector<OrderTerm> LoadStoredTerms(db::Connection& year, db::Connection& master, std::string_view sql, long id);
+std::vector<OrderSpecialField> LoadStoredSpecialFields(db::Connection& year, db::Connection& master, int newId,
+                                                       int docId, std::string_view valueSql, long id);

@@ -2,8 +2,10 @@
 
 #include "WindowRegistry.h"
 #include "frmSO.h"
+#include "frmSOAmend.h"
 
 void RegisterOrderWindows()
 {
     shell::RegisterWindow(QStringLiteral("mnuSalOrd1"), [](QWidget*) -> QWidget* { return new frmSO; });
+    shell::RegisterWindow(QStringLiteral("mnuSOAmend1"), [](QWidget*) -> QWidget* { return new frmSOAmend; });
 }
