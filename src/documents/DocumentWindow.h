@@ -94,7 +94,7 @@ public:
     void ResetForm();
     void ProposeDocNo();               // leaving the prefix box
     virtual bool LoadDocumentByNo();   // leaving the number box; false keeps the focus there
-    void NewDocument();                // cmdNew
+    virtual void NewDocument();        // cmdNew
     void BrowseNextDocument();         // cmdUp, PageUp in the prefix box
     void BrowsePrevDocument();         // cmdDown, PageDown in the prefix box
     void SearchDocument();             // cmdSearch
