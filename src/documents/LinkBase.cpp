@@ -40,21 +40,35 @@ std::optional<BaseOffer> ReadBaseOffer(db::Connection& year, long lnkNew1Id)
     return o;
 }
 
+db::Connection* BaseYearConnection(const BaseFiles& files, int newId, int oldId, std::optional<Notice>& notice)
+{
+    if (oldId == 0 || oldId == files.openOldId)
+        return &files.openYear;
+    const auto name = files.sys.query("SELECT DbName FROM OldMst WHERE NewId = ? AND OldId = ?", {newId, oldId});
+    const QString file = name.empty() ? QString() : name.at(0, 0).toQString().trimmed();
+    if (file.isEmpty()) {
+        notice = baseFileNotice(QStringLiteral("The financial year %1 names no database file.").arg(oldId));
+        return nullptr;
+    }
+    try {
+        return YearFileConnection(ProgramFilePath(file)).get();
+    } catch (const db::DbError& e) {
+        notice = baseFileNotice(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+}
+
 std::optional<std::vector<db::Value>> ReadBaseRow(const BaseFiles& files, const BaseOffer& o, std::string_view sql,
                                                   std::optional<Notice>& notice)
 {
-    if (o.oldId == 0 || o.oldId == files.openOldId) {
-        const auto rs = files.openYear.query(sql, {o.trnId});
+    db::Connection* cn = BaseYearConnection(files, o.newId, o.oldId, notice);
+    if (!cn)
+        return std::nullopt;
+    if (cn == &files.openYear) {
+        const auto rs = cn->query(sql, {o.trnId});
         return rs.empty() ? std::nullopt : std::optional(rs.row(0));
     }
-    const auto name = files.sys.query("SELECT DbName FROM OldMst WHERE NewId = ? AND OldId = ?", {o.newId, o.oldId});
-    const QString file = name.empty() ? QString() : name.at(0, 0).toQString().trimmed();
-    if (file.isEmpty()) {
-        notice = baseFileNotice(QStringLiteral("The financial year %1 names no database file.").arg(o.oldId));
-        return std::nullopt;
-    }
     try {
-        const auto cn = YearFileConnection(ProgramFilePath(file));
         const auto rs = cn->query(sql, {o.trnId});
         return rs.empty() ? std::nullopt : std::optional(rs.row(0));
     } catch (const db::DbError& e) {

@@ -37,6 +37,12 @@ struct BaseFiles {
     db::Connection& sys;
 };
 
+// The file of the company's year `oldId`: the open year file for the open year (or a year of 0),
+// else the file OldMst names for it, opened once for the run (the pointer stays valid until the
+// kept year-file connections are closed). Nothing when the year names no file or the file cannot
+// be read; `notice` then says so. A failure on the system database is thrown.
+db::Connection* BaseYearConnection(const BaseFiles& files, int newId, int oldId, std::optional<Notice>& notice);
+
 // The first row of `sql` (one bound value: the offer's TrnId) in the base's own year file; nothing
 // when the row is gone. A failure on the open year file is thrown; a year that names no file, or a
 // file that cannot be read, is told in `notice` and gives nothing.

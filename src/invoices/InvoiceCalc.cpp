@@ -1,6 +1,7 @@
 #include "InvoiceCalc.h"
 
 #include "Format.h"
+#include "lookups/ProductLookups.h"
 
 #include <cmath>
 
@@ -397,8 +398,8 @@ FooterOutcome ChangeDutyRate(Invoice& inv, double dutyRate, const InvoiceSetting
     return ComputeTotals(inv, settings);
 }
 
-FooterOutcome ApplyProductTaxes(Invoice& inv, std::size_t lineIndex, const InvoiceSettings& settings,
-                                const std::function<double(int taxId, double base)>& rateOf)
+FooterOutcome ApplyFooterTaxRates(Invoice& inv, const InvoiceSettings& settings,
+                                  const std::function<double(int taxId, double base)>& rateOf)
 {
     InvoiceFooter& f = inv.footer;
     FooterOutcome outcome;
@@ -412,37 +413,49 @@ FooterOutcome ApplyProductTaxes(Invoice& inv, std::size_t lineIndex, const Invoi
         f.lastValue[static_cast<std::size_t>(code)] = box;
     };
 
-    // Excise duty: a rate that changes the box goes into every line while the gross is not 0.
-    const double amount = lineIndex < inv.lines.size() ? inv.lines[lineIndex].amount : 0.0;
-    const double duty = Money(rateOf(1, amount));
-    if (FormatNum(duty) != FormatNum(f.dutyRate)) {
-        const auto o = ChangeDutyRate(inv, duty, settings);
-        if (o.refusal && !outcome.refusal)
-            outcome = o;
-    }
-    if (lineIndex < inv.lines.size())
-        SetLineExRate(inv.lines[lineIndex], f.dutyRate);
     recompute();
-
-    remember(FooterCessRate, f.cessRate, rateOf(7, f.excise));
+    remember(FooterCessRate, f.cessRate, rateOf(TaxEducationCess, f.excise));
     recompute();
-    remember(FooterTotRate, f.totRate, rateOf(6, f.subTot2));
+    remember(FooterTotRate, f.totRate, rateOf(TaxTurnover, f.subTot2));
 
     double surchargeBase = 0;
     bool taxWritten = false;
     if (f.taxOption == SalesTaxOption::Vat) {
-        remember(FooterVatRate, f.vatRate, rateOf(2, f.subTot2));
+        remember(FooterVatRate, f.vatRate, rateOf(TaxSales, f.subTot2));
         recompute();
         surchargeBase = f.vatVal;
         taxWritten = true;
     } else if (f.taxOption == SalesTaxOption::Cst) {
-        remember(FooterCstRate, f.cstRate, rateOf(3, f.subTot2));
+        remember(FooterCstRate, f.cstRate, rateOf(TaxCentralSales, f.subTot2));
         recompute();
         surchargeBase = f.cstVal;
         taxWritten = true;
+    } else {
+        recompute();
     }
-    if (taxWritten)
-        remember(FooterSurRate, f.surRate, rateOf(5, surchargeBase));
-    recompute();
+    if (taxWritten) {
+        remember(FooterSurRate, f.surRate, rateOf(TaxSurcharge, surchargeBase));
+        recompute();
+    }
+    return outcome;
+}
+
+FooterOutcome ApplyProductTaxes(Invoice& inv, std::size_t lineIndex, const InvoiceSettings& settings,
+                                const std::function<double(int taxId, double base)>& rateOf)
+{
+    InvoiceFooter& f = inv.footer;
+    FooterOutcome outcome;
+
+    // Excise duty: a rate that changes the box goes into every line while the gross is not 0.
+    const double amount = lineIndex < inv.lines.size() ? inv.lines[lineIndex].amount : 0.0;
+    const double duty = Money(rateOf(TaxExcise, amount));
+    if (FormatNum(duty) != FormatNum(f.dutyRate))
+        outcome = ChangeDutyRate(inv, duty, settings);
+    if (lineIndex < inv.lines.size())
+        SetLineExRate(inv.lines[lineIndex], f.dutyRate);
+
+    FooterOutcome rest = ApplyFooterTaxRates(inv, settings, rateOf);
+    if (!outcome.refusal)
+        outcome = rest;
     return outcome;
 }

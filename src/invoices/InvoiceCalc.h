@@ -111,9 +111,17 @@ std::optional<Notice> ChooseSalesTax(Invoice& invoice, SalesTaxOption option, do
 // footer is recomputed in full.
 FooterOutcome ChangeDutyRate(Invoice& invoice, double dutyRate, const InvoiceSettings& settings);
 
+// The footer's tax rates of the first line's product, each remembered, with the recomputations in
+// between: the engine runs, the cess rate (on the excise), the engine, the TOT rate (on sub-total
+// II), the chosen tax's rate (on sub-total II) and the engine, the surcharge rate (on the chosen
+// tax's value) and the engine; with neither tax option chosen only the engine runs after the TOT.
+// `rateOf(taxId, base)` as below. Used by the loads that take the footer rates from the products.
+FooterOutcome ApplyFooterTaxRates(Invoice& invoice, const InvoiceSettings& settings,
+                                  const std::function<double(int taxId, double base)>& rateOf);
+
 // The tax step of a product entry (TaxStep): the duty, cess, TOT, VAT or C.S.T. and surcharge rates
 // of the first line's product written into the footer, each remembered, with the recomputations in
-// between. `rateOf(taxId, base)` answers the product's rate of a tax kind for a base amount
+// between (the duty step, then ApplyFooterTaxRates). `rateOf(taxId, base)` answers the product's rate of a tax kind for a base amount
 // (GetPrdTax of the first line's product on the invoice date, as a rate). `lineIndex` is the line
 // being entered; it takes the duty rate whatever the gross.
 FooterOutcome ApplyProductTaxes(Invoice& invoice, std::size_t lineIndex, const InvoiceSettings& settings,

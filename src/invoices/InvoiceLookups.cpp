@@ -31,45 +31,101 @@ std::vector<QString> texts(db::Connection& cn, std::string_view sql, const db::P
 
 } // namespace
 
-std::vector<ListEntry> ExcisableGoodsList(db::Connection& master)
+namespace {
+
+struct MasterTable {
+    const char* table;
+    const char* idColumn;
+    const char* nameColumn;
+    const char* notFound;
+};
+
+const MasterTable& tableOf(FindOrAddMaster which)
 {
+    static const MasterTable tables[] = {
+        {"ExGood", "ExGoodId", "ExGoodName", "Excisable Goods Name not found."},
+        {"NatRmvMst", "NatRmvId", "NatOfRmv", "Nature of Removal not found."},
+        {"CngeeCat", "CatId", "Category", "Consignee Category not found."},
+    };
+    return tables[static_cast<int>(which)];
+}
+
+// The statements name only the fixed tables above; what the user typed is always a bound value.
+std::string sql(const char* pattern, const MasterTable& t)
+{
+    return QString::fromLatin1(pattern)
+        .arg(QLatin1String(t.table), QLatin1String(t.idColumn), QLatin1String(t.nameColumn))
+        .toStdString();
+}
+
+} // namespace
+
+std::vector<ListEntry> MasterNameList(db::Connection& master, FindOrAddMaster which)
+{
+    const MasterTable& t = tableOf(which);
     return guarded(
         [&] {
             std::vector<ListEntry> out;
-            for (const auto& row : master.query("SELECT ExGoodName, ExGoodId FROM ExGood ORDER BY ExGoodName"))
+            for (const auto& row : master.query(sql("SELECT %3, %2 FROM %1 ORDER BY %3", t)))
                 out.push_back({row[0].toQString(), static_cast<long>(row[1].toInt())});
             return out;
         },
         std::vector<ListEntry>{});
 }
 
-long ExcisableGoodsId(db::Connection& master, const QString& name)
+long MasterIdByName(db::Connection& master, FindOrAddMaster which, const QString& name)
 {
+    const MasterTable& t = tableOf(which);
     return static_cast<long>(
-        GetFieldValue(master, "SELECT ExGoodId FROM ExGood WHERE upper(trim(ExGoodName)) = upper(trim(?)) "
-                              "ORDER BY ExGoodId LIMIT 1",
+        GetFieldValue(master, sql("SELECT %2 FROM %1 WHERE upper(trim(%3)) = upper(trim(?)) ORDER BY %2 LIMIT 1", t),
                       {name})
             .toInt());
 }
 
-QString ExcisableGoodsName(db::Connection& master, long id)
+QString MasterNameById(db::Connection& master, FindOrAddMaster which, long id)
 {
-    return GetFieldValue(master, "SELECT ExGoodName FROM ExGood WHERE ExGoodId = ?", {static_cast<long long>(id)})
+    return GetFieldValue(master, sql("SELECT %3 FROM %1 WHERE %2 = ?", tableOf(which)), {static_cast<long long>(id)})
         .toQString();
 }
 
-long AddExcisableGoods(db::Connection& master, const QString& name)
+long AddMasterName(db::Connection& master, FindOrAddMaster which, const QString& name)
 {
+    const MasterTable& t = tableOf(which);
     try {
-        db::Transaction t(master);
-        const long long id = GetNextId(master, "SELECT max(ExGoodId) FROM ExGood");
-        master.execute("INSERT INTO ExGood (ExGoodId, ExGoodName) VALUES (?, ?)", {id, name});
-        t.commit();
+        db::Transaction tr(master);
+        const long long id = GetNextId(master, sql("SELECT max(%2) FROM %1", t));
+        master.execute(sql("INSERT INTO %1 (%2, %3) VALUES (?, ?)", t), {id, name});
+        tr.commit();
         return static_cast<long>(id);
     } catch (const db::DbError& e) {
         ShowDbError(e);
         return 0;
     }
+}
+
+QString MasterNotFoundText(FindOrAddMaster which)
+{
+    return QString::fromLatin1(tableOf(which).notFound);
+}
+
+std::vector<ListEntry> ExcisableGoodsList(db::Connection& master)
+{
+    return MasterNameList(master, FindOrAddMaster::ExcisableGoods);
+}
+
+long ExcisableGoodsId(db::Connection& master, const QString& name)
+{
+    return MasterIdByName(master, FindOrAddMaster::ExcisableGoods, name);
+}
+
+QString ExcisableGoodsName(db::Connection& master, long id)
+{
+    return MasterNameById(master, FindOrAddMaster::ExcisableGoods, id);
+}
+
+long AddExcisableGoods(db::Connection& master, const QString& name)
+{
+    return AddMasterName(master, FindOrAddMaster::ExcisableGoods, name);
 }
 
 QString PartyAddress(db::Connection& master, long actId)

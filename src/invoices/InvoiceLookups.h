@@ -19,6 +19,25 @@
 inline const GroupTypes ConsigneeGroupTypes{QStringLiteral("ASST"), QStringLiteral("LIAB"), QStringLiteral("SUPL"),
                                             QStringLiteral("CUST"), QStringLiteral("EMPY"), QStringLiteral("CASH")};
 
+// The find-or-add lists of the invoice windows: a typed name not in its master table is added, after
+// the window's question, under the next free id.
+enum class FindOrAddMaster {
+    ExcisableGoods,     // ExGood: ExGoodId, ExGoodName
+    RemovalNature,      // NatRmvMst: NatRmvId, NatOfRmv (161)
+    ConsigneeCategory,  // CngeeCat: CatId, Category (161)
+};
+// The table's names with their ids, by name.
+std::vector<ListEntry> MasterNameList(db::Connection& master, FindOrAddMaster which);
+// The id of the row whose name, trimmed and in capitals, matches; 0 when none.
+long MasterIdByName(db::Connection& master, FindOrAddMaster which, const QString& name);
+// The name of a row; empty when the row is gone.
+QString MasterNameById(db::Connection& master, FindOrAddMaster which, long id);
+// Adds the name as typed under the next free id, read and inserted in one short transaction. The
+// new id; 0 after a failure has been shown.
+long AddMasterName(db::Connection& master, FindOrAddMaster which, const QString& name);
+// "Nature of Removal not found." and the like.
+QString MasterNotFoundText(FindOrAddMaster which);
+
 // Excisable goods (ExGood), by name.
 std::vector<ListEntry> ExcisableGoodsList(db::Connection& master);
 // The id of the goods whose name, trimmed and in capitals, matches; 0 when none.

@@ -46,9 +46,116 @@ QString TaxOnConfirmation(double taxOn, double vatRate)
         + QStringLiteral("And tax is ") + shortest(vatRate) + QChar(13) + QStringLiteral("Do you want to continue?");
 }
 
+namespace {
+
+void clampDate(Invoice& inv, const QDate& frDt, const QDate& toDt)
+{
+    if (frDt.isValid() && toDt.isValid() && inv.docDate.isValid()) {
+        const QDate moved = ClampToYear(frDt, toDt, inv.docDate);
+        if (moved != inv.docDate) {
+            inv.docDate = moved;
+            inv.issDate = moved;
+            inv.remvDate = moved;
+        }
+    }
+}
+
+InvoiceCheck info(const QString& text, InvoiceField field, int line = -1)
+{
+    return refuse(text, kValidationMessage, prompt::Icon::Information, field, line);
+}
+
+// The due date and the dates and times of invoice and removal, last of the checks.
+InvoiceCheck datesAndTimes(const Invoice& inv, bool shown)
+{
+    if (inv.dueDate.isValid() && inv.docDate.isValid() && inv.dueDate < inv.docDate)
+        return info(QStringLiteral("The due date should be greather than or equal to document date"),
+                    InvoiceField::DueDate);
+    // The invoice and removal dates and times follow the invoice date; only what the user can see and
+    // change can refuse the save.
+    if (shown) {
+        const QString same = QStringLiteral("Document Date, Invoice Preparation Date, Date of Removal should be same.");
+        if (inv.issDate != inv.docDate)
+            return missing(same, InvoiceField::IssDate);
+        if (inv.remvDate != inv.docDate)
+            return missing(same, InvoiceField::RemDate);
+        if (minuteOf(inv.issTime) > minuteOf(inv.remvTime))
+            return missing(QStringLiteral("Time of invoice can not be greater than time of Removal."),
+                           InvoiceField::RemTime);
+    }
+    return {};
+}
+
+// The fixed-layout invoice: the date first, consignee and customer always, no tax-on confirmation,
+// every line's amount, and the gross and net after the lines. Its chapter head and excisable goods
+// are never shown, so their strict checks never apply: a new invoice could not be saved otherwise.
+InvoiceCheck validate161(Invoice& inv, bool strict, const QDate& frDt, const QDate& toDt)
+{
+    const InvoiceFooter& f = inv.footer;
+    clampDate(inv, frDt, toDt);
+    if (inv.partyId <= 0)
+        return info(QStringLiteral("Please select the Account."), InvoiceField::Party);
+    if (inv.consigneeId <= 0)
+        return info(QStringLiteral("Please select the Consignee."), InvoiceField::Consignee);
+    if (inv.customerId <= 0)
+        return info(QStringLiteral("Please select the Customer."), InvoiceField::Customer);
+    if (inv.docNo.isEmpty())
+        return info(QStringLiteral("Please enter the document number."), InvoiceField::DocNo);
+    if (strict) {
+        if (inv.dcNo.trimmed().isEmpty())
+            return missing(QStringLiteral("Enter DC No."), InvoiceField::DCNo);
+        if (inv.orderNo.trimmed().isEmpty())
+            return missing(QStringLiteral("Enter Order No."), InvoiceField::OrderNo);
+        if (inv.jobWork.isEmpty())
+            return missing(QStringLiteral("Enter jobWork Name."), InvoiceField::JobWork);
+        if (inv.color.isEmpty())
+            return missing(QStringLiteral("Enter Color Name."), InvoiceField::Color);
+        if (inv.lrNo.trimmed().isEmpty())
+            return missing(QStringLiteral("Enter LR No."), InvoiceField::LRNo);
+        if (inv.vehicleNo.trimmed().isEmpty())
+            return missing(QStringLiteral("Enter Vehicle No."), InvoiceField::VehicleNo);
+        if (f.dutyRate == 0)
+            return missing(QStringLiteral("Enter Excise Duty Rate."), InvoiceField::DutyRate);
+        if (inv.remark.trimmed().isEmpty())
+            return missing(QStringLiteral("Enter document remark."), InvoiceField::Remark);
+    }
+    if (inv.lines.empty())
+        return info(QStringLiteral("Please select at least one product."), InvoiceField::Grid);
+    for (std::size_t i = 0; i < inv.lines.size(); ++i) {
+        const InvoiceLine& l = inv.lines[i];
+        const int at = static_cast<int>(i);
+        if (!l.hasProduct())
+            return info(QStringLiteral("Please select the product first."), InvoiceField::Grid, at);
+        if (strict) {
+            if (l.packNos == 0)
+                return refuse(QStringLiteral("Enter Packing Nos."), kValidationMessageCap, prompt::Icon::Information,
+                              InvoiceField::Grid, at);
+            if (l.packId == 0)
+                return refuse(QStringLiteral("Enter Packing Method."), kValidationMessageCap,
+                              prompt::Icon::Information, InvoiceField::Grid, at);
+            if (l.duty == 0)
+                return refuse(QStringLiteral("Enter Excise Rate."), kValidationMessageCap, prompt::Icon::Information,
+                              InvoiceField::Grid, at);
+        }
+        if (!(l.amount > 0))
+            return refuse(QStringLiteral("Total Amount can not be zero."), kValidationMessageCap,
+                          prompt::Icon::Information, InvoiceField::Grid, at);
+    }
+    if (!(f.gross > 0))
+        return info(QStringLiteral("The gross value of voucher is zero."), InvoiceField::Grid);
+    if (!(f.net > 0))
+        return info(QStringLiteral("The net value is zero."), InvoiceField::Grid);
+    return datesAndTimes(inv, true);
+}
+
+} // namespace
+
 InvoiceCheck ValidateInvoice(Invoice& inv, const InvoiceSettings& s, bool strict, const QDate& frDt, const QDate& toDt,
                              const ConfirmFunction& confirmTaxOn)
 {
+    if (inv.kind == InvoiceKind::Sales161)
+        return validate161(inv, strict, frDt, toDt);
+
     const InvoiceLayout shown = LayoutFor(s);
     const InvoiceFooter& f = inv.footer;
 
@@ -64,18 +171,8 @@ InvoiceCheck ValidateInvoice(Invoice& inv, const InvoiceSettings& s, bool strict
         declined.declined = true;
         return declined;
     }
-    if (frDt.isValid() && toDt.isValid() && inv.docDate.isValid()) {
-        const QDate moved = ClampToYear(frDt, toDt, inv.docDate);
-        if (moved != inv.docDate) {
-            inv.docDate = moved;
-            inv.issDate = moved;
-            inv.remvDate = moved;
-        }
-    }
+    clampDate(inv, frDt, toDt);
 
-    const auto info = [](const QString& text, InvoiceField field) {
-        return refuse(text, kValidationMessage, prompt::Icon::Information, field);
-    };
     if (inv.partyId <= 0)
         return info(QStringLiteral("Please select the Account."), InvoiceField::Party);
     if (s.consigneeCustomerRequired == 1 && !s.noExciseMode) {
@@ -134,20 +231,6 @@ InvoiceCheck ValidateInvoice(Invoice& inv, const InvoiceSettings& s, bool strict
                           InvoiceField::Grid, at);
     }
 
-    if (inv.dueDate.isValid() && inv.docDate.isValid() && inv.dueDate < inv.docDate)
-        return info(QStringLiteral("The due date should be greather than or equal to document date"),
-                    InvoiceField::DueDate);
-    // The invoice and removal dates and times follow the invoice date and are hidden with the excise
-    // fields; only what the user can see and change can refuse the save.
-    if (shown.excise) {
-        const QString same = QStringLiteral("Document Date, Invoice Preparation Date, Date of Removal should be same.");
-        if (inv.issDate != inv.docDate)
-            return missing(same, InvoiceField::IssDate);
-        if (inv.remvDate != inv.docDate)
-            return missing(same, InvoiceField::RemDate);
-        if (minuteOf(inv.issTime) > minuteOf(inv.remvTime))
-            return missing(QStringLiteral("Time of invoice can not be greater than time of Removal."),
-                           InvoiceField::RemTime);
-    }
-    return {};
+    // The invoice and removal dates and times are hidden with the excise fields.
+    return datesAndTimes(inv, shown.excise);
 }

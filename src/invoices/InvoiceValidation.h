@@ -1,6 +1,6 @@
 #pragma once
 
-// The checks before an excise invoice (165) is saved, in their fixed order, over the invoice as the
+// The checks before an excise invoice is saved, in their fixed order, over the invoice as the
 // window holds it. The first failure is returned with its message and the field to put the focus
 // on; nothing is shown here except what the steps themselves ask or tell on the way: the tax-on
 // confirmation (through the caller's answerer) and the move of a date outside the financial year.
@@ -32,10 +32,12 @@ QString TaxOnConfirmation(double taxOn, double vatRate);
 // Answers the tax-on confirmation: true goes on.
 using ConfirmFunction = std::function<bool(const QString& text)>;
 
-// ValidateDocument of the 165 invoice. `invoice.lines` are the grid's rows less the blank entry row,
+// ValidateDocument of either invoice (by its kind). 165: `invoice.lines` are the grid's rows less the blank entry row,
 // so that a row left without a product is seen. A date outside [frDt, toDt] is moved to the nearer
 // end (with ClampToYear's message), and the invoice and removal dates follow it as they follow
 // every change of the invoice date. Strict checks (`strictFields`) apply only to the fields and line
-// cells that the layout shows.
+// cells that the layout shows. 161 in its own order: the date first, consignee and customer always,
+// the strict fields it shows (never its hidden chapter head and excisable goods), every line's
+// amount, then the gross and the net; no tax-on confirmation.
 InvoiceCheck ValidateInvoice(Invoice& invoice, const InvoiceSettings& settings, bool strictFields, const QDate& frDt,
                              const QDate& toDt, const ConfirmFunction& confirmTaxOn);
