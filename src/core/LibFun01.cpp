@@ -74,5 +74,8 @@ long long GetNextId(db::Connection& cn, std::string_view sql, const db::Params& 
 
 void ShowDbError(const db::DbError& e, const QString& title)
 {
+    // While a save is open nothing is shown and nothing is passed over: the save rolls back.
+    if (db::AnyTransactionOpen())
+        throw e;
     prompt::message(QString::fromStdString(e.what()), prompt::Icon::Critical, title);
 }

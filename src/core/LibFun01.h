@@ -23,5 +23,6 @@ long long GetNextId(db::Connection& cn, std::string_view sql, const db::Params& 
 // The closing line of the library's error boxes.
 extern const QString kLibErrorClosing;
 
-// Shows a database failure to the user: the message names the file.
+// Shows a database failure to the user: the message names the file. While any save's transaction is
+// open it throws the failure instead, so the save rolls back.
 void ShowDbError(const db::DbError& e, const QString& title = QStringLiteral("Database error"));

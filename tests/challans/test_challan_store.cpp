@@ -359,7 +359,7 @@ TEST_F(ChallanStoreTest, DatabaseFailureInTheMiddleLeavesNothingAndTellsTheUser)
     EXPECT_EQ(prompts.last().title, "Save Error");
     EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
     EXPECT_TRUE(prompts.last().text.contains("T11.sdb"));
-    EXPECT_TRUE(prompts.last().text.contains("disk trouble"));
+    EXPECT_TRUE(prompts.last().text.contains("disk trouble")) << prompts.last().text.toStdString();
     for (const char* table : kTables)
         EXPECT_EQ(rows(table), 0) << table;
 

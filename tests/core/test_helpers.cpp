@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "LibFun01.h"
+#include "library/LibraryReport.h"
 
 #include <QTemporaryDir>
 
@@ -99,6 +100,12 @@ TEST_F(HelperTest, FailuresWhileASaveRunsOnAnotherConnectionAbortTheSave)
         EXPECT_THROW(GetNextId(*cn, "SELECT max(x) FROM Nowhere"), db::DbError);
         EXPECT_THROW(GetFieldValue(*cn, "SELECT x FROM Nowhere"), db::DbError);
         EXPECT_THROW(RecordExists(*cn, "SELECT x FROM Nowhere"), db::DbError);
+        // Nor is a failure caught elsewhere shown and passed over: the look-ups of the document
+        // windows and the library routines report through these.
+        const db::DbError failure(db::DbError::Kind::Other, "M1.sdb", "no such table: Nowhere");
+        EXPECT_THROW(ShowDbError(failure), db::DbError);
+        EXPECT_THROW(library::ShortCodeReport(QStringLiteral("(01/16) "), failure, QStringLiteral("Information message")),
+                     db::DbError);
     }
     EXPECT_FALSE(db::AnyTransactionOpen()) << "the save has ended";
     EXPECT_TRUE(prompts.empty());

@@ -125,8 +125,10 @@ TEST_F(LibraryUpkeepTest, APriceIsKeptWholeOrNotAtAll)
     const long long rows = count();
     EXPECT_FALSE(upRate(31, 5, PriceTermSale, 77, 1, 1));
     EXPECT_EQ(count(), rows);
+    // The failing row write is passed up while the price's own unit of work is open; the routine
+    // that began it reports once, after rolling everything back.
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.last().text.startsWith("(Util-01/08) "));
+    EXPECT_TRUE(prompts.last().text.startsWith("(QAUtil01.UpRatePrd) ")) << prompts.last().text.toStdString();
     EXPECT_EQ(prompts.last().title, "Informative message");
     EXPECT_FALSE(gcnMaster->inTransaction());
 

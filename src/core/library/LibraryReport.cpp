@@ -8,7 +8,12 @@ namespace library {
 
 ErrorParts PartsOf(const std::exception& e)
 {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    // Every report of a database failure is built here: while a save is open the failure is passed
+    // on instead of being reported and passed over, so the save rolls back.
+    if (d && db::AnyTransactionOpen())
+        throw *d;
+    if (d)
         return {QString::fromStdString(d->what()), -(d->code() == 0 ? 1 : d->code()),
                 QString::fromStdString(std::filesystem::path(d->file()).filename().string())};
     return {QString::fromUtf8(e.what()), 0, QStringLiteral("core")};
