@@ -794,3 +794,9 @@ CREATE INDEX ix_SPOrd_Series ON SPOrd(NewId, OldId, DocId, upper(trim(DocPref)),
 CREATE INDEX ix_SPOrdTerm_Order ON SPOrdTerm(SPOrdId);
 CREATE INDEX ix_SpFldDet_Doc ON SpFldDet(SpId, SpFldDocType);
 CREATE INDEX ix_SPOrdSch_Order ON SPOrdSch(SPOrdId);
+-- Bill-wise items: a party's open items of one effect; a document's own item and adjustments.
+CREATE INDEX ix_AgA1_Party ON AgA1(ActId, ActEffect);
+CREATE INDEX ix_AgA1_Doc ON AgA1(DocId, DocNo);
+CREATE INDEX ix_AgA2_Doc ON AgA2(DocId, DocNo);
+-- The documents generated from a source document (an invoice's production documents).
+CREATE INDEX ix_System_Source ON System(ScrId, ScrDocId);
