@@ -492,3 +492,16 @@ BillWiseCollection CollectBillWise(QWidget* parent, const Invoice& invoice)
     }
     return out;
 }
+
+std::optional<InvoiceSaveResult> SaveInvoiceWithPostings(QWidget* parent, InvoiceStore& store, const Invoice& invoice,
+                                                         const QString& productionMode)
+{
+    const BillWiseCollection collected = CollectBillWise(parent, invoice);
+    if (!collected.ok)
+        return std::nullopt;
+    InvoicePostingSteps steps(productionMode, collected.choice);
+    store.setSteps(&steps);
+    InvoiceSaveResult result = store.SaveDocument(invoice);
+    store.setSteps(nullptr);
+    return result;
+}

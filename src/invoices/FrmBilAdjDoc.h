@@ -16,6 +16,7 @@
 
 #include "BillWise.h"
 #include "Invoice.h"
+#include "InvoiceStore.h"
 #include "db/Connection.h"
 
 #include <QDialog>
@@ -110,3 +111,10 @@ struct BillWiseCollection {
     std::optional<BillWiseChoice> choice;
 };
 BillWiseCollection CollectBillWise(QWidget* parent, const Invoice& invoice);
+
+// The 165 window's save once its checks passed: the choice collected as above, then the store's save
+// with the bill-wise adjustment and the production documents of `productionMode` (as the window read
+// it when it opened) inside its transaction. Nothing when the collection failed (its message shown,
+// nothing written); otherwise the store's result, its messages shown.
+std::optional<InvoiceSaveResult> SaveInvoiceWithPostings(QWidget* parent, InvoiceStore& store, const Invoice& invoice,
+                                                         const QString& productionMode);
