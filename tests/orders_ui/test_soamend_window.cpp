@@ -197,8 +197,21 @@ TEST_F(SOAmendTest, RefusalsAtTheCellTheRowAndTheSaveKeepWhatWasTyped)
     EXPECT_EQ(cell(1, frmSOAmend::ColQty), QStringLiteral("6"));
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOA").at(0, 0).toInt(), 0);
 
-    // A later amendment than this one comes first: this one can then be neither edited nor deleted.
+    // The file refuses the save: said, naming the file; the window keeps the amendment as typed.
     w->DTPDate->setDate(gFrDt.addDays(6));
+    gcnYear->execute("CREATE TRIGGER failLines BEFORE INSERT ON SPOAD BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("T12.sdb"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(w->mode(), Mode::New);
+    EXPECT_EQ(w->txtSoNo->text(), QStringLiteral("SO1"));
+    EXPECT_EQ(cell(1, frmSOAmend::ColQty), QStringLiteral("6"));
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOA").at(0, 0).toInt(), 0);
+    EXPECT_DOUBLE_EQ(gcnYear->query("SELECT total(Qty) FROM LnkNew2").at(0, 0).toDouble(), 20);
+    gcnYear->execute("DROP TRIGGER failLines");
+
+    // A later amendment than this one comes first: this one can then be neither edited nor deleted.
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     ASSERT_EQ(w->mode(), Mode::Idle);
     startNew();
