@@ -449,9 +449,14 @@ bool AmendmentStore::DeleteDocument(long spoaId)
     try {
         db::Connection& cn = *year_;
         db::Transaction t(cn);
-        const auto rs = cn.query("SELECT SPOrdId FROM SPOA WHERE SPOAId = ?", {spoaId});
+        const auto rs = cn.query("SELECT a.SPOrdId, o.NewId, o.OldId FROM SPOA a LEFT JOIN SPOrd o "
+                                 "ON o.SPOrdId = a.SPOrdId WHERE a.SPOAId = ?",
+                                 {spoaId});
         if (rs.empty())
             return true;   // somebody else deleted it, and put the offers back with it
+        // Another company's amendment: its order's offers are not ours to put back.
+        if (!rs.at(0, 1).isNull() && (rs.at(0, 1).toInt() != newId_ || rs.at(0, 2).toInt() != oldId_))
+            return false;
         // Asked again inside the write lock: meanwhile a later amendment or a draw may have come.
         refusal = laterAmendment(spoaId, QStringLiteral("Delete"));
         const long spOrdId = static_cast<long>(rs.at(0, 0).toInt());

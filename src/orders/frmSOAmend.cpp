@@ -188,7 +188,6 @@ void frmSOAmend::buildFields()
     g->setColumnStretch(4, 2);
     body()->addLayout(g);
 
-    // The order number is read only: its text is selected when it gets the focus.
     connect(CmdSO, &QPushButton::clicked, this, [this] { PickOrderForAmendment(); });
 }
 

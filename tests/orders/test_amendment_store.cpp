@@ -354,6 +354,8 @@ TEST_F(AmendmentStoreTest, OnlyTheCompanysAmendmentsAreSeenWhileNumbersRunOverTh
 
     AmendmentStore store;
     EXPECT_FALSE(store.LoadAmendment(600).has_value());
+    EXPECT_FALSE(store.DeleteDocument(600)) << "another company's amendment is not ours to delete";
+    EXPECT_EQ(count("SELECT count(*) FROM SPOA WHERE SPOAId = 600"), 1);
     EXPECT_FALSE(store.StartFromOrder(500).has_value());
     ASSERT_TRUE(store.LoadAmendment(mine).has_value());
 
