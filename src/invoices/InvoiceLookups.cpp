@@ -54,7 +54,9 @@ const MasterTable& tableOf(FindOrAddMaster which)
 std::string sql(const char* pattern, const MasterTable& t)
 {
     return QString::fromLatin1(pattern)
-        .arg(QLatin1String(t.table), QLatin1String(t.idColumn), QLatin1String(t.nameColumn))
+        .replace(QLatin1String("%1"), QLatin1String(t.table))
+        .replace(QLatin1String("%2"), QLatin1String(t.idColumn))
+        .replace(QLatin1String("%3"), QLatin1String(t.nameColumn))
         .toStdString();
 }
 

@@ -94,6 +94,7 @@ void frmSales161::buildHeader()
     topRow()->addWidget(lblDutyRate);
     topRow()->addWidget(txtDutyRate);
     topRow()->addWidget(CmdLink);
+    CmdLink->setMinimumWidth(CmdLink->sizeHint().width());
 
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(6);
@@ -242,8 +243,8 @@ void frmSales161::setupGridColumns()
     // Every shown column as wide as its caption with the blanks the window gives it.
     const QFontMetrics fm = Fg->horizontalHeader()->fontMetrics();
     const QStringList widthOf = {QStringLiteral("Sr."),
-                                 QStringLiteral("Prod.Code           "),
-                                 QStringLiteral("Product Name                                        "),
+                                 QStringLiteral("Prod.Code      "),
+                                 QStringLiteral("Product Name                          "),
                                  QStringLiteral("Description       "),
                                  QStringLiteral("Nos.     "),
                                  QStringLiteral("Pack Method     "),
@@ -254,7 +255,7 @@ void frmSales161::setupGridColumns()
                                  QStringLiteral("Ex Rate "),
                                  QStringLiteral("Total Duty "),
                                  QStringLiteral("Amount              "),
-                                 QStringLiteral("Remark                   ")};
+                                 QStringLiteral("Remark              ")};
     for (int c = 0; c <= ColRemark; ++c)
         Fg->setColumnWidth(c, fm.horizontalAdvance(widthOf[c]) + 12);
 }

@@ -621,6 +621,22 @@ TEST(InvoiceFooter161Test, WorkedExampleAndTypedBoxes)
              f.totRate = 0;
          },
          {0, 0, 0, 0, 2, 2, 595.60, 692.60, 13, 0, 2, 13.85, 0, 0, 0, 0, 706, -0.45}},
+        // The surcharge goes on the C.S.T. when that is chosen.
+        {"C.S.T. with a surcharge", [](InvoiceFooter& f) {
+             f.taxOption = SalesTaxOption::Cst;
+             f.cstRate = 2;
+             f.surRate = 20;
+         },
+         {0, 0, 0, 0, 2, 2, 595.60, 692.60, 13, 0, 2, 13.85, 20, 2.77, 1, 6.93, 716, -0.15}},
+        {"sales tax rate", [](InvoiceFooter& f) { f.edited = FooterVatRate; f.vatRate = 12; },
+         {0, 0, 0, 0, 2, 2, 595.60, 692.60, 12, 83.11, 0, 0, 10, 8.31, 1, 6.93, 791, 0.05}},
+        {"surcharge rate", [](InvoiceFooter& f) { f.edited = FooterSurRate; f.surRate = 5; },
+         {0, 0, 0, 0, 2, 2, 595.60, 692.60, 13, 90.04, 0, 0, 5, 4.50, 1, 6.93, 794, -0.07}},
+        {"surcharge value", [](InvoiceFooter& f) { f.edited = FooterSurVal; f.surVal = 18.01; },
+         {0, 0, 0, 0, 2, 2, 595.60, 692.60, 13, 90.04, 0, 0, 20, 18.01, 1, 6.93, 808, 0.42}},
+        // A net of x.49 goes down.
+        {"TOT rate", [](InvoiceFooter& f) { f.edited = FooterTotRate; f.totRate = 2; },
+         {0, 0, 0, 0, 2, 2, 595.60, 692.60, 13, 90.04, 0, 0, 10, 9.00, 2, 13.85, 805, -0.49}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -634,6 +650,50 @@ TEST(InvoiceFooter161Test, WorkedExampleAndTypedBoxes)
     }
 }
 
+
+TEST(InvoiceFooter161Test, ExciseAndCessToTheRupeeNetHalfUpAndNoLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> amounts;   // one line each
+        double dutyRate, cessRate;
+        double excise, cessVal, net, roundOff;
+    };
+    const Case cases[] = {
+        // 1000.40 at 16 %: 160.064 shown 160.06, to the rupee 160; cess 2 % of it 3.20 to 3.
+        {"excise and cess in whole rupees", {1000.40}, 16, 2, 160, 3, 1163, -0.40},
+        {"a net of x.50 goes up", {100.50}, 0, 0, 0, 0, 101, 0.50},
+        {"a net of x.49 goes down", {100.49}, 0, 0, 0, 0, 100, -0.49},
+        {"an excise of x.50 goes up", {56.25}, 8, 0, 5, 0, 61, -0.25},
+        {"no lines", {}, 16, 2, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Invoice inv;
+        inv.kind = InvoiceKind::Sales161;
+        for (double a : c.amounts) {
+            InvoiceLine l;
+            l.prdId = 1;
+            l.qty = 1;
+            l.rate = l.amount = l.assValue = a;
+            // The lines' own duty cells never enter the 161 excise.
+            l.exRate = 99;
+            l.duty = 999.99;
+            inv.lines.push_back(l);
+        }
+        inv.footer.dutyRate = c.dutyRate;
+        inv.footer.cessRate = c.cessRate;
+        inv.footer.packVal = 25;   // typed earlier; a gross of 0 takes it away
+        if (!c.amounts.empty())
+            inv.footer.packVal = 0;
+        EXPECT_FALSE(ComputeTotals(inv, {}).refusal);
+        EXPECT_DOUBLE_EQ(inv.footer.excise, c.excise);
+        EXPECT_DOUBLE_EQ(inv.footer.cessVal, c.cessVal);
+        EXPECT_DOUBLE_EQ(inv.footer.net, c.net);
+        EXPECT_DOUBLE_EQ(inv.footer.roundOff, c.roundOff);
+        EXPECT_DOUBLE_EQ(inv.footer.packVal, 0);
+    }
+}
 
 // --- Settings of the 165 window ----------------------------------------------------------------
 
