@@ -43,12 +43,18 @@ public:
         InsertRow(cn_, "LnkTrn1", {{"LnkTrn1Id", id}, {"DocType", docType}, {"TrnId", trnId}, {"DocDate", date},
                                    {"NewID", 1}, {"OldId", 1}});
     }
-    // One base that the document drew on, with the quantities drawn.
+    // One base that the document drew on, with the quantities drawn. As the save does, the draw-base
+    // row copies the base's identity from the offer drawn on: `offerId`, else the file's first offer of
+    // the base under the definition.
     void drawn(int id, int lnkTrn1Id, int agQDefId, const char* baseType, long baseTrnId,
-               std::initializer_list<DrawLine> lines)
+               std::initializer_list<DrawLine> lines, int offerId = 0)
     {
         InsertRow(cn_, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id}, {"AgQDefId", agQDefId},
                                    {"DocType", baseType}, {"TrnId", baseTrnId}});
+        cn_.execute("UPDATE LnkTrn2 SET (DocId, DocPref, DocNo, DocDate) = (SELECT DocId, DocPref, DocNo, DocDate "
+                    "FROM LnkNew1 WHERE LnkNew1Id = ? OR (? = 0 AND AgQDefId = ? AND DocType = ? AND TrnId = ?) "
+                    "ORDER BY LnkNew1Id LIMIT 1) WHERE LnkTrn2Id = ?",
+                    {offerId, offerId, agQDefId, baseType, baseTrnId, id});
         for (const auto& l : lines)
             InsertRow(cn_, "LnkTrn3", {{"LnkTrn3Id", ++lastTrn3_}, {"LnkTrn2Id", id}, {"LnkTrn1Id", lnkTrn1Id},
                                        {"PrdId", l.prdId}, {"Qty", l.qty}});
@@ -144,6 +150,21 @@ TEST_F(PendingBalanceTest, HowTheBaseIsFound)
         ASSERT_TRUE(v) << c.why;
         EXPECT_DOUBLE_EQ(*v, c.expected) << c.why;
     }
+}
+
+TEST_F(PendingBalanceTest, ThisYearsDocumentSharingTheCarriedBasesIdKeepsItsOwnDraws)
+{
+    // Year 2's own order SO/1 also has TrnId 10 (ids start afresh in a new year file); a challan of
+    // year 2 draws 25 of product 1 from it. The carried order SO/5 of year 1 keeps its balance, and
+    // SO/1 has its own.
+    LinkRows b(*year2, 3000);
+    b.offer(2, 1, 2, "2", 10, 1, "SO/", 1, y2.addDays(1), 31);
+    b.offered(2, 1, 60, 1);
+    b.drawHeader(2, "1", 101, y2.addDays(4));
+    b.drawn(2, 2, 1, "2", 10, {{1, 25}}, 2);
+    EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
+    const BaseDocKey own{1, 1, 2, "2", 1, "SO/", 1, y2.addDays(1), 31};
+    EXPECT_EQ(balance(1, own), std::optional<double>(35.0));
 }
 
 TEST_F(PendingBalanceTest, AYearWithoutTheOfferAddsNothing)

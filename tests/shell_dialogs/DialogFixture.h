@@ -41,7 +41,8 @@ public:
                                        {"Qty", l.qty}, {"SrNo", l.srNo}, {"Rate", l.rate}});
     }
 
-    // A document made from links (its draw header) that drew on one base.
+    // A document made from links (its draw header) that drew on one base (the file's first offer of it
+    // under the definition).
     void draw(long id, long trnId, const QDate& date, int agQDefId, const char* baseType, long baseTrnId,
               std::initializer_list<Drawn> lines)
     {
@@ -49,6 +50,11 @@ public:
                                    {"NewID", 1}, {"OldId", 1}, {"AgQDefId", agQDefId}});
         InsertRow(cn_, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", id}, {"AgQDefId", agQDefId},
                                    {"DocType", baseType}, {"TrnId", baseTrnId}});
+        // As the save does, the draw-base row copies the base's identity from the offer drawn on.
+        cn_.execute("UPDATE LnkTrn2 SET (DocId, DocPref, DocNo, DocDate) = (SELECT DocId, DocPref, DocNo, DocDate "
+                    "FROM LnkNew1 WHERE AgQDefId = ? AND DocType = ? AND TrnId = ? ORDER BY LnkNew1Id LIMIT 1) "
+                    "WHERE LnkTrn2Id = ?",
+                    {agQDefId, baseType, baseTrnId, id});
         for (const auto& l : lines)
             InsertRow(cn_, "LnkTrn3", {{"LnkTrn2Id", id}, {"LnkTrn1Id", id},
                                        {"PrdId", l.prdId}, {"Qty", l.qty}});

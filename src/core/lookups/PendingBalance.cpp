@@ -16,7 +16,10 @@ std::unordered_map<std::string, db::ConnectionPtr> gYearFiles;
 
 // Offered quantities (kind 1, only in the base's own year file) and drawn quantities (kind 2) per
 // product, for the offer rows of the base in one year file. The draws are those whose LnkTrn2 names the
-// offer's definition, type and TrnId and whose draw header is not dated before the offer.
+// offer's definition, type and TrnId and whose draw header is not dated before the offer. A draw-base
+// row copies its base's kind, number and date from the offer drawn on; these must match too, since a
+// base carried over from an earlier year can share its TrnId with one of this year's documents, and
+// each must keep its own draws.
 constexpr const char* kBalanceStatement =
     "SELECT 1, n2.PrdId, total(n2.Qty)"
     " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
@@ -33,6 +36,8 @@ constexpr const char* kBalanceStatement =
     " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
     "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
     "   AND upper(trim(t2.DocType)) = upper(trim(n1.DocType))"
+    "   AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
+    "   AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10)"
     "   AND substr(t1.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10)"
     "   AND (?10 IS NULL OR t3.PrdId = ?10)"
     " GROUP BY t3.PrdId";
