@@ -1,6 +1,6 @@
 #pragma once
 
-// The 165 invoice window on the demo company, driven the way a clerk drives it: keys into the
+// An invoice window (165 or 161) on the demo company, driven the way a clerk drives it: keys into the
 // focused control, Enter to move on, keys on grid cells to open the floating editors. The services
 // the window reaches in other parts (search, password, account master, print) are answered here.
 //
@@ -12,6 +12,7 @@
 #include "ReportRequest.h"
 #include "TestSupport.h"
 #include "db/InsertRow.h"
+#include "frmSales161.h"
 #include "frmSales165.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -33,7 +34,8 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class Sales165Test : public ProgramFolderTest {
+template <typename Window>
+class InvoiceWindowTest : public ProgramFolderTest {
 protected:
     // The demo's 165 settings row (document id 161) and company flags, position by position.
     static constexpr const char* kDemoDocSet = "0000000001000111110100000000000000000";
@@ -113,9 +115,9 @@ protected:
         gcnSys->execute("UPDATE NewMst SET NewRes1 = ? WHERE NewId = 1", {flags});
     }
 
-    frmSales165& open()
+    Window& open()
     {
-        w = std::make_unique<frmSales165>();
+        w = std::make_unique<Window>();
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -210,7 +212,7 @@ protected:
         return gcnYear->query(sql, params).at(0, 0).toInt();
     }
 
-    std::unique_ptr<frmSales165> w;
+    std::unique_ptr<Window> w;
     report::RecordingReportRunner runner;
     long searchAnswer = 0;
     int searches = 0;
@@ -222,3 +224,6 @@ protected:
 private:
     DocWindowServices saved_;
 };
+
+using Sales165Test = InvoiceWindowTest<frmSales165>;
+using Sales161Test = InvoiceWindowTest<frmSales161>;

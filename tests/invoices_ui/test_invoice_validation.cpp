@@ -1,4 +1,4 @@
-// The checks before saving a 165 invoice, over the plain model: their order, the strict fields that
+// The checks before saving an invoice, over the plain model: their order, the strict fields that
 // apply only where the layout shows them, the line that lacks a product, the date moved into the
 // year, and the layout the settings give.
 
@@ -256,6 +256,80 @@ TEST_F(ValidationTest, TaxOnConfirmationComesAfterTheTotalsAndBeforeTheDateMoves
     EXPECT_EQ(prompts.last().text, QStringLiteral("Date is after the selected financial year. 31-03-2027 will be assigned."));
 
     EXPECT_EQ(TaxOnConfirmation(0, 4), QStringLiteral("You had given tax on 0 % amount,\rAnd tax is 4\rDo you want to continue?"));
+}
+
+// The fixed-layout invoice: its own order, and never its hidden chapter head or excisable goods.
+TEST_F(ValidationTest, The161ChecksInTheirOwnOrder)
+{
+    const QString vm = QStringLiteral("Validation message");
+    const QString vM = QStringLiteral("Validation Message");
+    auto fixed = [] {
+        Invoice v = complete();
+        v.kind = InvoiceKind::Sales161;
+        // Never shown on this window, so never filled on a new invoice.
+        v.chapterHead.clear();
+        v.exGoodId = 0;
+        return v;
+    };
+    const std::vector<Case> cases = {
+        {"complete, strict, without chapter head and excisable goods", [](Invoice&, InvoiceSettings&) {}, true, {}, {},
+         InvoiceField::None},
+        {"no party comes before a gross of 0", [](Invoice& v, InvoiceSettings&) { v.partyId = 0; v.footer.gross = 0; },
+         false, QStringLiteral("Please select the Account."), vm, InvoiceField::Party},
+        {"consignee whatever the settings", [](Invoice& v, InvoiceSettings& s) { v.consigneeId = 0; s = {}; }, false,
+         QStringLiteral("Please select the Consignee."), vm, InvoiceField::Consignee},
+        {"customer whatever the settings", [](Invoice& v, InvoiceSettings& s) { v.customerId = 0; s = {}; }, false,
+         QStringLiteral("Please select the Customer."), vm, InvoiceField::Customer},
+        {"strict: DC number", [](Invoice& v, InvoiceSettings&) { v.dcNo.clear(); }, true, QStringLiteral("Enter DC No."),
+         vM, InvoiceField::DCNo},
+        {"strict: duty rate", [](Invoice& v, InvoiceSettings&) { v.footer.dutyRate = 0; }, true,
+         QStringLiteral("Enter Excise Duty Rate."), vM, InvoiceField::DutyRate},
+        {"a line of no amount, strict or not", [](Invoice& v, InvoiceSettings&) { v.lines[1].amount = 0; }, false,
+         QStringLiteral("Total Amount can not be zero."), vM, InvoiceField::Grid, 1},
+        {"strict: packages before the amount",
+         [](Invoice& v, InvoiceSettings&) { v.lines[1].amount = 0; v.lines[1].packNos = 0; }, true,
+         QStringLiteral("Enter Packing Nos."), vM, InvoiceField::Grid, 1},
+        {"gross of 0 after the lines", [](Invoice& v, InvoiceSettings&) { v.footer.gross = 0; v.footer.net = 0; },
+         false, QStringLiteral("The gross value of voucher is zero."), vm, InvoiceField::Grid},
+        {"net of 0", [](Invoice& v, InvoiceSettings&) { v.footer.net = 0; }, false,
+         QStringLiteral("The net value is zero."), vm, InvoiceField::Grid},
+        {"net checked before the dates",
+         [](Invoice& v, InvoiceSettings&) { v.footer.net = 0; v.issDate = v.docDate.addDays(1); }, false,
+         QStringLiteral("The net value is zero."), vm, InvoiceField::Grid},
+        {"dates as on 165", [](Invoice& v, InvoiceSettings&) { v.remvDate = v.docDate.addDays(1); }, false,
+         QStringLiteral("Document Date, Invoice Preparation Date, Date of Removal should be same."), vM,
+         InvoiceField::RemDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Invoice v = fixed();
+        InvoiceSettings s = allShown();
+        c.change(v, s);
+        const InvoiceCheck r = check(v, s, c.strict);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(r.ok) << r.notice.text.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(r.ok);
+        EXPECT_EQ(r.notice.text, c.message);
+        EXPECT_EQ(r.notice.title, c.title);
+        EXPECT_EQ(r.field, c.field);
+        EXPECT_EQ(r.lineIndex, c.line);
+    }
+
+    // The date goes into the year first of all, and no tax-on confirmation is asked.
+    InvoiceSettings s = allShown();
+    s.confirmTaxOn = 1;
+    Invoice late = fixed();
+    late.partyId = 0;
+    late.docDate = late.issDate = late.remvDate = QDate(2027, 5, 2);
+    bool asked = false;
+    const InvoiceCheck r = check(late, s, false, [&](const QString&) { return asked = true; });
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(r.notice.text, QStringLiteral("Please select the Account."));
+    EXPECT_EQ(last.docDate, kTo);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Date is after the selected financial year. 31-03-2027 will be assigned."));
 }
 
 TEST(InvoiceLayoutTest, SettingsShowAndHideTheFields)
