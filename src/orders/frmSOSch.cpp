@@ -77,12 +77,25 @@ void setTagId(QWidget* w, long id)
     ui::SetTag(w, id > 0 ? QString::number(id) : QString());
 }
 
-// Width of a column from the characters of its caption in the original layout.
-void setWidths(ui::LineGrid* grid, const std::vector<int>& chars)
+// Widths of columns: room for so many characters, never less than the caption (0: the caption).
+void fitColumns(ui::LineGrid* grid, const std::vector<std::pair<int, int>>& columns)
 {
+    const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
     const int charWidth = grid->fontMetrics().averageCharWidth();
-    for (int c = 0; c < static_cast<int>(chars.size()); ++c)
-        grid->setColumnWidth(c, std::max(28, chars[static_cast<std::size_t>(c)] * charWidth * 3 / 4));
+    for (const auto& [col, chars] : columns) {
+        const QTableWidgetItem* caption = grid->horizontalHeaderItem(col);
+        const int captionWidth = header.horizontalAdvance(caption ? caption->text() : QString()) + 18;
+        grid->setColumnWidth(col, std::max(captionWidth, chars * charWidth));
+    }
+}
+
+// A locked grid keeps its current cell as plain as the others.
+void quietWhenDisabled(ui::LineGrid* grid)
+{
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Disabled, QPalette::Highlight, p.color(QPalette::Disabled, QPalette::Base));
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, p.color(QPalette::Disabled, QPalette::Text));
+    grid->setPalette(p);
 }
 
 // A key that types into a cell (Backspace as code 8); a null character for any other key.
@@ -167,6 +180,8 @@ void frmSOSch::buildFields()
     TxtCustomer->setReadOnly(true);
     TxtCustomer->setFixedWidth(90);
     CboCustomer = list(this, "CboCustomer");
+    // Not the green of a list to choose from: nothing can be chosen here.
+    CboCustomer->setStyleSheet(QString());
     CboCustomer->lineEdit()->setReadOnly(true);
     ui::SetDropOnFocus(CboCustomer, false);
     CboCustomer->setMinimumWidth(260);
@@ -236,12 +251,13 @@ void frmSOSch::SetupGrids()
     Fg->setKeyColumn(ColPrdId);
     Fg->setListEditor(ColSchType, CboSch);
     Fg->setDeleteColumns({ColCode, ColName});
-    setWidths(Fg, {5, 23, 83, 17, 14});
-    Fg->setColumnWidth(ColSrNo, Fg->fontMetrics().horizontalAdvance(QStringLiteral("Sr.No")) + 14);
+    fitColumns(Fg, {{ColSrNo, 0}, {ColCode, 23}, {ColSchType, 17}, {ColQty, 0}});
     Fg->setColumnHidden(ColRate, true);
     Fg->setColumnHidden(ColPrdId, true);
     Fg->horizontalHeader()->setStretchLastSection(false);
     Fg->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    Fg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    quietWhenDisabled(Fg);
     if (QTableWidgetItem* h = Fg->horizontalHeaderItem(ColQty))
         h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::SetTag(Fg, kNoEnter);
@@ -282,12 +298,18 @@ void frmSOSch::SetupGrids()
     fgSch->setColumnKind(PrdColKey, K::ReadOnly);
     fgSch->setKeyColumn(PrdColMonthNo);
     fgSch->textEditor()->setObjectName(QStringLiteral("txtSGrid"));
-    setWidths(fgSch, {5, 39, 28, 25, 22});
-    fgSch->setColumnWidth(PrdColSrNo, fgSch->fontMetrics().horizontalAdvance(QStringLiteral("Sr.No")) + 14);
+    fitColumns(fgSch, {{PrdColSrNo, 0}, {PrdColMonth, 12}});
+    // A date column holds the picker whole.
+    const int dateWidth = std::max(DTPFrTo->sizeHint().width(),
+                                   fgSch->fontMetrics().horizontalAdvance(QStringLiteral("30/Sep/2026")) + 18);
+    fgSch->setColumnWidth(PrdColFrom, dateWidth);
+    fgSch->setColumnWidth(PrdColTo, dateWidth);
+    quietWhenDisabled(fgSch);
     fgSch->setColumnHidden(PrdColMonthNo, true);
     fgSch->setColumnHidden(PrdColKey, true);
     fgSch->horizontalHeader()->setStretchLastSection(false);
     fgSch->horizontalHeader()->setSectionResizeMode(PrdColQty, QHeaderView::Stretch);
+    fgSch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (QTableWidgetItem* h = fgSch->horizontalHeaderItem(PrdColQty))
         h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::SetTag(fgSch, QString());
@@ -410,7 +432,7 @@ void frmSOSch::showLines(const std::vector<ScheduleLine>& lines)
         Fg->setText(r, ColCode, l.prdCode);
         Fg->setText(r, ColName, l.prdName);
         Fg->setText(r, ColSchType, l.schType);
-        Fg->setText(r, ColQty, ui::LineGrid::PlainNumber(l.qty));
+        setQuantity(r, l.qty);
         Fg->setText(r, ColRate, ui::LineGrid::PlainNumber(l.rate));
         Fg->setText(r, ColPrdId, QString::number(l.prdId));
         ++r;
@@ -419,6 +441,13 @@ void frmSOSch::showLines(const std::vector<ScheduleLine>& lines)
 }
 
 // ---- what the window holds -------------------------------------------------------------------
+
+void frmSOSch::setQuantity(int row, double qty)
+{
+    Fg->setText(row, ColQty, ui::LineGrid::PlainNumber(qty));
+    if (QTableWidgetItem* it = Fg->item(row - 1, ColQty))
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
 bool frmSOSch::rowHasProduct(int row) const
 {
@@ -759,7 +788,7 @@ bool frmSOSch::StorePeriodRow(int row)
         const int key = periods_.store(p, shownLine_);
         fgSch->setText(row, PrdColKey, QString::number(key));
     }
-    Fg->setText(shownLine_, ColQty, ui::LineGrid::PlainNumber(periods_.lineTotal(shownLine_)));
+    setQuantity(shownLine_, periods_.lineTotal(shownLine_));
     return true;
 }
 

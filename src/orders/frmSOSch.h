@@ -105,6 +105,7 @@ private:
 
     // Item grid (rows counted from 1, as the grid counts them; the last row is the entry row).
     bool rowHasProduct(int row) const;
+    void setQuantity(int row, double qty);   // the line's total, as a number stands
     int lastProductRow() const;
     void showLines(const std::vector<ScheduleLine>& lines);
     void FillDocumentGrid(const DeliverySchedule& s);

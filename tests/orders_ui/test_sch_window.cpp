@@ -1,0 +1,517 @@
+// The delivery schedule window driven the way a clerk drives it: the order picked with "..", the
+// schedule type in the item grid, periods typed through the month list, the date picker and the
+// quantity editor, F3 between the grids; what is saved, shown, printed, edited and deleted; the
+// number box, the period grid's refusals and the edit of a schedule that a challan drew on.
+
+#include "DocumentWindow.h"
+#include "Globals.h"
+#include "LinkPosting.h"
+#include "RegisterOrderWindows.h"
+#include "ReportRequest.h"
+#include "TestSupport.h"
+#include "WindowRegistry.h"
+#include "frmSOSch.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+#include "ui/LineGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using W = frmSOSch;
+
+class SchTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        openCompany(2);   // year 2 holds today
+        gUserId = 1;
+        ui::SetDropListsOnFocus(false);
+        report::InstallRunner(&runner);
+        savedDoc_ = DocumentServices();
+        savedSch_ = ScheduleServices();
+        ScheduleServices().pickOrder = [this](QWidget*) {
+            pickedKind = gCallDocId;
+            return pickAnswer;
+        };
+        ScheduleServices().searchSchedule = [this](QWidget*) {
+            searchedKind = gCallDocId;
+            return searchAnswer;
+        };
+        DocumentServices().checkEditDelPassword = [this](QWidget*) {
+            ++passwordAsks;
+            return true;
+        };
+        month_ = gFrDt.addMonths(1);
+        addOpenOrder(1, 7, {{1, 95}, {2, 160}, {3, 210}});
+    }
+
+    void TearDown() override
+    {
+        w.reset();
+        DocumentServices() = savedDoc_;
+        ScheduleServices() = savedSch_;
+        report::InstallRunner(nullptr);
+        ui::SetDropListsOnFocus(true);
+        ProgramFolderTest::TearDown();
+    }
+
+    void addOpenOrder(long id, long docNo, const std::vector<std::pair<int, double>>& lines, int newId = 1)
+    {
+        gcnYear->execute("INSERT INTO SPOrd (SPOrdId, NewId, OldId, DocId, DocPref, DocNo, DocDate, GrpId, ActId, "
+                         "CNTId, OrdIsOpen, SttsId) VALUES (?, ?, ?, 1, 'SO', ?, ?, 4, 31, 32, '1', '1')",
+                         {id, newId, gOldId, docNo, gFrDt.addDays(2)});
+        int sr = 1;
+        for (const auto& [prd, rate] : lines) {
+            gcnYear->execute("INSERT INTO SPOrdDet (SPOrdDetId, SPOrdId, SrNo, PrdId, Qty, Rate) VALUES (?, ?, ?, ?, -1, ?)",
+                             {id * 10 + sr, id, sr, prd, rate});
+            ++sr;
+        }
+    }
+
+    W& open()
+    {
+        w = std::make_unique<W>();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return *w;
+    }
+
+    static QWidget* focused() { return QApplication::focusWidget(); }
+
+    void settle() { QCoreApplication::processEvents(); }
+
+    void focus(QWidget* c)
+    {
+        c->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
+
+    void key(Qt::Key k, QWidget* to = nullptr)
+    {
+        QWidget* target = to ? to : focused();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, k);
+        settle();
+    }
+
+    void click(QPushButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+
+    // A key on a cell opens its editor seeded with the key; the rest is typed into it, then Enter.
+    void typeCell(ui::LineGrid* g, int row, int col, const QString& text)
+    {
+        g->moveTo(row, col);
+        QTest::keyClicks(g, text.left(1));
+        settle();
+        ASSERT_NE(focused(), g) << "no editor opened";
+        if (text.size() > 1)
+            QTest::keyClicks(focused(), text.mid(1));
+        key(Qt::Key_Return);
+    }
+
+    // A day of the second month of the year, where the periods lie.
+    QDate inMonth(int day) const { return month_.addDays(day - 1); }
+    QString shown(const QDate& d) const { return d.toString(QStringLiteral("dd/MMM/yyyy")); }
+
+    // A date cell: any key opens the picker, the date is typed as ddmmyyyy, then Enter.
+    void pickDate(int row, int col, const QDate& d)
+    {
+        w->fgSch->moveTo(row, col);
+        QTest::keyClicks(w->fgSch, QStringLiteral("x"));
+        settle();
+        ASSERT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->DTPFrTo));
+        QTest::keyClicks(focused(), d.toString(QStringLiteral("ddMMyyyy")));
+        key(Qt::Key_Return);
+    }
+
+    // One period row typed in full: month, from, to, quantity.
+    void typePeriod(int row, const QDate& from, const QDate& to, const QString& qty)
+    {
+        focus(w->fgSch);
+        typeCell(w->fgSch, row, W::PrdColMonth, MonthName(from.month()));
+        pickDate(row, W::PrdColFrom, from);
+        pickDate(row, W::PrdColTo, to);
+        typeCell(w->fgSch, row, W::PrdColQty, qty);
+    }
+
+    QString item(int row, int col) const { return w->Fg->text(row, col); }
+    QString period(int row, int col) const { return w->fgSch->text(row, col); }
+
+    long long count(const std::string& sql, const db::Params& params = {})
+    {
+        return gcnYear->query(sql, params).at(0, 0).toInt();
+    }
+
+    std::unique_ptr<W> w;
+    report::RecordingReportRunner runner;
+    long pickAnswer = 1;
+    long searchAnswer = 0;
+    int pickedKind = 0;
+    int searchedKind = 0;
+    int passwordAsks = 0;
+    QDate month_;
+
+private:
+    DocWindowServices savedDoc_;
+    ScheduleWindowServices savedSch_;
+};
+
+TEST_F(SchTest, AScheduleTypedThroughBothGridsIsSavedShownPrintedEditedAndDeleted)
+{
+    open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Order Shedule"));
+    EXPECT_EQ(w->txtShedule->objectName(), QStringLiteral("txtShedule"));
+    EXPECT_FALSE(w->txtShedule->isEnabled());
+    EXPECT_FALSE(w->CmdSO->isEnabled());
+
+    click(w->cmdNew);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_TRUE(prompts.empty()) << "New asks nothing";
+    EXPECT_EQ(w->txtShedule->text(), QStringLiteral("1"));
+    EXPECT_EQ(focused(), w->txtShedule);
+    EXPECT_TRUE(w->CmdSO->isEnabled());
+    EXPECT_FALSE(w->DTPSoNo->isEnabled());
+
+    click(w->CmdSO);
+    EXPECT_EQ(pickedKind, 1);
+    EXPECT_EQ(w->txtSoNo->text(), QStringLiteral("SO7"));
+    EXPECT_EQ(w->TxtCustomer->text(), QStringLiteral("P001"));
+    EXPECT_EQ(w->CboCustomer->currentText(), QStringLiteral("Shree Ganesh Traders"));
+    EXPECT_EQ(w->DTPSoNo->date(), gFrDt.addDays(2));
+    EXPECT_EQ(w->DTPFrDt->date(), gFrDt.addDays(2));
+    ASSERT_EQ(w->Fg->rows(), 5) << "three lines and the entry row";
+    EXPECT_EQ(item(1, W::ColCode), QStringLiteral("BR-6204"));
+    EXPECT_EQ(item(3, W::ColName), QStringLiteral("Shaft EN8 25 mm"));
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(item(r, W::ColQty), QStringLiteral("1")) << r;
+
+    // The schedule's range: the to date typed into its picker.
+    w->DTPShedule->setDate(gFrDt.addDays(3));
+    focus(w->DTPToDt);
+    QTest::keyClicks(focused(), gFrDt.addDays(120).toString(QStringLiteral("ddMMyyyy")));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->DTPToDt->date(), gFrDt.addDays(120));
+
+    // Line 1: a schedule type typed in small letters, then its periods.
+    focus(w->Fg);
+    typeCell(w->Fg, 1, W::ColSchType, QStringLiteral("weekly"));
+    EXPECT_EQ(item(1, W::ColSchType), QStringLiteral("Weekly")) << "the list's entry for what was typed";
+    EXPECT_EQ(w->Fg->col(), W::ColQty);
+    key(Qt::Key_F3);
+    EXPECT_EQ(focused(), static_cast<QWidget*>(w->fgSch));
+
+    typePeriod(1, inMonth(5), inMonth(10), QStringLiteral("10"));
+    EXPECT_EQ(period(1, W::PrdColMonth), MonthName(month_.month()));
+    EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(5)));
+    EXPECT_EQ(period(1, W::PrdColTo), shown(inMonth(10)));
+    EXPECT_EQ(period(1, W::PrdColQty), QStringLiteral("10"));
+    EXPECT_EQ(w->fgSch->col(), W::PrdColMonth) << "the quantity goes back to the month";
+    ASSERT_EQ(w->fgSch->rows(), 3) << "choosing a month added an entry row";
+    key(Qt::Key_Down);
+    EXPECT_EQ(w->fgSch->row(), 2);
+    EXPECT_EQ(item(1, W::ColQty), QStringLiteral("10")) << "the stored period sets the line's total";
+
+    // A second period around the first holds none of its dates, yet covers it: refused when stored.
+    typePeriod(2, inMonth(1), inMonth(20), QStringLiteral("4"));
+    prompts.clear();
+    key(Qt::Key_Up);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Schedule of this Date for selected product already defined."));
+    EXPECT_EQ(w->fgSch->row(), 2);
+    EXPECT_EQ(item(1, W::ColQty), QStringLiteral("10"));
+    pickDate(2, W::PrdColTo, inMonth(3));
+    prompts.clear();
+    key(Qt::Key_F3);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(focused(), static_cast<QWidget*>(w->Fg));
+    EXPECT_EQ(item(1, W::ColQty), QStringLiteral("14"));
+
+    // Line 3 goes, line 2 keeps the 1 it came with.
+    w->Fg->moveTo(3, W::ColCode);
+    settle();
+    EXPECT_EQ(w->fgSch->rows(), 2) << "a line without periods shows only the entry row";
+    prompts.answer(prompt::Answer::Yes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to delete the product?"));
+    EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
+    EXPECT_EQ(w->Fg->rows(), 4);
+
+    focus(w->txtRemarks);
+    QTest::keyClicks(w->txtRemarks, QStringLiteral("Call before 'dispatch'"));
+    prompts.clear();
+    click(w->cmdSave);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
+    EXPECT_EQ(focused(), w->cmdNew);
+    const long id = gPrintTrnId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch WHERE SpOrdSchId = ? AND SchNo = 1 AND SPOrdId = 1", {id}), 1);
+    EXPECT_EQ(gcnYear->query("SELECT SchRmk FROM SPOrdSch").at(0, 0).toQString(),
+              QStringLiteral("Call before 'dispatch'"));
+    const auto lines = gcnYear->query("SELECT DetPrdId, SchType, PrdQty FROM SPOrdSchD ORDER BY SrNo");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.at(0, 1).toQString(), QStringLiteral("3"));
+    EXPECT_EQ(lines.at(0, 2).toDouble(), 14);
+    EXPECT_EQ(lines.at(1, 0).toInt(), 2);
+    EXPECT_EQ(lines.at(1, 2).toDouble(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM PrdSch WHERE SpOrdSchId = ?", {id}), 2);
+    EXPECT_EQ(count("SELECT total(Qty) FROM LnkNew2"), 2 * 15);
+
+    // Shown: the lines can be walked through with their periods, but nothing changes.
+    searchAnswer = id;
+    click(w->cmdSearch);
+    EXPECT_EQ(searchedKind, 1);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Shown);
+    EXPECT_EQ(w->txtShedule->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->txtSoNo->text(), QStringLiteral("SO7"));
+    EXPECT_EQ(item(1, W::ColSchType), QStringLiteral("Weekly"));
+    EXPECT_FALSE(w->fgSch->isEnabled());
+    EXPECT_TRUE(w->Fg->isEnabled());
+    focus(w->Fg);
+    w->Fg->moveTo(1, W::ColSchType);
+    settle();
+    ASSERT_EQ(w->fgSch->rows(), 4);
+    EXPECT_EQ(period(2, W::PrdColFrom), shown(inMonth(1)));
+    EXPECT_EQ(period(2, W::PrdColTo), shown(inMonth(3)));
+    QTest::keyClicks(w->Fg, QStringLiteral("d"));
+    key(Qt::Key_F3);
+    EXPECT_EQ(focused(), static_cast<QWidget*>(w->Fg)) << "no editor and no period grid while shown";
+    EXPECT_EQ(item(1, W::ColSchType), QStringLiteral("Weekly"));
+
+    click(w->CmdPrint);
+    ASSERT_EQ(runner.requests().size(), 1u);
+    EXPECT_EQ(runner.requests()[0].templateName, QStringLiteral("rptSOSch.rpt"));
+    EXPECT_EQ(runner.requests()[0].title, QStringLiteral("Sales Order Schedule Report"));
+    EXPECT_EQ(runner.requests()[0].selectionFormula,
+              QStringLiteral("{SPOrdSch.SPOrdSchId} = %1 and {SPOrdSch.SPOrdSchId} = {SPOrdSchD.SPOrdSchId}").arg(id));
+    EXPECT_EQ(runner.requests()[0].formula(QStringLiteral("RptHdng")), QStringLiteral("SALES ORDER SCHEDULE"));
+
+    // Edited: the id and number stay.
+    click(w->cmdEdit);
+    EXPECT_EQ(passwordAsks, 1);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    EXPECT_TRUE(w->DTPShedule->isEnabled());
+    EXPECT_FALSE(w->txtShedule->isEnabled());
+    EXPECT_FALSE(w->CmdSO->isEnabled());
+    focus(w->Fg);
+    w->Fg->moveTo(2, W::ColSchType);
+    typeCell(w->Fg, 2, W::ColSchType, QStringLiteral("Daily"));
+    click(w->cmdSave);
+    EXPECT_EQ(gPrintTrnId, id);
+    EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch"), 1);
+    EXPECT_EQ(gcnYear->query("SELECT SchType FROM SPOrdSchD WHERE SrNo = 2").at(0, 0).toQString(), QStringLiteral("4"));
+    EXPECT_EQ(count("SELECT count(*) FROM PrdSch"), 2) << "the periods shown are saved again";
+
+    // Deleted after the question, whose safe answer is No.
+    click(w->cmdSearch);
+    prompts.clear();
+    prompts.answer(prompt::Answer::Yes);
+    click(w->cmdDelete);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to delete this order schedule?"));
+    EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
+    EXPECT_EQ(passwordAsks, 1) << "the edit asked; the delete asks none";
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
+    for (const char* table : {"SPOrdSch", "SPOrdSchD", "PrdSch", "LnkNew1", "LnkNew2"})
+        EXPECT_EQ(count(std::string("SELECT count(*) FROM ") + table), 0) << table;
+}
+
+TEST_F(SchTest, ThePeriodGridRefusesWhatIsNoPeriodAndForgetsWhatIsTakenAway)
+{
+    addOpenOrder(2, 8, {{4, 2450}});
+    open();
+    click(w->cmdNew);
+    click(w->CmdSO);
+    focus(w->Fg);
+    key(Qt::Key_F3);
+
+    // Dates and quantity wait for the month.
+    w->fgSch->moveTo(1, W::PrdColFrom);
+    QTest::keyClicks(w->fgSch, QStringLiteral("5"));
+    settle();
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Please select the month first."));
+    EXPECT_EQ(w->fgSch->col(), W::PrdColMonth);
+    EXPECT_FALSE(w->DTPFrTo->isVisible());
+
+    // A word that is no month: the list stays open with it.
+    w->fgSch->moveTo(1, W::PrdColMonth);
+    QTest::keyClicks(w->fgSch, QStringLiteral("J"));
+    QTest::keyClicks(focused(), QStringLiteral("anvier"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The following month not found.\r\nJanvier"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Informative message"));
+    EXPECT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->CboMonth));
+    // Offscreen, the dropped list's closed popup keeps the window's activation: take it back.
+    w->fgSch->hideEditors();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    focus(w->fgSch);
+
+    typePeriod(1, inMonth(10), inMonth(12), QStringLiteral("3"));
+    typePeriod(2, inMonth(20), inMonth(22), QStringLiteral("2"));
+    // Enter on the grid moves the focus on, as Tab would, and leaving the grid stores the row.
+    key(Qt::Key_Return);
+    EXPECT_EQ(focused(), static_cast<QWidget*>(w->txtRemarks));
+    EXPECT_EQ(item(1, W::ColQty), QStringLiteral("5"));
+    focus(w->fgSch);
+
+    // In the row above the second period, a date of it is taken already.
+    prompts.clear();
+    w->fgSch->moveTo(1, W::PrdColTo);
+    QTest::keyClicks(w->fgSch, QStringLiteral("x"));
+    settle();
+    QTest::keyClicks(focused(), inMonth(21).toString(QStringLiteral("ddMMyyyy")));
+    key(Qt::Key_Return);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Schedule of this Date for selected product already defined."));
+    EXPECT_TRUE(w->DTPFrTo->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w->DTPFrTo->isVisible());
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New) << "Escape closed the picker, not the window";
+    EXPECT_EQ(period(1, W::PrdColTo), shown(inMonth(12)));
+
+    // A month taken away by Enter takes its period with it.
+    focus(w->fgSch);
+    w->fgSch->moveTo(1, W::PrdColMonth);
+    QTest::keyClicks(w->fgSch, QStringLiteral(" "));
+    settle();
+    auto* month = qobject_cast<QComboBox*>(ui::ControlOfFocus(focused()));
+    ASSERT_EQ(month, w->CboMonth);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(20))) << "the second period moved up";
+    key(Qt::Key_F3);
+    EXPECT_EQ(item(1, W::ColQty), QStringLiteral("2"));
+    EXPECT_EQ(w->periodStore().entries().size(), 1u);
+
+    // A period outside the schedule's range stops the save.
+    w->DTPToDt->setDate(inMonth(21));
+    prompts.clear();
+    click(w->cmdSave);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Schedule date can not go beyond given date range."));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch"), 0);
+
+    // Another order: its lines replace the first's, and no period stays.
+    pickAnswer = 2;
+    click(w->CmdSO);
+    EXPECT_EQ(w->txtSoNo->text(), QStringLiteral("SO8"));
+    ASSERT_EQ(w->Fg->rows(), 3);
+    EXPECT_EQ(item(1, W::ColCode), QStringLiteral("GB-20"));
+    EXPECT_TRUE(w->periodStore().empty());
+
+    // A line whose periods grid was left without a period has nothing to deliver.
+    focus(w->Fg);
+    key(Qt::Key_F3);
+    key(Qt::Key_F3);
+    EXPECT_EQ(item(1, W::ColQty), QStringLiteral("0"));
+    prompts.clear();
+    click(w->cmdSave);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity should not be zero."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation message"));
+}
+
+TEST_F(SchTest, TheNumberBoxAndTheEditOfAScheduleThatAChallanDrewOn)
+{
+    // Company 2's order and schedule 4 in the same year file.
+    addOpenOrder(5, 1, {{1, 95}}, 2);
+    gcnYear->execute("INSERT INTO SPOrdSch (SpOrdSchId, SchPref, SchNo, SPOrdId, DocId, SchDate) VALUES (1, '', 4, 5, 1, ?)",
+                     {gFrDt.addDays(3)});
+    open();
+    click(w->cmdNew);
+    EXPECT_EQ(w->txtShedule->text(), QStringLiteral("5")) << "one series over the companies of the file";
+    click(w->CmdSO);
+    w->DTPShedule->setDate(gFrDt.addDays(3));
+    w->DTPToDt->setDate(gFrDt.addDays(60));
+
+    // Another company's number passes the box (the save takes the next free one).
+    focus(w->txtShedule);
+    w->txtShedule->setText(QStringLiteral("4"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(prompts.empty());
+
+    // A save the file refuses halfway: nothing stays, the user is told, the window keeps it all.
+    gcnYear->execute("CREATE TRIGGER failLines BEFORE INSERT ON SPOrdSchD BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    click(w->cmdSave);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Save Error"));
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("T12.sdb"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(w->txtShedule->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->txtSoNo->text(), QStringLiteral("SO7"));
+    EXPECT_EQ(w->schedule().lines.size(), 3u);
+    EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM LnkNew1"), 0);
+    gcnYear->execute("DROP TRIGGER failLines");
+
+    click(w->cmdSave);
+    const long first = gPrintTrnId;
+    EXPECT_EQ(count("SELECT SchNo FROM SPOrdSch WHERE SpOrdSchId = ?", {first}), 5);
+
+    // The company's own number does not.
+    click(w->cmdNew);
+    click(w->CmdSO);
+    focus(w->txtShedule);
+    w->txtShedule->setText(QStringLiteral("5"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("This No already exist."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(focused(), w->txtShedule);
+    click(w->cmdCancel);
+
+    // A challan of this year drew on the schedule: its date and party stay as they are in an edit.
+    const long offer = gcnYear->query("SELECT LnkNew1Id FROM LnkNew1 WHERE DocType = '3' AND TrnId = ? "
+                                      "ORDER BY AgQDefId",
+                                      {first})
+                           .at(0, 0)
+                           .toInt();
+    {
+        db::Transaction t(*gcnYear);
+        LinkPosting lp(*gcnYear, gNewId, gOldId, 0, 1);
+        LinkDocument dc;
+        dc.docType = DocTypeSP;
+        dc.trnId = 900;
+        dc.docId = 164;
+        dc.docDate = gFrDt.addDays(30);
+        lp.writeDrawHeader(dc, 1, 0);
+        lp.addDrawnLine(offer, {1, 1, 1, 95, QString()});
+        t.commit();
+    }
+    searchAnswer = first;
+    click(w->cmdSearch);
+    click(w->cmdEdit);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    EXPECT_FALSE(w->DTPShedule->isEnabled());
+    EXPECT_FALSE(w->TxtCustomer->isEnabled());
+    EXPECT_FALSE(w->CboCustomer->isEnabled());
+    EXPECT_TRUE(w->DTPFrDt->isEnabled());
+    EXPECT_TRUE(w->fgSch->isEnabled());
+    click(w->cmdCancel);
+
+    RegisterOrderWindows();
+    ASSERT_TRUE(shell::HasWindow(QStringLiteral("mnuSOSch1")));
+    std::unique_ptr<QWidget> fromMenu(shell::CreateRegisteredWindow(QStringLiteral("mnuSOSch1"), nullptr));
+    ASSERT_NE(qobject_cast<frmSOSch*>(fromMenu.get()), nullptr);
+    EXPECT_EQ(fromMenu->windowTitle(), QStringLiteral("Sales Order Shedule"));
+}
+
+} // namespace
