@@ -73,6 +73,26 @@ TEST_F(InvoiceTest, NewEditedAndDeletedInvoicesLeavePerTable)
              EXPECT_TRUE(InvoiceStore().DeleteDocument(spId));
          },
          {}},
+        {"161 edited: a line dropped, the freight and the nature of removal changed",
+         [&] {
+             saveNew(makeInvoice(InvoiceKind::Sales161, {{1, 1, 95}, {2, 1, 160}, {3, 1, 210}},
+                                 QStringLiteral("85")));
+             Invoice inv = shown(spId);
+             EXPECT_EQ(inv.freightType, QStringLiteral("Paid"));
+             EXPECT_EQ(inv.lines[1].description, QStringLiteral("desc 2"));
+             inv.lines.erase(inv.lines.begin() + 1);
+             inv.lines[1].srNo = 2;
+             inv.freightType = QStringLiteral("To Pay");
+             inv.removalNatureId = 4;
+             ComputeTotals(inv, {});
+             save(inv);
+             const auto sp = gcnYear->query("SELECT FreightType, NatRmvId FROM SP WHERE SPId = ?", {spId});
+             EXPECT_EQ(sp.at(0, 0).toQString(), QStringLiteral("1"));
+             EXPECT_EQ(sp.at(0, 1).toInt(), 4);
+             EXPECT_EQ(count("SELECT count(*) FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 2", {spId}), 0);
+         },
+         {{"SP", 1}, {"SPDet", 2}, {"SF1", 1}, {"SF2", 2}, {"EX1", 2}, {"File1", 1}, {"File2", 1}, {"MdlsDefM", 2},
+          {"LnkNew1", 1}, {"LnkNew2", 2}}},
         {"161 deleted",
          [&] {
              saveNew(makeInvoice(InvoiceKind::Sales161, {{1, 1, 95}, {2, 1, 160}}, QStringLiteral("90")));
