@@ -3,6 +3,7 @@
 
 #include "Sales165Fixture.h"
 
+#include "../invoices/InvoiceRows.h"
 #include "Format.h"
 
 #include <QCheckBox>
@@ -543,6 +544,54 @@ TEST_F(Sales165Test, GridKeysMoveTheCursorAndGuardTheCells)
     EXPECT_EQ(w->Fg->rows(), 2);
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("0.00"));
+}
+
+// Load from Link on the 165 window: the order's line of the first product gives the duty and tax
+// rates, and an order moved no stock, so "Don't Update Stock" is cleared and free again.
+TEST_F(Sales165Test, LoadFromLinkTakesTheOrdersRatesAndFreesTheStockBox)
+{
+    invoicerows::OrderHeader h;
+    h.no = 7;
+    h.date = gFrDt.addDays(2);
+    h.cessRate = 1;
+    invoicerows::addOrder(*gcnYear, 9, 2, h, {{1, 10, 100, 12, QStringLiteral("2"), 5}});
+    invoicerows::addOffer(*gcnYear, 7, 2, 2, DocTypeOrder, 9, 1, QStringLiteral("SO/"), 7, h.date, 31,
+                          {{71, 1, 10, 1, 100}});
+    int asked = 0;
+    DocumentServices().pickLinkDefinition = [&](QWidget*, const QString& docType, int docId) -> long {
+        ++asked;
+        EXPECT_EQ(docType, QStringLiteral("1"));
+        EXPECT_EQ(docId, 165);
+        return 2;
+    };
+    DocumentServices().selectPendingLines = [](QWidget*, long, long, const QDate&, PendingLineReceiver* receiver) {
+        receiver->ShowGrid({{1, 4, 100, 71, 7, 1}});
+        return true;
+    };
+    open();
+    startNew();
+    pickParty();
+    w->ChkUpStk->setChecked(true);
+    QTest::mouseClick(w->CmdLink, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Invoice  (Linked)"));
+    EXPECT_EQ(cell(1, frmSales165::ColName), QStringLiteral("Ball Bearing 6204"));
+    EXPECT_EQ(cell(1, frmSales165::ColQty), QStringLiteral("4"));
+    // The demo company's rate rule 5: the party's own rate of the product, not the order's.
+    EXPECT_EQ(cell(1, frmSales165::ColRate), QStringLiteral("90.00"));
+    EXPECT_EQ(cell(1, frmSales165::ColDuty), QStringLiteral("43.20"));
+    EXPECT_EQ(w->txtDutyRate->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(w->TxtSTaxRate->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(w->TxtETRate->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(w->optSTax->isChecked());
+    EXPECT_EQ(w->TxtOrderNo->text(), QStringLiteral("SO/7"));
+    EXPECT_EQ(w->CboCustName->currentText(), QStringLiteral("Krishna Steel Suppliers"));
+    EXPECT_FALSE(w->ChkUpStk->isChecked());
+    EXPECT_TRUE(w->ChkUpStk->isEnabled());
+    EXPECT_FALSE(w->TxtParty->isEnabled());
+    EXPECT_EQ(focused(), w->TxtCnge);
+    // 360 + duty 43.20 + cess 0.43 = 403.63; VAT 5 % 20.18; net 423.81 to 424.
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("424.00"));
 }
 
 } // namespace
