@@ -121,8 +121,8 @@ FooterOutcome ApplyFooterTaxRates(Invoice& invoice, const InvoiceSettings& setti
 
 // The tax step of a product entry (TaxStep): the duty, cess, TOT, VAT or C.S.T. and surcharge rates
 // of the first line's product written into the footer, each remembered, with the recomputations in
-// between (the duty step, then ApplyFooterTaxRates). `rateOf(taxId, base)` answers the product's rate of a tax kind for a base amount
-// (GetPrdTax of the first line's product on the invoice date, as a rate). `lineIndex` is the line
-// being entered; it takes the duty rate whatever the gross.
+// between (the duty step, then ApplyFooterTaxRates). `rateOf(taxId, base)` answers the product's
+// rate of a tax kind for a base amount (GetPrdTax of the first line's product on the invoice date,
+// as a rate). `lineIndex` is the line being entered; it takes the duty rate whatever the gross.
 FooterOutcome ApplyProductTaxes(Invoice& invoice, std::size_t lineIndex, const InvoiceSettings& settings,
                                 const std::function<double(int taxId, double base)>& rateOf);

@@ -1712,9 +1712,12 @@ bool InvoiceWindow::SaveDocument()
     Fg->hideEditors();
     if (!ValidateDocument() || !gcnYear || !gcnMaster)
         return false;
+    const Invoice inv = invoice();
+    if (!prepareSave(inv, *store_))
+        return false;
     // The store never changes the invoice handed to it: after a rollback the window still holds
     // what was entered and the ids it had before, so a retry adds fresh rows.
-    return store_->SaveDocument(invoice()).ok();
+    return store_->SaveDocument(inv).ok();
 }
 
 void InvoiceWindow::afterSave()

@@ -189,6 +189,12 @@ protected:
     virtual void partyChosen(long) {}
     // The box a refusal of the checks puts the focus on.
     virtual QWidget* focusTarget(InvoiceField field) const;
+    // Between the checks and the save's transaction: what the save is to run beyond the invoice's own
+    // postings (the store's added steps) is set up here, and whatever the user must settle first is
+    // asked here, never inside the transaction. False stops the save (the reason has been said).
+    virtual bool prepareSave(const Invoice&, InvoiceStore&) { return true; }
+    // The store the window reads and saves through.
+    InvoiceStore& store() { return *store_; }
 
     // ---- the frame's hooks ----
     bool ShowDocument(long id) override;
