@@ -6,9 +6,15 @@
 #include "Globals.h"
 #include "LibFun01.h"
 #include "LinkPosting.h"
+#include "ScheduleSearch.h"
 #include "ScheduleStore.h"
 #include "TestSupport.h"
 #include "lookups/PendingBalance.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <array>
 #include <functional>
@@ -441,6 +447,42 @@ TEST_F(ScheduleStoreTest, AFailedSaveOrDeleteLeavesTheFileAsItWasAndSaysWhy)
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("T11.sdb")));
     EXPECT_EQ(prompts.last().title, QStringLiteral("Delete Error"));
+}
+
+TEST_F(ScheduleStoreTest, TheSearchListsTheSchedulesOfTheCompanysOrdersInNumberOrder)
+{
+    frmSearchSch none;
+    none.FillList();
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no Document."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Search for Document"));
+    EXPECT_FALSE(none.cmdDoc[0]->isEnabled());
+
+    addOpenOrder(1, 7, {{1, 95}});
+    addOpenOrder(2, 7, {{1, 95}}, 2);
+    const char* insert = "INSERT INTO SPOrdSch (SpOrdSchId, SchPref, SchNo, SPOrdId, DocId, SchDate) VALUES (?, '', ?, ?, 1, ?)";
+    gcnYear->execute(insert, {10, 3, 1, day(9)});
+    gcnYear->execute(insert, {11, 1, 1, day(8)});
+    gcnYear->execute(insert, {12, 2, 2, day(8)});    // company 2's
+    gcnYear->execute(insert, {13, 4, 77, day(8)});   // its order is gone
+    const auto rows = LoadScheduleSearchRows(*gcnYear, gNewId, gOldId, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].spId, 11);
+    EXPECT_EQ(rows[1].spId, 10);
+
+    gCallDocId = 1;
+    frmSearchSch dialog;
+    dialog.FillList();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Search for Sales Order Schedule"));
+    ASSERT_EQ(dialog.lvwDoc->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("1")) << "the number, no blanks before it";
+    EXPECT_EQ(dialog.lvwDoc->topLevelItem(0)->text(1), day(8).toString(QStringLiteral("dd/MMM/yyyy")));
+    // Ok at once: the first schedule in number order.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dlg = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(dlg, "accept");
+    });
+    EXPECT_EQ(frmSearchSch::Pick(1), 11);
+    EXPECT_EQ(gPickedId, 11);
 }
 
 } // namespace
