@@ -325,6 +325,7 @@ void InvoiceWindow::resetFields()
     fillingFromLink_ = false;
     addingAccount_ = false;
     stockBoxLocked_ = false;
+    drawnOn_ = false;
     sttsId_ = kSttsIdNormal;
     const int kindAt = CmbSTaxType->findData(QVariant::fromValue<qlonglong>(kDefaultSalesTaxKind));
     CmbSTaxType->setCurrentIndex(kindAt >= 0 ? kindAt : 7);
@@ -356,8 +357,8 @@ void InvoiceWindow::enableFields(Mode mode)
     CmdLink->setEnabled(mode == Mode::New && !(tagId(TxtDCNo) > 0));
     if (editing && stockBoxLocked_)
         ChkUpStk->setEnabled(false);
-    // An invoice made from links keeps its party and date.
-    if (editing && isLinkedDoc_) {
+    // An invoice made from links keeps its party and date; so does one a later document drew on.
+    if ((editing && isLinkedDoc_) || (mode == Mode::Edit && drawnOn_)) {
         DTPDate->setEnabled(false);
         TxtParty->setEnabled(false);
         CboParty->setEnabled(false);
@@ -1718,6 +1719,59 @@ bool InvoiceWindow::SaveDocument()
     // The store never changes the invoice handed to it: after a rollback the window still holds
     // what was entered and the ids it had before, so a retry adds fresh rows.
     return store_->SaveDocument(inv).ok();
+}
+
+// ---- edit and delete ---------------------------------------------------------------------------
+
+void InvoiceWindow::EditDocument()
+{
+    if (lngTrnId() <= 0)
+        return;
+    // The guards come first: a refused edit never asks for the password.
+    const InvoiceEditGuard guard = store_->EditDocumentGuard(invoice());
+    if (!guard.allowed()) {
+        guard.refusal->show();
+        return;
+    }
+    const auto& password = DocumentServices().checkEditDelPassword;
+    if (!password || !password(this))
+        return;
+    closeBrowse();
+    drawnOn_ = guard.drawnOn;
+    UnlockControls(this);
+    Fg->hideEditors();
+    setNewDoc(false);
+    setMode(Mode::Edit);
+    restoreStoredNumber();
+    (DTPDate->isEnabled() ? static_cast<QWidget*>(DTPDate) : TxtDueDays)->setFocus(Qt::OtherFocusReason);
+}
+
+void InvoiceWindow::DeleteClicked()
+{
+    if (lngTrnId() <= 0)
+        return;
+    const auto& password = DocumentServices().checkEditDelPassword;
+    if (!password || !password(this))
+        return;
+    restoreStoredNumber();
+    if (const std::optional<Notice> refusal = store_->CanDeleteDocument(lngTrnId())) {
+        refusal->show();
+        return;
+    }
+    if (prompt::question(QStringLiteral("Are you sure to delete the bill?"), prompt::Buttons::YesNo, QString())
+        != prompt::Answer::Yes)
+        return;
+    if (!store_->DeleteDocument(lngTrnId())) {
+        // A failure has been told and the invoice stays shown. One that somebody else deleted
+        // meanwhile is gone all the same: the window must not go on showing it.
+        try {
+            if (!store_->LoadInvoice(lngTrnId()))
+                documentDeleted();
+        } catch (const db::DbError&) {
+        }
+        return;
+    }
+    documentDeleted();
 }
 
 void InvoiceWindow::afterSave()

@@ -210,6 +210,10 @@ protected:
     void resetFields() override;
     void enableFields(Mode mode) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Edit: the link guards, then the edit/delete password. Delete: the password, then the delete
+    // guard and the confirmation; the store removes everything the invoice posted.
+    void EditDocument() override;
+    void DeleteClicked() override;
 
     // ---- shared pieces the windows use ----
     // Hands the report request of the kind's graphics template to the report runner.
@@ -305,6 +309,9 @@ private:
     // "Don't Update Stock" stays ticked and locked: the invoice bills what a challan or another base
     // has moved already.
     bool stockBoxLocked_ = false;
+    // The invoice being edited was drawn on by a later document: its date and party stay as they
+    // are, or the later document would point at a bill of another party or day.
+    bool drawnOn_ = false;
     long partyActId_ = 0;
     long shownPartyActId_ = 0;
     int agQDefId_ = 0;

@@ -1,5 +1,6 @@
 #include "frmSales165.h"
 
+#include "FrmBilAdjDoc.h"
 #include "Globals.h"
 #include "InvoiceLookups.h"
 #include "InvoiceSettings.h"
@@ -353,6 +354,18 @@ void frmSales165::ShowPartyAddress(long actId)
 QWidget* frmSales165::focusTarget(InvoiceField field) const
 {
     return field == InvoiceField::ChapterHead ? cmbChptNo : InvoiceWindow::focusTarget(field);
+}
+
+// ---- save --------------------------------------------------------------------------------------
+
+bool frmSales165::prepareSave(const Invoice& inv, InvoiceStore& store)
+{
+    const BillWiseCollection collected = CollectBillWise(this, inv);
+    if (!collected.ok)
+        return false;
+    postingSteps_ = InvoicePostingSteps(settings_.productionDocMode, collected.choice);
+    store.setSteps(&postingSteps_);
+    return true;
 }
 
 // ---- print -------------------------------------------------------------------------------------

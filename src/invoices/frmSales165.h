@@ -6,6 +6,7 @@
 // column that only it has.
 
 #include "InvoiceLayout.h"
+#include "InvoicePostings.h"
 #include "InvoiceWindow.h"
 
 class frmSales165 : public InvoiceWindow {
@@ -43,6 +44,9 @@ protected:
     void partyChosen(long actId) override;
     QWidget* focusTarget(InvoiceField field) const override;
     void showPrintDialog() override;
+    // The party's bill-wise adjustment is settled in its dialog here, before the save's transaction
+    // opens; the save then writes it, and the production documents, inside that transaction.
+    bool prepareSave(const Invoice& inv, InvoiceStore& store) override;
 
 private:
     void buildHeader();
@@ -51,4 +55,6 @@ private:
     void ShowPartyAddress(long actId);
 
     InvoiceLayout layout_;
+    // What the last save ran beyond the invoice's own postings; the store holds on to it.
+    InvoicePostingSteps postingSteps_;
 };

@@ -6,8 +6,14 @@
 //
 // The demo's parties are all of the party group type, which the consignee and customer look-ups do
 // not take; the fixture adds a customers' group with two accounts for them.
+//
+// Those parties keep bill-wise accounts, so a 165 save shows the adjustment dialog first. The
+// fixture answers it as the user would, from inside its modal loop: `billWise.act` (when set) works
+// the dialog's controls, then "&Save && Close" is pressed. While it is up no write transaction may
+// be open: that is checked on every showing.
 
 #include "DocumentWindow.h"
+#include "FrmBilAdjDoc.h"
 #include "Globals.h"
 #include "ReportRequest.h"
 #include "TestSupport.h"
@@ -19,11 +25,15 @@
 #include "ui/LineGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -33,6 +43,47 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+// Answers the bill-wise adjustment dialog whenever it is shown.
+class BillWiseAnswerer : public QObject {
+public:
+    // What the user does in the dialog before "&Save && Close"; nothing: the proposal is taken.
+    std::function<void(FrmBilAdjDoc&)> act;
+    int shown = 0;
+    // What the dialog showed when it came up, for the checks of a test.
+    QString total, adjustedByOthers, available;
+    int rows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* d = qobject_cast<FrmBilAdjDoc*>(watched)) {
+                ++shown;
+                EXPECT_FALSE(db::AnyTransactionOpen()) << "the adjustment dialog waits inside a write transaction";
+                QPointer<FrmBilAdjDoc> dialog(d);
+                QTimer::singleShot(0, this, [this, dialog] {
+                    if (!dialog)
+                        return;
+                    EXPECT_FALSE(db::AnyTransactionOpen());
+                    total = dialog->lblTotal->text();
+                    adjustedByOthers = dialog->lblAdjBy->text();
+                    available = dialog->lblUnAdjust->text();
+                    rows = dialog->Fg->rowCount();
+                    if (act)
+                        act(*dialog);
+                    if (dialog && dialog->isVisible())
+                        dialog->CmdSaveClose->click();
+                    // A dialog that refused its amounts would hold the test for ever.
+                    if (dialog && dialog->isVisible()) {
+                        ADD_FAILURE() << "the adjustment dialog refused to close";
+                        dialog->done(QDialog::Rejected);
+                    }
+                });
+            }
+        return false;
+    }
+};
 
 template <typename Window>
 class InvoiceWindowTest : public ProgramFolderTest {
@@ -63,10 +114,12 @@ protected:
             return addAccount ? addAccount(name) : 0L;
         };
         addCustomers();
+        qApp->installEventFilter(&billWise);
     }
 
     void TearDown() override
     {
+        qApp->removeEventFilter(&billWise);
         w.reset();
         DocumentServices() = saved_;
         report::InstallRunner(nullptr);
@@ -213,6 +266,7 @@ protected:
     }
 
     std::unique_ptr<Window> w;
+    BillWiseAnswerer billWise;
     report::RecordingReportRunner runner;
     long searchAnswer = 0;
     int searches = 0;
