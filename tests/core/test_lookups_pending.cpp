@@ -167,6 +167,23 @@ TEST_F(PendingBalanceTest, ThisYearsDocumentSharingTheCarriedBasesIdKeepsItsOwnD
     EXPECT_EQ(balance(1, own), std::optional<double>(35.0));
 }
 
+TEST_F(PendingBalanceTest, AScheduleOfTheSameNumberAndPartyIsAnotherBase)
+{
+    // Under the order's definition, schedule 5 (type "3", empty prefix) of party 31 beside order 5
+    // with an empty prefix: each keeps its own offered and drawn quantities.
+    LinkRows a(*gcnYear, 4000);
+    a.offer(7, 1, 1, "2", 40, 1, "", 5, y1.addDays(10), 31);
+    a.offered(7, 1, 80, 1);
+    a.offer(8, 1, 1, "3", 40, 1, "", 5, y1.addDays(10), 31);
+    a.offered(8, 1, 30, 1);
+    a.drawHeader(8, "1", 120, y1.addDays(15));
+    a.drawn(8, 8, 1, "3", 40, {{1, 12}}, 8);
+    const BaseDocKey order{1, 1, 1, "2", 1, "", 5, y1.addDays(10), 31};
+    const BaseDocKey schedule{1, 1, 1, "3", 1, "", 5, y1.addDays(10), 31};
+    EXPECT_EQ(balance(1, order), std::optional<double>(80.0));
+    EXPECT_EQ(balance(1, schedule), std::optional<double>(18.0));
+}
+
 TEST_F(PendingBalanceTest, AYearWithoutTheOfferAddsNothing)
 {
     year2->execute("DELETE FROM LnkNew1");

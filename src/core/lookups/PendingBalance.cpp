@@ -16,7 +16,9 @@ std::unordered_map<std::string, db::ConnectionPtr> gYearFiles;
 
 // Offered quantities (kind 1, only in the base's own year file) and drawn quantities (kind 2) per
 // product, for the offer rows of the base in one year file. The draws are those whose LnkTrn2 names the
-// offer's definition, type and TrnId and whose draw header is not dated before the offer. A draw-base
+// offer's definition, type and TrnId and whose draw header is not dated before the offer. An order and
+// a schedule share the definitions whose base is the sales order, and may share number and party: the
+// base's link document type tells them apart. A draw-base
 // row copies its base's kind, number and date from the offer drawn on; these must match too, since a
 // base carried over from an earlier year can share its TrnId with one of this year's documents, and
 // each must keep its own draws.
@@ -24,6 +26,7 @@ constexpr const char* kBalanceStatement =
     "SELECT 1, n2.PrdId, total(n2.Qty)"
     " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
     " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
+    "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
     "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
     "   AND ?9 = 1 AND (?10 IS NULL OR n2.PrdId = ?10)"
     " GROUP BY n2.PrdId"
@@ -34,6 +37,7 @@ constexpr const char* kBalanceStatement =
     " CROSS JOIN LnkTrn1 t1 ON t1.LnkTrn1Id = t2.LnkTrn1Id"
     " CROSS JOIN LnkTrn3 t3 ON t3.LnkTrn2Id = t2.LnkTrn2Id"
     " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
+    "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
     "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
     "   AND upper(trim(t2.DocType)) = upper(trim(n1.DocType))"
     "   AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
@@ -64,7 +68,7 @@ void addBalances(db::Connection& cn, const BaseDocKey& base, bool baseYear, cons
     const auto rs = cn.query(kBalanceStatement,
                              {base.agQDefId, base.actId, base.newId, base.oldId, base.docId, base.docNo,
                               base.docPref.trimmed().toUpper(), base.docDate.toString(Qt::ISODate),
-                              baseYear ? 1 : 0, product});
+                              baseYear ? 1 : 0, product, base.docType.trimmed()});
     for (const auto& row : rs) {
         const long id = static_cast<long>(row[1].toInt());
         const double qty = row[2].toDouble();

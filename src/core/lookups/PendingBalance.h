@@ -11,9 +11,9 @@
 #include <map>
 #include <optional>
 
-// A base document as its offer row (LnkNew1) names it. The link definition fixes the base's family,
-// so `docType` is not part of the search for the offer; the draws are matched to the offer's own
-// DocType.
+// A base document as its offer row (LnkNew1) names it. The definitions whose base is the sales order
+// serve orders (type "2") and their schedules (type "3") alike, so `docType` is part of the search for
+// the offer (an empty one matches any type); the draws are matched to the offer's own DocType.
 struct BaseDocKey {
     int agQDefId = 0;
     int newId = 0;
