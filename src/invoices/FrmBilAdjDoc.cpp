@@ -97,6 +97,8 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     for (int c = 7; c < 10; ++c)
         Fg->setColumnHidden(c, true);
     Fg->verticalHeader()->hide();
+    // The document number takes what width the dialog has beyond the fixed columns.
+    Fg->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     Fg->setSelectionMode(QAbstractItemView::NoSelection);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Fg->installEventFilter(this);
@@ -208,7 +210,9 @@ void FrmBilAdjDoc::load()
     lblUnAdjust->setText(QStringLiteral("0.00"));
     Pg1->setValue(0);
     Pg1->hide();
+    // The row count shows only while rows are written; an idle bar at 0 % would read as a stalled save.
     Pg2->setValue(0);
+    Pg2->hide();
     Lbl1->clear();
     Lbl2->clear();
 }
@@ -287,11 +291,13 @@ void FrmBilAdjDoc::showRow(int r)
         auto* item = Fg->item(r, c);
         if (!item) {
             item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled);
-            if (c == 4 || c == kColAdjusted)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             Fg->setItem(r, c, item);
         }
+        // The load's blank first row has items of its own: every row gets the same flags and
+        // alignment, or the first row's amounts would stand to the left.
+        item->setFlags(Qt::ItemIsEnabled);
+        if (c == 4 || c == kColAdjusted)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         item->setText(cells[c]);
     }
 }
@@ -431,12 +437,14 @@ bool FrmBilAdjDoc::CmdSaveClose_Click()
         choice_ = ChoiceOf(m_);
     } else {
         Pg1->show();
+        Pg2->show();
         Pg2->setRange(0, std::max(1, Fg->rowCount()));
         SaveBillAdjustments(*year_, *master_, m_);
         Pg1->setValue(3);
         Lbl1->setText(QStringLiteral("Process Completed"));
         Lbl2->setText(QStringLiteral("Process Completed"));
         Pg1->hide();
+        Pg2->hide();
     }
     done(QDialog::Accepted);
     return true;

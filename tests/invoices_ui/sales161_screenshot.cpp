@@ -3,6 +3,7 @@
 // argument (offscreen or under a display).
 
 #include "Company.h"
+#include "DocumentWindow.h"
 #include "Globals.h"
 #include "Installer.h"
 #include "Prompt.h"
@@ -129,6 +130,10 @@ int main(int argc, char** argv)
         w.cmdSave->click();
         settle();
         ok = save(w, out + QStringLiteral("/invoice161-shown.png")) && ok;
+        DocumentServices().checkEditDelPassword = [](QWidget*) { return true; };
+        w.cmdEdit->click();
+        settle();
+        ok = save(w, out + QStringLiteral("/invoice161-edit.png")) && ok;
     }
     for (const auto& s : prompts.shown())
         std::printf("box: %s | %s\n", qPrintable(s.title), qPrintable(s.text));

@@ -3,6 +3,8 @@
 // with the folder for the pictures as its argument (offscreen or under a display).
 
 #include "Company.h"
+#include "DocumentWindow.h"
+#include "FrmBilAdjDoc.h"
 #include "Globals.h"
 #include "Installer.h"
 #include "Prompt.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -60,6 +63,29 @@ void cell(ui::LineGrid* g, int row, int col, const QString& text)
     settle();
 }
 
+// The party keeps bill-wise accounts: the adjustment dialog comes up before the save. Its picture
+// is taken and its proposal saved.
+class BillWisePicture : public QObject {
+public:
+    explicit BillWisePicture(QString path) : path_(std::move(path)) {}
+    bool ok = true;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* d = qobject_cast<FrmBilAdjDoc*>(watched))
+                QTimer::singleShot(50, d, [this, d] {
+                    ok = save(*d, path_) && ok;
+                    d->CmdSaveClose->click();
+                });
+        return false;
+    }
+
+private:
+    QString path_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,6 +116,13 @@ int main(int argc, char** argv)
                                            {"NewId", 1}, {"OldId", 1}, {"ActGrpCode", "31"}});
     db::InsertRow(*gcnMaster, "ActMst", {{"ActId", 41}, {"ActName", "Western Depot"}, {"NewId", 1}, {"ActGrpId", 31},
                                         {"OldId", 1}, {"ActType", "CUST"}, {"ActUsrCode1", "C001"}});
+    // Two receipts of the party still open, for the adjustment dialog to list.
+    for (int i : {1, 2})
+        db::InsertRow(*gcnYear, "AgA1", {{"AgA1Id", i}, {"DocAmt", i == 1 ? 500.0 : 2000.0}, {"NewId", 1},
+                                         {"OldId", 2}, {"LocId", 0}, {"DocId", 67}, {"DocPref", "RC"}, {"DocNo", i},
+                                         {"DocDate", gFrDt.addDays(i)}, {"DueDate", gFrDt.addDays(i)},
+                                         {"File1Id", 0}, {"GrpId", 4}, {"ActId", 31}, {"ActEffect", "2"},
+                                         {"DocRmk", ""}, {"AgA1Ext", "        "}});
     ui::SetDropListsOnFocus(false);
 
     bool ok = true;
@@ -119,9 +152,17 @@ int main(int argc, char** argv)
         w.txtRmk->setPlainText(QStringLiteral("Dispatched by road"));
         settle();
         ok = save(w, out + QStringLiteral("/invoice-entry.png")) && ok;
+        BillWisePicture dialog(out + QStringLiteral("/invoice-billwise.png"));
+        app.installEventFilter(&dialog);
         w.cmdSave->click();
+        app.removeEventFilter(&dialog);
+        ok = dialog.ok && ok;
         settle();
         ok = save(w, out + QStringLiteral("/invoice-shown.png")) && ok;
+        DocumentServices().checkEditDelPassword = [](QWidget*) { return true; };
+        w.cmdEdit->click();
+        settle();
+        ok = save(w, out + QStringLiteral("/invoice-edit.png")) && ok;
     }
     {
         // The leanest layout: no settings row, additional column on by a row of 185 instead.

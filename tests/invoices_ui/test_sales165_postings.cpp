@@ -140,6 +140,9 @@ TEST_F(Sales165PostingsTest, TheAdjustmentIsSettledBeforeTheSaveAndWrittenUnderT
         // The oldest item first, the rest from the next.
         EXPECT_EQ(d.Fg->item(0, 6)->text(), QStringLiteral("100.00"));
         EXPECT_EQ(d.Fg->item(1, 6)->text(), FormatNum(amount - 100));
+        // Amounts stand to the right in every row, the first one too.
+        for (int c : {4, 6})
+            EXPECT_EQ(d.Fg->item(0, c)->textAlignment(), d.Fg->item(1, c)->textAlignment()) << c;
         // The user keeps the older receipt open; the bill's 100 stays its own.
         settle(d, older, QStringLiteral("0"));
         EXPECT_EQ(d.lblUnAdjust->text(), QStringLiteral("100.00"));
