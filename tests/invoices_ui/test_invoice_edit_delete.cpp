@@ -295,6 +295,32 @@ TYPED_TEST(InvoiceEditDeleteTest, ADeleteLeavesNoRowOfTheInvoiceAndTheSeriesWalk
     EXPECT_DOUBLE_EQ(pending(receipt), 100000);
 }
 
+// A delete the year file refuses half-way is rolled back whole and told; the invoice stays shown and
+// can be deleted once the file takes it.
+TYPED_TEST(InvoiceEditDeleteTest, ARefusedDeleteIsToldAndLeavesTheInvoiceWhole)
+{
+    this->open();
+    auto& w = this->win();
+    const long spId = this->enterAndSave();
+    const auto saved = everyTableCount();
+    gcnYear->execute("CREATE TRIGGER keep_register BEFORE DELETE ON EX1 BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    this->prompts.clear();
+    this->prompts.answer(prompt::Answer::Yes);
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    ASSERT_EQ(this->prompts.shown().size(), 2u);   // the question, then the failure
+    EXPECT_EQ(this->prompts.last().title, QStringLiteral("Delete Error"));
+    EXPECT_EQ(everyTableCount(), saved);
+    EXPECT_EQ(w.mode(), DocumentWindow::Mode::Shown);
+    EXPECT_EQ(w.lngTrnId(), spId);
+    EXPECT_TRUE(w.cmdDelete->isEnabled());
+
+    gcnYear->execute("DROP TRIGGER keep_register");
+    this->prompts.answer(prompt::Answer::Yes);
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    EXPECT_FALSE(this->stored(spId));
+    EXPECT_EQ(w.mode(), DocumentWindow::Mode::Idle);
+}
+
 // An invoice somebody else deleted meanwhile: the delete finds nothing to remove, and the window
 // stops showing it.
 TYPED_TEST(InvoiceEditDeleteTest, AnInvoiceDeletedElsewhereLeavesTheWindowIdle)
