@@ -195,7 +195,7 @@ TEST_F(LibraryFormTest, WalkingReadRows)
     }
 
     QComboBox list;
-    RecordCursor accounts{gcnMaster->query("SELECT ActId, ActName FROM ActMst ORDER BY ActId")};
+    RecordCursor accounts{gcnMaster->query("SELECT ActId, ActName FROM ActMst WHERE ActId <= 35 ORDER BY ActId")};
     FillActNameCombo(&list, accounts);
     EXPECT_EQ(list.count(), 10);
     EXPECT_EQ(list.itemText(0), "Cash");

@@ -17,6 +17,7 @@
 #include "Globals.h"
 #include "ReportRequest.h"
 #include "TestSupport.h"
+#include "LibFun01.h"
 #include "db/InsertRow.h"
 #include "frmSales161.h"
 #include "frmSales165.h"
@@ -133,8 +134,9 @@ protected:
     void addCustomers()
     {
         db::Transaction t(*gcnMaster);
-        db::InsertRow(*gcnMaster, "ActGrpMst", {{"ActGrpId", 31}, {"ActGrpName", "Customers"}, {"ActGrpType", "CUST"},
-                                               {"NewId", 1}, {"OldId", 1}, {"ActGrpCode", "31"}});
+        // The demo company has a group of this type already; these two accounts join it.
+        ASSERT_EQ(GetFieldValue(*gcnMaster, "SELECT ActGrpType FROM ActGrpMst WHERE ActGrpId = 31").toQString(),
+                  QStringLiteral("CUST"));
         db::InsertRow(*gcnMaster, "ActMst", {{"ActId", 41}, {"ActName", "Western Depot"}, {"NewId", 1},
                                             {"ActGrpId", 31}, {"OldId", 1}, {"ActType", "CUST"},
                                             {"ActUsrCode1", "C001"}, {"ActUsrCode2", 0}, {"Mstts", 1}});

@@ -74,7 +74,7 @@ TEST_F(AccountWindowTest, NewAccountIsSavedWithItsDetailsAndShownAgainBySearch)
 
     w.cmdNew->click();
     EXPECT_EQ(buttons(w), kEntering);
-    EXPECT_EQ(w.lblId->text(), QStringLiteral("36"));   // the demo's largest is 35
+    EXPECT_EQ(w.lblId->text(), QStringLiteral("38"));   // the demo's largest is 37
     EXPECT_TRUE(w.CboMType->isEnabled());
 
     QTest::keyClicks(w.txtActName, QStringLiteral("vardhman castings"));
@@ -99,16 +99,16 @@ TEST_F(AccountWindowTest, NewAccountIsSavedWithItsDetailsAndShownAgainBySearch)
     EXPECT_TRUE(w.txtActName->text().isEmpty());
     EXPECT_EQ(w.cmbGrp->currentIndex(), -1);
     EXPECT_EQ(w.CboMType->currentIndex(), -1);
-    const auto m = gcnMaster->query("SELECT ActName, ActUsrCode1, ActGrpId, NewId, OldId FROM ActMst WHERE ActId = 36");
+    const auto m = gcnMaster->query("SELECT ActName, ActUsrCode1, ActGrpId, NewId, OldId FROM ActMst WHERE ActId = 38");
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m.at(0, 0).toQString(), QStringLiteral("VARDHMAN CASTINGS"));
     EXPECT_EQ(m.at(0, 1).toQString(), QStringLiteral("P010"));
     EXPECT_EQ(m.at(0, 2).toInt(), 5);
-    EXPECT_EQ(GetFieldValue(*gcnMaster, "SELECT MType FROM ActDet WHERE ActId = 36").toInt(), 2);
+    EXPECT_EQ(GetFieldValue(*gcnMaster, "SELECT MType FROM ActDet WHERE ActId = 38").toInt(), 2);
 
-    searchAndPick(w, 36);
+    searchAndPick(w, 38);
     EXPECT_EQ(buttons(w), kView);
-    EXPECT_EQ(w.lblId->text(), QStringLiteral("36"));
+    EXPECT_EQ(w.lblId->text(), QStringLiteral("38"));
     EXPECT_EQ(w.txtActName->text(), QStringLiteral("VARDHMAN CASTINGS"));
     EXPECT_EQ(w.cmbGrp->currentText(), QStringLiteral("Sundry Creditors"));
     EXPECT_EQ(w.details[CST]->text(), QStringLiteral("CST-77"));
@@ -240,7 +240,7 @@ TEST_F(AccountWindowTest, SearchReturnsThePickedIdAndItsCloseButtonEmptiesTheAcc
     {
         frmSrchAct s;
         // Every account of the company that has a group, reserved ones included, by name.
-        EXPECT_EQ(s.lvS->topLevelItemCount(), 35);
+        EXPECT_EQ(s.lvS->topLevelItemCount(), 37);
         EXPECT_EQ(s.lvS->topLevelItem(0)->text(0), QStringLiteral("Bank Charges"));
         for (int i = 0; i < s.lvS->topLevelItemCount(); ++i)
             if (s.lvS->topLevelItem(i)->text(0) == QLatin1String("Deccan Pumps Pvt. Ltd."))
@@ -289,10 +289,10 @@ TEST_F(AccountWindowTest, DocumentWindowsGetTheNewAccountsIdOrZero)
     });
     const long long id = frmActMst::NewAccountWithPreset(nullptr, QStringLiteral("Nirmal Fabricators"),
                                                          QStringLiteral("sundry debtors"));
-    EXPECT_EQ(id, 36);
-    EXPECT_EQ(GetFieldValue(*gcnMaster, "SELECT ActName FROM ActMst WHERE ActId = 36").toQString(),
+    EXPECT_EQ(id, 38);
+    EXPECT_EQ(GetFieldValue(*gcnMaster, "SELECT ActName FROM ActMst WHERE ActId = 38").toQString(),
               QStringLiteral("Nirmal Fabricators"));
-    EXPECT_EQ(rows("ActDet", 36), 1);
+    EXPECT_EQ(rows("ActDet", 38), 1);
 
     WhenModal<frmActMst>([](frmActMst* w) { w->cmdClose->click(); });
     EXPECT_EQ(frmActMst::NewAccountWithPreset(nullptr, QStringLiteral("Never Saved"), QStringLiteral("Sundry Debtors")), 0);

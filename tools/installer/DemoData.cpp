@@ -38,6 +38,8 @@ const Group kGroups[] = {
     {22, "Provisions", "LIAB"}, {23, "Reserves and Surplus", "LIAB"}, {24, "Duties and Taxes", "LIAB"},
     {25, "Employees", "EMPY"}, {26, "Bank OD Accounts", "BANK"}, {27, "Branch / Divisions", "ASST"},
     {28, "Suspense Account", "LIAB"}, {29, "Misc. Expenses (Asset)", "ASST"}, {30, "Profit and Loss Account", "LIAB"},
+    // The company's own group: the consignees and customers that invoices name beside the party.
+    {31, "Consignees", "CUST"},
 };
 
 struct Account { int id; const char* name; int group; };
@@ -60,6 +62,8 @@ const Party kParties[] = {
     {33, "P003", "Sunrise Engineering Co.", "Ahmedabad", "Gujarat", 4},
     {34, "P004", "Krishna Steel Suppliers", "Mumbai", "Maharashtra", 5},
     {35, "P005", "Deccan Pumps Pvt. Ltd.", "Hyderabad", "Andhra Pradesh", 4},
+    {36, "CN01", "Godown Pune (Shree Ganesh)", "Pune", "Maharashtra", 31},
+    {37, "CN02", "Plant 2 Nashik (Bharat Auto)", "Nashik", "Maharashtra", 31},
 };
 
 struct Product { int id; const char* code; const char* name; int unit; const char* chapter; double rate; };
@@ -171,8 +175,9 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
                                      {"ActUsrCode2", 0}, {"Mstts", 2}});
         }
         for (const auto& p : kParties) {
+            const char* type = p.group == 31 ? "CUST" : "PRTY";
             InsertRow(*m, "ActMst", {{"ActId", p.id}, {"ActName", p.name}, {"NewId", n}, {"ActGrpId", p.group},
-                                     {"OldId", demo.firstYearId}, {"ActType", "PRTY"}, {"ActUsrCode1", p.code},
+                                     {"OldId", demo.firstYearId}, {"ActType", type}, {"ActUsrCode1", p.code},
                                      {"ActUsrCode2", 0}, {"Mstts", 1}});
             InsertRow(*m, "ActDet", {{"ActId", p.id}, {"MName", p.name}, {"MAdd1", "Industrial Estate"},
                                      {"MCity", p.city}, {"MState", p.state}, {"MCountry", "India"},
