@@ -31,8 +31,10 @@ TEST_F(Sales165Test, ClerkTypesAWholeInvoiceAndTheYearFileHoldsIt)
     EXPECT_EQ(w->DTPDueDate->date(), today.addDays(30));
     enter();  // due date
     typeEnter(QStringLiteral("DC-17"));
-    enter();  // DC date
-    focus(w->TxtParty);
+    const size_t promptsBefore = prompts.shown().size();
+    enter();  // DC date: on to the party, past Load from Link
+    EXPECT_EQ(prompts.shown().size(), promptsBefore) << prompts.last().text.toStdString();
+    EXPECT_EQ(focused(), w->TxtParty);
     typeEnter(QStringLiteral(" p001 "));
     EXPECT_EQ(w->CboParty->currentText(), QStringLiteral("Shree Ganesh Traders"));
     EXPECT_EQ(w->partyActId(), 31);

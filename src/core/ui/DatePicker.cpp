@@ -258,7 +258,11 @@ void DatePicker::focusInEvent(QFocusEvent* e)
 {
     QDateEdit::focusInEvent(e);
     const Qt::FocusReason reason = e->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (reason == Qt::PopupFocusReason)
+        return;
+    // The window coming back (a question box closed, or the clerk switched back to it) keeps a date
+    // being typed; otherwise the whole date is ready to be typed over, as on any other arrival.
+    if (reason == Qt::ActiveWindowFocusReason && typing_)
         return;
     selectAll();
     selectOnClick_ = reason == Qt::MouseFocusReason;

@@ -490,6 +490,9 @@ bool FocusNext(QWidget* from)
         return false;
     if (!FormFilter::instance().mayLeave(from, target))
         return false;
+    // Qt marks a keyboard focus change only for Tab itself; without the mark the style draws no focus
+    // frame on a check box or button reached with Enter, and the clerk loses track of the caret.
+    target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     target->setFocus(Qt::TabFocusReason);
     return true;
 }

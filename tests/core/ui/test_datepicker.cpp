@@ -173,6 +173,24 @@ TEST(DatePickerKeys, TheWholeDateIsSelectedWhenThePickerTakesTheFocus)
     EXPECT_EQ(w.focused(), w.note);
 }
 
+// New puts the focus on the date while its question box is up; the window takes the focus back
+// when the box closes, and the date is then ready to be typed over whole.
+TEST(DatePickerKeys, TheWholeDateIsSelectedWhenTheWindowComesBackToIt)
+{
+    DateWindow w(QStringLiteral("dd/MM/yyyy"));
+    w.code->setFocus(Qt::OtherFocusReason);
+    QWidget question;
+    question.show();
+    question.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+    w.date->setFocus(Qt::OtherFocusReason);
+    question.hide();
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    ASSERT_EQ(w.focused(), w.date);
+    EXPECT_EQ(w.edit()->selectedText(), QStringLiteral("01/04/2026"));
+}
+
 TEST(DatePickerKeys, EscapeWhileTypingDropsTheTypingOnly)
 {
     DateWindow w(QStringLiteral("dd/MM/yyyy"));

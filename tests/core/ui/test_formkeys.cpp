@@ -74,6 +74,9 @@ TEST_F(FormKeysTest, EnterMovesToTheNextFieldAsTabWould)
         w.focus(s.from);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(Focused(), s.to) << s.from->metaObject()->className();
+        // The style draws the focus frame of a button or check box only after a keyboard focus change.
+        EXPECT_TRUE(w.form.testAttribute(Qt::WA_KeyboardFocusChange));
+        w.form.setAttribute(Qt::WA_KeyboardFocusChange, false);
     }
     EXPECT_EQ(w.memo->toPlainText(), QString()) << "a multi-line box moves on without a line break";
 }
