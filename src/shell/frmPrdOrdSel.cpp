@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -74,6 +75,7 @@ frmPrdOrdSel::frmPrdOrdSel(QWidget* parent)
     layout->addLayout(bottom);
 
     connect(LvwLnkNew1, &QTreeWidget::itemSelectionChanged, this, &frmPrdOrdSel::baseHighlighted);
+    connect(LvwLnkNew1, &QTreeWidget::itemClicked, this, &frmPrdOrdSel::baseHighlighted);
     connect(LvwLnkNew2, &QTreeWidget::itemChanged, this, &frmPrdOrdSel::lineChanged);
     connect(ChSelAll, &QCheckBox::clicked, this, &frmPrdOrdSel::selectAll);
     connect(cmdReset, &QPushButton::clicked, this, &frmPrdOrdSel::reset);
@@ -82,6 +84,12 @@ frmPrdOrdSel::frmPrdOrdSel(QWidget* parent)
 
     ui::InstallFormKeys(this);
     ui::SetCausesValidation(cmdClose, false);
+    // Enter in the base list moves on as everywhere, so leaving the list is what shows the lines of
+    // the base selected in it; a click or an arrow key shows them at once.
+    ui::SetFieldCheck(LvwLnkNew1, [this] {
+        baseHighlighted();
+        return true;
+    });
 }
 
 void frmPrdOrdSel::SetPartyId(long actId)
@@ -120,6 +128,9 @@ void frmPrdOrdSel::PopListView(long MKAgQDefId, int MKNewId, int MKOldId, const 
     for (const auto& o : offers)
         new QTreeWidgetItem(LvwLnkNew1, {QString::number(srNo++), o.dateText(), o.docNoText(),
                                          QString::number(o.lnkNew1Id), o.dcNo});
+    // The first base stands selected, its lines shown once it is chosen.
+    const QSignalBlocker quiet(LvwLnkNew1);
+    LvwLnkNew1->setCurrentItem(LvwLnkNew1->topLevelItem(0));
 }
 
 bool frmPrdOrdSel::Run(long agQDefId, long partyId, const QDate& docDate, PendingLineReceiver* receiver,

@@ -344,6 +344,23 @@ TEST_F(PrdOrdSelTest, ListsThePartysBasesAndTheLinesOfTheHighlightedOne)
     EXPECT_EQ(d.LvwLnkNew2->topLevelItem(0)->text(1), QStringLiteral("PL-CI"));
 }
 
+// A clerk working with the keyboard: the first base stands selected; Enter in the list, or leaving
+// it, shows the lines of the selected base, so a single base can be taken without the mouse.
+TEST_F(PrdOrdSelTest, EnterInTheBaseListOrLeavingItShowsTheSelectedBasesLines)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        frmPrdOrdSel d;
+        open(d, 3, 31, secondChallanDate());
+        ASSERT_EQ(d.LvwLnkNew1->selectedItems().size(), 1);
+        EXPECT_EQ(d.LvwLnkNew1->selectedItems().at(0), d.LvwLnkNew1->topLevelItem(0));
+        EXPECT_EQ(d.LvwLnkNew2->topLevelItemCount(), 0) << "nothing shown before the base is chosen";
+        d.LvwLnkNew1->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(d.LvwLnkNew1, key);
+        ASSERT_EQ(d.LvwLnkNew2->topLevelItemCount(), 2) << "key " << key;
+        EXPECT_EQ(d.LvwLnkNew2->topLevelItem(0)->text(1), QStringLiteral("GB-20"));
+    }
+}
+
 TEST_F(PrdOrdSelTest, AnOrderBaseCountsDrawsOfBothYears)
 {
     frmPrdOrdSel d;
