@@ -21,9 +21,13 @@ void SetupReportList(QTreeWidget* list, const std::vector<ListColumn>& columns, 
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Grid lines between the cells.
+    // Grid lines between the cells. A style sheet on the items takes the style's selection colours
+    // away (its text would be drawn white on white), so the selected row names them, the same with or
+    // without the focus.
     list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0;"
-                                       " border-bottom: 1px solid #d0d0d0; }"));
+                                       " border-bottom: 1px solid #d0d0d0; }"
+                                       " QTreeView::item:selected { background: palette(highlight);"
+                                       " color: palette(highlighted-text); }"));
     list->setSortingEnabled(false);
     list->header()->setSectionsClickable(sortable);
     list->header()->setStretchLastSection(false);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -358,6 +359,12 @@ TEST_F(PrdOrdSelTest, EnterInTheBaseListOrLeavingItShowsTheSelectedBasesLines)
         QTest::keyClick(d.LvwLnkNew1, key);
         ASSERT_EQ(d.LvwLnkNew2->topLevelItemCount(), 2) << "key " << key;
         EXPECT_EQ(d.LvwLnkNew2->topLevelItem(0)->text(1), QStringLiteral("GB-20"));
+
+        // The selected base stays marked in the selection colour once the focus has left the list.
+        const QRect row = d.LvwLnkNew1->visualItemRect(d.LvwLnkNew1->topLevelItem(0));
+        const QImage shot = d.LvwLnkNew1->viewport()->grab().toImage();
+        const QColor highlight = d.LvwLnkNew1->palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_EQ(shot.pixelColor(row.left() + 3, row.center().y()).name(), highlight.name());
     }
 }
 
