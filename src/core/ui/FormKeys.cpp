@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -460,8 +461,12 @@ bool AcceptDroppedChoice(QComboBox* list)
     }
     QCompleter* completer = list->completer();
     if (completer && completer->popup() && completer->popup()->isVisible()) {
-        const QModelIndex i = completer->popup()->currentIndex();
-        if (i.isValid()) {
+        QAbstractItemView* popup = completer->popup();
+        const QModelIndex i = popup->currentIndex();
+        // On an empty text the completer points at the first entry by itself: only an entry the user
+        // moved to is taken, so a list passed over with Enter stays empty.
+        const bool chosen = i.isValid() && (!list->currentText().isEmpty() || popup->selectionModel()->isSelected(i));
+        if (chosen) {
             const QString text = i.data(completer->completionRole()).toString();
             const int row = list->findText(text, Qt::MatchFixedString);
             if (row >= 0)

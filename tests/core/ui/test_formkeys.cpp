@@ -265,6 +265,7 @@ TEST_F(FormKeysTest, EditableListShowsItsEntriesAndEnterTakesTheHighlightedOne)
     auto* party = new QComboBox(&w.form);
     party->setEditable(true);
     party->addItems({QStringLiteral("ACME TRADERS"), QStringLiteral("BHARAT STEEL")});
+    party->setCurrentIndex(-1);   // a new document's lists start empty
     w.form.layout()->addWidget(party);
     party->show();
     QWidget::setTabOrder(w.code, party);
@@ -276,6 +277,16 @@ TEST_F(FormKeysTest, EditableListShowsItsEntriesAndEnterTakesTheHighlightedOne)
     ASSERT_EQ(Focused(), party);
     QWidget* popup = party->completer()->popup();
     ASSERT_TRUE(popup->isVisible()) << "the entries show under the text";
+
+    // Enter at once on the empty list takes nothing: an optional list is passed over empty.
+    QTest::keyClick(party->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(party->currentText(), QString());
+    EXPECT_EQ(Focused(), w.name);
+    w.focus(w.code);
+    QTest::keyClick(w.code, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Focused(), party);
+    ASSERT_TRUE(popup->isVisible());
 
     // Typing goes on in the text; Enter takes the entry the typing points at and moves on.
     QTest::keyClicks(party->lineEdit(), QStringLiteral("bh"));
