@@ -64,16 +64,6 @@ ui::DatePicker* picker(QWidget* parent, const char* name)
     return d;
 }
 
-long tagId(const QWidget* w)
-{
-    return static_cast<long>(ValNumber(ui::Tag(w)));
-}
-
-void setTagId(QWidget* w, long id)
-{
-    ui::SetTag(w, id > 0 ? QString::number(id) : QString());
-}
-
 } // namespace
 
 frmDC164::frmDC164(QWidget* parent)
@@ -268,7 +258,7 @@ void frmDC164::enableFields(Mode mode)
                                                       DTPLRDate, TxtTnpt, txtVehNo, txtRmk})
         w->setEnabled(editing);
     Fg->setEnabled(mode != Mode::Idle);
-    CmdLink->setEnabled(mode == Mode::New && !(tagId(TxtDCNo) > 0));
+    CmdLink->setEnabled(mode == Mode::New && !(ui::TagId(TxtDCNo) > 0));
     // A challan made from links keeps its party and date; so does one that later documents drew on.
     // A copy from another company would bring its own date and lines, so it goes with them.
     const bool dateAndPartyLocked = (mode == Mode::New && isLinkedDoc_) || (mode == Mode::Edit && drawnOn_);
@@ -303,7 +293,7 @@ bool frmDC164::ShowDocument(long id)
     DTPDate->setDate(c->docDate);
     TxtParty->setText(c->partyCode);
     CboParty->setEditText(c->partyName);
-    setTagId(TxtParty, c->partyId);
+    ui::SetTagId(TxtParty, c->partyId);
     showReferences(*c);
     txtRmk->setPlainText(c->remark);
     sttsId_ = c->sttsId;
@@ -315,7 +305,7 @@ bool frmDC164::ShowDocument(long id)
 
 void frmDC164::showReferences(const DeliveryChallan& c)
 {
-    setTagId(TxtCustomer, c.customerId);
+    ui::SetTagId(TxtCustomer, c.customerId);
     TxtCustomer->setText(c.customerCode);
     CboCustomer->setEditText(c.customerName);
     TxtJW->setText(c.jobWork);
@@ -379,10 +369,10 @@ DeliveryChallan frmDC164::challan() const
     c.docPref = TxtDocPrefix->text();
     c.docNo = TxtDocNo->text();
     c.docDate = DTPDate->date();
-    c.partyId = static_cast<int>(tagId(TxtParty));
+    c.partyId = static_cast<int>(ui::TagId(TxtParty));
     c.partyCode = TxtParty->text();
     c.partyName = CboParty->currentText();
-    c.customerId = static_cast<int>(tagId(TxtCustomer));
+    c.customerId = static_cast<int>(ui::TagId(TxtCustomer));
     c.customerCode = TxtCustomer->text();
     c.customerName = CboCustomer->currentText();
     c.jobWork = TxtJW->text();
@@ -397,7 +387,7 @@ DeliveryChallan frmDC164::challan() const
     c.vehicleNo = txtVehNo->text();
     c.remark = txtRmk->toPlainText();
     c.dcNo = TxtDCNo->text();
-    c.otherCompanyDcId = tagId(TxtDCNo);
+    c.otherCompanyDcId = ui::TagId(TxtDCNo);
     // Only rows that hold a product are lines: the blank entry row, or a row left half-typed without
     // one, never reaches the challan.
     for (int r = 1; r < Fg->rows(); ++r)
@@ -457,7 +447,7 @@ void frmDC164::LoadFromLink()
         pickedAgQDefId_ = static_cast<int>(picked);
         linkFill_.reset();
         if (services.selectPendingLines)
-            services.selectPendingLines(this, picked, tagId(TxtParty), DTPDate->date(), this);
+            services.selectPendingLines(this, picked, ui::TagId(TxtParty), DTPDate->date(), this);
         if (linkFill_ && linkFill_->linked)
             lockLinked(*linkFill_);
         linkFill_.reset();
@@ -543,7 +533,7 @@ bool frmDC164::CopyChallanFromCompany()
         copy.refusal->show();
         return false;
     }
-    setTagId(TxtDCNo, copy.sourceId);
+    ui::SetTagId(TxtDCNo, copy.sourceId);
     const DeliveryChallan& h = copy.header;
     // The source may lie in another financial year; a challan is always dated inside the open one.
     DTPDate->setDate(gFrDt.isValid() && gToDt.isValid() ? ClampToYear(gFrDt, gToDt, h.docDate) : h.docDate);
@@ -819,7 +809,7 @@ void frmDC164::fillProduct(int row, const ProductInfo& p, const QString& nameTex
     setCell(row, ColUnitId, QString::number(p.unitId));
     setCell(row, ColUnit, p.unitName);
     setCell(row, ColQty, QStringLiteral("1"));
-    const double rate = ProductSaleRate(DTPDate->date(), p.prdId, tagId(TxtParty));
+    const double rate = ProductSaleRate(DTPDate->date(), p.prdId, ui::TagId(TxtParty));
     setCell(row, ColRate, FormatNum(rate, 2));
     setCell(row, ColAmount, FormatNum(LineAmount(1, rate), 2));
     ComputeTotals();
@@ -908,7 +898,7 @@ bool frmDC164::CheckGridRow(int row)
 {
     if (row < 1 || row >= Fg->rows())
         return true;
-    const auto notice = CheckLineRow(lineAt(row), isLinkedDoc_ || tagId(TxtDCNo) > 0);
+    const auto notice = CheckLineRow(lineAt(row), isLinkedDoc_ || ui::TagId(TxtDCNo) > 0);
     if (!notice)
         return true;
     notice->show();

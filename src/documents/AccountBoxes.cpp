@@ -11,33 +11,29 @@
 
 AccountBoxes::AccountBoxes(QWidget* window, GroupTypes types) : window_(window), types_(std::move(types)) {}
 
-long AccountBoxes::AccountId(const QLineEdit* code)
-{
-    return static_cast<long>(ValNumber(ui::Tag(code)));
-}
-
-void AccountBoxes::SetAccountId(QLineEdit* code, long actId)
-{
-    ui::SetTag(code, actId > 0 ? QString::number(actId) : QString());
-}
-
 bool AccountBoxes::SetAccountByCode(const Pair& p)
 {
     if (p.code->text().isEmpty())
         return true;
-    const auto a = gcnMaster ? AccountByCode(*gcnMaster, gNewId, p.code->text(), types_) : std::nullopt;
+    const auto a = gcnMaster ? AccountByCode(*gcnMaster, gNewId, p.code->text(), typesOf(p)) : std::nullopt;
+    if (p.lookedUp)
+        p.lookedUp(a ? a->actId : 0);
     if (!a) {
         prompt::message(p.codeRefusal, prompt::Icon::None, QString());
         return false;
     }
     if (!a->partyType) {
         prompt::message(p.codeRefusal, prompt::Icon::None, QString());
-        SetAccountId(p.code, 0);
-        p.name->setEditText(QString());
+        if (p.refusalEmptiesPair) {
+            ui::SetTagId(p.code, 0);
+            p.name->setEditText(QString());
+        }
         return false;
     }
-    SetAccountId(p.code, a->actId);
+    ui::SetTagId(p.code, a->actId);
     p.name->setEditText(a->name);
+    if (p.taken)
+        p.taken(a->actId);
     return true;
 }
 
@@ -52,7 +48,9 @@ bool AccountBoxes::accept(const Pair& p, const AccountInfo& a, const QString& te
     }
     addingAccount_ = false;
     p.code->setText(a.code);
-    SetAccountId(p.code, a.actId);
+    ui::SetTagId(p.code, a.actId);
+    if (p.taken)
+        p.taken(a.actId);
     return true;
 }
 
@@ -61,20 +59,22 @@ bool AccountBoxes::SetAccountByName(const Pair& p)
     const QString text = p.name->currentText();
     if (text.isEmpty()) {
         p.code->clear();
-        SetAccountId(p.code, 0);
+        ui::SetTagId(p.code, 0);
         addingAccount_ = false;
         return true;
     }
-    auto a = gcnMaster ? AccountByName(*gcnMaster, gNewId, text, types_) : std::nullopt;
+    auto a = gcnMaster ? AccountByName(*gcnMaster, gNewId, text, typesOf(p)) : std::nullopt;
+    if (p.lookedUp)
+        p.lookedUp(a ? a->actId : 0);
     if (a && a->partyType)
         return accept(p, *a, text);
 
     if (prompt::question(p.nameQuestion + QStringLiteral("\n Do you want to add new one?"), prompt::Buttons::YesNo,
                          QString())
         != prompt::Answer::Yes) {
-        if (a) {
+        if (a || p.declineAlwaysEmptiesCode) {
             p.code->clear();
-            SetAccountId(p.code, 0);
+            ui::SetTagId(p.code, 0);
         }
         addingAccount_ = false;
         return false;
@@ -86,7 +86,9 @@ bool AccountBoxes::SetAccountByName(const Pair& p)
     if (add && gcnMaster) {
         const long newId = add(window_, text.toUpper(), AccountGroupName(*gcnMaster, NewPartyGrpId));
         if (newId > 0) {
-            a = AccountById(*gcnMaster, newId, types_);
+            a = AccountById(*gcnMaster, newId, typesOf(p));
+            if (p.lookedUp)
+                p.lookedUp(a ? a->actId : 0);
             if (a && a->partyType)
                 return accept(p, *a, text);
         }

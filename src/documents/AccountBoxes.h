@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -24,6 +26,15 @@ public:
         QString nameQuestion;   // "There is no account with this name."
         // Names are added to the list with their id (the party) or as text only (the customer).
         bool listKeepsIds = true;
+        // The group types the pair takes; none: the window's.
+        const GroupTypes* types = nullptr;
+        // A code found under another group type empties the pair (else the boxes keep their text).
+        bool refusalEmptiesPair = true;
+        // No to the add-new question empties the code box even when the name was not found at all.
+        bool declineAlwaysEmptiesCode = false;
+        // Told the id of every account looked up (0 for none), and of every account taken.
+        std::function<void(long actId)> lookedUp = {};
+        std::function<void(long actId)> taken = {};
     };
 
     explicit AccountBoxes(QWidget* window, GroupTypes types = PartyGroupTypes);
@@ -39,12 +50,10 @@ public:
     void reset() { addingAccount_ = false; }
     bool addingAccount() const { return addingAccount_; }
 
-    // The account id a code box holds in its tag; 0 for none.
-    static long AccountId(const QLineEdit* code);
-    static void SetAccountId(QLineEdit* code, long actId);
 
 private:
     bool accept(const Pair& pair, const AccountInfo& a, const QString& text);
+    const GroupTypes& typesOf(const Pair& pair) const { return pair.types ? *pair.types : types_; }
 
     QWidget* window_;
     GroupTypes types_;

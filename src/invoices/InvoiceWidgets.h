@@ -79,17 +79,6 @@ inline QLabel* amountLabel(QWidget* parent, const char* name, int width = 90)
     return l;
 }
 
-// The id a box's or list's tag holds (0 when none) and setting it (empty for 0).
-inline long tagId(const QWidget* w)
-{
-    return static_cast<long>(ValNumber(ui::Tag(w)));
-}
-
-inline void setTagId(QWidget* w, long id)
-{
-    ui::SetTag(w, id != 0 ? QString::number(id) : QString());
-}
-
 inline double num(const QLineEdit* b)
 {
     return ValNumber(b->text());

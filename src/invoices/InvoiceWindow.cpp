@@ -323,7 +323,7 @@ void InvoiceWindow::resetFields()
     isLinkedDoc_ = false;
     linkRowsLoaded_ = false;
     fillingFromLink_ = false;
-    addingAccount_ = false;
+    accounts_.reset();
     stockBoxLocked_ = false;
     drawnOn_ = false;
     sttsId_ = kSttsIdNormal;
@@ -354,7 +354,7 @@ void InvoiceWindow::enableFields(Mode mode)
     // A stored invoice on show scrolls its lines; its keys are ignored.
     Fg->setEnabled(mode != Mode::Idle);
     // A challan bill has its lines already: nothing more is drawn into it.
-    CmdLink->setEnabled(mode == Mode::New && !(tagId(TxtDCNo) > 0));
+    CmdLink->setEnabled(mode == Mode::New && !(ui::TagId(TxtDCNo) > 0));
     if (editing && stockBoxLocked_)
         ChkUpStk->setEnabled(false);
     // An invoice made from links keeps its party and date; so does one a later document drew on.
@@ -379,6 +379,19 @@ void InvoiceWindow::wireHeader()
     CboParty->installEventFilter(this);
     CboParty->lineEdit()->installEventFilter(this);
 
+    party_ = {TxtParty, CboParty, QStringLiteral("There is no party with this code."),
+              QStringLiteral("There is no party with this name.")};
+    party_.lookedUp = [this](long actId) { partyActId_ = actId; };
+    party_.taken = [this](long actId) { partyChosen(actId); };
+    consignee_ = {TxtCnge, CboCnge, QStringLiteral("There is no consignee with this code."),
+                  QStringLiteral("There is no consignee with this name.")};
+    customer_ = {TxtCustCode, CboCustName, QStringLiteral("There is no customer with this code."),
+                 QStringLiteral("There is no customer with this name.")};
+    for (AccountBoxes::Pair* p : {&consignee_, &customer_}) {
+        p->types = &ConsigneeGroupTypes;
+        p->refusalEmptiesPair = false;
+        p->declineAlwaysEmptiesCode = true;
+    }
     ui::SetFieldCheck(TxtParty, [this] { return SetPartyByCode(); });
     ui::SetFieldCheck(CboParty, [this] { return SetPartyByName(); });
     ui::SetFieldCheck(TxtCnge, [this] { return SetAccountByCode(false); });
@@ -411,145 +424,26 @@ void InvoiceWindow::wireHeader()
     });
 }
 
+// The party by code and by name: an invoice made from links keeps its party. Every look-up sets
+// the party id the product checks read, even for an account the invoice then refuses.
 bool InvoiceWindow::SetPartyByCode()
 {
-    if (TxtParty->text().isEmpty())
-        return true;
-    const auto a = gcnMaster ? AccountByCode(*gcnMaster, gNewId, TxtParty->text(), PartyGroupTypes) : std::nullopt;
-    partyActId_ = a ? a->actId : 0;
-    const QString refusal = QStringLiteral("There is no party with this code.");
-    if (!a) {
-        prompt::message(refusal, prompt::Icon::None, QString());
-        return false;
-    }
-    if (!a->partyType) {
-        prompt::message(refusal, prompt::Icon::None, QString());
-        setTagId(TxtParty, 0);
-        CboParty->setEditText(QString());
-        return false;
-    }
-    setTagId(TxtParty, a->actId);
-    CboParty->setEditText(a->name);
-    partyChosen(a->actId);
-    return true;
+    return accounts_.SetAccountByCode(party_);
 }
 
 bool InvoiceWindow::SetPartyByName()
 {
-    // An invoice made from links keeps its party.
-    if (sttsId_ == kSttsIdLinked)
-        return true;
-    const QString text = CboParty->currentText();
-    if (text.isEmpty()) {
-        TxtParty->clear();
-        setTagId(TxtParty, 0);
-        addingAccount_ = false;
-        return true;
-    }
-    auto accept = [&](const AccountInfo& a) {
-        if (addingAccount_ && CboParty->findText(text.toUpper(), Qt::MatchFixedString) < 0) {
-            ui::AddItem(CboParty, text.toUpper(), a.actId);
-            CboParty->setEditText(text.toUpper());
-        }
-        addingAccount_ = false;
-        TxtParty->setText(a.code);
-        setTagId(TxtParty, a.actId);
-        partyChosen(a.actId);
-        return true;
-    };
-    auto a = gcnMaster ? AccountByName(*gcnMaster, gNewId, text, PartyGroupTypes) : std::nullopt;
-    partyActId_ = a ? a->actId : 0;
-    if (a && a->partyType)
-        return accept(*a);
-    const QString question = QStringLiteral("There is no party with this name.\n Do you want to add new one?");
-    if (prompt::question(question, prompt::Buttons::YesNo, QString()) != prompt::Answer::Yes) {
-        if (a) {
-            TxtParty->clear();
-            setTagId(TxtParty, 0);
-        }
-        addingAccount_ = false;
-        return false;
-    }
-    addingAccount_ = true;
-    const long added = addAccount(text);
-    if (added > 0) {
-        a = AccountById(*gcnMaster, added, PartyGroupTypes);
-        partyActId_ = a ? a->actId : 0;
-        if (a && a->partyType)
-            return accept(*a);
-    }
-    return false;
+    return sttsId_ == kSttsIdLinked || accounts_.SetAccountByName(party_);
 }
 
 bool InvoiceWindow::SetAccountByCode(bool customer)
 {
-    QLineEdit* code = customer ? TxtCustCode : TxtCnge;
-    QComboBox* name = customer ? CboCustName : CboCnge;
-    if (code->text().isEmpty())
-        return true;
-    const auto a = gcnMaster ? AccountByCode(*gcnMaster, gNewId, code->text(), ConsigneeGroupTypes) : std::nullopt;
-    if (!a || !a->partyType) {
-        prompt::message(customer ? QStringLiteral("There is no customer with this code.")
-                                 : QStringLiteral("There is no consignee with this code."),
-                        prompt::Icon::None, QString());
-        return false;
-    }
-    name->setEditText(a->name);
-    setTagId(code, a->actId);
-    return true;
+    return accounts_.SetAccountByCode(customer ? customer_ : consignee_);
 }
 
 bool InvoiceWindow::SetAccountByName(bool customer)
 {
-    QLineEdit* code = customer ? TxtCustCode : TxtCnge;
-    QComboBox* name = customer ? CboCustName : CboCnge;
-    const QString text = name->currentText();
-    if (text.isEmpty()) {
-        code->clear();
-        setTagId(code, 0);
-        addingAccount_ = false;
-        return true;
-    }
-    auto accept = [&](const AccountInfo& a) {
-        if (addingAccount_ && name->findText(text.toUpper(), Qt::MatchFixedString) < 0) {
-            ui::AddItem(name, text.toUpper(), a.actId);
-            name->setEditText(text.toUpper());
-        }
-        addingAccount_ = false;
-        code->setText(a.code);
-        setTagId(code, a.actId);
-        return true;
-    };
-    auto a = gcnMaster ? AccountByName(*gcnMaster, gNewId, text, ConsigneeGroupTypes) : std::nullopt;
-    if (a && a->partyType)
-        return accept(*a);
-    const QString question = (customer ? QStringLiteral("There is no customer with this name.")
-                                       : QStringLiteral("There is no consignee with this name."))
-        + QStringLiteral("\n Do you want to add new one?");
-    if (prompt::question(question, prompt::Buttons::YesNo, QString()) != prompt::Answer::Yes) {
-        code->clear();
-        setTagId(code, 0);
-        addingAccount_ = false;
-        return false;
-    }
-    addingAccount_ = true;
-    const long added = addAccount(text);
-    if (added > 0) {
-        a = AccountById(*gcnMaster, added, ConsigneeGroupTypes);
-        if (a && a->partyType)
-            return accept(*a);
-    }
-    return false;
-}
-
-// The account master comes up modally, so the focus cannot be caught between two windows; once the
-// user has saved the account there, the name is taken at once.
-long InvoiceWindow::addAccount(const QString& name)
-{
-    const auto& add = DocumentServices().addNewAccount;
-    if (!add || !gcnMaster)
-        return 0;
-    return add(this, name.toUpper(), AccountGroupName(*gcnMaster, NewPartyGrpId));
+    return accounts_.SetAccountByName(customer ? customer_ : consignee_);
 }
 
 bool InvoiceWindow::CheckExcisableGoods()
@@ -567,7 +461,7 @@ bool InvoiceWindow::CheckFindOrAdd(QComboBox* list, FindOrAddMaster table)
     if (!gcnMaster)
         return false;
     long id = MasterIdByName(*gcnMaster, table, text);
-    setTagId(list, id);
+    ui::SetTagId(list, id);
     if (id > 0)
         return true;
     if (prompt::question(MasterNotFoundText(table) + QStringLiteral("\nDo you want add new one? "),
@@ -577,7 +471,7 @@ bool InvoiceWindow::CheckFindOrAdd(QComboBox* list, FindOrAddMaster table)
     id = AddMasterName(*gcnMaster, table, text);
     if (id <= 0)
         return false;
-    setTagId(list, id);
+    ui::SetTagId(list, id);
     ui::AddItem(list, text, id);
     list->setCurrentIndex(list->count() - 1);
     return true;
@@ -588,25 +482,25 @@ bool InvoiceWindow::CheckFindOrAdd(QComboBox* list, FindOrAddMaster table)
 // What a load filled in: the header references, the lines with a blank entry row, the footer.
 void InvoiceWindow::showLoaded(const Invoice& v)
 {
-    setTagId(TxtDCNo, v.dcSpId);
+    ui::SetTagId(TxtDCNo, v.dcSpId);
     TxtDCNo->setText(v.dcNo);
     DTPDCDate->setDate(v.dcDate);
-    setTagId(TxtOrderNo, v.orderId);
+    ui::SetTagId(TxtOrderNo, v.orderId);
     TxtOrderNo->setText(v.orderNo);
     DTPOrderDate->setDate(v.orderDate);
     TxtParty->setText(v.partyCode);
     CboParty->setEditText(v.partyName);
-    setTagId(TxtParty, v.partyId);
+    ui::SetTagId(TxtParty, v.partyId);
     if (v.partyId != partyActId_) {
         partyActId_ = v.partyId;
         partyChosen(v.partyId);
     }
     TxtCnge->setText(v.consigneeCode);
     CboCnge->setEditText(v.consigneeName);
-    setTagId(TxtCnge, v.consigneeId);
+    ui::SetTagId(TxtCnge, v.consigneeId);
     TxtCustCode->setText(v.customerCode);
     CboCustName->setEditText(v.customerName);
-    setTagId(TxtCustCode, v.customerId);
+    ui::SetTagId(TxtCustCode, v.customerId);
     TxtJW->setText(v.jobWork);
     TxtColor->setText(v.color);
     TxtLRNo->setText(v.lrNo);
@@ -629,7 +523,7 @@ bool InvoiceWindow::LoadFromChallan()
         r.notice->show();
     switch (r.outcome) {
     case InvoiceNumberLoad::Outcome::NotFound:
-        setTagId(TxtDCNo, 0);
+        ui::SetTagId(TxtDCNo, 0);
         // Only a summary line taken away changes the grid; passing through the box leaves it alone.
         if (inv.lines.size() != before) {
             showLines(inv.lines, false);
@@ -643,7 +537,7 @@ bool InvoiceWindow::LoadFromChallan()
         applyStockBox(StockBoxRule::TickAndLock);
         return true;
     default:
-        setTagId(TxtDCNo, inv.dcSpId);
+        ui::SetTagId(TxtDCNo, inv.dcSpId);
         return !r.keepsFocus();
     }
 }
@@ -664,7 +558,7 @@ bool InvoiceWindow::LoadFromOrderNo()
     if (r.outcome == InvoiceNumberLoad::Outcome::Loaded)
         showLoaded(inv);
     else
-        setTagId(TxtOrderNo, inv.orderId);
+        ui::SetTagId(TxtOrderNo, inv.orderId);
     return !r.keepsFocus();
 }
 
@@ -681,7 +575,7 @@ void InvoiceWindow::LoadFromLink()
     if (picked != 0) {
         agQDefId_ = static_cast<int>(picked);
         if (services.selectPendingLines)
-            services.selectPendingLines(this, picked, tagId(TxtParty), DTPDate->date(), this);
+            services.selectPendingLines(this, picked, ui::TagId(TxtParty), DTPDate->date(), this);
         if (linkRowsLoaded_)
             markLinked();
     }
@@ -1176,7 +1070,7 @@ bool InvoiceWindow::mayOpenCell(int row, int col)
         if (!password || !password(this))
             return false;
     }
-    if (tagId(TxtDCNo) > 0 && (col == c_.code || col == c_.name))
+    if (ui::TagId(TxtDCNo) > 0 && (col == c_.code || col == c_.name))
         return false;
     if (col > c_.name && ValNumber(cell(row, c_.prdId)) == 0) {
         prompt::message(QStringLiteral("Please select the product first."), prompt::Icon::Information,
@@ -1231,7 +1125,7 @@ bool InvoiceWindow::CheckGridRow(int row)
                         kValidationMessage);
         return false;
     }
-    if (!(tagId(TxtDCNo) > 0) && sttsId_ != kSttsIdLinked)
+    if (!(ui::TagId(TxtDCNo) > 0) && sttsId_ != kSttsIdLinked)
         return true;
     if (money(ValNumber(cell(row, c_.rate))) != money(ValNumber(cell(row, c_.baseRate)))
         && cell(row, c_.remark).isEmpty()) {
@@ -1421,7 +1315,7 @@ void InvoiceWindow::fillProduct(int row, const ProductInfo& p, const QString& na
                                     DTPDate->date());
     } else {
         // A copy of the party: the header keeps its own.
-        price = ProductSaleRate(DTPDate->date(), p.prdId, tagId(TxtParty));
+        price = ProductSaleRate(DTPDate->date(), p.prdId, ui::TagId(TxtParty));
     }
     InvoiceLine l = lineAt(row);
     std::optional<double> above;
@@ -1498,24 +1392,24 @@ Invoice InvoiceWindow::invoice() const
     v.docDate = DTPDate->date();
     v.dueDays = TxtDueDays->text();
     v.dueDate = DTPDueDate->date();
-    v.partyId = tagId(TxtParty);
+    v.partyId = ui::TagId(TxtParty);
     v.partyCode = TxtParty->text();
     v.partyName = CboParty->currentText();
-    v.consigneeId = tagId(TxtCnge);
+    v.consigneeId = ui::TagId(TxtCnge);
     v.consigneeCode = TxtCnge->text();
     v.consigneeName = CboCnge->currentText();
-    v.customerId = tagId(TxtCustCode);
+    v.customerId = ui::TagId(TxtCustCode);
     v.customerCode = TxtCustCode->text();
     v.customerName = CboCustName->currentText();
     v.dcNo = TxtDCNo->text();
     v.dcDate = DTPDCDate->date();
-    v.dcSpId = tagId(TxtDCNo);
+    v.dcSpId = ui::TagId(TxtDCNo);
     v.orderNo = TxtOrderNo->text();
     v.orderDate = DTPOrderDate->date();
-    v.orderId = tagId(TxtOrderNo);
+    v.orderId = ui::TagId(TxtOrderNo);
     v.jobWork = TxtJW->text();
     v.color = TxtColor->text();
-    v.exGoodId = tagId(CboExGood);
+    v.exGoodId = ui::TagId(CboExGood);
     v.exGoodName = CboExGood->currentText();
     v.lrNo = TxtLRNo->text();
     v.lrDate = DTPLRDate->date();
@@ -1577,19 +1471,19 @@ bool InvoiceWindow::ShowDocument(long id)
     DTPDueDate->setDate(v.docDate.addDays(static_cast<qint64>(ValNumber(v.dueDays))));
     TxtParty->setText(v.partyCode);
     CboParty->setEditText(v.partyName);
-    setTagId(TxtParty, v.partyId);
+    ui::SetTagId(TxtParty, v.partyId);
     partyActId_ = v.partyId;
     shownPartyActId_ = v.partyId;
     TxtCnge->setText(v.consigneeCode);
     CboCnge->setEditText(v.consigneeName);
-    setTagId(TxtCnge, v.consigneeId);
+    ui::SetTagId(TxtCnge, v.consigneeId);
     TxtCustCode->setText(v.customerCode);
     CboCustName->setEditText(v.customerName);
-    setTagId(TxtCustCode, v.customerId);
+    ui::SetTagId(TxtCustCode, v.customerId);
     TxtJW->setText(v.jobWork);
     TxtColor->setText(v.color);
     TxtDestination->setText(v.destination);
-    setTagId(TxtDCNo, v.dcSpId);
+    ui::SetTagId(TxtDCNo, v.dcSpId);
     TxtDCNo->setText(v.dcNo);
     DTPDCDate->setDate(v.dcDate);
     TxtOrderNo->setText(v.orderNo);

@@ -12,6 +12,7 @@
 // loads and the store take it from there. Grid columns are named through InvoiceColumns, since the
 // 161 grid has a description column where the 165 grid has none and no additional column.
 
+#include "AccountBoxes.h"
 #include "DocLookups.h"
 #include "DocumentWindow.h"
 #include "Invoice.h"
@@ -249,7 +250,6 @@ private:
     bool SetPartyByName();
     bool SetAccountByCode(bool customer);   // consignee (false) or customer (true)
     bool SetAccountByName(bool customer);
-    long addAccount(const QString& name);
     bool CheckExcisableGoods();
 
     // Loads.
@@ -305,7 +305,9 @@ private:
     std::unique_ptr<InvoiceStore> store_;
     bool strictFields_ = false;
     bool linkRowsLoaded_ = false;
-    bool addingAccount_ = false;
+    // Party, consignee and customer boxes; one add-new state for the three.
+    AccountBoxes accounts_{this};
+    AccountBoxes::Pair party_, consignee_, customer_;
     // "Don't Update Stock" stays ticked and locked: the invoice bills what a challan or another base
     // has moved already.
     bool stockBoxLocked_ = false;

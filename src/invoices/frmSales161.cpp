@@ -301,9 +301,9 @@ void frmSales161::readOwnFields(Invoice& v) const
 {
     v.chapterHead = TxtChptNo->text();
     v.transport = TxtTnpt->text();
-    v.removalNatureId = tagId(cmbRmvNature);
+    v.removalNatureId = ui::TagId(cmbRmvNature);
     v.removalNature = cmbRmvNature->currentText();
-    v.consigneeCatId = tagId(cmbCngeeCat);
+    v.consigneeCatId = ui::TagId(cmbCngeeCat);
     v.consigneeCat = cmbCngeeCat->currentText();
     v.freightType = CmbFrieghtType->currentText();
     v.freightValue = num(TxtFrieghtValue);
@@ -314,9 +314,9 @@ void frmSales161::showOwnFields(const Invoice& v)
     TxtChptNo->setText(v.chapterHead);
     TxtTnpt->setText(v.transport);
     cmbRmvNature->setEditText(v.removalNature);
-    setTagId(cmbRmvNature, v.removalNatureId);
+    ui::SetTagId(cmbRmvNature, v.removalNatureId);
     cmbCngeeCat->setEditText(v.consigneeCat);
-    setTagId(cmbCngeeCat, v.consigneeCatId);
+    ui::SetTagId(cmbCngeeCat, v.consigneeCatId);
     CmbFrieghtType->setEditText(v.freightType);
     TxtFrieghtValue->setText(money(v.freightValue));
 }

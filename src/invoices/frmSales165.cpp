@@ -308,7 +308,7 @@ void frmSales165::resetOwnFields()
     long exGood = 0;
     if (gcnYear && gcnMaster)
         exGood = LatestInvoiceExGood(*gcnYear, *gcnMaster, gNewId, gOldId);
-    setTagId(CboExGood, exGood);
+    ui::SetTagId(CboExGood, exGood);
     if (exGood > 0)
         SelectComboItem(CboExGood, exGood, QString());
     else
@@ -336,7 +336,7 @@ void frmSales165::showOwnFields(const Invoice& v)
 {
     ShowPartyAddress(v.partyId);
     CboExGood->setEditText(v.exGoodName);
-    setTagId(CboExGood, v.exGoodId);
+    ui::SetTagId(CboExGood, v.exGoodId);
     cmbChptNo->setEditText(v.chapterHead);
     cboTrpt->setEditText(v.transport);
     txtAddRmk->setText(v.addRemark);

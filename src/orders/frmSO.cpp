@@ -55,16 +55,6 @@ QComboBox* list(QWidget* parent, const char* name, bool editable = true)
     return c;
 }
 
-long tagId(const QWidget* w)
-{
-    return static_cast<long>(ValNumber(ui::Tag(w)));
-}
-
-void setTagId(QWidget* w, long id)
-{
-    ui::SetTag(w, id > 0 ? QString::number(id) : QString());
-}
-
 } // namespace
 
 OrderWindowServices& OrderServices()
@@ -93,7 +83,7 @@ frmSO::frmSO(QWidget* parent)
     OrderGrids::Rules rules;
     rules.editing = [this] { return mode() == Mode::New || mode() == Mode::Edit; };
     rules.date = [this] { return DTPDate->date(); };
-    rules.partyId = [this] { return tagId(TxtParty); };
+    rules.partyId = [this] { return ui::TagId(TxtParty); };
     rules.openQty = [this] { return ChOpen->isChecked(); };
     rules.linked = [this] { return isLinkedDoc_; };
     rules.zeroExciseAllowed = [this] { return zeroExciseAllowed_; };
@@ -272,13 +262,13 @@ void frmSO::resetFields()
     hideEditors();
     CboParty->setEditText(QString());
     CboCustomer->setEditText(QString());
-    setTagId(TxtParty, 0);
-    setTagId(TxtCustomer, 0);
+    ui::SetTagId(TxtParty, 0);
+    ui::SetTagId(TxtCustomer, 0);
     CboType->setCurrentIndex(0);
     cmbChptNo->setEditText(QString());
     CboExGood->setEditText(QString());
-    setTagId(CboExGood, 0);
-    setTagId(TxtOldSoNo, 0);
+    ui::SetTagId(CboExGood, 0);
+    ui::SetTagId(TxtOldSoNo, 0);
     DTPEffective->setDate(QDate::currentDate());
     sttsId_ = kSttsIdNormal;
     isLinkedDoc_ = false;
@@ -349,9 +339,9 @@ void frmSO::showHeader(const SalesOrder& o)
     TxtColor->setText(o.color);
     TxtParty->setText(o.partyCode);
     CboParty->setEditText(o.partyName);
-    setTagId(TxtParty, o.partyId);
+    ui::SetTagId(TxtParty, o.partyId);
     TxtCustomer->setText(o.customerCode);
-    setTagId(TxtCustomer, o.customerId);
+    ui::SetTagId(TxtCustomer, o.customerId);
     CboCustomer->setEditText(o.customerName);
     cmbChptNo->setEditText(o.chapterHead);
     const int exGood = CboExGood->findData(static_cast<qlonglong>(o.exGoodsId));
@@ -359,7 +349,7 @@ void frmSO::showHeader(const SalesOrder& o)
         CboExGood->setCurrentIndex(exGood);
     else
         CboExGood->setEditText(o.exGoodsName);
-    setTagId(CboExGood, o.exGoodsId);
+    ui::SetTagId(CboExGood, o.exGoodsId);
     if (o.ordType == QLatin1String("1"))
         CboType->setCurrentIndex(0);
     else if (o.ordType == QLatin1String("2"))
@@ -399,16 +389,16 @@ SalesOrder frmSO::order() const
     const QString type = CboType->currentText().trimmed().toUpper();
     o.ordType = type == QLatin1String("BO") ? QStringLiteral("1") : type == QLatin1String("SC") ? QStringLiteral("2")
                                                                                                : QString();
-    o.partyId = static_cast<int>(tagId(TxtParty));
+    o.partyId = static_cast<int>(ui::TagId(TxtParty));
     o.partyCode = TxtParty->text();
     o.partyName = CboParty->currentText();
-    o.customerId = static_cast<int>(tagId(TxtCustomer));
+    o.customerId = static_cast<int>(ui::TagId(TxtCustomer));
     o.customerCode = TxtCustomer->text();
     o.customerName = CboCustomer->currentText();
     o.jobWork = TxtJW->text();
     o.color = TxtColor->text();
     o.chapterHead = cmbChptNo->currentText();
-    o.exGoodsId = static_cast<int>(tagId(CboExGood));
+    o.exGoodsId = static_cast<int>(ui::TagId(CboExGood));
     o.exGoodsName = CboExGood->currentText();
     o.effDate = DTPEffective->date();
     o.cessRate = grids_->cessRate();
@@ -437,16 +427,16 @@ bool frmSO::exGoodLeft()
 {
     const QString text = CboExGood->currentText();
     if (text.trimmed().isEmpty()) {
-        setTagId(CboExGood, 0);
+        ui::SetTagId(CboExGood, 0);
         return true;
     }
     if (!gcnMaster)
         return false;
     if (const auto id = ExGoodByName(*gcnMaster, text)) {
-        setTagId(CboExGood, *id);
+        ui::SetTagId(CboExGood, *id);
         return true;
     }
-    setTagId(CboExGood, 0);
+    ui::SetTagId(CboExGood, 0);
     if (prompt::question(QStringLiteral("Excisable Goods Name not found.") + QChar(10) +
                              QStringLiteral("Do you want add new one? "),
                          prompt::Buttons::YesNo, QString())
@@ -457,7 +447,7 @@ bool frmSO::exGoodLeft()
         return false;
     ui::AddItem(CboExGood, text, *added);
     CboExGood->setCurrentIndex(CboExGood->count() - 1);
-    setTagId(CboExGood, *added);
+    ui::SetTagId(CboExGood, *added);
     return true;
 }
 
@@ -465,7 +455,7 @@ bool frmSO::LoadOrderByOldNo()
 {
     const QString text = TxtOldSoNo->text();
     if (text.isEmpty()) {
-        setTagId(TxtOldSoNo, 0);
+        ui::SetTagId(TxtOldSoNo, 0);
         copiedFrom_.clear();
         return true;
     }
@@ -476,7 +466,7 @@ bool frmSO::LoadOrderByOldNo()
     std::optional<SalesOrder> source;
     try {
         const long id = store_->FindOrderByOldNo(text);
-        setTagId(TxtOldSoNo, id);
+        ui::SetTagId(TxtOldSoNo, id);
         if (id > 0)
             source = store_->LoadOrder(id);
     } catch (const db::DbError& e) {
@@ -512,7 +502,7 @@ void frmSO::LoadFromLink()
     if (picked != 0) {
         pickedAgQDefId_ = static_cast<int>(picked);
         if (services.selectPendingLines)
-            services.selectPendingLines(this, picked, tagId(TxtParty), DTPDate->date(), this);
+            services.selectPendingLines(this, picked, ui::TagId(TxtParty), DTPDate->date(), this);
         if (linkRowsLoaded_)
             lockLinked();
     }
@@ -541,7 +531,7 @@ void frmSO::ShowGrid(const std::vector<SelectedPendingLine>& rows)
         return;
     hideEditors();
     grids_->showLines(o.lines);
-    setTagId(TxtCustomer, o.customerId);
+    ui::SetTagId(TxtCustomer, o.customerId);
     TxtCustomer->setText(o.customerCode);
     CboCustomer->setEditText(o.customerName);
     agQDefId_ = o.agQDefId;

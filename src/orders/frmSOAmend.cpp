@@ -51,11 +51,6 @@ QComboBox* list(QWidget* parent, const char* name, bool editable = true)
     return c;
 }
 
-void setTagId(QWidget* w, long id)
-{
-    ui::SetTag(w, id > 0 ? QString::number(id) : QString());
-}
-
 QString captionFor(int docId)
 {
     return docId == DocIdSalesOrder ? kAmendmentCaption : kPurchaseAmendmentCaption;
@@ -235,13 +230,13 @@ void frmSOAmend::resetFields()
     order_ = SalesOrder{};
     order_.isNew = false;
     txtSoNo->clear();
-    setTagId(txtSoNo, 0);
+    ui::SetTagId(txtSoNo, 0);
     TxtParty->clear();
     TxtCustomer->clear();
     CboParty->setEditText(QString());
     CboCustomer->setEditText(QString());
-    setTagId(TxtParty, 0);
-    setTagId(TxtCustomer, 0);
+    ui::SetTagId(TxtParty, 0);
+    ui::SetTagId(TxtCustomer, 0);
     DTPEffective->setDate(QDate::currentDate());
     std::vector<OrderSpecialField> fields;
     if (gcnMaster) {
@@ -283,16 +278,16 @@ void frmSOAmend::showOrderHeader(const SalesOrder& o)
 {
     order_ = o;
     txtSoNo->setText(o.docPref + o.docNo);
-    setTagId(txtSoNo, o.spOrdId);
+    ui::SetTagId(txtSoNo, o.spOrdId);
     DTPSoNo->setDate(o.docDate);
     TxtJW->setText(o.jobWork);
     TxtColor->setText(o.color);
     TxtParty->setText(o.partyCode);
     CboParty->setEditText(o.partyName);
-    setTagId(TxtParty, o.partyId);
+    ui::SetTagId(TxtParty, o.partyId);
     TxtCustomer->setText(o.customerCode);
     CboCustomer->setEditText(o.customerName);
-    setTagId(TxtCustomer, o.customerId);
+    ui::SetTagId(TxtCustomer, o.customerId);
     if (o.ordType == QLatin1String("1"))
         CboType->setCurrentIndex(0);
     else if (o.ordType == QLatin1String("2"))
@@ -354,7 +349,7 @@ bool frmSOAmend::ShowDocument(long id)
     TxtDocPrefix->setText(a.amdPref);
     TxtDocNo->setText(a.amdNo);
     DTPDate->setDate(a.amdDate);
-    setTagId(txtSoNo, a.spOrdId());
+    ui::SetTagId(txtSoNo, a.spOrdId());
     if (!loaded->orderFound) {
         prompt::message(QStringLiteral("Order not found for amendment."), prompt::Icon::Information,
                         QStringLiteral("Validation Message"));

@@ -67,16 +67,6 @@ ui::DatePicker* picker(QWidget* parent, const char* name)
     return d;
 }
 
-long tagId(const QWidget* w)
-{
-    return static_cast<long>(ValNumber(ui::Tag(w)));
-}
-
-void setTagId(QWidget* w, long id)
-{
-    ui::SetTag(w, id > 0 ? QString::number(id) : QString());
-}
-
 // Widths of columns: room for so many characters, never less than the caption (0: the caption).
 void fitColumns(ui::LineGrid* grid, const std::vector<std::pair<int, int>>& columns)
 {
@@ -359,8 +349,8 @@ void frmSOSch::hideEditors()
 void frmSOSch::resetFields()
 {
     hideEditors();
-    setTagId(txtSoNo, 0);
-    setTagId(TxtCustomer, 0);
+    ui::SetTagId(txtSoNo, 0);
+    ui::SetTagId(TxtCustomer, 0);
     CboCustomer->setEditText(QString());
     DTPSoNo->clear();
     periods_.clear();
@@ -406,10 +396,10 @@ bool frmSOSch::ShowDocument(long id)
     DTPToDt->setDate(s->toDt);
     txtRemarks->setPlainText(s->remark);
     txtSoNo->setText(s->orderNo);
-    setTagId(txtSoNo, s->spOrdId);
+    ui::SetTagId(txtSoNo, s->spOrdId);
     DTPSoNo->setDate(s->orderDate);
     TxtCustomer->setText(s->partyCode);
-    setTagId(TxtCustomer, s->partyId);
+    ui::SetTagId(TxtCustomer, s->partyId);
     CboCustomer->setEditText(s->partyName);
     FillDocumentGrid(*s);
     return true;
@@ -471,10 +461,10 @@ DeliverySchedule frmSOSch::schedule() const
     s.frDt = DTPFrDt->date();
     s.toDt = DTPToDt->date();
     s.remark = txtRemarks->toPlainText();
-    s.spOrdId = tagId(txtSoNo);
+    s.spOrdId = ui::TagId(txtSoNo);
     s.orderNo = txtSoNo->text();
     s.orderDate = DTPSoNo->date();
-    s.partyId = static_cast<int>(tagId(TxtCustomer));
+    s.partyId = static_cast<int>(ui::TagId(TxtCustomer));
     s.partyCode = TxtCustomer->text();
     s.partyName = CboCustomer->currentText();
     for (int r = 1; r < Fg->rows(); ++r) {
@@ -546,11 +536,11 @@ void frmSOSch::LoadOrderLines()
         return;
     hideEditors();
     txtSoNo->setText(o->orderNo);
-    setTagId(txtSoNo, o->spOrdId);
+    ui::SetTagId(txtSoNo, o->spOrdId);
     for (ui::DatePicker* d : {DTPSoNo, DTPFrDt, DTPToDt})
         d->setDate(o->docDate);
     TxtCustomer->setText(o->partyCode);
-    setTagId(TxtCustomer, o->partyId);
+    ui::SetTagId(TxtCustomer, o->partyId);
     CboCustomer->setEditText(o->partyName);
     // No period entered for the lines of an earlier pick may stay with the new ones.
     periods_.clear();
@@ -662,12 +652,12 @@ bool frmSOSch::SetAccountByCode()
     if (!a || !a->partyType) {
         prompt::message(QStringLiteral("There is no party with this code."), prompt::Icon::None, QString());
         if (a) {
-            setTagId(TxtCustomer, 0);
+            ui::SetTagId(TxtCustomer, 0);
             CboCustomer->setEditText(QString());
         }
         return false;
     }
-    setTagId(TxtCustomer, a->actId);
+    ui::SetTagId(TxtCustomer, a->actId);
     CboCustomer->setEditText(a->name);
     return true;
 }
@@ -677,7 +667,7 @@ bool frmSOSch::SetAccountByName()
     const QString name = CboCustomer->currentText();
     if (name.isEmpty()) {
         TxtCustomer->clear();
-        setTagId(TxtCustomer, 0);
+        ui::SetTagId(TxtCustomer, 0);
         return true;
     }
     if (!gcnMaster)
@@ -691,11 +681,11 @@ bool frmSOSch::SetAccountByName()
     if (!a->partyType) {
         prompt::message(QStringLiteral("There is no party with this name."), prompt::Icon::None, QString());
         TxtCustomer->clear();
-        setTagId(TxtCustomer, 0);
+        ui::SetTagId(TxtCustomer, 0);
         return false;
     }
     TxtCustomer->setText(a->code);
-    setTagId(TxtCustomer, a->actId);
+    ui::SetTagId(TxtCustomer, a->actId);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "Format.h"
 #include "Globals.h"
 #include "Prompt.h"
 #include "ui/DatePicker.h"
@@ -82,6 +83,16 @@ void SetTag(QWidget* w, const QString& tag)
 QString Tag(const QWidget* w)
 {
     return w ? w->property(kTagProperty).toString() : QString();
+}
+
+long TagId(const QWidget* w)
+{
+    return static_cast<long>(ValNumber(Tag(w)));
+}
+
+void SetTagId(QWidget* w, long id)
+{
+    SetTag(w, id > 0 ? QString::number(id) : QString());
 }
 
 void AddItem(QComboBox* list, const QString& text, long id)

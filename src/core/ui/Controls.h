@@ -17,6 +17,9 @@ namespace ui {
 // computed value (emptied by ClearControls). Kept in the Qt property "tag".
 void SetTag(QWidget* w, const QString& tag);
 QString Tag(const QWidget* w);
+// The id of the row behind a box or list kept in its tag: 0 for none, stored as an empty tag.
+long TagId(const QWidget* w);
+void SetTagId(QWidget* w, long id);
 
 // List entries carry the id of the row behind their text in Qt::UserRole.
 void AddItem(QComboBox* list, const QString& text, long id);
