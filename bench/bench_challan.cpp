@@ -2,6 +2,7 @@
 // file that already holds 10,000 challans, through the challan store, against the same inserts made
 // through the bare sqlite3 API in one transaction.
 
+#include "BareSqlite.h"
 #include "ChallanStore.h"
 #include "Company.h"
 #include "Globals.h"
@@ -12,8 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -138,14 +137,10 @@ DeliveryChallan challanFrom(long offer, long docNo, const QDate& date)
 }
 
 // The same rows through the bare API: ids and values worked out beforehand, one transaction.
-class BareSaver {
+class BareSaver : public BareSqlite {
 public:
-    explicit BareSaver(const std::string& path, const std::string& password)
+    BareSaver(const std::string& path, const std::string& password) : BareSqlite(path, password, "bench-challan")
     {
-        check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr));
-        check(sqlite3_key(db_, password.data(), static_cast<int>(password.size())));
-        sqlite3_busy_timeout(db_, 5000);
-        check(sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr));
         sp_ = prepare(
             "INSERT INTO SP (SPId, DocPref, DocNo, NewID, OldId, LocId, SManId, GdnId, IdMark1, IdMark2, DocId, DocDate, "
             "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, CustId, NatRmvId, CatId, DueDays, DCNo, DCDate, PONo, PODate, "
@@ -183,12 +178,6 @@ public:
                                      {"MdlsDefM", "MdlDefMId"}, {"SP WHERE DocId = 164", "DocNo"}})
             next_.push_back(maxOf(table, column) + 1);
     }
-    ~BareSaver()
-    {
-        for (auto* st : {sp_, sf1_, offer_, trn1_, det_, sf2_, offered_, trn2_, trn3_, tie_})
-            sqlite3_finalize(st);
-        sqlite3_close(db_);
-    }
 
     void save(long baseOrder, const std::string& date, const std::string& today)
     {
@@ -220,51 +209,7 @@ public:
         check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
     }
 
-    void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
-
 private:
-    using Arg = std::variant<long, int, double, std::string, const char*>;
-
-    void check(int rc)
-    {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-            fail(std::string("sqlite3: ") + sqlite3_errmsg(db_));
-    }
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr));
-        return st;
-    }
-    long maxOf(const std::string& table, const std::string& column)
-    {
-        sqlite3_stmt* st = prepare(("SELECT max(" + column + ") FROM " + table).c_str());
-        check(sqlite3_step(st));
-        const long v = static_cast<long>(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        return v;
-    }
-    void run(sqlite3_stmt* st, std::initializer_list<Arg> args)
-    {
-        int i = 1;
-        for (const Arg& a : args) {
-            if (auto l = std::get_if<long>(&a))
-                sqlite3_bind_int64(st, i, *l);
-            else if (auto n = std::get_if<int>(&a))
-                sqlite3_bind_int(st, i, *n);
-            else if (auto d = std::get_if<double>(&a))
-                sqlite3_bind_double(st, i, *d);
-            else if (auto s = std::get_if<std::string>(&a))
-                sqlite3_bind_text(st, i, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_text(st, i, std::get<const char*>(a), -1, SQLITE_STATIC);
-            ++i;
-        }
-        check(sqlite3_step(st));
-        sqlite3_reset(st);
-    }
-
-    sqlite3* db_ = nullptr;
     sqlite3_stmt *sp_, *sf1_, *offer_, *trn1_, *det_, *sf2_, *offered_, *trn2_, *trn3_, *tie_;
     std::vector<long> next_;
 };

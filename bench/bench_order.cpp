@@ -2,6 +2,7 @@
 // order, into a year file that already holds 10,000 orders, through the order store, against the
 // same inserts made through the bare sqlite3 API in one transaction.
 
+#include "BareSqlite.h"
 #include "Company.h"
 #include "Globals.h"
 #include "Installer.h"
@@ -11,8 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -108,14 +107,10 @@ SalesOrder orderOf(long docNo, const QDate& date)
 }
 
 // The same rows through the bare API: ids and values worked out beforehand, one transaction.
-class BareSaver {
+class BareSaver : public BareSqlite {
 public:
-    BareSaver(const std::string& path, const std::string& password)
+    BareSaver(const std::string& path, const std::string& password) : BareSqlite(path, password, "bench-order")
     {
-        check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr));
-        check(sqlite3_key(db_, password.data(), static_cast<int>(password.size())));
-        sqlite3_busy_timeout(db_, 5000);
-        check(sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr));
         header_ = prepare(
             "INSERT INTO SPOrd (SPOrdId, DocPref, DocNo, NewID, OldId, LocId, SManId, DocId, DocDate, GrpId, ActId, "
             "CNTId, IdMark1, IdMark2, OrdType, EffDate, STaxType, DiscRate, DiscVal, ETRate, ETVal, STaxRate, STaxVal, "
@@ -135,12 +130,6 @@ public:
                                      {"SPOrdDet", "SPOrdDetId"}, {"LnkNew2", "LnkNew2Id"},
                                      {"SPOrdTerm", "SPOrdTermId"}, {"SPOrd WHERE DocId = 1", "DocNo"}})
             next_.push_back(maxOf(table, column) + 1);
-    }
-    ~BareSaver()
-    {
-        for (auto* st : {header_, offer_, line_, offered_, term_})
-            sqlite3_finalize(st);
-        sqlite3_close(db_);
     }
 
     void save(const std::string& date, const std::string& today, double net, double cess)
@@ -164,51 +153,7 @@ public:
         check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
     }
 
-    void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
-
 private:
-    using Arg = std::variant<long, int, double, std::string, const char*>;
-
-    void check(int rc)
-    {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-            fail(std::string("sqlite3: ") + sqlite3_errmsg(db_));
-    }
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr));
-        return st;
-    }
-    long maxOf(const std::string& table, const std::string& column)
-    {
-        sqlite3_stmt* st = prepare(("SELECT max(" + column + ") FROM " + table).c_str());
-        check(sqlite3_step(st));
-        const long v = static_cast<long>(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        return v;
-    }
-    void run(sqlite3_stmt* st, std::initializer_list<Arg> args)
-    {
-        int i = 1;
-        for (const Arg& a : args) {
-            if (auto l = std::get_if<long>(&a))
-                sqlite3_bind_int64(st, i, *l);
-            else if (auto n = std::get_if<int>(&a))
-                sqlite3_bind_int(st, i, *n);
-            else if (auto d = std::get_if<double>(&a))
-                sqlite3_bind_double(st, i, *d);
-            else if (auto s = std::get_if<std::string>(&a))
-                sqlite3_bind_text(st, i, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_text(st, i, std::get<const char*>(a), -1, SQLITE_STATIC);
-            ++i;
-        }
-        check(sqlite3_step(st));
-        sqlite3_reset(st);
-    }
-
-    sqlite3* db_ = nullptr;
     sqlite3_stmt *header_, *offer_, *line_, *offered_, *term_;
     std::vector<long> next_;
 };
