@@ -8,6 +8,7 @@
 #include "RegisterChallanWindows.h"
 #include "SubMainSal.h"
 #include "ShellTestSupport.h"
+#include "WindowKeys.h"
 #include "frmDC164.h"
 #include "frmLoginSal.h"
 #include "frmSelAccSal.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-class ClerkDayTest : public ShellTest {
+class ClerkDayTest : public ShellTest, public WindowKeys {
 protected:
     void SetUp() override
     {
@@ -59,22 +60,6 @@ protected:
         main_->ShowStartWindow();
         Settle();
         return *main_;
-    }
-
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    void enter()
-    {
-        ASSERT_NE(focused(), nullptr);
-        QTest::keyClick(focused(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    void typeEnter(const QString& text)
-    {
-        ASSERT_NE(focused(), nullptr);
-        QTest::keyClicks(focused(), text);
-        enter();
     }
 
     // A key on a grid cell opens its floating editor seeded with the key; the rest of the text goes

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "ReportRequest.h"
 #include "TestSupport.h"
+#include "WindowKeys.h"
 #include "frmDC164.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
@@ -30,7 +31,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class DC164Test : public ProgramFolderTest {
+class DC164Test : public ProgramFolderTest, public WindowKeys {
 protected:
     void SetUp() override
     {
@@ -79,46 +80,11 @@ protected:
         return *w;
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
 
-    void focus(QWidget* c)
-    {
-        c->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-    }
-
-    // Types into whatever has the focus, then Enter.
-    void typeEnter(const QString& text)
-    {
-        EXPECT_NE(focused(), nullptr);
-        if (!text.isEmpty())
-            QTest::keyClicks(focused(), text);
-        QTest::keyClick(focused(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    void enter()
-    {
-        ASSERT_NE(focused(), nullptr);
-        QTest::keyClick(focused(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    // A key on a grid cell opens its editor seeded with the key; the rest goes into the editor and
-    // Enter commits it.
+    using WindowKeys::typeCell;
     void typeCell(int row, int col, const QString& text, bool commit = true)
     {
-        ui::LineGrid* g = w->Fg;
-        focus(g);
-        g->moveTo(row, col);
-        QTest::keyClicks(g, text.left(1));
-        QCoreApplication::processEvents();
-        if (text.size() > 1 && focused())
-            QTest::keyClicks(focused(), text.mid(1));
-        if (commit && focused()) {
-            QTest::keyClick(focused(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
+        typeCell(w->Fg, row, col, text, commit);
     }
 
     // Starts a new challan the way a clerk does: prefix, Enter, number, Enter, Yes.

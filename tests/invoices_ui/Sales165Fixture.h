@@ -17,6 +17,7 @@
 #include "Globals.h"
 #include "ReportRequest.h"
 #include "TestSupport.h"
+#include "WindowKeys.h"
 #include "LibFun01.h"
 #include "db/InsertRow.h"
 #include "frmSales161.h"
@@ -87,7 +88,7 @@ protected:
 };
 
 template <typename Window>
-class InvoiceWindowTest : public ProgramFolderTest {
+class InvoiceWindowTest : public ProgramFolderTest, public WindowKeys {
 protected:
     // The demo's 165 settings row (document id 161) and company flags, position by position.
     static constexpr const char* kDemoDocSet = "0000000001000111110100000000000000000";
@@ -179,8 +180,6 @@ protected:
         return *w;
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
     void focus(QWidget* c)
     {
         // A list's popup that closed may leave the offscreen platform without an active window.
@@ -189,22 +188,6 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         }
         c->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-    }
-
-    void typeEnter(const QString& text)
-    {
-        ASSERT_NE(focused(), nullptr);
-        if (!text.isEmpty())
-            QTest::keyClicks(focused(), text);
-        QTest::keyClick(focused(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    void enter()
-    {
-        ASSERT_NE(focused(), nullptr);
-        QTest::keyClick(focused(), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 

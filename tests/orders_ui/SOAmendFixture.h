@@ -10,6 +10,7 @@
 #include "OrderStore.h"
 #include "ReportRequest.h"
 #include "TestSupport.h"
+#include "WindowKeys.h"
 #include "frmSOAmend.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -35,7 +36,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class SOAmendTest : public ProgramFolderTest {
+class SOAmendTest : public ProgramFolderTest, public WindowKeys {
 protected:
     void SetUp() override
     {
@@ -81,36 +82,7 @@ protected:
         return *w;
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    void focus(QWidget* c)
-    {
-        c->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-    }
-
-    void enter()
-    {
-        ASSERT_NE(focused(), nullptr);
-        QTest::keyClick(focused(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    // A key on a grid cell opens its editor seeded with the key; the rest goes into the editor and
-    // Enter commits it.
-    void typeCell(ui::LineGrid* g, int row, int col, const QString& text, bool commit = true)
-    {
-        focus(g);
-        g->moveTo(row, col);
-        QTest::keyClicks(g, text.left(1));
-        QCoreApplication::processEvents();
-        if (text.size() > 1 && focused() && focused() != g)
-            QTest::keyClicks(focused(), text.mid(1));
-        if (commit && focused() && focused() != g) {
-            QTest::keyClick(focused(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
-    }
+    using WindowKeys::typeCell;
     void typeCell(int row, int col, const QString& text, bool commit = true)
     {
         typeCell(w->fg, row, col, text, commit);

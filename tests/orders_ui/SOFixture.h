@@ -10,6 +10,7 @@
 #include "OrderStore.h"
 #include "ReportRequest.h"
 #include "TestSupport.h"
+#include "WindowKeys.h"
 #include "frmSO.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -34,7 +35,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class SOTest : public ProgramFolderTest {
+class SOTest : public ProgramFolderTest, public WindowKeys {
 protected:
     void SetUp() override
     {
@@ -85,45 +86,7 @@ protected:
         return *w;
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    void focus(QWidget* c)
-    {
-        c->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-    }
-
-    void enter()
-    {
-        ASSERT_NE(focused(), nullptr);
-        QTest::keyClick(focused(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    // Types into whatever has the focus, then Enter.
-    void typeEnter(const QString& text)
-    {
-        ASSERT_NE(focused(), nullptr);
-        if (!text.isEmpty())
-            QTest::keyClicks(focused(), text);
-        enter();
-    }
-
-    // A key on a grid cell opens its editor seeded with the key; the rest goes into the editor and
-    // Enter commits it.
-    void typeCell(ui::LineGrid* g, int row, int col, const QString& text, bool commit = true)
-    {
-        focus(g);
-        g->moveTo(row, col);
-        QTest::keyClicks(g, text.left(1));
-        QCoreApplication::processEvents();
-        if (text.size() > 1 && focused() && focused() != g)
-            QTest::keyClicks(focused(), text.mid(1));
-        if (commit && focused() && focused() != g) {
-            QTest::keyClick(focused(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
-    }
+    using WindowKeys::typeCell;
     void typeCell(int row, int col, const QString& text, bool commit = true)
     {
         typeCell(w->fg, row, col, text, commit);
