@@ -2,15 +2,13 @@
 // entered, a stored invoice shown, and the leanest layout (no settings row). Not a test; run it
 // with the folder for the pictures as its argument (offscreen or under a display).
 
-#include "Company.h"
+#include "db/InsertRow.h"
 #include "DocumentWindow.h"
 #include "FrmBilAdjDoc.h"
-#include "Globals.h"
-#include "Installer.h"
-#include "Prompt.h"
-#include "SubMainSal.h"
-#include "db/InsertRow.h"
 #include "frmSales165.h"
+#include "Globals.h"
+#include "Pictures.h"
+#include "Prompt.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
@@ -25,43 +23,12 @@
 
 #include <cstdio>
 
+using pictures::cell;
+using pictures::key;
+using pictures::save;
+using pictures::settle;
+
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-bool save(QWidget& w, const QString& path)
-{
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
-void key(QWidget* w, const QString& text, bool enter = true)
-{
-    w->setFocus();
-    if (!text.isEmpty())
-        QTest::keyClicks(w, text);
-    if (enter)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
-    settle();
-}
-
-void cell(ui::LineGrid* g, int row, int col, const QString& text)
-{
-    g->setFocus();
-    g->moveTo(row, col);
-    QTest::keyClicks(g, text.left(1));
-    if (text.size() > 1)
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-}
 
 // The party keeps bill-wise accounts: the adjustment dialog comes up before the save. Its picture
 // is taken and its proposal saved.
@@ -91,29 +58,12 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
-    QTemporaryDir dir;
-    InstallOptions o;
-    o.folder = dir.filePath(QStringLiteral("demo"));
-    o.dbPassword = QStringLiteral("picture-pass");
-    o.superUser = QStringLiteral("qv");
-    o.superUserPassword = QStringLiteral("qv");
-    o.textPrinter = QStringLiteral("cat");
-    o.demo = true;
-    QString error;
-    if (!CreateInstallation(o, &error) || !InitApplication(o.folder, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const QString out = pictures::OutputFolder(argc, argv);
     prompt::ScriptedPrompt prompts;
-    gcnSys = OpenDatabase(gSysDbPath);
-    gcnSys2 = gcnSys;
-    gcnDataSet = OpenDatabase(gDataSetDbPath);
-    if (!OpenCompany(1, 2, *gcnSys))
+    QTemporaryDir dir;
+    if (!pictures::OpenDemoCompany(dir))
         return 1;
-    gUserId = -1;
-    db::InsertRow(*gcnMaster, "ActGrpMst", {{"ActGrpId", 31}, {"ActGrpName", "Customers"}, {"ActGrpType", "CUST"},
-                                           {"NewId", 1}, {"OldId", 1}, {"ActGrpCode", "31"}});
+    // The demo company's group of consignees and customers takes one more account.
     db::InsertRow(*gcnMaster, "ActMst", {{"ActId", 41}, {"ActName", "Western Depot"}, {"NewId", 1}, {"ActGrpId", 31},
                                         {"OldId", 1}, {"ActType", "CUST"}, {"ActUsrCode1", "C001"}});
     // Two receipts of the party still open, for the adjustment dialog to list.

@@ -2,14 +2,12 @@
 // entered over a picked order, and a stored amendment shown. Not a test; run it under a display
 // (xvfb-run) or offscreen with the folder for the pictures as its argument.
 
-#include "Company.h"
 #include "DocumentWindow.h"
-#include "Globals.h"
-#include "Installer.h"
-#include "OrderStore.h"
-#include "Prompt.h"
-#include "SubMainSal.h"
 #include "frmSOAmend.h"
+#include "Globals.h"
+#include "OrderStore.h"
+#include "Pictures.h"
+#include "Prompt.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
@@ -23,69 +21,19 @@
 
 #include <cstdio>
 
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-bool save(QWidget& w, const QString& path)
-{
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
-void key(QWidget* w, const QString& text, bool enter = true)
-{
-    if (!text.isEmpty())
-        QTest::keyClicks(w, text);
-    if (enter)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
-    settle();
-}
-
-void cell(ui::LineGrid* g, int row, int col, const QString& text)
-{
-    g->setFocus();
-    g->moveTo(row, col);
-    QTest::keyClicks(g, text.left(1));
-    if (text.size() > 1)
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-}
-
-} // namespace
+using pictures::cell;
+using pictures::key;
+using pictures::save;
+using pictures::settle;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
-    QTemporaryDir dir;
-    InstallOptions o;
-    o.folder = dir.filePath(QStringLiteral("demo"));
-    o.dbPassword = QStringLiteral("picture-pass");
-    o.superUser = QStringLiteral("qv");
-    o.superUserPassword = QStringLiteral("qv");
-    o.textPrinter = QStringLiteral("cat");
-    o.demo = true;
-    QString error;
-    if (!CreateInstallation(o, &error) || !InitApplication(o.folder, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const QString out = pictures::OutputFolder(argc, argv);
     prompt::ScriptedPrompt prompts;
-    gcnSys = OpenDatabase(gSysDbPath);
-    gcnSys2 = gcnSys;
-    gcnDataSet = OpenDatabase(gDataSetDbPath);
-    if (!OpenCompany(1, 2, *gcnSys))
+    QTemporaryDir dir;
+    if (!pictures::OpenDemoCompany(dir))
         return 1;
-    gUserId = -1;
     gcnMaster->execute("INSERT INTO SpFldMst (SPFldId, SpFldName, SpFldValid, SpFldNewId, SpFldDocId, SpFldDocType) "
                        "VALUES (1, 'Drawing No', '1', 1, 1, '2'), (2, 'Weight (kg)', '3', 1, 1, '2')");
     ui::SetDropListsOnFocus(false);

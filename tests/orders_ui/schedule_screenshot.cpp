@@ -2,12 +2,10 @@
 // entered (the date picker open over a period cell), and a stored schedule shown. Not a test; run it
 // with the folder for the pictures as its argument (offscreen is enough).
 
-#include "Company.h"
-#include "Globals.h"
-#include "Installer.h"
-#include "Prompt.h"
-#include "SubMainSal.h"
 #include "frmSOSch.h"
+#include "Globals.h"
+#include "Pictures.h"
+#include "Prompt.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
@@ -20,22 +18,10 @@
 
 #include <cstdio>
 
+using pictures::save;
+using pictures::settle;
+
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-bool save(QWidget& w, const QString& path)
-{
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
 
 // Offscreen, a dropped list's closed popup keeps the activation: the window takes it back.
 void activate(QWidget* g)
@@ -73,27 +59,11 @@ void pickDate(ui::LineGrid* g, int row, int col, const QDate& d, bool enter = tr
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
-    QTemporaryDir dir;
-    InstallOptions o;
-    o.folder = dir.filePath(QStringLiteral("demo"));
-    o.dbPassword = QStringLiteral("picture-pass");
-    o.superUser = QStringLiteral("qv");
-    o.superUserPassword = QStringLiteral("qv");
-    o.textPrinter = QStringLiteral("cat");
-    o.demo = true;
-    QString error;
-    if (!CreateInstallation(o, &error) || !InitApplication(o.folder, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const QString out = pictures::OutputFolder(argc, argv);
     prompt::ScriptedPrompt prompts;
-    gcnSys = OpenDatabase(gSysDbPath);
-    gcnSys2 = gcnSys;
-    gcnDataSet = OpenDatabase(gDataSetDbPath);
-    if (!OpenCompany(1, 2, *gcnSys))
+    QTemporaryDir dir;
+    if (!pictures::OpenDemoCompany(dir))
         return 1;
-    gUserId = -1;
     const QDate orderDate = gFrDt.addDays(2);
     gcnYear->execute("INSERT INTO SPOrd (SPOrdId, NewId, OldId, DocId, DocPref, DocNo, DocDate, GrpId, ActId, CNTId, "
                      "OrdIsOpen, SttsId) VALUES (1, 1, ?, 1, 'SO', 12, ?, 4, 31, 32, '1', '1')",
