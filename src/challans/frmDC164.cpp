@@ -1,3 +1,4 @@
+#include "DocumentWidgets.h"
 #include "frmDC164.h"
 
 #include "ChallanCalc.h"
@@ -23,46 +24,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+using docui::labelFor;
+using docui::box;
+using docui::list;
+using docui::picker;
+
 namespace {
 
 const QString kValidationMessage = QStringLiteral("Validation message");
 const QString kValidationMessageCap = QStringLiteral("Validation Message");
 const QString kInformative = QStringLiteral("Informative message");
-
-// Light green of the lists and the grid's list editors.
-const QString kListStyle = QStringLiteral("QComboBox { background-color: #C0FFC0; }");
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QComboBox* list(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setStyleSheet(kListStyle);
-    return c;
-}
-
-ui::DatePicker* picker(QWidget* parent, const char* name)
-{
-    auto* d = new ui::DatePicker(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
 
 } // namespace
 
@@ -109,11 +80,11 @@ void frmDC164::buildFields()
     TxtJW = box(this, "TxtJW");
     TxtColor = box(this, "TxtColor");
     TxtOrderNo = box(this, "TxtOrderNo");
-    DTPOrderDate = picker(this, "DTPOrderDate");
+    DTPOrderDate = picker(this, "DTPOrderDate", QStringLiteral("dd/MM/yyyy"));
     TxtInvNo = box(this, "TxtInvNo");
-    DTPInvDate = picker(this, "DTPInvDate");
+    DTPInvDate = picker(this, "DTPInvDate", QStringLiteral("dd/MM/yyyy"));
     TxtLRNo = box(this, "TxtLRNo");
-    DTPLRDate = picker(this, "DTPLRDate");
+    DTPLRDate = picker(this, "DTPLRDate", QStringLiteral("dd/MM/yyyy"));
     TxtTnpt = box(this, "TxtTnpt");
     txtVehNo = box(this, "txtVehNo");
     for (QLineEdit* b : {TxtParty, TxtCustomer})

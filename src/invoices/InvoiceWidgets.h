@@ -3,6 +3,7 @@
 // Small builders of the invoice windows' controls, so that both windows make a box, a list, a date
 // picker or an amount label the same way.
 
+#include "DocumentWidgets.h"
 #include "Format.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -14,8 +15,9 @@
 
 namespace invoiceui {
 
-// Light green of the lists and the grid's list editors.
-inline const QString kListStyle = QStringLiteral("QComboBox { background-color: #C0FFC0; }");
+using docui::box;
+using docui::kListStyle;
+using docui::list;
 
 inline QLabel* labelled(QWidget* parent, const char* name, const QString& text, QWidget* buddy = nullptr)
 {
@@ -27,15 +29,6 @@ inline QLabel* labelled(QWidget* parent, const char* name, const QString& text, 
     return l;
 }
 
-inline QLineEdit* box(QWidget* parent, const char* name, int width = 0)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    if (width > 0)
-        b->setFixedWidth(width);
-    return b;
-}
-
 inline QLineEdit* numberBox(QWidget* parent, const char* name, int width = 80)
 {
     QLineEdit* b = box(parent, name, width);
@@ -43,22 +36,9 @@ inline QLineEdit* numberBox(QWidget* parent, const char* name, int width = 80)
     return b;
 }
 
-inline QComboBox* list(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setStyleSheet(kListStyle);
-    return c;
-}
-
 inline ui::DatePicker* picker(QWidget* parent, const char* name)
 {
-    auto* d = new ui::DatePicker(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
+    return docui::picker(parent, name, QStringLiteral("dd/MM/yyyy"));
 }
 
 inline QTimeEdit* timePicker(QWidget* parent, const char* name)

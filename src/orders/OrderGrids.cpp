@@ -1,3 +1,4 @@
+#include "DocumentWidgets.h"
 #include "OrderGrids.h"
 
 #include "Format.h"
@@ -20,32 +21,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using docui::labelFor;
+using docui::box;
+using docui::list;
+
 namespace {
 
 const QString kValidationMessage = QStringLiteral("Validation message");
 const QString kValidationMessageCap = QStringLiteral("Validation Message");
 const QString kInformative = QStringLiteral("Informative message");
 const QString kNoEnter = QStringLiteral("NOENTER");
-
-// Light green of the lists and the grid's list editors.
-const QString kListStyle = QStringLiteral("QComboBox { background-color: #C0FFC0; }");
-
-QComboBox* list(QWidget* parent, const char* name, bool editable = true)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setStyleSheet(kListStyle);
-    return c;
-}
-
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
@@ -55,13 +40,6 @@ QLabel* totalLabel(QWidget* parent, const char* name)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(80);
     ui::SetTag(l, QStringLiteral("val"));
-    return l;
-}
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
     return l;
 }
 

@@ -1,3 +1,4 @@
+#include "DocumentWidgets.h"
 #include "frmSO.h"
 
 #include "Format.h"
@@ -24,36 +25,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using docui::labelFor;
+using docui::box;
+using docui::list;
+
 namespace {
 
 const QString kValidationMessageCap = QStringLiteral("Validation Message");
-
-// Light green of the lists and the grid's list editors.
-const QString kListStyle = QStringLiteral("QComboBox { background-color: #C0FFC0; }");
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QComboBox* list(QWidget* parent, const char* name, bool editable = true)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setStyleSheet(kListStyle);
-    return c;
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "DocumentWidgets.h"
 #include "frmSOAmend.h"
 
 #include "AmendmentPrint.h"
@@ -23,33 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using docui::labelFor;
+using docui::box;
+using docui::list;
+
 namespace {
-
-const QString kListStyle = QStringLiteral("QComboBox { background-color: #C0FFC0; }");
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QComboBox* list(QWidget* parent, const char* name, bool editable = true)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setStyleSheet(kListStyle);
-    return c;
-}
 
 QString captionFor(int docId)
 {

@@ -1,3 +1,4 @@
+#include "DocumentWidgets.h"
 #include "frmSOSch.h"
 
 #include "DocLookups.h"
@@ -27,45 +28,16 @@
 #include <QPushButton>
 #include <QTimer>
 
+using docui::labelFor;
+using docui::box;
+using docui::list;
+using docui::picker;
+
 namespace {
 
 const QString kValidationMessage = QStringLiteral("Validation message");
 const QString kValidationMessageCap = QStringLiteral("Validation Message");
 const QString kNoEnter = QStringLiteral("NOENTER");
-
-// Light green of the lists and the grids' list editors.
-const QString kListStyle = QStringLiteral("QComboBox { background-color: #C0FFC0; }");
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QComboBox* list(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setStyleSheet(kListStyle);
-    return c;
-}
-
-ui::DatePicker* picker(QWidget* parent, const char* name)
-{
-    auto* d = new ui::DatePicker(parent);
-    d->setObjectName(QLatin1String(name));
-    return d;
-}
 
 // Widths of columns: room for so many characters, never less than the caption (0: the caption).
 void fitColumns(ui::LineGrid* grid, const std::vector<std::pair<int, int>>& columns)
