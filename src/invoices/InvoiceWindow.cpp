@@ -172,10 +172,12 @@ void InvoiceWindow::createFooterControls()
         w->hide();
 }
 
-void InvoiceWindow::finishWindow(const std::vector<QWidget*>& fields)
+void InvoiceWindow::finishWindow(std::vector<QWidget*> fields)
 {
     wireHeader();
     wireFooter();
+    // Load from Link comes last, so that Enter through the header never presses it.
+    fields.push_back(CmdLink);
     initWindow(fields);
 }
 

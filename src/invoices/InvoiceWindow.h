@@ -170,7 +170,7 @@ protected:
 
     // Last in the derived constructor, once its controls are laid out: wires the shared controls and
     // runs the frame's load sequence with `fields` as the tab order after the date.
-    void finishWindow(const std::vector<QWidget*>& fields);
+    void finishWindow(std::vector<QWidget*> fields);
 
     // ---- what each window answers ----
     // Its own header fields into the invoice, and back from a stored one.

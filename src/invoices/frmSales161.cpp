@@ -53,13 +53,12 @@ frmSales161::frmSales161(QWidget* parent) : InvoiceWindow(InvoiceKind::Sales161,
     ui::SetFieldCheck(cmbCngeeCat,
                       [this] { return CheckFindOrAdd(cmbCngeeCat, FindOrAddMaster::ConsigneeCategory); });
     TxtFrieghtValue->installEventFilter(this);
-    // Load from Link comes last, so that Enter through the header never presses it.
     finishWindow({TxtDueDays, DTPDueDate, TxtDCNo, DTPDCDate, txtDutyRate, TxtParty, CboParty, TxtCnge,
                   CboCnge, TxtCustCode, CboCustName, TxtOrderNo, DTPOrderDate, TxtJW, TxtColor, CmbSTaxType, ChkUpStk,
                   cmbRmvNature, cmbCngeeCat, TxtLRNo, DTPLRDate, TxtTnpt, TxtDestination, txtVehNo, CmbFrieghtType,
                   TxtFrieghtValue, DTPIssDate, DTPIssTime, DTPRemDate, DTPRemTime, Fg, txtPackVal, TxtETRate,
                   TxtETVal, optSTax, TxtSTaxRate, TxtSTaxVal, optCST, TxtAORate, TxtAOVal, txtSurRate, txtSurVal,
-                  txtTOTRate, txtTOTVal, TxtRound, txtRmk, CmdLink});
+                  txtTOTRate, txtTOTVal, TxtRound, txtRmk});
     resize(1010, 680);
 }
 

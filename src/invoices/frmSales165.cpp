@@ -46,13 +46,12 @@ frmSales165::frmSales165(QWidget* parent) : InvoiceWindow(InvoiceKind::Sales165,
     buildHeader();
     body()->addWidget(Fg, 1);
     buildFooter();
-    // Load from Link comes last, so that Enter through the header never presses it.
     finishWindow({TxtDueDays, DTPDueDate, TxtDCNo, DTPDCDate, TxtParty, CboParty, TxtCnge, CboCnge,
                   TxtCustCode, CboCustName, TxtOrderNo, DTPOrderDate, TxtJW, TxtColor, TxtLRNo, DTPLRDate, cmbChptNo,
                   CboExGood, txtDutyRate, TxtDestination, cboTrpt, txtVehNo, ChkUpStk, DTPIssDate, DTPIssTime,
                   DTPRemDate, DTPRemTime, Fg, TxtDiscRate, TxtDiscVal, txtPackVal, TxtETRate, TxtETVal, txtTaxOn,
                   optSTax, TxtSTaxRate, TxtSTaxVal, optCST, TxtAORate, TxtAOVal, txtSurRate, txtSurVal, TxtRound,
-                  txtRmk, txtAddRmk, CmdLink});
+                  txtRmk, txtAddRmk});
     resize(1010, 660);
 }
 
