@@ -220,6 +220,54 @@ TEST(Database, AttachUsesTheSameKey)
     EXPECT_THROW(a->attach(dir.filePath("b.db").toStdString(), "x; DROP TABLE T"), DbError);
 }
 
+namespace {
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// A file opened or attached only to read refuses every write and stays byte for byte as it was,
+// whatever its name holds and whichever key it was made with.
+TEST(Database, ReadOnlyFilesRefuseWritesAndStayAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString odd = dir.filePath("year 2026 %20 #1?.db");
+    {
+        auto src = Connection::open(odd.toStdString(), "other key", Connection::Mode::Create);
+        src->execute("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT)");
+        src->execute("INSERT INTO T (Id, Name) VALUES (1, 'source')");
+    }
+    const QByteArray before = fileBytes(odd);
+
+    auto ro = Connection::open(odd.toStdString(), "other key", Connection::Mode::ReadOnly);
+    EXPECT_TRUE(ro->readOnly());
+    EXPECT_EQ(ro->query("SELECT Name FROM T").at(0, 0).toText(), "source");
+    try {
+        ro->execute("INSERT INTO T (Id, Name) VALUES (2, 'x')");
+        ADD_FAILURE() << "a write through a read-only connection went through";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Connection::open(odd.toStdString(), kKey, Connection::Mode::ReadOnly), DbError)
+        << "a wrong key is refused at the open";
+    ro.reset();
+
+    auto a = freshDb(dir, "a.db");
+    EXPECT_THROW(a->attachReadOnly(odd.toStdString(), "src"), DbError) << "the own key does not open it";
+    a->attachReadOnly(odd.toStdString(), "src", std::string("other key"));
+    EXPECT_EQ(a->query("SELECT Name FROM src.T WHERE Id = 1").at(0, 0).toText(), "source");
+    EXPECT_THROW(a->execute("INSERT INTO src.T (Id, Name) VALUES (3, 'x')"), DbError);
+    EXPECT_THROW(a->execute("DELETE FROM src.T"), DbError);
+    a->execute("INSERT INTO T (Id, Name) SELECT Id, Name FROM src.T") ;
+    EXPECT_EQ(count(*a), 1) << "the own file is still written";
+    a->detach("src");
+    EXPECT_EQ(fileBytes(odd), before);
+    EXPECT_THROW(Connection::open(dir.filePath("missing.db").toStdString(), kKey, Connection::Mode::ReadOnly),
+                 DbError);
+}
+
 // A second process holds the write lock for a while: a writer with a short wait gives up with a
 // "locked" error naming the file and writes nothing; one with the normal wait gets through after.
 TEST(Database, SecondProcessHoldingTheLock)

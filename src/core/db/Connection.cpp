@@ -28,6 +28,22 @@ bool isPlainIdentifier(const std::string& s)
     return true;
 }
 
+// A file name as an SQLite URI, so that it can carry "mode=ro". Only the characters that the URI
+// form gives a meaning are escaped.
+std::string readOnlyUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (char c : path) {
+        switch (c) {
+        case '%': uri += "%25"; break;
+        case '?': uri += "%3f"; break;
+        case '#': uri += "%23"; break;
+        default: uri += c;
+        }
+    }
+    return uri + "?mode=ro";
+}
+
 constexpr int kDefaultBusyMs = 5000;
 constexpr std::size_t kStatementCacheLimit = 128;
 
@@ -135,21 +151,25 @@ Connection::~Connection()
 std::shared_ptr<Connection> Connection::open(const std::string& path, const std::string& password, Mode mode)
 {
     const std::string name = fileName(path);
-    if (mode == Mode::OpenExisting && !std::filesystem::exists(path))
+    if (mode != Mode::Create && !std::filesystem::exists(path))
         throw DbError(DbError::Kind::Missing, path,
                       "The database file \"" + name + "\" does not exist (" + path + ").", SQLITE_CANTOPEN);
 
     sqlite3* raw = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // URIs are allowed on every connection so that a read-only file can be attached to it.
+    int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
+    flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    const std::string target = mode == Mode::ReadOnly ? readOnlyUri(path) : path;
+    int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(raw);
         throw DbError(DbError::Kind::NotOpened, path,
                       "The database file \"" + name + "\" cannot be opened (" + path + ").", rc);
     }
     std::shared_ptr<Connection> cn(new Connection(path, password, raw));
+    cn->readOnly_ = mode == Mode::ReadOnly;
     rc = sqlite3_key(raw, password.data(), static_cast<int>(password.size()));
     if (rc != SQLITE_OK)
         cn->fail(rc, {});
@@ -163,7 +183,8 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const std:
                       rc);
     if (rc != SQLITE_OK)
         cn->fail(rc, {});
-    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (mode != Mode::ReadOnly)
+        sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(raw, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     return cn;
 }
@@ -343,13 +364,25 @@ long long Connection::lastInsertRowId() const
 
 void Connection::attach(const std::string& path, const std::string& alias)
 {
+    attachKeyed(path, path, alias, password_);
+}
+
+void Connection::attachReadOnly(const std::string& path, const std::string& alias,
+                                const std::optional<std::string>& password)
+{
+    attachKeyed(readOnlyUri(path), path, alias, password ? *password : password_);
+}
+
+void Connection::attachKeyed(const std::string& uriOrPath, const std::string& path, const std::string& alias,
+                             const std::string& key)
+{
     if (!isPlainIdentifier(alias))
         throw DbError(DbError::Kind::Other, path, "Invalid alias for an attached file: " + alias);
     if (!std::filesystem::exists(path))
         throw DbError(DbError::Kind::Missing, path,
                       "The database file \"" + fileName(path) + "\" does not exist (" + path + ").");
     try {
-        execute("ATTACH DATABASE ? AS " + alias + " KEY ?", {path, password_});
+        execute("ATTACH DATABASE ? AS " + alias + " KEY ?", {uriOrPath, key});
         query("SELECT count(*) FROM " + alias + ".sqlite_master");
     } catch (const DbError& e) {
         try { execute("DETACH DATABASE " + alias); } catch (const DbError&) {}

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,9 @@ private:
 // One open, keyed database file. All access to the data goes through here.
 class Connection {
 public:
-    enum class Mode { OpenExisting, Create };
+    // ReadOnly: a file only read (a report's data, a merge or import source). The engine refuses
+    // every write through it, and opening it leaves the file byte for byte as it was.
+    enum class Mode { OpenExisting, Create, ReadOnly };
 
     // Opens (or with Mode::Create makes) the file keyed with the password and checks the key at once,
     // so a wrong password or a file that is not a database fails here, not at the first query.
@@ -53,8 +56,14 @@ public:
     void executeScript(const std::string& script);
     long long lastInsertRowId() const;
 
+    bool readOnly() const { return readOnly_; }
+
     // Attaches another file keyed with the same password under the alias.
     void attach(const std::string& path, const std::string& alias);
+    // Attaches a file only to read it: every write through the alias fails. The key is this
+    // connection's password unless another is given (another installation's file).
+    void attachReadOnly(const std::string& path, const std::string& alias,
+                        const std::optional<std::string>& password = std::nullopt);
     void detach(const std::string& alias);
 
     bool inTransaction() const { return depth_ > 0; }
@@ -77,10 +86,13 @@ private:
     // Before a write transaction that follows our previous one at once: leaves the write lock
     // free for a moment, so that other processes waiting for it get their turn.
     void letWaitersIn();
+    void attachKeyed(const std::string& uriOrPath, const std::string& path, const std::string& alias,
+                     const std::string& key);
 
     std::string path_;
     std::string password_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     int depth_ = 0;
     int busyTimeoutMs_ = 0;
     std::chrono::steady_clock::time_point busySince_;
