@@ -48,6 +48,15 @@ double r2(double v)
     return RoundHalfAway(v, 2);
 }
 
+// An edit that changes what a schedule or a draw made since Edit was pressed relies on: the window
+// would have kept these fields locked had it known.
+Notice headerLockedMeanwhile()
+{
+    return Notice{QStringLiteral("Can't save. This order has been scheduled or drawn on meanwhile: its date, party "
+                                 "and Open Quantity can not be changed."),
+                  QStringLiteral("Validation Message"), prompt::Icon::Information};
+}
+
 } // namespace
 
 OrderStore::OrderStore() : OrderStore(gcnYear, gcnMaster, gNewId, gOldId, gUserId) {}
@@ -85,13 +94,17 @@ OrderSaveResult OrderStore::SaveDocument(const SalesOrder& order, bool strictFie
         return result;
     }
     try {
-        bool recordDeleted = false;
-        result.saved = write(order, recordDeleted);
-        if (recordDeleted) {
-            result.status = OrderSaveResult::Status::RecordDeleted;
+        result.saved = write(order, result);
+        if (result.status == OrderSaveResult::Status::RecordDeleted) {
             result.saved = {};
             prompt::message(QStringLiteral("Can't save. Somebody else has deleted this record."),
                             prompt::Icon::Warning, QString());
+            return result;
+        }
+        if (result.status == OrderSaveResult::Status::Refused) {
+            // Told once the transaction has been rolled back, so that no message holds the lock.
+            result.saved = {};
+            result.check.notice.show();
             return result;
         }
     } catch (const MissingBaseOffer&) {
@@ -112,7 +125,7 @@ OrderSaveResult OrderStore::SaveDocument(const SalesOrder& order, bool strictFie
     return result;
 }
 
-SavedOrder OrderStore::write(const SalesOrder& o, bool& recordDeleted)
+SavedOrder OrderStore::write(const SalesOrder& o, OrderSaveResult& result)
 {
     db::Connection& cn = *year_;
     SavedOrder s;
@@ -136,10 +149,24 @@ SavedOrder OrderStore::write(const SalesOrder& o, bool& recordDeleted)
         s.docNo = DocSeries(cn, OrderSeriesSpec, newId_, oldId_, kOrderDocId)
                       .freeDocNo(o.docPref, static_cast<long>(ValNumber(o.docNo)));
     } else {
-        const auto stored = cn.query("SELECT DocPref, DocNo FROM SPOrd WHERE SPOrdId = ?", {o.spOrdId});
+        const auto stored =
+            cn.query("SELECT DocPref, DocNo, DocDate, ActId, OrdIsOpen FROM SPOrd WHERE SPOrdId = ?", {o.spOrdId});
         if (stored.empty()) {
-            t.rollback();
-            recordDeleted = true;
+            result.status = OrderSaveResult::Status::RecordDeleted;
+            return {};
+        }
+        // Asked again under the write lock: an amendment, a schedule or a draw may have come since
+        // Edit was pressed, and the save would overwrite what they rely on.
+        const OrderEditGuard guard = editGuard(o);
+        std::optional<Notice> refusal = guard.refusal;
+        if (!refusal && guard.keepsHeader() &&
+            (stored.at(0, 2).toDate() != o.docDate || stored.at(0, 3).toInt() != o.partyId ||
+             (stored.at(0, 4).toQString().trimmed() == QLatin1String("1")) != o.openQty))
+            refusal = headerLockedMeanwhile();
+        if (refusal) {
+            result.status = OrderSaveResult::Status::Refused;
+            result.check.ok = false;
+            result.check.notice = *refusal;
             return {};
         }
         s.spOrdId = o.spOrdId;
@@ -250,31 +277,48 @@ SavedOrder OrderStore::write(const SalesOrder& o, bool& recordDeleted)
 
 bool OrderStore::DeleteDocument(long spOrdId)
 {
+    // A refusal found inside the transaction is told once it has been rolled back, so that no
+    // message holds the file's write lock.
+    std::optional<Notice> refusal;
     try {
-        db::Connection& cn = *year_;
-        db::Transaction t(cn);
-        cn.execute("DELETE FROM SPOrdDet WHERE SPOrdId = ?", {spOrdId});
-        cn.execute("DELETE FROM SPOrdTerm WHERE SPOrdId = ?", {spOrdId});
-        cn.execute("DELETE FROM SpFldDet WHERE SpFldDocType = ? AND SpId = ?", {DocTypeOrder, spOrdId});
-        cn.execute("DELETE FROM SPOrd WHERE SPOrdId = ? AND DocId = ?", {spOrdId, kOrderDocId});
-        // Every offer of the order goes, also one whose definition was removed since.
-        DeleteOffers(cn, newId_, oldId_, DocTypeOrder, spOrdId);
-        // The draw of an order made from links, as it is stored now: the bases it drew on get their
-        // balance back.
-        const auto draws = cn.query("SELECT LnkTrn1Id FROM LnkTrn1 WHERE DocType = ? AND TrnId = ? AND NewId = ? "
-                                    "AND OldId = ?",
-                                    {DocTypeOrder, spOrdId, newId_, oldId_});
-        for (const auto& row : draws) {
-            const long header = static_cast<long>(row[0].toInt());
-            cn.execute("DELETE FROM LnkTrn1 WHERE LnkTrn1Id = ?", {header});
-            cn.execute("DELETE FROM LnkTrn2 WHERE LnkTrn1Id = ?", {header});
-            cn.execute("DELETE FROM LnkTrn3 WHERE LnkTrn1Id = ?", {header});
+        db::Transaction t(*year_);
+        // Asked again under the write lock: a schedule, an amendment or a draw may have come while
+        // the question was open, and would be left pointing at an order that is gone.
+        refusal = deleteRefusal(spOrdId);
+        if (!refusal) {
+            removeOrder(spOrdId);
+            t.commit();
         }
-        t.commit();
-        return true;
     } catch (const db::DbError& e) {
         DatabaseFailureNotice(e, QStringLiteral("Delete Error")).show();
         return false;
+    }
+    if (refusal) {
+        refusal->show();
+        return false;
+    }
+    return true;
+}
+
+void OrderStore::removeOrder(long spOrdId)
+{
+    db::Connection& cn = *year_;
+    cn.execute("DELETE FROM SPOrdDet WHERE SPOrdId = ?", {spOrdId});
+    cn.execute("DELETE FROM SPOrdTerm WHERE SPOrdId = ?", {spOrdId});
+    cn.execute("DELETE FROM SpFldDet WHERE SpFldDocType = ? AND SpId = ?", {DocTypeOrder, spOrdId});
+    cn.execute("DELETE FROM SPOrd WHERE SPOrdId = ? AND DocId = ?", {spOrdId, kOrderDocId});
+    // Every offer of the order goes, also one whose definition was removed since.
+    DeleteOffers(cn, newId_, oldId_, DocTypeOrder, spOrdId);
+    // The draw of an order made from links, as it is stored now: the bases it drew on get their
+    // balance back.
+    const auto draws = cn.query("SELECT LnkTrn1Id FROM LnkTrn1 WHERE DocType = ? AND TrnId = ? AND NewId = ? "
+                                "AND OldId = ?",
+                                {DocTypeOrder, spOrdId, newId_, oldId_});
+    for (const auto& row : draws) {
+        const long header = static_cast<long>(row[0].toInt());
+        cn.execute("DELETE FROM LnkTrn1 WHERE LnkTrn1Id = ?", {header});
+        cn.execute("DELETE FROM LnkTrn2 WHERE LnkTrn1Id = ?", {header});
+        cn.execute("DELETE FROM LnkTrn3 WHERE LnkTrn1Id = ?", {header});
     }
 }
 
@@ -297,41 +341,53 @@ bool hasSchedule(db::Connection& cn, long spOrdId)
 
 } // namespace
 
-OrderEditGuard OrderStore::EditDocumentGuard(const SalesOrder& shown)
+OrderEditGuard OrderStore::editGuard(const SalesOrder& shown)
 {
     OrderEditGuard g;
     if (shown.isLinked()) {
         g.refusal = LinkedDocumentEditRefusal();
         return g;
     }
-    try {
-        if (hasAmendment(*year_, shown.spOrdId)) {
-            g.refusal = Notice{QStringLiteral("Can't Edit. Amendment found for this order."),
-                               QStringLiteral("Validation Message"), prompt::Icon::Information};
-            return g;
-        }
-        g.drawnOn = IsOrderDrawnOn(shown.spOrdId);
-        if (g.drawnOn)
-            g.refusal = BaseEditRefusal(definitionsAsBase());
-        g.scheduled = hasSchedule(*year_, shown.spOrdId);
-    } catch (const db::DbError& e) {
-        g.refusal = DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
+    if (hasAmendment(*year_, shown.spOrdId)) {
+        g.refusal = Notice{QStringLiteral("Can't Edit. Amendment found for this order."),
+                           QStringLiteral("Validation Message"), prompt::Icon::Information};
+        return g;
     }
+    g.drawnOn = IsOrderDrawnOn(shown.spOrdId);
+    if (g.drawnOn)
+        g.refusal = BaseEditRefusal(definitionsAsBase());
+    g.scheduled = hasSchedule(*year_, shown.spOrdId);
     return g;
+}
+
+OrderEditGuard OrderStore::EditDocumentGuard(const SalesOrder& shown)
+{
+    try {
+        return editGuard(shown);
+    } catch (const db::DbError& e) {
+        OrderEditGuard g;
+        g.refusal = DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
+        return g;
+    }
+}
+
+std::optional<Notice> OrderStore::deleteRefusal(long spOrdId)
+{
+    if (hasSchedule(*year_, spOrdId))
+        return Notice{QStringLiteral("Can't Delete. Schedule is defined for this order."),
+                      QStringLiteral("Validation Message"), prompt::Icon::Critical};
+    if (hasAmendment(*year_, spOrdId))
+        return Notice{QStringLiteral("Can't Delete. Amendment found for this order."),
+                      QStringLiteral("Validation Message"), prompt::Icon::Information};
+    if (!IsOrderDrawnOn(spOrdId))
+        return std::nullopt;
+    return BaseDeleteRefusal(definitionsAsBase());
 }
 
 std::optional<Notice> OrderStore::CanDeleteDocument(long spOrdId)
 {
     try {
-        if (hasSchedule(*year_, spOrdId))
-            return Notice{QStringLiteral("Can't Delete. Schedule is defined for this order."),
-                          QStringLiteral("Validation Message"), prompt::Icon::Critical};
-        if (hasAmendment(*year_, spOrdId))
-            return Notice{QStringLiteral("Can't Delete. Amendment found for this order."),
-                          QStringLiteral("Validation Message"), prompt::Icon::Information};
-        if (!IsOrderDrawnOn(spOrdId))
-            return std::nullopt;
-        return BaseDeleteRefusal(definitionsAsBase());
+        return deleteRefusal(spOrdId);
     } catch (const db::DbError& e) {
         return DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
     }

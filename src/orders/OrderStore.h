@@ -69,6 +69,9 @@ public:
     // Guards. Edit: an order made from links, one with an amendment, or one drawn on under a
     // definition that forbids editing, is refused. Delete: one with a delivery schedule, one with an
     // amendment, or one drawn on under a definition that forbids deleting. A failed read refuses.
+    // The save of an edit and the delete ask them again inside their transactions and refuse with
+    // the same messages; an edit of an order scheduled or drawn on since Edit was pressed is refused
+    // too when it changes the date, party or Open Quantity.
     OrderEditGuard EditDocumentGuard(const SalesOrder& shown);
     std::optional<Notice> CanDeleteDocument(long spOrdId);
     bool IsOrderDrawnOn(long spOrdId);
@@ -84,7 +87,12 @@ public:
 
 private:
     std::vector<LinkDefinition> definitionsAsBase();
-    SavedOrder write(const SalesOrder& o, bool& recordDeleted);
+    // The guards' own reads; database failures are thrown.
+    OrderEditGuard editGuard(const SalesOrder& shown);
+    std::optional<Notice> deleteRefusal(long spOrdId);
+    // Sets result.status to RecordDeleted or Refused (with result.check) when it writes nothing.
+    SavedOrder write(const SalesOrder& o, OrderSaveResult& result);
+    void removeOrder(long spOrdId);
 
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;

@@ -429,14 +429,20 @@ TEST_F(OrderStoreTest, EditAndDeleteGuards)
          },
          nullptr, false, nullptr},
     };
+    const QString headerLocked = QStringLiteral("Can't save. This order has been scheduled or drawn on meanwhile: its "
+                                                "date, party and Open Quantity can not be changed.");
     for (const Case& c : cases) {
         for (const char* table : {"SPOrd", "SPOrdDet", "SPOrdTerm", "SPOA", "SPOrdSch", "LnkNew1", "LnkNew2",
                                   "LnkTrn1", "LnkTrn2", "LnkTrn3"})
             gcnYear->execute(std::string("DELETE FROM ") + table);
         const SavedOrder s = save(makeOrder({{1, 3, 95}}));
+        // Edit and Delete were pressed on the plain order, and passed; then another user arranged
+        // the case before the save or the delete.
+        SalesOrder shown = *OrderStore().LoadOrder(s.spOrdId);
+        ASSERT_TRUE(OrderStore().EditDocumentGuard(shown).allowed());
+        ASSERT_FALSE(OrderStore().CanDeleteDocument(s.spOrdId).has_value());
         if (c.arrange)
             c.arrange(s.spOrdId);
-        SalesOrder shown = *OrderStore().LoadOrder(s.spOrdId);
         const OrderEditGuard g = OrderStore().EditDocumentGuard(shown);
         EXPECT_EQ(g.refusal ? g.refusal->text : QString(), c.editRefusal ? QString::fromLatin1(c.editRefusal) : QString())
             << c.name;
@@ -446,6 +452,51 @@ TEST_F(OrderStoreTest, EditAndDeleteGuards)
         const auto d = OrderStore().CanDeleteDocument(s.spOrdId);
         EXPECT_EQ(d ? d->text : QString(), c.deleteRefusal ? QString::fromLatin1(c.deleteRefusal) : QString())
             << c.name;
+
+        // The save asks again inside its transaction: a new date is refused when the order is now
+        // scheduled or drawn on, and any edit when the guards now refuse it.
+        SalesOrder moved = shown;
+        moved.docDate = day(12);
+        SalesOrder raised = shown;
+        raised.lines[0].qty = 4;
+        RecalcLine(raised.lines[0]);
+        const QString editRefusal = c.editRefusal ? QString::fromLatin1(c.editRefusal) : QString();
+        const std::pair<const SalesOrder*, QString> edits[] = {
+            {&moved, !editRefusal.isEmpty() ? editRefusal : c.keepsHeader ? headerLocked : QString()},
+            {&raised, editRefusal}};
+        for (const auto& [edit, refusal] : edits) {
+            const Counts before = counts();
+            const auto stored = gcnYear->query("SELECT DocDate, DocAmt FROM SPOrd");
+            prompts.clear();
+            const OrderSaveResult r = OrderStore().SaveDocument(*edit, false, false);
+            EXPECT_FALSE(gcnYear->inTransaction()) << c.name;
+            if (refusal.isEmpty()) {
+                EXPECT_TRUE(r.ok()) << c.name << ": " << (prompts.empty() ? "" : prompts.last().text.toStdString());
+                continue;
+            }
+            EXPECT_EQ(r.status, OrderSaveResult::Status::Refused) << c.name;
+            ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
+            EXPECT_EQ(prompts.last().text, refusal) << c.name;
+            EXPECT_EQ(counts(), before) << c.name;
+            const auto after = gcnYear->query("SELECT DocDate, DocAmt FROM SPOrd");
+            EXPECT_EQ(after.at(0, 0).toDate(), stored.at(0, 0).toDate()) << c.name;
+            EXPECT_DOUBLE_EQ(after.at(0, 1).toDouble(), stored.at(0, 1).toDouble()) << c.name;
+        }
+
+        // So does the delete, after its question.
+        const Counts before = counts();
+        prompts.clear();
+        const bool deleted = OrderStore().DeleteDocument(s.spOrdId);
+        EXPECT_FALSE(gcnYear->inTransaction()) << c.name;
+        EXPECT_EQ(deleted, c.deleteRefusal == nullptr) << c.name;
+        EXPECT_EQ(rows("LnkTrn3"), before[8]) << c.name << ": a later document's draw stays either way";
+        if (deleted) {
+            EXPECT_EQ(rows("SPOrd"), 0) << c.name;
+        } else {
+            ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
+            EXPECT_EQ(prompts.last().text, QString::fromLatin1(c.deleteRefusal)) << c.name;
+            EXPECT_EQ(counts(), before) << c.name;
+        }
     }
     // An order made from links is never edited.
     SalesOrder linked = makeOrder({{1, 1, 95}});
@@ -454,12 +505,6 @@ TEST_F(OrderStoreTest, EditAndDeleteGuards)
     ASSERT_TRUE(g.refusal.has_value());
     EXPECT_EQ(g.refusal->text, QStringLiteral("This document has  adjusted against some other document. Hence can't "
                                               "Edit.\nInstead Delete & Add New document."));
-    // A drawn order whose definitions allow deleting goes; the later document's draw stays.
-    gcnYear->execute("DELETE FROM SPOA");
-    gcnYear->execute("DELETE FROM SPOrdSch");
-    const long id = gcnYear->query("SELECT SPOrdId FROM SPOrd").at(0, 0).toInt();
-    ASSERT_TRUE(OrderStore().DeleteDocument(id));
-    EXPECT_EQ(rows("LnkTrn1"), 1) << "the challan's draw stays";
 }
 
 TEST_F(OrderStoreTest, OldOrderNumberIsPrefixAndNumberRunTogether)

@@ -5,6 +5,7 @@
 
 #include "LinkPosting.h"
 #include "RegisterOrderWindows.h"
+#include "SubMainSal.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -265,6 +266,32 @@ TEST_F(SODocumentTest, EditAndDeleteFollowTheirGuards)
                   .at(0, 0)
                   .toInt(),
               0);
+}
+
+TEST_F(SODocumentTest, AnEditIsRefusedAtTheSaveWhenAnotherUserAmendedTheOrderMeanwhile)
+{
+    const SavedOrder order = storeOrder(QStringLiteral("SO"), 1, {{1, 5, 95}});
+    open();
+    showByNumber(QStringLiteral("SO"), 1);
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    typeCell(1, frmSO::ColQty, QStringLiteral("8"));
+
+    // Another user amends the order, lowering it to three, while this one is being edited.
+    const auto other = OpenDatabase(gYearDbPath);
+    other->execute("INSERT INTO SPOA (SPOAId, AmdPref, AmdNo, DocId, SPOrdId, AmdDate) VALUES (1, 'AM', 1, 1, ?, ?)",
+                   {order.spOrdId, gFrDt.addDays(9)});
+    other->execute("UPDATE LnkNew2 SET Qty = 3");
+
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Can't Edit. Amendment found for this order."));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Edit) << "the window keeps what was typed";
+    EXPECT_EQ(w->fg->text(1, frmSO::ColQty), QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(gcnYear->query("SELECT Qty FROM SPOrdDet").at(0, 0).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(gcnYear->query("SELECT total(Qty) FROM LnkNew2").at(0, 0).toDouble(), 6)
+        << "the amendment's offers stand";
 }
 
 TEST_F(SODocumentTest, ExcisableGoodsNotInTheListAreAddedOnlyWhenAsked)
