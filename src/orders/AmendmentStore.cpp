@@ -305,11 +305,18 @@ void AmendmentStore::writeOffer(const Offer& current, std::vector<OfferedRow> ta
     }
 }
 
-bool AmendmentStore::write(const OrderAmendment& a, AmendmentSaveResult& r)
+bool AmendmentStore::write(const OrderAmendment& a, bool strictFields, AmendmentSaveResult& r)
 {
     db::Connection& cn = *year_;
     db::Transaction t(cn);
 
+    // Checked under the write lock: the date of the amendment this one follows and what was issued
+    // are read as they stand now, not as they stood when Save was pressed.
+    r.check = ValidateAmendment(a, Context(a), strictFields);
+    if (!r.check) {
+        r.status = AmendmentSaveResult::Status::Refused;
+        return false;
+    }
     const auto order = orderRow(a.spOrdId());
     if (!order) {
         r.status = AmendmentSaveResult::Status::OrderMissing;
@@ -406,13 +413,7 @@ AmendmentSaveResult AmendmentStore::SaveDocument(const OrderAmendment& a, bool s
 {
     AmendmentSaveResult r;
     try {
-        r.check = ValidateAmendment(a, Context(a), strictFields);
-        if (!r.check) {
-            r.status = AmendmentSaveResult::Status::Refused;
-            r.check.notice.show();
-            return r;
-        }
-        if (!write(a, r)) {
+        if (!write(a, strictFields, r)) {
             switch (r.status) {
             case AmendmentSaveResult::Status::RecordDeleted:
                 prompt::message(QStringLiteral("Can't save. Somebody else has deleted this record."),

@@ -48,10 +48,10 @@ public:
     // The most drawn of a product from the order under any one of its offers. Failures are thrown.
     double IssuedFloor(long spOrdId, int prdId);
 
-    // Checks and saves. Every message (the check's, a record or order gone, a database failure naming
-    // the file) is shown here. The amendment passed in is not changed, so after a refusal or a
-    // rollback the window still holds what was typed. After a commit gPrintTrnId and gAmtWords are
-    // set for printing.
+    // Checks and saves; the checks read the file inside the save's transaction. Every message (the
+    // check's, a record or order gone, a database failure naming the file) is shown here. The
+    // amendment passed in is not changed, so after a refusal or a rollback the window still holds
+    // what was typed. After a commit gPrintTrnId and gAmtWords are set for printing.
     AmendmentSaveResult SaveDocument(const OrderAmendment& a, bool strictFields);
 
     // Guards: a later amendment of the same order refuses both; the delete is refused too when what
@@ -97,7 +97,9 @@ private:
         std::optional<Notice> refusal;
     };
     Restore restorePlan(long spoaId, long spOrdId);
-    bool write(const OrderAmendment& a, AmendmentSaveResult& r);
+    // Checks and writes in one transaction; false with r.status (and r.check) when nothing was
+    // written.
+    bool write(const OrderAmendment& a, bool strictFields, AmendmentSaveResult& r);
 
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;

@@ -107,13 +107,15 @@ protected:
                                        {spOrdId, agQDefId}));
     }
 
-    // A challan drawing `qty` of the product from the order's offer under the definition.
-    void draw(long spOrdId, int agQDefId, int prdId, double qty, int offset = 25)
+    // A challan drawing `qty` of the product from the order's offer under the definition, saved
+    // through the given connection to the year file (the program's by default).
+    void draw(long spOrdId, int agQDefId, int prdId, double qty, int offset = 25, db::Connection* year = nullptr)
     {
         const long offer = offerOf(spOrdId, agQDefId);
         ASSERT_GT(offer, 0);
-        db::Transaction t(*gcnYear);
-        LinkPosting lp(*gcnYear, gNewId, gOldId, 0, 1);
+        db::Connection& cn = year ? *year : *gcnYear;
+        db::Transaction t(cn);
+        LinkPosting lp(cn, gNewId, gOldId, 0, 1);
         LinkDocument dc;
         dc.docType = DocTypeSP;
         dc.trnId = 900 + (++draws_);

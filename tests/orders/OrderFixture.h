@@ -7,10 +7,15 @@
 #include "LinkPosting.h"
 #include "OrderStore.h"
 #include "SalesOrder.h"
+#include "SubMainSal.h"
 #include "TestSupport.h"
 
 #include <QString>
 
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +39,46 @@ inline OrderLine PricedLine(int prdId, double qty, double rate)
     RecalcLine(l);
     return l;
 }
+
+// Another user of the year file who has written something under the write lock and commits it the
+// moment our connection asks for the lock: what he saves lands after every check our save makes
+// before its transaction begins, and before the transaction itself.
+class AnotherUserAhead {
+public:
+    AnotherUserAhead(db::Connection& ours, const std::function<void(const db::ConnectionPtr&)>& write)
+        : ours_(ours), timeout_(ours.busyTimeout()), theirs_(OpenDatabase(gYearDbPath)),
+          transaction_(std::make_unique<db::Transaction>(*theirs_))
+    {
+        write(theirs_);
+        sqlite3_busy_handler(ours_.handle(), &AnotherUserAhead::onBusy, this);
+    }
+    ~AnotherUserAhead()
+    {
+        ours_.setBusyTimeout(timeout_);
+        transaction_.reset();
+    }
+    AnotherUserAhead(const AnotherUserAhead&) = delete;
+    AnotherUserAhead& operator=(const AnotherUserAhead&) = delete;
+
+    bool committed() const { return committed_; }
+
+private:
+    static int onBusy(void* self, int)
+    {
+        auto* me = static_cast<AnotherUserAhead*>(self);
+        if (me->committed_)
+            return 0;
+        me->transaction_->commit();
+        me->committed_ = true;
+        return 1;
+    }
+
+    db::Connection& ours_;
+    int timeout_;
+    db::ConnectionPtr theirs_;
+    std::unique_ptr<db::Transaction> transaction_;
+    bool committed_ = false;
+};
 
 class OrderTest : public ProgramFolderTest {
 protected:

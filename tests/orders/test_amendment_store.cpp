@@ -327,6 +327,45 @@ TEST_F(AmendmentStoreTest, IssuedQuantityCountsOnlyDrawsOnThisOrdersOffersSinceT
     EXPECT_TRUE(r.ok());
 }
 
+TEST_F(AmendmentStoreTest, ItsChecksReadTheFileAsItStandsInsideTheSave)
+{
+    long o = 0;
+    const auto theirAmendment = [&](const db::ConnectionPtr& year) {
+        AmendmentStore(year, gcnMaster, gNewId, gOldId, 2, 1).SaveDocument(makeAmendment(o, {{1, 16, 95}}, 40), false);
+    };
+    const auto theirDraw = [&](const db::ConnectionPtr& year) { draw(o, 1, 1, 13, 25, year.get()); };
+    struct Case {
+        const char* name;
+        std::function<void(const db::ConnectionPtr&)> saved;   // by another user while ours is checked
+        std::string theirsStands;                               // counts 1 once theirs is committed
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"a later amendment", theirAmendment, "SELECT count(*) FROM SPOAD WHERE Qty = 16",
+         QStringLiteral("Document Date should more than previous date.")},
+        {"a draw beyond the amended quantity", theirDraw, "SELECT count(*) FROM LnkTrn3 WHERE Qty = 13",
+         QStringLiteral("Quantity can not less than issued quantity.")},
+    };
+    for (const Case& c : cases) {
+        clearDocuments();
+        o = save(makeOrder({{1, 10, 95}})).spOrdId;
+        saveAmendment(makeAmendment(o, {{1, 15, 95}}, 20));
+        const OrderAmendment ours = makeAmendment(o, {{1, 12, 95}}, 30);
+        {
+            AnotherUserAhead other(*gcnYear, c.saved);
+            prompts.clear();
+            const AmendmentSaveResult r = AmendmentStore().SaveDocument(ours, false);
+            ASSERT_TRUE(other.committed()) << c.name << ": their save came between our checks and our transaction";
+            EXPECT_EQ(r.status, AmendmentSaveResult::Status::Refused) << c.name;
+            ASSERT_FALSE(prompts.empty()) << c.name;
+            EXPECT_EQ(prompts.last().text, c.refusal) << c.name;
+            EXPECT_FALSE(gcnYear->inTransaction()) << c.name;
+        }
+        EXPECT_EQ(count(c.theirsStands), 1) << c.name;
+        EXPECT_EQ(count("SELECT count(*) FROM SPOAD WHERE Qty = 12"), 0) << c.name << ": ours wrote nothing";
+    }
+}
+
 TEST_F(AmendmentStoreTest, OnlyTheCompanysAmendmentsAreSeenWhileNumbersRunOverTheWholeFile)
 {
     const SavedOrder ours = save(makeOrder({{1, 10, 95}}));

@@ -73,6 +73,7 @@ public:
     // at short intervals, so that a writer waiting its turn is not overtaken for long by one that
     // writes back to back.
     void setBusyTimeout(int ms);
+    int busyTimeout() const { return busyTimeoutMs_; }
 
     sqlite3* handle() const { return db_; }
 
