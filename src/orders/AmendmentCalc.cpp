@@ -20,10 +20,10 @@ OrderCheck refuse(const QString& text, OrderField field, int index = -1,
     return c;
 }
 
-double issuedOf(const ProductQtys& issued, int prdId)
+double qtyOf(const ProductQtys& qtys, int prdId)
 {
-    const auto it = issued.find(prdId);
-    return it == issued.end() ? 0 : it->second;
+    const auto it = qtys.find(prdId);
+    return it == qtys.end() ? 0 : it->second;
 }
 
 double lineQty(const OrderLine& l)
@@ -52,17 +52,28 @@ OrderCheck ValidateAmendment(const OrderAmendment& a, const AmendmentContext& co
         return refuse(QStringLiteral("Document Date should more than previous date."), OrderField::Date);
     if (a.lines.empty())
         return refuse(QStringLiteral("Enter atleast one product."), OrderField::Grid);
+    // The order offers a product at the sum of its lines, so it is the sum that may not fall below
+    // what was issued.
+    const ProductQtys amended = ProductQtysOf(a.lines);
     for (int i = 0; i < static_cast<int>(a.lines.size()); ++i) {
         const OrderLine& l = a.lines[static_cast<std::size_t>(i)];
         if (!l.open && !(l.qty > 0))
             return refuse(QStringLiteral("Quantity should not be zero."), OrderField::Grid, i,
                           QStringLiteral("Validation message"));
-        if (lineQty(l) < issuedOf(context.issued, l.prdId))
+        if (qtyOf(amended, l.prdId) < qtyOf(context.issued, l.prdId))
             return refuse(QStringLiteral("Quantity can not less than issued quantity."), OrderField::Grid, i);
         if (strictFields && l.unitId == 0)
             return refuse(QStringLiteral("Select Unit of the product."), OrderField::Grid, i);
     }
     return ValidateSpecialFields(a.specialFields);
+}
+
+ProductQtys ProductQtysOf(const std::vector<OrderLine>& lines)
+{
+    ProductQtys q;
+    for (const OrderLine& l : lines)
+        q[l.prdId] += lineQty(l);
+    return q;
 }
 
 std::vector<OfferedRow> AmendOffer(const std::vector<OfferedRow>& current, const std::vector<OrderLine>& lines,
@@ -98,7 +109,7 @@ std::vector<OfferedRow> AmendOffer(const std::vector<OfferedRow>& current, const
             out.push_back(r);
             continue;
         }
-        const double cut = issuedOf(issued, row.prdId);
+        const double cut = qtyOf(issued, row.prdId);
         if (cut > 0) {
             OfferedRow r = row;
             r.qty = cut;
@@ -162,9 +173,9 @@ std::optional<int> ShortProduct(const std::vector<OfferedRow>& current, const st
     for (const auto& [p, q] : after)
         products.insert(p);
     for (int p : products) {
-        const double was = issuedOf(before, p);
-        const double now = issuedOf(after, p);
-        if (!same(was, now) && now < issuedOf(issued, p))
+        const double was = qtyOf(before, p);
+        const double now = qtyOf(after, p);
+        if (!same(was, now) && now < qtyOf(issued, p))
             return p;
     }
     return std::nullopt;

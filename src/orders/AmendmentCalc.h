@@ -26,7 +26,11 @@ struct AmendmentContext {
     ProductQtys issued;                    // per product, the most drawn under any one definition
 };
 
+// The quantity of each product over the lines ("Open" counts 0).
+ProductQtys ProductQtysOf(const std::vector<OrderLine>& lines);
+
 // The checks before saving, in their fixed order; the first failure is returned, nothing is shown.
+// A product's lines together must hold at least what was issued of it.
 OrderCheck ValidateAmendment(const OrderAmendment& a, const AmendmentContext& context, bool strictFields);
 
 // One offered line (LnkNew2) of an offer; id 0 for one not stored yet.

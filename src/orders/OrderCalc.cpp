@@ -329,12 +329,12 @@ std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAl
     return std::nullopt;
 }
 
-LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued)
+LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued, double otherLines)
 {
     return guarded(line, typed, [&](OrderLine& l) {
         if (!(typed > 0))
             return refused();
-        if (typed < issued)
+        if (typed + otherLines < issued)
             return refused(info(QStringLiteral("Quantity can not be less than Issued Quantity."), kValidationMessage));
         l.open = false;
         l.qty = RoundHalfAway(typed, 6);
@@ -343,13 +343,13 @@ LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued)
     });
 }
 
-std::optional<Notice> CheckAmendLineRow(const OrderLine& line, double issued)
+std::optional<Notice> CheckAmendLineRow(const OrderLine& line, double issued, double otherLines)
 {
     if (line.prdId <= 0)
         return std::nullopt;
     if (!line.open && !(line.qty > 0))
         return info(QStringLiteral("Quantity should not be zero."), kValidationMessageLower);
-    if ((line.open ? 0.0 : line.qty) < issued)
+    if ((line.open ? 0.0 : line.qty) + otherLines < issued)
         return info(QStringLiteral("Quantity can not be less than issued quantity."), kValidationMessage);
     return std::nullopt;
 }

@@ -87,11 +87,13 @@ double LinesNet(const std::vector<OrderLine>& lines, double cessValue);
 // The row check when the cursor leaves a line; nothing when it may be left.
 std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAllowed);
 
-// An amendment's quantity cell: zero or less is refused without a word; below what was issued of
-// the product it is refused with a message.
-LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued);
-// The amendment's row check: a quantity ("Open" counts 0) not below what was issued.
-std::optional<Notice> CheckAmendLineRow(const OrderLine& line, double issued);
+// An amendment's quantity cell: zero or less is refused without a word; when, with what the
+// amendment's other lines hold of the product (`otherLines`), it falls below what was issued of the
+// product, it is refused with a message. The order offers a product's lines as one sum.
+LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued, double otherLines);
+// The amendment's row check: a quantity ("Open" counts 0) that, with the product's other lines, is
+// not below what was issued.
+std::optional<Notice> CheckAmendLineRow(const OrderLine& line, double issued, double otherLines);
 
 // A term row with a term and no value may not be left.
 std::optional<Notice> CheckTermRow(int termId, const QString& value);

@@ -377,6 +377,16 @@ bool OrderGrids::rowHasProduct(int row) const
     return row >= 1 && row < fg->rows() && fg->number(row, ColPrdId) > 0;
 }
 
+double OrderGrids::qtyOnOtherLines(int row, int prdId) const
+{
+    double qty = 0;
+    for (int r = 1; r < fg->rows(); ++r)
+        if (r != row && rowHasProduct(r) && static_cast<int>(fg->number(r, ColPrdId)) == prdId &&
+            !isOpenText(fg->text(r, ColQty)))
+            qty += fg->number(r, ColQty);
+    return qty;
+}
+
 OrderLine OrderGrids::lineAt(int row) const
 {
     OrderLine l;
@@ -643,7 +653,7 @@ bool OrderGrids::CheckGridCell(int row, int col, const QString& text)
             const auto floor = rules_.issuedFloor ? rules_.issuedFloor(line.prdId) : std::optional<double>(0.0);
             if (!floor)
                 return false;
-            r = SetAmendLineQty(line, typed, *floor);
+            r = SetAmendLineQty(line, typed, *floor, qtyOnOtherLines(row, line.prdId));
         } else {
             r = SetLineQty(line, typed, rules_.linked && rules_.linked());
         }
@@ -681,7 +691,7 @@ bool OrderGrids::CheckGridRow(int row)
                 return false;
             floor = *read;
         }
-        notice = CheckAmendLineRow(line, floor);
+        notice = CheckAmendLineRow(line, floor, qtyOnOtherLines(row, line.prdId));
     } else {
         notice = CheckOrderLineRow(line, rules_.zeroExciseAllowed && rules_.zeroExciseAllowed());
     }

@@ -103,6 +103,8 @@ public:
 
     bool rowHasProduct(int row) const;
     OrderLine lineAt(int row) const;
+    // What the lines other than `row` hold of the product ("Open" counts 0).
+    double qtyOnOtherLines(int row, int prdId) const;
 
     ui::LineGrid* fg = nullptr;
     QComboBox* CboPrd = nullptr;

@@ -89,6 +89,17 @@ TEST(AmendmentCalc, ChecksBeforeSavingInTheirOrder)
              RecalcLine(a.lines[0]);
          },
          {}, {}, OrderField::None, -1},
+        // One product on two lines is offered at their sum: the sum is held to what was issued.
+        {"a product on two lines that together cover what was issued",
+         [](OrderAmendment& a, AmendmentContext&, bool&) {
+             a.lines = {line(1, 2, 95), line(2, 4, 160), line(1, 4, 95)};
+         },
+         {}, {}, OrderField::None, -1},
+        {"a product on two lines that together fall short",
+         [](OrderAmendment& a, AmendmentContext&, bool&) {
+             a.lines = {line(2, 4, 160), line(1, 3, 95), line(1, 2, 95)};
+         },
+         QStringLiteral("Quantity can not less than issued quantity."), vm, OrderField::Grid, 1},
         {"an open line of a product drawn on",
          [](OrderAmendment& a, AmendmentContext&, bool&) { SetLineOpen(a.lines[0], true); },
          QStringLiteral("Quantity can not less than issued quantity."), vm, OrderField::Grid, 0},
@@ -135,13 +146,19 @@ TEST(AmendmentCalc, LineRulesOfTheAmendment)
         double total;
     };
     const Case cases[] = {
-        {"quantity above what was issued", [](OrderLine& l) { return SetAmendLineQty(l, 8, 6); }, true, {}, 8, 16,
+        {"quantity above what was issued", [](OrderLine& l) { return SetAmendLineQty(l, 8, 6, 0); }, true, {}, 8, 16,
          881.6},
-        {"quantity equal to what was issued", [](OrderLine& l) { return SetAmendLineQty(l, 6, 6); }, true, {}, 6, 16,
+        {"quantity equal to what was issued", [](OrderLine& l) { return SetAmendLineQty(l, 6, 6, 0); }, true, {}, 6, 16,
          661.2},
-        {"quantity below what was issued", [](OrderLine& l) { return SetAmendLineQty(l, 5, 6); }, false,
+        {"quantity below what was issued", [](OrderLine& l) { return SetAmendLineQty(l, 5, 6, 0); }, false,
          QStringLiteral("Quantity can not be less than Issued Quantity."), 10, 16, 1102},
-        {"quantity of zero", [](OrderLine& l) { return SetAmendLineQty(l, 0, 0); }, false, {}, 10, 16, 1102},
+        {"quantity of zero", [](OrderLine& l) { return SetAmendLineQty(l, 0, 0, 0); }, false, {}, 10, 16, 1102},
+        // The product's other lines count: the order offers the sum.
+        {"with the product's other lines, what was issued", [](OrderLine& l) { return SetAmendLineQty(l, 3, 5, 2); },
+         true, {}, 3, 16, 330.6},
+        {"with the product's other lines, below what was issued",
+         [](OrderLine& l) { return SetAmendLineQty(l, 3, 6, 2); }, false,
+         QStringLiteral("Quantity can not be less than Issued Quantity."), 10, 16, 1102},
         {"an excise rate of zero is taken", [](OrderLine& l) { return SetLineExRate(l, 0, true); }, true, {}, 10, 0,
          950},
         {"the order's excise cell refuses it", [](OrderLine& l) { return SetLineExRate(l, 0); }, false, {}, 10, 16,
@@ -159,15 +176,20 @@ TEST(AmendmentCalc, LineRulesOfTheAmendment)
         EXPECT_DOUBLE_EQ(l.total, c.total) << c.name;
     }
 
-    // The row check: a quantity, and not below what was issued; an empty row passes.
+    // The row check: a quantity, and with the product's other lines not below what was issued; an
+    // empty row passes.
     OrderLine l = line(1, 5, 95);
-    EXPECT_EQ(CheckAmendLineRow(l, 6)->text, QStringLiteral("Quantity can not be less than issued quantity."));
-    EXPECT_EQ(CheckAmendLineRow(l, 6)->title, QStringLiteral("Validation Message"));
-    EXPECT_FALSE(CheckAmendLineRow(l, 5).has_value());
-    l.qty = 0;
-    EXPECT_EQ(CheckAmendLineRow(l, 0)->text, QStringLiteral("Quantity should not be zero."));
+    EXPECT_EQ(CheckAmendLineRow(l, 6, 0)->text, QStringLiteral("Quantity can not be less than issued quantity."));
+    EXPECT_EQ(CheckAmendLineRow(l, 6, 0)->title, QStringLiteral("Validation Message"));
+    EXPECT_FALSE(CheckAmendLineRow(l, 5, 0).has_value());
+    EXPECT_FALSE(CheckAmendLineRow(l, 9, 4).has_value());
+    EXPECT_TRUE(CheckAmendLineRow(l, 10, 4).has_value());
+    SetLineOpen(l, true);
+    EXPECT_FALSE(CheckAmendLineRow(l, 4, 4).has_value()) << "an open line counts 0, the other lines cover it";
+    l = line(1, 0, 95);
+    EXPECT_EQ(CheckAmendLineRow(l, 0, 0)->text, QStringLiteral("Quantity should not be zero."));
     l.prdId = 0;
-    EXPECT_FALSE(CheckAmendLineRow(l, 6).has_value());
+    EXPECT_FALSE(CheckAmendLineRow(l, 6, 0).has_value());
 }
 
 } // namespace

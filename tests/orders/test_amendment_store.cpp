@@ -327,6 +327,21 @@ TEST_F(AmendmentStoreTest, IssuedQuantityCountsOnlyDrawsOnThisOrdersOffersSinceT
     EXPECT_TRUE(r.ok());
 }
 
+TEST_F(AmendmentStoreTest, AProductOnTwoLinesIsHeldToWhatWasIssuedByItsSum)
+{
+    const SavedOrder s = save(makeOrder({{1, 10, 95}, {2, 5, 160}}));
+    draw(s.spOrdId, 1, 1, 5);
+    AmendmentStore store;
+    prompts.clear();
+    AmendmentSaveResult r = store.SaveDocument(makeAmendment(s.spOrdId, {{1, 2, 95}, {2, 5, 160}, {1, 2, 95}}), false);
+    EXPECT_EQ(r.status, AmendmentSaveResult::Status::Refused) << "2 + 2 is below the 5 issued";
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity can not less than issued quantity."));
+    EXPECT_EQ(rows("SPOA"), 0);
+    r = store.SaveDocument(makeAmendment(s.spOrdId, {{1, 3, 95}, {2, 5, 160}, {1, 4, 95}}), false);
+    ASSERT_TRUE(r.ok()) << "3 + 4 covers the 5 issued";
+    EXPECT_EQ(offersOf(s.spOrdId)[1], (std::vector<Offered>{{1, 1, 7, 95, 665}, {2, 2, 5, 160, 800}}));
+}
+
 TEST_F(AmendmentStoreTest, ItsChecksReadTheFileAsItStandsInsideTheSave)
 {
     long o = 0;

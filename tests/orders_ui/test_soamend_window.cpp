@@ -231,6 +231,50 @@ TEST_F(SOAmendTest, RefusalsAtTheCellTheRowAndTheSaveKeepWhatWasTyped)
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOA").at(0, 0).toInt(), 2);
 }
 
+TEST_F(SOAmendTest, AProductOnTwoLinesIsHeldToWhatWasIssuedByItsSum)
+{
+    const SavedOrder order = storeOrder(5, {{1, 10, 95}});
+    draw(order.spOrdId, 1, 1, 5);
+    open();
+    startNew();
+    orderAnswer = order.spOrdId;
+    QTest::mouseClick(w->CmdSO, Qt::LeftButton);
+    ASSERT_EQ(cell(1, frmSOAmend::ColQty), QStringLiteral("10"));
+
+    // The product again on a second line, four of it: the first line may then go down to three.
+    typeCell(2, frmSOAmend::ColCode, QStringLiteral("BR-6204"));
+    typeCell(2, frmSOAmend::ColQty, QStringLiteral("4"));
+    prompts.clear();
+    typeCell(1, frmSOAmend::ColQty, QStringLiteral("3"));
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(cell(1, frmSOAmend::ColQty), QStringLiteral("3"));
+    w->fg->moveTo(3, frmSOAmend::ColCode);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(w->fg->row(), 3) << "the line is left";
+
+    // Together below the five issued: refused at the cell and on leaving the line.
+    typeCell(2, frmSOAmend::ColQty, QStringLiteral("1"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity can not be less than Issued Quantity."));
+    ASSERT_EQ(focused(), w->fg->textEditor());
+    w->fg->textEditor()->setText(QStringLiteral("2"));
+    enter();
+    EXPECT_EQ(cell(2, frmSOAmend::ColQty), QStringLiteral("2"));
+    w->fg->setText(2, frmSOAmend::ColQty, QStringLiteral("1"));
+    prompts.clear();
+    w->fg->moveTo(1, frmSOAmend::ColCode);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity can not be less than issued quantity."));
+    EXPECT_EQ(w->fg->row(), 2);
+    w->fg->setText(2, frmSOAmend::ColQty, QStringLiteral("2"));
+
+    // Three and two cover the five: saved, and offered as their sum.
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(w->mode(), Mode::Idle);
+    for (int def : {1, 2})
+        EXPECT_DOUBLE_EQ(offered(order.spOrdId, def, 1), 5) << def;
+}
+
 TEST_F(SOAmendTest, AnOpenQuantityOrderKeepsItsProductsAndQuantities)
 {
     const SavedOrder order = storeOrder(2, {{1, 0, 95}, {2, 0, 160}}, true);
