@@ -126,14 +126,22 @@ protected:
     // A sales order offer (link type "2") of party 31, as the order save writes it.
     long addOrderOffer(int agQDefId, long orderId, const std::vector<LineSpec>& lines)
     {
+        return addBaseOffer(agQDefId, DocTypeOrder, 1, QStringLiteral("SO"), orderId, lines);
+    }
+
+    // An offer of a base document of party 31 (link type and document id: a sales order, or a
+    // challan of the SP family), numbered as its id, as the base's save writes it.
+    long addBaseOffer(int agQDefId, const QString& docType, int docId, const QString& prefix, long trnId,
+                      const std::vector<LineSpec>& lines)
+    {
         db::Transaction t(*gcnYear);
         LinkPosting lp(*gcnYear, gNewId, gOldId, 0, 7);
         LinkDocument d;
-        d.docType = DocTypeOrder;
-        d.trnId = orderId;
-        d.docId = 1;
-        d.docPref = QStringLiteral("SO");
-        d.docNo = orderId;
+        d.docType = docType;
+        d.trnId = trnId;
+        d.docId = docId;
+        d.docPref = prefix;
+        d.docNo = trnId;
         d.docDate = day(1);
         d.grpId = 4;
         d.actId = 31;

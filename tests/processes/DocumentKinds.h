@@ -1,0 +1,134 @@
+#pragma once
+
+// The document kinds the process tests run, a row each, on its own subsystem's fixture. A row gives:
+//   kName              its name in the test names;
+//   kKillLines, kKill  lines of a document the killed process saves, and how it is killed;
+//   prepare(lines, perProcess)
+//                      run before any fork, on the open company: writes what the saves need (bases
+//                      to draw from, orders to amend or schedule) for two processes saving
+//                      `perProcess` documents each (0: for one process saving until it is killed),
+//                      and returns how one document is saved through the program's store;
+//   expectWhole(cn, lines)
+//                      every document of the kind in the year file is whole, with everything its
+//                      save posts; returns how many there are;
+//   expectApart(cn, perProcess, lines)
+//                      after two processes saved at once: every document has its own id and number,
+//                      and what the saves counted (users, draws, register serials) adds up.
+
+#include "ProcessHarness.h"
+
+#include "AmendmentFixture.h"
+#include "ChallanFixture.h"
+#include "PostingsFixture.h"
+
+class ChallanRow : public ChallanTest {
+public:
+    static constexpr const char* kName = "Challan";
+    static constexpr int kKillLines = 20;
+    static constexpr processes::KillRounds kKill{12, 60, 20240601};
+
+protected:
+    processes::SaveOne prepare(int lines, int perProcess);
+    long long expectWhole(db::Connection& cn, int lines);
+    void expectApart(db::Connection& cn, int perProcess, int lines);
+};
+
+// An excise invoice (165 or 161) drawn line by line from a base offer: the 165 from a sales order,
+// the 161 from a delivery challan.
+class DrawnInvoiceRow : public InvoiceTest {
+protected:
+    processes::SaveOne prepareDrawn(InvoiceKind kind, int lines);
+    long long expectInvoicesWhole(db::Connection& cn, InvoiceKind kind, int lines);
+    void expectInvoicesApart(db::Connection& cn, InvoiceKind kind, int perProcess, int lines);
+};
+
+class Sales165Row : public DrawnInvoiceRow {
+public:
+    static constexpr const char* kName = "Sales165";
+    static constexpr int kKillLines = 20;
+    static constexpr processes::KillRounds kKill{12, 60, 20240611};
+
+protected:
+    processes::SaveOne prepare(int lines, int) { return prepareDrawn(InvoiceKind::Sales165, lines); }
+    long long expectWhole(db::Connection& cn, int lines)
+    {
+        return expectInvoicesWhole(cn, InvoiceKind::Sales165, lines);
+    }
+    void expectApart(db::Connection& cn, int perProcess, int lines)
+    {
+        expectInvoicesApart(cn, InvoiceKind::Sales165, perProcess, lines);
+    }
+};
+
+class Sales161Row : public DrawnInvoiceRow {
+public:
+    static constexpr const char* kName = "Sales161";
+    static constexpr int kKillLines = 20;
+    static constexpr processes::KillRounds kKill{12, 60, 20240613};
+
+protected:
+    processes::SaveOne prepare(int lines, int) { return prepareDrawn(InvoiceKind::Sales161, lines); }
+    long long expectWhole(db::Connection& cn, int lines)
+    {
+        return expectInvoicesWhole(cn, InvoiceKind::Sales161, lines);
+    }
+    void expectApart(db::Connection& cn, int perProcess, int lines)
+    {
+        expectInvoicesApart(cn, InvoiceKind::Sales161, perProcess, lines);
+    }
+};
+
+// The 165 invoice of a company that writes the automatic production documents, to a party whose
+// open items it settles: gear boxes, each line issuing two inputs and received once, against a
+// receipt on account.
+class Sales165PostingsRow : public PostingsTest {
+public:
+    static constexpr const char* kName = "Sales165WithProductionAndAdjustment";
+    static constexpr int kKillLines = 12;
+    static constexpr processes::KillRounds kKill{12, 80, 20240612};
+
+protected:
+    processes::SaveOne prepare(int lines, int perProcess);
+    long long expectWhole(db::Connection& cn, int lines);
+    void expectApart(db::Connection& cn, int perProcess, int lines);
+};
+
+class OrderRow : public OrderTest {
+public:
+    static constexpr const char* kName = "SalesOrder";
+    static constexpr int kKillLines = 20;
+    static constexpr processes::KillRounds kKill{12, 60, 20240614};
+
+protected:
+    processes::SaveOne prepare(int lines, int perProcess);
+    long long expectWhole(db::Connection& cn, int lines);
+    void expectApart(db::Connection& cn, int perProcess, int lines);
+};
+
+// Amendments of orders of the company, one product a line (the demo company has six). Two
+// processes amend orders of their own; the process that is killed amends a few orders in turn,
+// each amendment dated a day after the order's previous one, at quantities of its own.
+class AmendmentRow : public AmendmentTest {
+public:
+    static constexpr const char* kName = "OrderAmendment";
+    static constexpr int kKillLines = 6;
+    static constexpr processes::KillRounds kKill{12, 60, 20240615};
+
+protected:
+    processes::SaveOne prepare(int lines, int perProcess);
+    long long expectWhole(db::Connection& cn, int lines);
+    void expectApart(db::Connection& cn, int perProcess, int lines);
+};
+
+// Delivery schedules of one order of open quantities, two periods a line.
+class ScheduleRow : public OrderTest {
+public:
+    static constexpr const char* kName = "DeliverySchedule";
+    static constexpr int kKillLines = 20;
+    static constexpr processes::KillRounds kKill{12, 60, 20240616};
+
+protected:
+    processes::SaveOne prepare(int lines, int perProcess);
+    long long expectWhole(db::Connection& cn, int lines);
+    void expectApart(db::Connection& cn, int perProcess, int lines);
+};
