@@ -1,5 +1,8 @@
 #include "Connection.h"
 
+#include "DerivedKeys.h"
+
+#include <sodium.h>
 #include <sqlite3.h>
 
 #include <QDebug>
@@ -155,6 +158,41 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const std:
         throw DbError(DbError::Kind::Missing, path,
                       "The database file \"" + name + "\" does not exist (" + path + ").", SQLITE_CANTOPEN);
 
+    // A file made before is keyed with its key as derived once in this run; a new one with the
+    // password, from which SQLCipher derives the key over the salt it makes for it.
+    std::optional<std::string> rawKey = mode == Mode::Create ? std::nullopt : RawKeyFor(path, password);
+    std::shared_ptr<Connection> cn;
+    int rc = openKeyed(path, password, rawKey ? *rawKey : password, mode, cn);
+    if (rawKey && rc == SQLITE_NOTADB) {
+        // Not accepted raw: either the password is wrong or this SQLCipher derives otherwise. The
+        // password itself tells which.
+        cn.reset();
+        rc = openKeyed(path, password, password, mode, cn);
+        if (rc == SQLITE_OK) {
+            qWarning("%s: the derived key was not accepted where the password is; keys are derived at every "
+                     "open from now on.",
+                     name.c_str());
+            UseRawKeys(false);
+        }
+    }
+    if (rawKey)
+        sodium_memzero(rawKey->data(), rawKey->size());
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+        throw DbError(DbError::Kind::NotOpened, path,
+                      "The database file \"" + name +
+                          "\" cannot be opened: the database password is wrong or the file is not a database.",
+                      rc);
+    if (rc != SQLITE_OK)
+        cn->fail(rc, {});
+    if (mode != Mode::ReadOnly)
+        sqlite3_exec(cn->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(cn->db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    return cn;
+}
+
+int Connection::openKeyed(const std::string& path, const std::string& password, const std::string& key, Mode mode,
+                          std::shared_ptr<Connection>& cn)
+{
     sqlite3* raw = nullptr;
     // URIs are allowed on every connection so that a read-only file can be attached to it.
     int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
@@ -166,27 +204,16 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const std:
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(raw);
         throw DbError(DbError::Kind::NotOpened, path,
-                      "The database file \"" + name + "\" cannot be opened (" + path + ").", rc);
+                      "The database file \"" + fileName(path) + "\" cannot be opened (" + path + ").", rc);
     }
-    std::shared_ptr<Connection> cn(new Connection(path, password, raw));
+    cn.reset(new Connection(path, password, raw));
     cn->readOnly_ = mode == Mode::ReadOnly;
-    rc = sqlite3_key(raw, password.data(), static_cast<int>(password.size()));
+    rc = sqlite3_key(raw, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK)
         cn->fail(rc, {});
     cn->setBusyTimeout(kDefaultBusyMs);
     // Reading the catalogue proves the key: a wrong password reads as "not a database".
-    rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-        throw DbError(DbError::Kind::NotOpened, path,
-                      "The database file \"" + name +
-                          "\" cannot be opened: the database password is wrong or the file is not a database.",
-                      rc);
-    if (rc != SQLITE_OK)
-        cn->fail(rc, {});
-    if (mode != Mode::ReadOnly)
-        sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_exec(raw, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
-    return cn;
+    return sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
 void Connection::setBusyTimeout(int ms)

@@ -80,6 +80,9 @@ public:
 private:
     friend class Transaction;
     Connection(std::string path, std::string password, sqlite3* db);
+    // Opens the file into `cn` and keys it with `key`; returns the result of the first read.
+    static int openKeyed(const std::string& path, const std::string& password, const std::string& key, Mode mode,
+                         std::shared_ptr<Connection>& cn);
     sqlite3_stmt* prepare(std::string_view sql);
     void bind(sqlite3_stmt* st, const Params& params, std::string_view sql);
     [[noreturn]] void fail(int rc, std::string_view statement) const;
