@@ -1,7 +1,6 @@
 #pragma once
 
 // The document kinds the process tests run, a row each, on its own subsystem's fixture. A row gives:
-//   kName              its name in the test names;
 //   kKillLines, kKill  lines of a document the killed process saves, and how it is killed;
 //   prepare(lines, perProcess)
 //                      run before any fork, on the open company: writes what the saves need (bases
@@ -23,7 +22,6 @@
 
 class ChallanRow : public ChallanTest {
 public:
-    static constexpr const char* kName = "Challan";
     static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240601};
 
@@ -44,7 +42,6 @@ protected:
 
 class Sales165Row : public DrawnInvoiceRow {
 public:
-    static constexpr const char* kName = "Sales165";
     static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240611};
 
@@ -62,7 +59,6 @@ protected:
 
 class Sales161Row : public DrawnInvoiceRow {
 public:
-    static constexpr const char* kName = "Sales161";
     static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240613};
 
@@ -83,7 +79,6 @@ protected:
 // receipt on account.
 class Sales165PostingsRow : public PostingsTest {
 public:
-    static constexpr const char* kName = "Sales165WithProductionAndAdjustment";
     static constexpr int kKillLines = 12;
     static constexpr processes::KillRounds kKill{12, 80, 20240612};
 
@@ -95,7 +90,6 @@ protected:
 
 class OrderRow : public OrderTest {
 public:
-    static constexpr const char* kName = "SalesOrder";
     static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240614};
 
@@ -110,7 +104,6 @@ protected:
 // each amendment dated a day after the order's previous one, at quantities of its own.
 class AmendmentRow : public AmendmentTest {
 public:
-    static constexpr const char* kName = "OrderAmendment";
     static constexpr int kKillLines = 6;
     static constexpr processes::KillRounds kKill{12, 60, 20240615};
 
@@ -123,7 +116,6 @@ protected:
 // Delivery schedules of one order of open quantities, two periods a line.
 class ScheduleRow : public OrderTest {
 public:
-    static constexpr const char* kName = "DeliverySchedule";
     static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240616};
 

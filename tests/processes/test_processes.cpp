@@ -5,26 +5,16 @@
 
 #include "Globals.h"
 
-#include <string>
-
 namespace {
 
 // The table of document kinds.
 using DocumentKinds = ::testing::Types<ChallanRow, Sales165Row, Sales165PostingsRow, Sales161Row, OrderRow,
                                        AmendmentRow, ScheduleRow>;
 
-struct KindName {
-    template <class Row>
-    static std::string GetName(int)
-    {
-        return Row::kName;
-    }
-};
-
 template <class Row>
 class DocumentProcesses : public Row {};
 
-TYPED_TEST_SUITE(DocumentProcesses, DocumentKinds, KindName);
+TYPED_TEST_SUITE(DocumentProcesses, DocumentKinds);
 
 TYPED_TEST(DocumentProcesses, TwoProcessesSavingAtOnceLoseNothing)
 {
