@@ -2,20 +2,34 @@
 #include "MDISal.h"
 #include "Prompt.h"
 #include "RegisterWindows.h"
+#include "StartupProbe.h"
 #include "SubMainSal.h"
+#include "db/DerivedKeys.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    const StartupProbe probe = TakeStartupProbe(argc, argv);
+    if (probe == StartupProbe::Bare)
+        return RunBareWindow(argc, argv);
+
+    // The program folder is the executable's (read from the link Qt reads it from), or the single
+    // argument. It is known before Qt starts, so that the keys of the three files the main window
+    // opens are derived while Qt starts, each on a core of its own.
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    QString error;
+    const bool installed = InitApplication(folder, &error);
+    if (installed)
+        db::DeriveKeysAhead({gSettingsDbPath.toStdString(), gSysDbPath.toStdString(), gDataSetDbPath.toStdString()},
+                            gDbPassword.toStdString());
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(prompt::kAppTitle);
-
-    // The program folder is the executable's, or the single argument.
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QApplication::applicationDirPath();
-    QString error;
-    if (!InitApplication(folder, &error)) {
+    if (!installed) {
         prompt::message(error, prompt::Icon::Critical);
         return 1;
     }
@@ -24,6 +38,8 @@ int main(int argc, char** argv)
     MDISal mainWindow;
     if (!mainWindow.StartUp())
         return 1;
+    if (probe == StartupProbe::Picker)
+        EndWhenDrawn(app, QStringLiteral("frmSelAccSal"));
     mainWindow.showMaximized();
     // The company choice comes once the main window stands on the screen.
     QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.ShowStartWindow(); });
