@@ -1,5 +1,6 @@
 #include "DerivedKeys.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sodium.h>
 
@@ -74,8 +75,10 @@ struct Store {
 
 Store& store()
 {
-    static const bool sodiumReady = sodium_init() >= 0;
-    (void)sodiumReady;
+    // Both libraries are set up before the store, so that at the end of the run the store waits
+    // for a derivation still under way before either library is torn down.
+    static const bool ready = sodium_init() >= 0 && OPENSSL_init_crypto(0, nullptr) == 1;
+    (void)ready;
     static Store s;
     return s;
 }
