@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -34,6 +35,11 @@ struct GoldenCase {
     int top, bottom;
     std::function<Row()> invoice;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class GoldenPrint : public TextPrintTest, public ::testing::WithParamInterface<GoldenCase> {};
 
@@ -159,6 +165,12 @@ struct PagesCase {
     bool partyWithoutDetails = false;
 };
 
+void PrintTo(const PagesCase& c, std::ostream* os)
+{
+    *os << c.docId << " with " << c.items << " items" << (c.longTextChars ? ", a long one" : "")
+        << (c.partyWithoutDetails ? ", party without details" : "");
+}
+
 class StationeryPagesTest : public TextPrintTest, public ::testing::WithParamInterface<PagesCase> {};
 
 TEST_P(StationeryPagesTest, EveryPageIsAsLongAsTheFormWithTheFooterOnlyOnTheLast)
@@ -261,6 +273,11 @@ struct FieldCase {
     const char* refusedField;   // nullptr: the print goes out
     const char* refusedFigure;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FigureFieldTest : public TextPrintTest, public ::testing::WithParamInterface<FieldCase> {};
 
