@@ -152,7 +152,7 @@ protected:
     }
 
     // The print file the invoice lays out to.
-    TextLayout layout(long spId, int docId)
+    TextPrintFile layout(long spId, int docId)
     {
         const auto inv = ReadPrintInvoice(*gcnYear, *gcnMaster, spId, docId);
         const auto margins = ReadPrintMargins(*gcnFmt, docId);

@@ -187,7 +187,7 @@ TEST_P(StationeryPagesTest, EveryPageIsAsLongAsTheFormWithTheFooterOnlyOnTheLast
     r.lines = shortItems(c.items);
     const long spId = addInvoice(r);
 
-    const TextLayout print = layout(spId, c.docId);
+    const TextPrintFile print = layout(spId, c.docId);
     ASSERT_FALSE(print.overflow);
     const auto lines = PrintLines(print.bytes);
     // 165: margins, party block 5, header 21, body 17, footer 13; 161: margins, header 13, party

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kWrittenBodyLines = 20;  // body lines that carry items
 constexpr int kBodyLines = 21;         // with the empty line below them
-constexpr int kFooterLines = 23;       // G1 to G23
+constexpr int kFooterLines = 23;       // footer lines below the total line
 constexpr int kDescriptionPiece = 24;  // characters of the description per line
 
 // A number as text with no fixed decimals ("2", "2.5").
@@ -34,7 +34,7 @@ public:
     {
     }
 
-    TextLayout run()
+    TextPrintFile run()
     {
         PrintBillHeader();
         PrintBillLines();
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    // Top margin, header lines R1 to R13, the party block Q1 to Q7 and three empty lines.
+    // Top margin, the 13 header lines, the party block of seven lines and three empty lines.
     void PrintBillHeader()
     {
         const TextPrintParty& p = inv_.party;
@@ -52,27 +52,27 @@ private:
         sheet_.line(Spaces(73) + inv_.remvTime);
         sheet_.emptyLines(5);
         sheet_.line(Spaces(73) + inv_.docPref + QString::number(inv_.docNo));
-        sheet_.line(Spaces(38) + Left(QStringLiteral("DUTY PAYABLE UNDER RULE B"), 35) +
+        sheet_.line(Spaces(38) + FitLeft(QStringLiteral("DUTY PAYABLE UNDER RULE B"), 35) +
                     DateText(inv_.docDate, "dd-MM-yyyy"));
         sheet_.emptyLines(4);
 
-        const QString dispatch = Left(inv_.dispThrough.left(15), 15);
-        const QString freight = Left(freightText(inv_.freightType), 10);
-        const QString challan = Left(inv_.dcNo, 12) + Spaces(10) + DateText(inv_.dcDate, "dd-MM-yyyy");
-        const QString order = Left(inv_.poNo, 12) + Spaces(10) + DateText(inv_.poDate, "dd-MM-yyyy");
+        const QString dispatch = FitLeft(inv_.dispThrough.left(15), 15);
+        const QString freight = FitLeft(freightText(inv_.freightType), 10);
+        const QString challan = FitLeft(inv_.dcNo, 12) + Spaces(10) + DateText(inv_.dcDate, "dd-MM-yyyy");
+        const QString order = FitLeft(inv_.poNo, 12) + Spaces(10) + DateText(inv_.poDate, "dd-MM-yyyy");
         if (p.hasDetails) {
-            sheet_.line(Spaces(3) + Left(p.name, 40) + Spaces(7) + challan);
-            sheet_.line(Spaces(3) + Left(p.add1, 40) + Spaces(7) + order);
-            sheet_.line(Spaces(3) + Left(p.add2, 40) + Spaces(29) + dispatch);
-            sheet_.line(Spaces(3) + Left(p.add3, 40) + Spaces(29) + Left(inv_.vehNo, 15));
-            sheet_.line(Spaces(3) + Left(p.city + QStringLiteral(" - ") + p.pin, 40) + Spaces(17) + freight);
+            sheet_.line(Spaces(3) + FitLeft(p.name, 40) + Spaces(7) + challan);
+            sheet_.line(Spaces(3) + FitLeft(p.add1, 40) + Spaces(7) + order);
+            sheet_.line(Spaces(3) + FitLeft(p.add2, 40) + Spaces(29) + dispatch);
+            sheet_.line(Spaces(3) + FitLeft(p.add3, 40) + Spaces(29) + FitLeft(inv_.vehNo, 15));
+            sheet_.line(Spaces(3) + FitLeft(p.city + QStringLiteral(" - ") + p.pin, 40) + Spaces(17) + freight);
             sheet_.line(Spaces(76) + inv_.removalNature);
-            sheet_.line(Spaces(15) + Left(p.eccNo, 40));
+            sheet_.line(Spaces(15) + FitLeft(p.eccNo, 40));
         } else {
             sheet_.line(Spaces(50) + challan);
             sheet_.line(Spaces(50) + order);
             sheet_.line(Spaces(72) + dispatch);
-            sheet_.line(Spaces(72) + Left(inv_.vehNo, 15));
+            sheet_.line(Spaces(72) + FitLeft(inv_.vehNo, 15));
             sheet_.line(Spaces(60) + freight);
             sheet_.line(Spaces(76) + inv_.removalNature);
             sheet_.line();
@@ -96,12 +96,12 @@ private:
             const QString rate = fields_.right(LineFieldName("Rate", l.srNo), FormatNum(l.rate), 7);
             const QString value = fields_.right(LineFieldName("Value", l.srNo), FormatNum(TextLineValue(l)), 15);
             std::vector<QString> item;
-            item.push_back(Spaces(3) + serial + Spaces(1) + Left(description.left(kDescriptionPiece), kDescriptionPiece) +
-                           Spaces(2) + Left(l.prdCode.left(10), 10) + Spaces(1) +
-                           Left((packages + QLatin1Char(' ') + l.packType).left(10), 10) + Spaces(1) + qty + Spaces(1) +
+            item.push_back(Spaces(3) + serial + Spaces(1) + FitLeft(description.left(kDescriptionPiece), kDescriptionPiece) +
+                           Spaces(2) + FitLeft(l.prdCode.left(10), 10) + Spaces(1) +
+                           FitLeft((packages + QLatin1Char(' ') + l.packType).left(10), 10) + Spaces(1) + qty + Spaces(1) +
                            rate + Spaces(1) + value);
             for (int from = kDescriptionPiece; from < description.size(); from += kDescriptionPiece)
-                item.push_back(Spaces(9) + Left(description.mid(from, kDescriptionPiece), kDescriptionPiece));
+                item.push_back(Spaces(9) + FitLeft(description.mid(from, kDescriptionPiece), kDescriptionPiece));
             pages.item(item);
         }
         pages.finishBody();
@@ -120,13 +120,13 @@ private:
     {
         const double duty = inv_.excVal + inv_.etVal;
         sheet_.line();
-        sheet_.line(Spaces(20) + Left(AmtInWords(duty), 43));
+        sheet_.line(Spaces(20) + FitLeft(AmtInWords(duty), 43));
         sheet_.line(Spaces(20) + FormatNum(duty));
-        sheet_.line(Spaces(57) + Left(QStringLiteral("Pack. Charges"), 14) +
+        sheet_.line(Spaces(57) + FitLeft(QStringLiteral("Pack. Charges"), 14) +
                     fields_.amount("Pack. Charges", inv_.packChrgVal, 14));
         sheet_.line(Spaces(70) + fields_.amount("Total", totals_.lineTotal, 15));
         sheet_.line(Spaces(70) + fields_.amount("Excise duty", inv_.excVal, 15));
-        sheet_.line(Spaces(57) + Left(QStringLiteral("Edu. cess."), 14) +
+        sheet_.line(Spaces(57) + FitLeft(QStringLiteral("Edu. cess."), 14) +
                     fields_.amount("Edu. cess.", inv_.etVal, 14));
         sheet_.line(Spaces(70) + fields_.amount("Sub total", totals_.subTotal, 15));
         sheet_.line();
@@ -135,7 +135,7 @@ private:
         sheet_.line(Spaces(70) + fields_.amount("Surcharge", inv_.surVal, 15));
         sheet_.line();
         sheet_.line(Spaces(70) + fields_.amount("Net", totals_.net, 15));
-        sheet_.line(Spaces(22) + Left(AmtInWords(totals_.net), 65));
+        sheet_.line(Spaces(22) + FitLeft(AmtInWords(totals_.net), 65));
         sheet_.emptyLines(5);
         sheet_.line(Spaces(30) + DateText(inv_.issDate, "dd/MM/yyyy") + Spaces(3) + inv_.issTime);
         sheet_.line();
@@ -164,7 +164,7 @@ TextPrintTotals BillTextTotals(const TextPrintInvoice& inv)
     return t;
 }
 
-TextLayout LayoutBillText(const TextPrintInvoice& invoice, const TextPrintMargins& margins)
+TextPrintFile LayoutBillText(const TextPrintInvoice& invoice, const TextPrintMargins& margins)
 {
     return BillTextLayout(invoice, margins).run();
 }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kBodyLines = 17;     // body lines of every page
-constexpr int kFooterLines = 13;   // F1 to F13, blank on every page but the last
+constexpr int kFooterLines = 13;   // footer lines, blank on every page but the last
 constexpr int kProductPiece = 25;  // characters of the product text per line
 
 QString salesTaxFormName(int code)
@@ -39,7 +39,7 @@ public:
         tariffClasses_ = classes.join(QStringLiteral(", "));
     }
 
-    TextLayout run()
+    TextPrintFile run()
     {
         PrintTextHeader();
         PrintTextLines();
@@ -48,18 +48,18 @@ public:
     }
 
 private:
-    // Top margin, party block and header lines H1 to H21 of one page.
+    // Top margin, the party block of five lines and the 21 header lines of one page.
     void PrintTextHeader()
     {
         const TextPrintParty& p = inv_.party;
-        const QString dc2 = Control(kDeviceCtrl2);
+        const QString dc2 = ControlChar(kDeviceCtrl2);
         sheet_.emptyLines(margins_.top);
         if (p.hasDetails) {
-            sheet_.line(dc2 + Spaces(56) + Left(p.name, 28));
-            sheet_.line(Spaces(56) + Left(p.add1, 28));
-            sheet_.line(Spaces(56) + Left(p.add2 + p.add3, 28));
-            sheet_.line(Spaces(56) + Left(p.city + QStringLiteral(" - ") + p.pin, 28));
-            sheet_.line(Spaces(56) + Left(QStringLiteral("ECC No : ") + p.eccNo, 28));
+            sheet_.line(dc2 + Spaces(56) + FitLeft(p.name, 28));
+            sheet_.line(Spaces(56) + FitLeft(p.add1, 28));
+            sheet_.line(Spaces(56) + FitLeft(p.add2 + p.add3, 28));
+            sheet_.line(Spaces(56) + FitLeft(p.city + QStringLiteral(" - ") + p.pin, 28));
+            sheet_.line(Spaces(56) + FitLeft(QStringLiteral("ECC No : ") + p.eccNo, 28));
         } else {
             // The block keeps its five lines, or every later line of the page would stand two lines
             // above its box on the form.
@@ -68,24 +68,24 @@ private:
         }
 
         sheet_.line();
-        sheet_.line(Spaces(43) + Control(kShiftOut) + Control(kShiftIn) +
-                    Left(inv_.docPref + QString::number(inv_.docNo), 25) +
-                    Left(DateText(inv_.docDate, "dd/MM/yyyy"), 12));
+        sheet_.line(Spaces(43) + ControlChar(kShiftOut) + ControlChar(kShiftIn) +
+                    FitLeft(inv_.docPref + QString::number(inv_.docNo), 25) +
+                    FitLeft(DateText(inv_.docDate, "dd/MM/yyyy"), 12));
         sheet_.line(dc2);
-        sheet_.line(Spaces(43) + Left(p.code, 25) + Spaces(8) + Left(inv_.destination, 15));
+        sheet_.line(Spaces(43) + FitLeft(p.code, 25) + Spaces(8) + FitLeft(inv_.destination, 15));
         sheet_.line();
-        sheet_.line(Spaces(43) + Left(inv_.poNo, 25) + Spaces(8) +
-                    Left(inv_.poNo.isEmpty() ? QString() : DateText(inv_.poDate, "dd/MM/yyyy"), 15));
+        sheet_.line(Spaces(43) + FitLeft(inv_.poNo, 25) + Spaces(8) +
+                    FitLeft(inv_.poNo.isEmpty() ? QString() : DateText(inv_.poDate, "dd/MM/yyyy"), 15));
         sheet_.line();
         sheet_.line(Spaces(43) + inv_.tptName);
         sheet_.emptyLines(2);
-        sheet_.line(Spaces(35) + Left(inv_.lrNo, 12) +
-                    Left(inv_.lrNo.isEmpty() ? QString() : DateText(inv_.lrDate, "dd/MM/yyyy"), 15) +
-                    fields_.left(QStringLiteral("Packages"), FormatNum(packages_), 12) + Left(inv_.vehNo, 12));
+        sheet_.line(Spaces(35) + FitLeft(inv_.lrNo, 12) +
+                    FitLeft(inv_.lrNo.isEmpty() ? QString() : DateText(inv_.lrDate, "dd/MM/yyyy"), 15) +
+                    fields_.left(QStringLiteral("Packages"), FormatNum(packages_), 12) + FitLeft(inv_.vehNo, 12));
         sheet_.line();
         sheet_.line(Spaces(45) + inv_.dueDays + QStringLiteral(" Days"));
         sheet_.line();
-        sheet_.line(Spaces(15) + Left(tariffClasses_, 15) + Spaces(15) + (p.hasDetails ? p.cstNo : QString()));
+        sheet_.line(Spaces(15) + FitLeft(tariffClasses_, 15) + Spaces(15) + (p.hasDetails ? p.cstNo : QString()));
         sheet_.emptyLines(6);
     }
 
@@ -113,12 +113,12 @@ private:
             const QString exRate = fields_.right(LineFieldName("Excise rate", l->srNo), FormatNum(l->exRate), 5);
             const QString shownDuty = fields_.right(LineFieldName("Duty", l->srNo), FormatNum(duty), 10);
             std::vector<QString> item;
-            item.push_back(Spaces(2) + serial + Control(kShiftIn) + QLatin1Char(' ') + Left(l->prdCode, 16) +
-                           QLatin1Char(' ') + Control(kDeviceCtrl2) + Left(text.left(kProductPiece), kProductPiece) +
+            item.push_back(Spaces(2) + serial + ControlChar(kShiftIn) + QLatin1Char(' ') + FitLeft(l->prdCode, 16) +
+                           QLatin1Char(' ') + ControlChar(kDeviceCtrl2) + FitLeft(text.left(kProductPiece), kProductPiece) +
                            qty + rate + shownValue + exRate + QLatin1Char(' ') + shownDuty);
             for (int from = kProductPiece; from < text.size(); from += kProductPiece)
-                item.push_back(Spaces(15) + Left(text.mid(from, kProductPiece), kProductPiece));
-            item.push_back(Spaces(15) + Left(QStringLiteral("S.No. ") + l->supplierCode, 25));
+                item.push_back(Spaces(15) + FitLeft(text.mid(from, kProductPiece), kProductPiece));
+            item.push_back(Spaces(15) + FitLeft(QStringLiteral("S.No. ") + l->supplierCode, 25));
             pages.item(item);
         }
         pages.finishBody();
@@ -134,8 +134,8 @@ private:
 
     void PrintTextFooter()
     {
-        const QString si = Control(kShiftIn);
-        const QString dc2 = Control(kDeviceCtrl2);
+        const QString si = ControlChar(kShiftIn);
+        const QString dc2 = ControlChar(kDeviceCtrl2);
         const QString dutyWords = AmtInWords(inv_.excVal + inv_.etVal) + QStringLiteral(" (Including Edu.Cess.)");
         const QString netWords = AmtInWords(totals_.net);
         const bool centralTax = inv_.sTaxVal == 0;
@@ -155,18 +155,18 @@ private:
 
         sheet_.line(dc2);
         sheet_.line(Spaces(68) + total);
-        sheet_.line(Spaces(5) + Left(dutyWords.left(50), 50) + Spaces(13) + excise);
-        sheet_.line(Spaces(3) + Left(dutyWords.mid(50), 50));
+        sheet_.line(Spaces(5) + FitLeft(dutyWords.left(50), 50) + Spaces(13) + excise);
+        sheet_.line(Spaces(3) + FitLeft(dutyWords.mid(50), 50));
         sheet_.line();
-        sheet_.line(Spaces(26) + Left(DateText(inv_.issDate, "dd/MM/yyyy"), 10) + Spaces(2) + inv_.issTime + Spaces(25) +
-                    si + Left(QStringLiteral("(Edu.Cess.)"), 12) + dc2 + cess);
-        sheet_.line(Spaces(26) + Left(DateText(inv_.remvDate, "dd/MM/yyyy"), 10) + Spaces(2) + inv_.remvTime);
+        sheet_.line(Spaces(26) + FitLeft(DateText(inv_.issDate, "dd/MM/yyyy"), 10) + Spaces(2) + inv_.issTime + Spaces(25) +
+                    si + FitLeft(QStringLiteral("(Edu.Cess.)"), 12) + dc2 + cess);
+        sheet_.line(Spaces(26) + FitLeft(DateText(inv_.remvDate, "dd/MM/yyyy"), 10) + Spaces(2) + inv_.remvTime);
         sheet_.line(Spaces(68) + subTotal);
         sheet_.line(Spaces(68) + si + taxRate + dc2 + tax);
         sheet_.line(Spaces(68) + si + surRate + dc2 + sur);
-        sheet_.line(Spaces(62) + si + Left(formName_, 14) + totRate + dc2 + tot);
-        sheet_.line(Spaces(5) + Left(netWords.left(50), 50));
-        sheet_.line(Spaces(5) + Left(netWords.mid(50), 50) + Spaces(13) + net);
+        sheet_.line(Spaces(62) + si + FitLeft(formName_, 14) + totRate + dc2 + tot);
+        sheet_.line(Spaces(5) + FitLeft(netWords.left(50), 50));
+        sheet_.line(Spaces(5) + FitLeft(netWords.mid(50), 50) + Spaces(13) + net);
         sheet_.emptyLines(margins_.bottom);
     }
 
@@ -200,7 +200,7 @@ TextPrintTotals InvoiceTextTotals(const TextPrintInvoice& inv)
     return t;
 }
 
-TextLayout LayoutInvoiceText(const TextPrintInvoice& invoice, const TextPrintMargins& margins)
+TextPrintFile LayoutInvoiceText(const TextPrintInvoice& invoice, const TextPrintMargins& margins)
 {
     return InvoiceTextLayout(invoice, margins).run();
 }

@@ -21,8 +21,8 @@ double TextLineValue(const TextPrintLine& line);
 // Its net is the invoice footer's, the one its voucher carries: the footer's components less the
 // discount plus the stored rounding.
 TextPrintTotals InvoiceTextTotals(const TextPrintInvoice& invoice);
-TextLayout LayoutInvoiceText(const TextPrintInvoice& invoice, const TextPrintMargins& margins);
+TextPrintFile LayoutInvoiceText(const TextPrintInvoice& invoice, const TextPrintMargins& margins);
 
 // The invoice with document id 161 (pages of 20 written body lines, no control characters).
 TextPrintTotals BillTextTotals(const TextPrintInvoice& invoice);
-TextLayout LayoutBillText(const TextPrintInvoice& invoice, const TextPrintMargins& margins);
+TextPrintFile LayoutBillText(const TextPrintInvoice& invoice, const TextPrintMargins& margins);

@@ -14,7 +14,7 @@ TextPrintOutcome refused(const QString& text, const QString& title, prompt::Icon
     return {false, Notice{text, title, icon}};
 }
 
-using LayoutFunction = TextLayout (*)(const TextPrintInvoice&, const TextPrintMargins&);
+using LayoutFunction = TextPrintFile (*)(const TextPrintInvoice&, const TextPrintMargins&);
 
 TextPrintOutcome printText(db::Connection& fmt, long spId, int docId, LayoutFunction layout)
 {
@@ -36,7 +36,7 @@ TextPrintOutcome printText(db::Connection& fmt, long spId, int docId, LayoutFunc
         return refused(QString::fromStdString(e.what()), kFailureTitle, prompt::Icon::Warning);
     }
 
-    const TextLayout print = layout(*invoice, *margins);
+    const TextPrintFile print = layout(*invoice, *margins);
     if (print.overflow)
         return refused(FieldOverflowText(*print.overflow), QStringLiteral("Validation Message"),
                        prompt::Icon::Warning);

@@ -14,6 +14,6 @@ std::optional<TextPrintMargins> ReadPrintMargins(db::Connection& fmt, int docId)
 
 // The stored invoice of the document id with its party and lines; nothing when there is no such
 // invoice (deleted meanwhile by somebody else). Product texts are those of the document id's print:
-// "name(spec)" for 165, "name(spec" for 161, whose print adds the line's description and ")".
+// "name(specification)" for 165, "name(specification" for 161, whose print adds the line's description and ")".
 std::optional<TextPrintInvoice> ReadPrintInvoice(db::Connection& year, db::Connection& master, long spId,
                                                  int docId);

@@ -16,17 +16,17 @@ void TextSheet::emptyLines(int count)
         line();
 }
 
-QString Left(const QString& text, int width)
+QString FitLeft(const QString& text, int width)
 {
     return AlignText(width, text, 0);
 }
 
-QString Right(const QString& text, int width)
+QString FitRight(const QString& text, int width)
 {
     return AlignText(width, text, 1);
 }
 
-QString Control(char code)
+QString ControlChar(char code)
 {
     return QString(QChar(static_cast<ushort>(code)));
 }
@@ -64,7 +64,7 @@ QString FigureFields::fit(const QString& field, const QString& figure, int width
 {
     check(field, figure, width - before - after);
     const QString text = Spaces(before) + figure + Spaces(after);
-    return rightAligned ? Right(text, width) : Left(text, width);
+    return rightAligned ? FitRight(text, width) : FitLeft(text, width);
 }
 
 QString FigureFields::amount(const char* field, double value, int width)

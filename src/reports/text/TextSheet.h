@@ -29,13 +29,13 @@ private:
     QByteArray bytes_;
 };
 
-// A text cut to its first `width` characters and padded with blanks on the right (Left) or in front
-// (Right) up to the width.
-QString Left(const QString& text, int width);
-QString Right(const QString& text, int width);
+// A text cut to its first `width` characters and padded with blanks on the right (FitLeft) or in
+// front (FitRight) up to the width.
+QString FitLeft(const QString& text, int width);
+QString FitRight(const QString& text, int width);
 
 // The printer's control character as a one-character text, to be joined into a line.
-QString Control(char code);
+QString ControlChar(char code);
 
 // "dd/MM/yyyy" and the like; empty for a missing date.
 QString DateText(const QDate& date, const char* format);
@@ -49,7 +49,7 @@ struct FieldOverflow {
 
 // A laid-out print: the bytes of the print file, or the first figure that does not fit its field
 // (the bytes then are not to be printed).
-struct TextLayout {
+struct TextPrintFile {
     QByteArray bytes;
     std::optional<FieldOverflow> overflow;
 };
