@@ -265,6 +265,8 @@ private:
     void footerKey(int code, QKeyEvent* e, bool& drop);
     void footerChanged(int code);
     void footerLeft(int code);
+    // False, with "The value is too large.", while the box holds a figure at or beyond the bound.
+    bool figureFits(QLineEdit* box) const;
     void taxOptionClicked(bool vat);
     void dutyRateChanged();
     bool optionsIgnoreClicks() const;

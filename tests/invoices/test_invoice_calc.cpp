@@ -1,5 +1,6 @@
 // The invoice's line arithmetic and the footer engines of both windows, worked to the paisa.
 
+#include "Format.h"
 #include "InvoiceCalc.h"
 #include "InvoiceSettings.h"
 
@@ -357,8 +358,9 @@ TEST(InvoiceFooter165Test, NetRoundsToTheRupeeWithTheHalfGoingUp)
         EXPECT_DOUBLE_EQ(inv.footer.net, c.net) << c.amount;
         EXPECT_DOUBLE_EQ(inv.footer.roundOff, c.roundOff) << c.amount;
     }
-    EXPECT_DOUBLE_EQ(RoundToRupee(-3.5), -3);
-    EXPECT_DOUBLE_EQ(RoundToRupee(-3.51), -4);
+    // A negative net rounds by the same rule: its half goes away from zero.
+    EXPECT_DOUBLE_EQ(RoundHalfAway(-3.5, 0), -4);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(-3.49, 0), -3);
 }
 
 TEST(InvoiceFooter165Test, EmptyInvoiceAndTheAdditionalColumn)
