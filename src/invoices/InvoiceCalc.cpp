@@ -80,6 +80,8 @@ bool InvoiceFiguresFit(const Invoice& inv)
         if (!LineFiguresFit(l))
             return false;
     const InvoiceFooter& f = inv.footer;
+    if (!FigureFits(inv.freightValue))
+        return false;
     for (double v : {f.gross, f.addColTotal, f.excise, f.discRate, f.discVal, f.packRate, f.packVal, f.subTot1,
                      f.subTot2, f.dutyRate, f.cessRate, f.cessVal, f.taxOn, f.vatRate, f.vatVal, f.cstRate, f.cstVal,
                      f.surRate, f.surVal, f.totRate, f.totVal, f.transIns, f.roundOff, f.net})

@@ -35,7 +35,8 @@ double AddColumnValue(int mode, double addRate, double qty, double rate, double 
 // Whether every figure of a line stays below the figure bound (FigureFits): a cell whose result
 // leaves one beyond it is refused with FigureTooLarge() and the line kept as it was.
 bool LineFiguresFit(const InvoiceLine& line);
-// The same over every line and every footer figure: a save is refused with TotalTooLarge() otherwise.
+// The same over every line, every footer figure and the freight value: a save is refused with
+// TotalTooLarge() otherwise.
 bool InvoiceFiguresFit(const Invoice& invoice);
 
 // Quantity: the additional value by mode (165), amount, assessable value, duty.

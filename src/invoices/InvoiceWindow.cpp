@@ -742,8 +742,7 @@ void InvoiceWindow::footerKey(int code, QKeyEvent* e, bool& drop)
     edited_ = code;
 }
 
-// A footer or header figure box is left only with a figure below the bound; until then a figure
-// beyond it computes nothing.
+// Until the box is left, a figure beyond the bound typed into a footer box computes nothing.
 bool InvoiceWindow::figureFits(QLineEdit* box) const
 {
     if (TypedFigureFits(box->text()))
