@@ -129,7 +129,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
     if (c.isNew) {
         s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
         s.docPref = c.docPref;
-        s.docNo = FreeDocNo(cn, newId_, oldId_, kChallanDocId, c.docPref, static_cast<long>(ValNumber(c.docNo)));
+        s.docNo = FreeDocNo(cn, newId_, oldId_, kChallanDocId, c.docPref, DocNoOf(c.docNo).value_or(0));
     } else {
         const auto stored = cn.query("SELECT DocPref, DocNo FROM SP WHERE SPId = ?", {c.spId});
         if (stored.empty()) {

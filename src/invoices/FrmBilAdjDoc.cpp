@@ -1,5 +1,6 @@
 #include "FrmBilAdjDoc.h"
 
+#include "DocNumbering.h"
 #include "Format.h"
 #include "Globals.h"
 #include "InvoicePostings.h"
@@ -484,7 +485,7 @@ BillWiseCollection CollectBillWise(QWidget* parent, const Invoice& invoice)
     try {
         if (!IsBillWiseAccount(*gcnMaster, invoice.partyId))
             return out;
-        const BillIdentity bill = BillOfInvoice(invoice, invoice.docPref, static_cast<long>(ValNumber(invoice.docNo)),
+        const BillIdentity bill = BillOfInvoice(invoice, invoice.docPref, DocNoOf(invoice.docNo).value_or(0),
                                                 invoice.posted.file1Id, gNewId, gOldId, gLocId);
         FrmBilAdjDoc dialog(parent);
         dialog.setCollectOnly(true);

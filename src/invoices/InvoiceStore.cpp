@@ -163,7 +163,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
     if (inv.isNew) {
         s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
         s.docPref = inv.docPref;
-        s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, static_cast<long>(ValNumber(inv.docNo)));
+        s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, DocNoOf(inv.docNo).value_or(0));
     } else {
         const auto stored = cn.query("SELECT DocPref, DocNo FROM SP WHERE SPId = ? AND DocId = ?", {inv.posted.spId, docId});
         if (stored.empty()) {
@@ -662,7 +662,7 @@ std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSetting
         l.remark = r[7].toQString();
         l.description = k165 ? QString() : r[9].toQString();
         l.baseSrNo = k165 ? r[8].toQString() : QString();
-        l.baseRate = Money(l.rate);
+        l.baseRate = RoundHalfAway(l.rate);
         if (k165) {
             l.addRate = r[11].toDouble();
             l.addVal = r[12].toDouble();
@@ -673,10 +673,10 @@ std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSetting
                                           QStringLiteral("This was saved in different setting"),
                                           prompt::Icon::Warning});
         }
-        l.amount = Money(l.rate * l.qty);
-        l.assValue = k165 ? Money(l.rate * l.qty + l.addVal) : Money(l.rate * l.qty);
+        l.amount = RoundHalfAway(l.rate * l.qty);
+        l.assValue = k165 ? RoundHalfAway(l.rate * l.qty + l.addVal) : RoundHalfAway(l.rate * l.qty);
         l.exRate = noExcise ? 0.0 : r[10].toDouble();
-        l.duty = Money((k165 ? l.assValue : l.amount) * l.exRate / 100);
+        l.duty = RoundHalfAway((k165 ? l.assValue : l.amount) * l.exRate / 100);
         if (l.prdId == -1) {
             l.prdName = QStringLiteral("As per DC detail");
         } else {
@@ -694,16 +694,16 @@ std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSetting
         if (!packings.count(l.packId))
             packings[l.packId] = masterText("SELECT PackType FROM PackMst WHERE TypeId = ?", l.packId);
         l.packType = packings[l.packId];
-        gross = Money(gross + l.amount);
-        addTotal = Money(addTotal + l.addVal);
+        gross = RoundHalfAway(gross + l.amount);
+        addTotal = RoundHalfAway(addTotal + l.addVal);
         inv.lines.push_back(std::move(l));
     }
     // The stored footer is shown as it was saved; only its totals are added up again.
     f.gross = gross;
     f.addColTotal = k165 ? addTotal : 0.0;
-    f.subTot1 = Money(gross - f.discVal + f.packVal);
-    f.subTot2 = Money(f.subTot1 + f.excise + f.cessVal);
-    f.net = Money(f.subTot2 + f.vatVal + f.cstVal + f.surVal + f.totVal + f.roundOff);
+    f.subTot1 = RoundHalfAway(gross - f.discVal + f.packVal);
+    f.subTot2 = RoundHalfAway(f.subTot1 + f.excise + f.cessVal);
+    f.net = RoundHalfAway(f.subTot2 + f.vatVal + f.cstVal + f.surVal + f.totVal + f.roundOff);
 
     // What it posted
     if (const auto tie = FindTie(cn, spId, TieEngine::Voucher)) {

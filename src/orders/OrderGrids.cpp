@@ -104,6 +104,10 @@ OrderGrids::OrderGrids(QWidget* window, Rules rules, const QString& cessCaption)
 
     for (QLineEdit* b : {TxtETRate, TxtETVal}) {
         ui::SetFieldCheck(b, [this, b] {
+            if (!TypedFigureFits(b->text())) {
+                FigureTooLarge().show();
+                return false;
+            }
             cessEdited(b);
             b->setText(money(ValNumber(b->text())));
             return true;
@@ -330,7 +334,7 @@ void OrderGrids::showLines(const std::vector<OrderLine>& lines)
         fg->setText(r, ColPrdId, QString::number(l.prdId));
         fg->setText(r, ColLnkNew2Id, QString::number(l.lnkNew2Id));
         fg->setText(r, ColLnkNew1Id, QString::number(l.lnkNew1Id));
-        fg->setText(r, ColBalance, ui::LineGrid::PlainNumber(l.balance));
+        fg->setText(r, ColBalance, PlainNumber(l.balance));
         putLine(r, l);
         ++r;
     }
@@ -417,7 +421,7 @@ OrderLine OrderGrids::lineAt(int row) const
 
 void OrderGrids::putLine(int row, const OrderLine& l)
 {
-    fg->setText(row, ColQty, l.open ? kOpenQty : ui::LineGrid::PlainNumber(l.qty));
+    fg->setText(row, ColQty, l.open ? kOpenQty : PlainNumber(l.qty));
     fg->setText(row, ColRate, money(l.rate));
     fg->setText(row, ColAmount, money(l.amount));
     fg->setText(row, ColDiscRate, money(l.discRate));
@@ -484,7 +488,7 @@ void OrderGrids::ComputeTotals()
     e.rate = ValNumber(TxtETRate->text());
     e.value = ValNumber(TxtETVal->text());
     const OrderTotals t = ComputeOrderTotals(lines(), e);
-    lblTotQty->setText(ui::LineGrid::PlainNumber(t.qty));
+    lblTotQty->setText(PlainNumber(t.qty));
     lblTotAmt->setText(money(t.amount));
     lblTotDisc->setText(money(t.discount));
     lblTotED->setText(money(t.excise));
@@ -562,7 +566,8 @@ void OrderGrids::cessKey(QLineEdit* box, QKeyEvent* e, bool& consumed)
 
 void OrderGrids::cessEdited(QLineEdit* box)
 {
-    if (totalExcise_ == 0)
+    // A figure beyond the bound is refused when the box is left; until then nothing follows it.
+    if (totalExcise_ == 0 || !TypedFigureFits(box->text()))
         return;
     const double v = ValNumber(box->text());
     if (box == TxtETRate && cess_.mode == 0 && v != lastCessRate_) {

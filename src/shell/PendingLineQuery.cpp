@@ -15,16 +15,6 @@ namespace {
 // neither list a fully drawn line nor show as "0".
 constexpr int kQtyDecimals = 6;
 
-QString plainNumber(double value)
-{
-    QString s = QString::number(RoundHalfAway(value, kQtyDecimals), 'f', kQtyDecimals);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}
-
 // The DCNo of an SP-family base, read in the base's own year file.
 class BaseChallanNumbers {
 public:
@@ -112,7 +102,7 @@ std::vector<BaseOfferRow> LoadBaseOffers(db::Connection& year, int openOldId, db
 
 QString PendingLineRow::balanceText() const
 {
-    return plainNumber(balance);
+    return PlainNumber(balance);
 }
 
 QString PendingLineRow::rateText() const

@@ -464,7 +464,7 @@ protected:
                     line.prdId = l.prd;
                     line.qty = l.qty;
                     line.rate = l.rate;
-                    line.amount = RoundHalfAwayAmount(l.qty * l.rate);
+                    line.amount = RoundHalfAway(l.qty * l.rate);
                     line.unitId = l.unit;
                     line.packId = l.pack;
                     line.packNos = l.pack ? 4 : 0;

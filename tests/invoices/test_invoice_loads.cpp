@@ -6,6 +6,7 @@
 #include "InvoiceRows.h"
 
 #include "Globals.h"
+#include "Format.h"
 #include "InvoiceCalc.h"
 #include "InvoiceFromLinks.h"
 #include "SubMainSal.h"
@@ -310,7 +311,7 @@ TEST_F(InvoiceLoadTest, LinkedRatesByTheRateRule)
         EXPECT_DOUBLE_EQ(inv.lines[1].rate, c.second);
         for (const auto& l : inv.lines) {
             EXPECT_DOUBLE_EQ(l.baseRate, l.rate);
-            EXPECT_DOUBLE_EQ(l.amount, Money(l.qty * l.rate));
+            EXPECT_DOUBLE_EQ(l.amount, RoundHalfAway(l.qty * l.rate));
             EXPECT_DOUBLE_EQ(l.assValue, l.amount);
         }
     }

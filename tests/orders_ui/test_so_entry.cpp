@@ -366,6 +366,36 @@ TEST_F(SOEntryTest, BadInputIsRefusedOrStoredExactly)
     EXPECT_EQ(gcnYear->query("SELECT IdMark1 FROM SPOrd").at(0, 0).toQString(), QString(30, QLatin1Char('j')));
 }
 
+// Each line below 1e12 with its excise and tax, the order's net beyond it: the save is refused and
+// writes nothing; a typed rate beyond it never reaches the line.
+TEST_F(SOEntryTest, AnOrderWhoseTotalsReachTheBoundIsNotSaved)
+{
+    open();
+    startNew();
+    pickParties();
+    typeCell(1, frmSO::ColCode, QStringLiteral("BR-6204"));
+    prompts.clear();
+    typeCell(1, frmSO::ColRate, QStringLiteral("1000000000000"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The value is too large."));
+    EXPECT_EQ(cell(1, frmSO::ColRate), QStringLiteral("90.00"));
+    w->fg->hideEditors();
+
+    // 500,000,000,000 with 16 % excise and 4 % tax is 603,200,000,000 a line.
+    typeCell(1, frmSO::ColRate, QStringLiteral("500000000000"));
+    typeCell(2, frmSO::ColCode, QStringLiteral("BR-6305"));
+    typeCell(2, frmSO::ColRate, QStringLiteral("500000000000"));
+    EXPECT_EQ(cell(1, frmSO::ColTotal), QStringLiteral("603200000000.00"));
+    EXPECT_EQ(w->LblNetAmt->text(), QStringLiteral("1206400000000.00"));
+    EXPECT_EQ(w->LblNetAmt1->text(), QStringLiteral("1209600000000.00")) << "with the cess of 2 % of the excise";
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The totals of this document are too large to be saved."));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOrd").at(0, 0).toInt(), 0);
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOrdDet").at(0, 0).toInt(), 0);
+}
+
 TEST_F(SOEntryTest, TermGridNeedsATermBeforeItsValueAndAValueBeforeLeaving)
 {
     open();

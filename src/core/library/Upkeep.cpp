@@ -1,5 +1,6 @@
 #include "library/Upkeep.h"
 
+#include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
 #include "library/LibraryReport.h"
@@ -285,7 +286,7 @@ void ShowRateTax(ui::LineGrid* grid, const QVariant&, long prdId, const QDate& d
         if (rs.empty() || !grid || grid->row() < 1)
             return;
         grid->setText(grid->row(), taxTypeCol, QString::number(rs.at(0, 0).toInt()));
-        grid->setText(grid->row(), taxRateCol, ui::LineGrid::PlainNumber(rs.at(0, 1).toDouble()));
+        grid->setText(grid->row(), taxRateCol, PlainNumber(rs.at(0, 1).toDouble()));
     } catch (const db::DbError& e) {
         library::ShortCodeReport(QStringLiteral("(Util-01/18 Tax info) "), e, kInformative, prompt::Icon::Warning);
     }

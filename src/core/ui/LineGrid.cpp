@@ -259,16 +259,6 @@ bool LineGrid::rowHasLine(int row) const
     return false;
 }
 
-QString LineGrid::PlainNumber(double value)
-{
-    QString s = QString::number(value, 'f', 6);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
-}
-
 double LineGrid::LeadingNumber(const QString& text)
 {
     int i = 0;
@@ -449,7 +439,11 @@ void LineGrid::commitTextEditor()
         editorCommitting_ = false;
         return;
     }
-    const bool ok = cellCheck_ ? cellCheck_(c) : true;
+    // No number cell of any window takes a figure the documents cannot hold to the paisa.
+    const bool fits = columnKind(c) != EditKind::Number || TypedFigureFits(typed);
+    if (!fits)
+        prompt::message(kFigureTooLarge, prompt::Icon::Information, kFigureTitle);
+    const bool ok = fits && (cellCheck_ ? cellCheck_(c) : true);
     if (!ok) {
         // Refused: the editor stays open with the text typed.
         txtGrid_->show();

@@ -28,6 +28,8 @@ class LineGrid : public QTableWidget {
     Q_OBJECT
 public:
     // Editor kind of a column: a text editor, a text editor that takes numbers, a list editor, none.
+    // A number column refuses a figure at or beyond the bound (FigureFits) with "The value is too
+    // large." before the window's cell check runs; the editor stays open with the text typed.
     enum class EditKind { Text = 0, Number = 1, List = 2, ReadOnly = 3 };
 
     explicit LineGrid(QWidget* parent = nullptr);
@@ -109,8 +111,6 @@ public:
     // Removes one line: removeGridRow(row, rows() - 2, cols() - 1).
     void removeLine(int row);
 
-    // Number as the grid stores it in a number column without decimals: "12.50" gives "12.5".
-    static QString PlainNumber(double value);
     // The number at the start of a text: blanks skipped, a sign, digits, one point ("1/2" gives 1).
     static double LeadingNumber(const QString& text);
 
