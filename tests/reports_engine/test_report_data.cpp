@@ -151,7 +151,7 @@ select: PrdMst.PrdName AS PrdName
 from: PrdMst
 order: PrdMst.PrdId
 -->[{{CompName}}][{{Missing}}][{{{CompName}}}]{{#CompAdd1}}A{{/CompAdd1}}{{^CompAdd1}}no address{{/CompAdd1}}
-{{#doc}}<doc {{DocNo}} {{DocDate}} n={{count}} q={{total.Qty}} a={{total.Amount}}>{{#rows}}({{PrdId}}:{{Amount}}){{/rows}}{{/doc}}
+{{#doc}}<doc {{DocNo}} {{DocDate}} n={{count}} q={{total.Qty}} a={{total.Amount}}>{{#rows}}({{rowNo}}:{{PrdId}}:{{Amount}}){{/rows}}{{/doc}}
 <all {{count}} {{total.Amount}}>{{#Names}}{{#rows}}[{{PrdName}}]{{/rows}}{{/Names}})"));
 
     report::ReportRequest r;
@@ -168,9 +168,9 @@ order: PrdMst.PrdId
     EXPECT_TRUE(html.startsWith(QStringLiteral("[%1][][%1]no address").arg(name))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("never shown")));
     const QString date = day().toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_TRUE(html.contains(QStringLiteral("<doc 1 %1 n=2 q=3 a=830.00>(1:190.00)(6:640.00)").arg(date))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<doc 1 %1 n=2 q=3 a=830.00>(1:1:190.00)(2:6:640.00)").arg(date))) << html.toStdString();
     // 3 x 0.335 = 1.005 shows as 1.01; the total adds what the rows show.
-    EXPECT_TRUE(html.contains(QStringLiteral("<doc 2 %1 n=2 q=6 a=2.02>(2:1.01)(3:1.01)").arg(date))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<doc 2 %1 n=2 q=6 a=2.02>(3:2:1.01)(4:3:1.01)").arg(date))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<all 4 832.02>"))) << html.toStdString();
     EXPECT_TRUE(html.endsWith(QStringLiteral("[Ball Bearing 6204][Ball Bearing 6305]"))) << html.toStdString();
 

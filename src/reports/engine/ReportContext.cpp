@@ -46,6 +46,7 @@ public:
         rows_.reserve(rs.size());
         for (std::size_t r = 0; r < rs.size(); ++r) {
             object row;
+            row["rowNo"] = MustacheData(std::to_string(r + 1));
             putColumns(row, r);
             rows_.emplace_back(std::move(row));
         }

@@ -4,7 +4,7 @@
 // declares its column and escaped for HTML:
 //
 //   {{Column}}                    the first row's value (a document's header fields)
-//   {{#rows}} {{Column}} {{/rows}} every row
+//   {{#rows}} {{Column}} {{/rows}} every row; {{rowNo}} inside is its place in the part, from 1
 //   {{count}}                     the number of rows
 //   {{total.Column}}              the sum of a column named in "totals:" (of the values as shown)
 //   {{#section}} ... {{/section}} one entry per group of a "group: section = Column" line, holding
