@@ -46,8 +46,8 @@ public:
         rows_.reserve(rs.size());
         for (std::size_t r = 0; r < rs.size(); ++r) {
             object row;
-            row["rowNo"] = MustacheData(std::to_string(r + 1));
             putColumns(row, r);
+            row["rowNo"] = MustacheData(std::to_string(r + 1));
             rows_.emplace_back(std::move(row));
         }
     }
