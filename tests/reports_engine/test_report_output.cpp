@@ -12,8 +12,12 @@
 #include "Words.h"
 #include "lookups/DocumentKinds.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 
 namespace {
 
@@ -162,4 +166,36 @@ TEST_F(ReportOutputTest, ScreenAndPrinterGetTheSamePages)
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("RptNowhere"))) << prompts.last().text.toStdString();
     EXPECT_EQ(engine.previews, 1);
+}
+
+// The preview opens maximised on the very pages the engine laid out (its print button paints them
+// again on the printer through the same code).
+TEST_F(ReportOutputTest, ThePreviewOpensMaximisedOnTheSamePages)
+{
+    std::vector<LineSpec> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.push_back({1 + i % 6, 1, 10});
+    const long longOne = save(makeChallan(lines, QStringLiteral("2"))).spId;
+    auto r = challan(report::Destination::Screen);
+    r.selectionFormula = QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(longOne);
+    const auto html = report::RenderHtml(r);
+    const report::PaginatedReport pages(html.html, html.landscape);
+    ASSERT_GE(pages.pageCount(), 2);
+
+    bool maximised = false;
+    int previewPages = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        maximised = d->windowState().testFlag(Qt::WindowMaximized);
+        title = d->windowTitle();
+        if (auto* w = d->findChild<QPrintPreviewWidget*>())
+            previewPages = w->pageCount();
+        d->reject();
+    });
+    report::ShowPreview(pages, QStringLiteral("Report View"), nullptr);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(title, QStringLiteral("Report View"));
+    EXPECT_EQ(previewPages, pages.pageCount());
 }
