@@ -82,7 +82,11 @@ TEST_F(ReportOutputTest, FileNamesOfTheInstallationAreRefused)
 
 TEST_F(ReportOutputTest, APdfReplacesAnExistingFileOnlyWhenTheUserSaysSo)
 {
+    const QByteArray yearBefore = FileBytes(gYearDbPath);
+    const QByteArray masterBefore = FileBytes(gMasterDbPath);
     EXPECT_TRUE(report::RunReport(challan(report::Destination::File, QStringLiteral("dc1"))));
+    EXPECT_EQ(FileBytes(gYearDbPath), yearBefore) << "the data files are byte for byte as they were";
+    EXPECT_EQ(FileBytes(gMasterDbPath), masterBefore);
     const QString pdf = folder() + QStringLiteral("/dc1");
     ASSERT_TRUE(QFileInfo::exists(pdf)) << "a relative name lands in the program folder, as typed";
     EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));

@@ -18,10 +18,12 @@ void ShowDocumentPrintDialog(QWidget* parent)
         dialog.exec();
         return;
     }
-    // DocIdSalesOrder: the order (RptSO), amendment (RptSOA) and schedule (RptSOSch) windows all
-    // hand over 1; the dialog follows the window that prints (parent->objectName(): frmSO,
-    // frmSOAmend, frmSOSch).
-    // DocIdSales165: RptWIPSales. DocIdSales161: RptSales.
+    // The order, amendment, schedule and invoice windows still print through their own
+    // showPrintDialog; once their dialogs stand here, those overrides go and they come through here:
+    // - DocIdSalesOrder: the order (RptSO), amendment (RptSOA) and schedule (RptSOSch) windows all
+    //   hand over 1; the dialog follows the window that prints (parent->objectName(): frmSO,
+    //   frmSOAmend, frmSOSch).
+    // - DocIdSales165: RptWIPSales. DocIdSales161: RptSales.
     default:
         // A kind whose dialog is not built yet prints through its print format as before.
         DefaultPrintHandOff(parent);

@@ -25,7 +25,6 @@ QString plainNumber(double v)
     return QString::number(v, 'g', 15);
 }
 
-
 class Shaper {
 public:
     Shaper(const ReportPart& part, const db::Recordset& rs, const QString& templateName) : part_(part), rs_(rs)

@@ -35,7 +35,7 @@ ReportTemplate readTemplate(const QString& name)
         const QString trimmed = name.trimmed();
         const int dot = trimmed.lastIndexOf(QLatin1Char('.'));
         throw ReportError(QStringLiteral("The report template \"%1\" is not in the folder Reports of the program folder "
-                                         "(looked for \"%2.html\"); nothing was printed.")
+                                         "(looked for \"%2.html\").")
                               .arg(name, dot > 0 ? trimmed.left(dot) : trimmed));
     }
     QFile file(path);
