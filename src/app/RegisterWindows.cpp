@@ -1,9 +1,11 @@
 #include "RegisterWindows.h"
 
 #include "AdminWindows.h"
+#include "DocumentWindow.h"
 #include "RegisterChallanWindows.h"
 #include "RegisterInvoiceWindows.h"
 #include "RegisterOrderWindows.h"
+#include "ReportWindows.h"
 #include "WindowRegistry.h"
 
 void RegisterWindows()
@@ -13,4 +15,7 @@ void RegisterWindows()
     RegisterChallanWindows();
     RegisterOrderWindows();
     RegisterInvoiceWindows();
+    reports::RegisterReportWindows();
+    // The document windows open their print dialogs through this hook.
+    DocumentServices().showPrintDialog = &reports::ShowDocumentPrintDialog;
 }

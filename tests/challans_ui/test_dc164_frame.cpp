@@ -268,7 +268,7 @@ TEST_F(DC164FrameTest, PrintHandsTheShownChallanToTheReportRunner)
 {
     storeSeries();
     QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptDC164.rpt")));
+    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptDC164.html")));
     ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
     rpt.close();
     open();

@@ -212,7 +212,7 @@ TEST_F(Sales165StoredTest, PrintHandsTheSavedInvoiceToTheReportRunner)
     w.reset();
 
     QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptSalEx2.rpt")));
+    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptSalEx2.html")));
     ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
     rpt.close();
     open();

@@ -614,7 +614,7 @@ TEST_F(OrderStoreTest, PrintHandsTheOrderTemplateWithTheOrderAndItsTerms)
     EXPECT_TRUE(runner.requests().empty());
 
     QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile file(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.rpt")));
+    QFile file(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.html")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_TRUE(PrintSalesOrder(5, QStringLiteral("Rupees Ten")));

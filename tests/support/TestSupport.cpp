@@ -70,6 +70,9 @@ void copyFolder(const QString& from, const QString& to)
         QFile::copy(from + '/' + name, to + '/' + name);
         QFile::setPermissions(to + '/' + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    // The report templates' folder.
+    for (const QString& name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copyFolder(from + '/' + name, to + '/' + name);
 }
 
 } // namespace
