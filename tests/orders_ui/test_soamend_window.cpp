@@ -147,9 +147,13 @@ TEST_F(SOAmendTest, ClerkAmendsAnOrderSavesShowsEditsPrintsAndDeletesIt)
 
     // Deleted: the order offers what it offered before.
     showByNumber(QStringLiteral("AM"), 1);
-    prompts.answer(prompt::Answer::Yes);
+    prompts.pressEnter();
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to delete the Order Amendment?"));
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOA").at(0, 0).toInt(), 1) << "Enter answers No";
+    EXPECT_EQ(w->mode(), Mode::Shown);
+    prompts.answer(prompt::Answer::Yes);
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(w->mode(), Mode::Idle);
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOA").at(0, 0).toInt(), 0);
     for (int def : {1, 2}) {
