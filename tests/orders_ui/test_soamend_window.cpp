@@ -3,6 +3,7 @@
 // the save; an open-quantity order's lines; the menu.
 
 #include "SOAmendFixture.h"
+#include "ShowsWhole.h"
 
 #include "Format.h"
 
@@ -161,6 +162,25 @@ TEST_F(SOAmendTest, ClerkAmendsAnOrderSavesShowsEditsPrintsAndDeletesIt)
         EXPECT_DOUBLE_EQ(offered(order.spOrdId, def, 2), 5) << def;
         EXPECT_DOUBLE_EQ(offered(order.spOrdId, def, 3), -1) << def;
     }
+}
+
+TEST_F(SOAmendTest, TheEDValueAndTheSpecialFieldCaptionsShowWhole)
+{
+    const SavedOrder order = storeOrder(4, {{1, 1200, 98000}});
+    orderAnswer = order.spOrdId;
+    open();
+    // At the size the main window gives it, the special-field grid is narrow: both its captions
+    // still show.
+    w->adjustSize();
+    QCoreApplication::processEvents();
+    const QHeaderView& extra = *w->fgExtra->horizontalHeader();
+    EXPECT_TRUE(CaptionShowsWhole(extra, frmSOAmend::ExtraColName));
+    EXPECT_TRUE(CaptionShowsWhole(extra, frmSOAmend::ExtraColValue));
+
+    startNew();
+    QTest::mouseClick(w->CmdSO, Qt::LeftButton);
+    ASSERT_EQ(cell(1, frmSOAmend::ColExVal), QStringLiteral("18816000.00"));
+    EXPECT_TRUE(CellShowsWhole(*w->fg, *w->fg->horizontalHeader(), 0, frmSOAmend::ColExVal));
 }
 
 TEST_F(SOAmendTest, RefusalsAtTheCellTheRowAndTheSaveKeepWhatWasTyped)
