@@ -270,7 +270,7 @@ void OrderGrids::SetupGrids()
     fgExtra->setColumnHidden(ExtraColValid, true);
     fgExtra->setColumnWidth(ExtraColSrNo, fgExtra->fontMetrics().horizontalAdvance(QStringLiteral("Sr.")) + 14);
     // The name and the value as wide as their captions and their longest texts, the value filling
-    // the rest of the grid: both captions show in the narrow grid of a window at 1366x768.
+    // the rest of the grid: both captions show even where the grid is narrow.
     for (int c : {ExtraColName, ExtraColValue}) {
         fgExtra->setColumnWidth(c, 0);
         fgExtra->setColumnFitsText(c);

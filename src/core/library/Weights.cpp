@@ -17,8 +17,8 @@ using Ids = std::vector<long long>;
 const Ids kInCodes = {7, 8, 9, 10, 12, 14, 24, 25};
 const Ids kOutCodes = {1, 2, 3, 4, 5, 6, 11, 13};
 
-// Which statuses kind 4 stands for. The movements of one product in a period have always been read
-// as status 1 or 2; everywhere else, and for the movements that go with an opening, it is 1 or 3.
+// Which statuses kind 4 stands for: 1 or 2 for the movements of one product within a period; 1 or 3
+// everywhere else, the movements added to an opening included.
 enum class KindFour { OneOrThree, OneOrTwo };
 
 // The condition of a status kind on a status column; nullopt for a kind there is none for.
