@@ -576,8 +576,7 @@ void frmDC164::DeleteClicked()
         refusal->show();
         return;
     }
-    if (prompt::question(QStringLiteral("Are you sure to delete this DC?"), prompt::Buttons::YesNo, QString())
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete this DC?")))
         return;
     if (!store_->DeleteDocument(lngTrnId()))
         return;

@@ -647,12 +647,31 @@ std::optional<prompt::Answer> DocumentWindow::quitDefault() const
     return std::nullopt;
 }
 
+bool DocumentWindow::confirmDelete(const QString& question)
+{
+    // A delete cannot be taken back: Enter pressed in passing must not do it.
+    return prompt::question(question, prompt::Buttons::YesNo, QString(), prompt::Icon::Question, prompt::Answer::No)
+           == prompt::Answer::Yes;
+}
+
+bool DocumentWindow::confirmQuit() const
+{
+    return prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString(),
+                            prompt::Icon::Question, quitDefault())
+           == prompt::Answer::Yes;
+}
+
 void DocumentWindow::CloseClicked()
 {
-    if (prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString(),
-                         prompt::Icon::Question, quitDefault())
-        == prompt::Answer::Yes)
+    if (confirmQuit())
         close();
+}
+
+bool DocumentWindow::mayCloseWithProgram()
+{
+    if (mode_ != Mode::New && mode_ != Mode::Edit)
+        return true;
+    return confirmQuit();
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)

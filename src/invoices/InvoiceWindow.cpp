@@ -1675,8 +1675,7 @@ void InvoiceWindow::DeleteClicked()
         refusal->show();
         return;
     }
-    if (prompt::question(QStringLiteral("Are you sure to delete the bill?"), prompt::Buttons::YesNo, QString())
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete the bill?")))
         return;
     if (!store_->DeleteDocument(lngTrnId())) {
         // A failure has been told and the invoice stays shown. One that somebody else deleted

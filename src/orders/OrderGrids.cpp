@@ -204,6 +204,10 @@ void OrderGrids::SetupGrids()
     fg->setDeleteColumns({ColCode, ColName});
     setWidths(fg, {5, 18, 40, 11, 11, 14, 15, 15, 13, 11, 12, 15, 12, 10, 12, 18});
     fg->setColumnWidth(ColSrNo, fg->fontMetrics().horizontalAdvance(QStringLiteral("Sr.No")) + 14);
+    // A figure is never cut short: its column widens to the largest it shows.
+    for (int c = ColQty; c <= ColTotal; ++c)
+        if (c != ColTaxType)
+            fg->setColumnFitsText(c);
     for (int c = ColUnitId; c < ColCount; ++c)
         fg->setColumnHidden(c, true);
     for (int c = ColQty; c <= ColTotal; ++c)
@@ -269,9 +273,13 @@ void OrderGrids::SetupGrids()
     fgExtra->setColumnHidden(ExtraColId, true);
     fgExtra->setColumnHidden(ExtraColValid, true);
     fgExtra->setColumnWidth(ExtraColSrNo, fgExtra->fontMetrics().horizontalAdvance(QStringLiteral("Sr.")) + 14);
-    fgExtra->setColumnWidth(ExtraColName, 110);
-    fgExtra->horizontalHeader()->setStretchLastSection(false);
-    fgExtra->horizontalHeader()->setSectionResizeMode(ExtraColValue, QHeaderView::Stretch);
+    // The name and the value as wide as their captions and their longest texts, the value filling
+    // the rest of the grid: both captions show even where the grid is narrow.
+    for (int c : {ExtraColName, ExtraColValue}) {
+        fgExtra->setColumnWidth(c, 0);
+        fgExtra->setColumnFitsText(c);
+    }
+    fgExtra->horizontalHeader()->setStretchLastSection(true);
     fgExtra->verticalHeader()->setDefaultSectionSize(fg->verticalHeader()->defaultSectionSize());
     fgExtra->textEditor()->setObjectName(QStringLiteral("TxtExtra"));
     ui::SetTag(fgExtra, kNoEnter);

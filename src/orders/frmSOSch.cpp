@@ -608,9 +608,7 @@ void frmSOSch::DeleteClicked()
 {
     if (lngTrnId() <= 0 || !gcnYear)
         return;
-    if (prompt::question(QStringLiteral("Are you sure to delete this order schedule?"), prompt::Buttons::YesNo,
-                         QString(), prompt::Icon::Question, prompt::Answer::No)
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete this order schedule?")))
         return;
     if (!store_->DeleteDocument(lngTrnId()))
         return;
@@ -872,6 +870,11 @@ void frmSOSch::ShowDatePicker(QChar key)
     DTPFrTo->show();
     DTPFrTo->raise();
     DTPFrTo->setFocus(Qt::OtherFocusReason);
+    // The key that opened the picker is the first of the date typed.
+    if (key.isDigit()) {
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_0 + key.digitValue(), Qt::NoModifier, QString(key));
+        QCoreApplication::sendEvent(DTPFrTo, &first);
+    }
 }
 
 bool frmSOSch::commitDatePicker()

@@ -465,6 +465,41 @@ TEST_F(SchTest, PeriodQuantitiesAndTheirLinesStayBelowTheBound)
     EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch"), 0);
 }
 
+TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
+{
+    open();
+    click(w->cmdNew);
+    click(w->CmdSO);
+    focus(w->Fg);
+    key(Qt::Key_F3);
+    focus(w->fgSch);
+    typeCell(w->fgSch, 1, W::PrdColMonth, MonthName(month_.month()));
+
+    // Typed from the grid as a clerk types it, the first key opening the picker; the month as
+    // digits, or by its name as the picker's refusal advises ("dd-mmm-yyyy").
+    struct Case { int col; QDate date; const char* format; };
+    const Case cases[] = {
+        {W::PrdColFrom, inMonth(11), "dd-MM-yyyy"},
+        {W::PrdColTo, inMonth(28), "ddMMyyyy"},
+        {W::PrdColFrom, inMonth(12), "dd-MMM-yyyy"},
+        {W::PrdColTo, inMonth(27), "dd-MMM-yyyy"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = c.date.toString(QString::fromLatin1(c.format));
+        SCOPED_TRACE(typed.toStdString());
+        prompts.clear();
+        w->fgSch->moveTo(1, c.col);
+        QTest::keyClicks(w->fgSch, typed.left(1));
+        settle();
+        ASSERT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->DTPFrTo));
+        QTest::keyClicks(focused(), typed.mid(1));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(period(1, c.col), shown(c.date));
+        EXPECT_FALSE(w->DTPFrTo->isVisible());
+    }
+}
+
 TEST_F(SchTest, TheNumberBoxAndTheEditOfAScheduleThatAChallanDrewOn)
 {
     // Company 2's order and schedule 4 in the same year file.

@@ -3,6 +3,7 @@
 // the Open Quantity switch and bad input in every box.
 
 #include "SOFixture.h"
+#include "ShowsWhole.h"
 
 #include "Format.h"
 #include "Words.h"
@@ -182,6 +183,35 @@ TEST_F(SOEntryTest, ClerkTypesAWholeOrderAndGetsItBack)
               AmtInWords(577.20, 0).toUpper() + QStringLiteral(" ONLY"));
     EXPECT_TRUE(runner.requests()[0].selectionFormula.startsWith(
         QStringLiteral("{SPOrd.SPOrdId} = %1 ").arg(h.at(0, "SPOrdId").toInt())));
+}
+
+TEST_F(SOEntryTest, FiguresAndSpecialFieldValuesShowWhole)
+{
+    addSpecialFields();
+    open();
+    startNew();
+    pickParties();
+    // 1200 at 98000 with excise 16 %: an ED value of 18816000.00.
+    typeCell(1, frmSO::ColCode, QStringLiteral("BR-6204"));
+    typeCell(1, frmSO::ColQty, QStringLiteral("1200"));
+    typeCell(1, frmSO::ColRate, QStringLiteral("98000"));
+    ASSERT_EQ(cell(1, frmSO::ColExVal), QStringLiteral("18816000.00"));
+    const QHeaderView& header = *w->fg->horizontalHeader();
+    for (int col = frmSO::ColQty; col <= frmSO::ColTotal; ++col) {
+        if (col == frmSO::ColTaxType)
+            continue;
+        EXPECT_TRUE(CellShowsWhole(*w->fg, header, 0, col)) << col << " " << cell(1, col).toStdString();
+        EXPECT_GE(header.sectionSize(col), header.sectionSizeHint(col)) << "the caption " << col;
+    }
+
+    typeCell(w->fgExtra, 1, frmSO::ExtraColValue, QStringLiteral("DRG-2026-04512-REV-C"));
+    ASSERT_EQ(w->fgExtra->text(1, frmSO::ExtraColValue), QStringLiteral("DRG-2026-04512-REV-C"));
+    EXPECT_TRUE(CellShowsWhole(*w->fgExtra, *w->fgExtra->horizontalHeader(), 0, frmSO::ExtraColValue));
+
+    // A new order starts from the grid's own widths again.
+    const int wide = header.sectionSize(frmSO::ColExVal);
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    EXPECT_LT(header.sectionSize(frmSO::ColExVal), wide);
 }
 
 TEST_F(SOEntryTest, GridRulesRefuseWhatCannotBeTaken)

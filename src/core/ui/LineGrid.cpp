@@ -240,6 +240,24 @@ void LineGrid::setText(int row, int col, const QString& text)
         setItem(row - 1, col, it);
     }
     it->setText(text);
+    widenFor(row, col);
+}
+
+void LineGrid::setColumnFitsText(int col)
+{
+    const int least = std::max(columnWidth(col), horizontalHeader()->sectionSizeHint(col));
+    fitWidths_.insert(col, least);
+    setColumnWidth(col, least);
+}
+
+void LineGrid::widenFor(int row, int col)
+{
+    if (!fitWidths_.contains(col))
+        return;
+    // The cell as its delegate draws it, and the grid line.
+    const int needed = sizeHintForIndex(model()->index(row - 1, col)).width() + (showGrid() ? 1 : 0);
+    if (needed > columnWidth(col))
+        setColumnWidth(col, needed);
 }
 
 double LineGrid::number(int row, int col) const
@@ -629,6 +647,8 @@ void LineGrid::clearRows()
         setCurrentCell(0, 1);
     quietMoves_ = false;
     prevRow_ = 0;
+    for (auto it = fitWidths_.cbegin(); it != fitWidths_.cend(); ++it)
+        setColumnWidth(it.key(), it.value());
 }
 
 void LineGrid::ensureBlankRow()

@@ -52,6 +52,9 @@ public:
     QComboBox* listEditor(int col) const;
     // The floating text editor (objectName "txtGrid").
     QLineEdit* textEditor() const { return txtGrid_; }
+    // A column that widens to show its whole caption and its widest text, never narrower than the
+    // width it has now, to which it goes back when the grid is cleared.
+    void setColumnFitsText(int col);
     // Columns where Delete on a row with a line asks the question and removes the line.
     void setDeleteColumns(const QList<int>& cols, const QString& question = QStringLiteral("Are you sure to delete the product?"));
 
@@ -138,12 +141,14 @@ private:
     void placeOver(QWidget* editor, int row, int col, int height) const;
     void renumber();
     int lastVisibleColumn() const;
+    void widenFor(int row, int col);
     void hideLater(QWidget* editor);
     void leaveEditor(QWidget* editor);
 
     QLineEdit* txtGrid_ = nullptr;
     QHash<int, EditKind> kinds_;
     QHash<int, int> decimals_;
+    QHash<int, int> fitWidths_;   // columns that fit their text, with their least width
     QHash<int, ListEditor> lists_;
     QList<int> deleteColumns_;
     QString deleteQuestion_;
