@@ -4,6 +4,7 @@
 #include "RegisterChallanWindows.h"
 #include "RegisterInvoiceWindows.h"
 #include "RegisterOrderWindows.h"
+#include "frmMergeWIP.h"
 #include "WindowRegistry.h"
 
 void RegisterWindows()
@@ -13,4 +14,5 @@ void RegisterWindows()
     RegisterChallanWindows();
     RegisterOrderWindows();
     RegisterInvoiceWindows();
+    merge::RegisterMergeWindow();
 }
