@@ -165,11 +165,13 @@ frmMergeWIP::frmMergeWIP(QWidget* parent) : QWidget(parent), progress_(std::make
     for (int k = 0; k < kDocumentKinds; ++k)
         documentBoxes[k] = namedBox(Frame1, kDocumentBoxes[k].name, kDocumentBoxes[k].caption);
     auto* boxes = new QGridLayout(Frame1);
+    boxes->setVerticalSpacing(2);
     boxes->addWidget(ChMaster, 0, 0);
     boxes->addWidget(ChTrans, 0, 1);
-    constexpr int kColumns = 3;
+    // The document boxes down the columns, in the order their kinds run.
+    constexpr int kRows = 7;
     for (int k = 0; k < kDocumentKinds; ++k)
-        boxes->addWidget(documentBoxes[k], 1 + k / kColumns, k % kColumns);
+        boxes->addWidget(documentBoxes[k], 1 + k % kRows, k / kRows);
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -198,17 +200,15 @@ frmMergeWIP::frmMergeWIP(QWidget* parent) : QWidget(parent), progress_(std::make
     connect(ChTrans, &QCheckBox::toggled, this, &frmMergeWIP::transactionsToggled);
 
     auto* source = new QGridLayout;
-    source->addWidget(Label1, 0, 0, 1, 2);
-    source->addWidget(Dir1, 1, 0);
-    source->addWidget(CmdSelComp, 1, 1);
-    source->addWidget(lblComp, 2, 0, 1, 2);
-    source->addWidget(lblCompName, 3, 0, 1, 2);
-    source->setRowStretch(4, 1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(source, 1);
-    top->addWidget(Frame1, 2);
+    source->addWidget(Label1, 0, 0);
+    source->addWidget(Dir1, 0, 1);
+    source->addWidget(CmdSelComp, 0, 2);
+    source->addWidget(lblComp, 1, 0, Qt::AlignTop);
+    source->addWidget(lblCompName, 1, 1, 1, 2);
+    source->setColumnStretch(1, 1);
     auto* all = new QVBoxLayout(this);
-    all->addLayout(top);
+    all->addLayout(source);
+    all->addWidget(Frame1, 1);
     all->addWidget(Picture1);
     all->addWidget(PrgBar1);
     all->addWidget(PrgBar2);
