@@ -1,6 +1,20 @@
 #include "MasterPhase.h"
 
+#include <strings.h>
+
 namespace merge {
+
+const db::Value& SourceRows::at(std::size_t row, const char* column) const
+{
+    const auto k = known_.find(column);
+    if (k != known_.end() && strcasecmp(rows_.columns()[k->second].c_str(), column) == 0)
+        return rows_.at(row, k->second);
+    const int c = rows_.column(column);
+    if (c < 0)
+        throw std::out_of_range("no column " + std::string(column) + " in the query");
+    known_[column] = static_cast<std::size_t>(c);
+    return rows_.at(row, static_cast<std::size_t>(c));
+}
 
 std::vector<db::Value> SourceRow::key(const MasterTable& table) const
 {
@@ -11,18 +25,26 @@ std::vector<db::Value> SourceRow::key(const MasterTable& table) const
     return values;
 }
 
+SourceRowsBy::SourceRowsBy(db::Connection& source, const MasterTable& table, const char* byColumn,
+                           const char* columns)
+    : rows_(ReadSourceRows(source, table, 0, columns))
+{
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        index_[static_cast<long>(rows_.at(r, byColumn).toInt())].push_back(r);
+}
+
 long MapRef(MasterScope& m, const MasterTable& table, const db::Value& sourceId)
 {
     return MapRefByName(m.src, m.dst, table, static_cast<long>(sourceId.toInt()));
 }
 
-db::Recordset ReadSourceRows(db::Connection& source, const MasterTable& table, int sourceCompanyId)
+SourceRows ReadSourceRows(db::Connection& source, const MasterTable& table, int sourceCompanyId, const char* columns)
 {
+    const std::string select = std::string("SELECT ") + columns + " FROM " + table.table;
     if (table.companyColumn)
-        return source.query(std::string("SELECT * FROM ") + table.table + " WHERE " + table.companyColumn +
-                                " = ? ORDER BY " + table.idColumn,
-                            {sourceCompanyId});
-    return source.query(std::string("SELECT * FROM ") + table.table + " ORDER BY " + table.idColumn);
+        return SourceRows(source.query(select + " WHERE " + table.companyColumn + " = ? ORDER BY " + table.idColumn,
+                                       {sourceCompanyId}));
+    return SourceRows(source.query(select + " ORDER BY " + table.idColumn));
 }
 
 std::vector<CountLine> RunMasterPhase(const MasterPhaseSpec& spec, const MasterMergeContext& context,
@@ -30,7 +52,7 @@ std::vector<CountLine> RunMasterPhase(const MasterPhaseSpec& spec, const MasterM
 {
     MasterScope scope(context);
     const MasterTable& table = *spec.table;
-    const db::Recordset rows = ReadSourceRows(context.source, table, context.sourceCompanyId);
+    const SourceRows rows = ReadSourceRows(context.source, table, context.sourceCompanyId);
     if (!rows.empty())
         progress.phaseRows(static_cast<int>(rows.size()));
     long added = 0;

@@ -10,6 +10,7 @@
 #include "db/Recordset.h"
 
 #include <functional>
+#include <unordered_map>
 
 namespace merge {
 
@@ -32,26 +33,62 @@ struct MasterScope {
     DestinationMasters dst;
 };
 
-// One row of a source query, read by column name.
+// The rows of a source query, read by column name.
+class SourceRows {
+public:
+    explicit SourceRows(db::Recordset rows) : rows_(std::move(rows)) {}
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    // Throws std::out_of_range when the query has no such column: a misspelt name is a fault.
+    const db::Value& at(std::size_t row, const char* column) const;
+
+private:
+    db::Recordset rows_;
+    // Columns found before, by the address of their names (texts of the code), checked by name.
+    mutable std::unordered_map<const char*, std::size_t> known_;
+};
+
 class SourceRow {
 public:
-    SourceRow(const db::Recordset& rows, std::size_t row) : rows_(rows), row_(row) {}
-    const db::Value& operator[](std::string_view column) const { return rows_.at(row_, column); }
-    long id(std::string_view column) const { return static_cast<long>((*this)[column].toInt()); }
+    SourceRow(const SourceRows& rows, std::size_t row) : rows_(rows), row_(row) {}
+    const db::Value& operator[](const char* column) const { return rows_.at(row_, column); }
+    long id(const char* column) const { return static_cast<long>((*this)[column].toInt()); }
     // The values of the table's key columns, in key order.
     std::vector<db::Value> key(const MasterTable& table) const;
 
 private:
-    const db::Recordset& rows_;
+    const SourceRows& rows_;
     std::size_t row_;
+};
+
+// The rows of a whole source table grouped by one of its columns (a detail table by its master's
+// id), read once for the phase.
+class SourceRowsBy {
+public:
+    SourceRowsBy(db::Connection& source, const MasterTable& table, const char* byColumn, const char* columns = "*");
+
+    // Runs `f` with each row whose column holds the id, in the order of the table's ids.
+    template <typename F> void forEach(long id, F&& f) const
+    {
+        const auto it = index_.find(id);
+        if (it == index_.end())
+            return;
+        for (std::size_t r : it->second)
+            f(SourceRow(rows_, r));
+    }
+
+private:
+    SourceRows rows_;
+    std::unordered_map<long, std::vector<std::size_t>> index_;
 };
 
 // MapRefByName of a reference held in a source row.
 long MapRef(MasterScope& m, const MasterTable& table, const db::Value& sourceId);
 
 // Every source row of the table, or the source company's where the table has a company column,
-// in the order of their ids.
-db::Recordset ReadSourceRows(db::Connection& source, const MasterTable& table, int sourceCompanyId);
+// in the order of their ids: all its columns, or those listed (names of the code, comma-separated).
+SourceRows ReadSourceRows(db::Connection& source, const MasterTable& table, int sourceCompanyId,
+                          const char* columns = "*");
 
 struct MasterPhaseSpec {
     const MasterTable* table = nullptr;

@@ -14,14 +14,10 @@ const char* const kDetailTexts[] = {"MName",    "MSirName", "MAdd1",    "MAdd2",
 
 // The source account's details, for a destination account that has none yet (a matched account
 // keeps the details it has).
-void addMissingDetails(const SourceRow& account, long destinationId, MasterScope& m)
+void addMissingDetails(const SourceRow& s, long destinationId, MasterScope& m)
 {
-    const auto source = m.context.source.query("SELECT * FROM ActDet WHERE ActId = ?", {account["ActId"]});
-    if (source.empty())
-        return;
     if (!m.dst.connection().query("SELECT ActId FROM ActDet WHERE ActId = ?", {destinationId}).empty())
         return;
-    const SourceRow s(source, 0);
     NewRow d(m.dst, tables::ActDet);
     d.set("ActId", destinationId);
     for (const char* column : kDetailTexts)
@@ -50,6 +46,7 @@ std::vector<CountLine> MergeActGroups(const MasterMergeContext& c, ProgressSink&
 
 std::vector<CountLine> MergeAccounts(const MasterMergeContext& c, ProgressSink& p)
 {
+    const SourceRowsBy details(c.source, tables::ActDet, "ActId");
     return RunMasterPhase({&tables::ActMst, QStringLiteral("Accounts Merged : "),
                            [](const SourceRow& s, NewRow& n, MasterScope& m) {
                                n.set("NewId", m.context.companyId);
@@ -61,7 +58,11 @@ std::vector<CountLine> MergeAccounts(const MasterMergeContext& c, ProgressSink& 
                                n.set("ActUsrCode2", s["ActUsrCode2"]);
                                n.text("Mstts", s["Mstts"]);
                            },
-                           &addMissingDetails},
+                           [&details](const SourceRow& account, long destinationId, MasterScope& m) {
+                               details.forEach(account.id("ActId"), [&](const SourceRow& detail) {
+                                   addMissingDetails(detail, destinationId, m);
+                               });
+                           }},
                           c, p);
 }
 

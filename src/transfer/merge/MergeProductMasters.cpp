@@ -3,36 +3,9 @@
 
 #include "MasterMerges.h"
 
-#include <unordered_map>
-
 namespace merge {
 
 namespace {
-
-// The rows of a source table that belong to each source product, read once for the phase.
-class RowsByProduct {
-public:
-    RowsByProduct(db::Connection& source, const MasterTable& table)
-        : rows_(source.query(std::string("SELECT * FROM ") + table.table + " ORDER BY " + table.idColumn))
-    {
-        const int product = rows_.column("PrdId");
-        for (std::size_t r = 0; r < rows_.size(); ++r)
-            index_[static_cast<long>(rows_.at(r, static_cast<std::size_t>(product)).toInt())].push_back(r);
-    }
-
-    template <typename F> void forEach(long sourceProductId, F&& f) const
-    {
-        const auto it = index_.find(sourceProductId);
-        if (it == index_.end())
-            return;
-        for (std::size_t r : it->second)
-            f(SourceRow(rows_, r));
-    }
-
-private:
-    db::Recordset rows_;
-    std::unordered_map<long, std::vector<std::size_t>> index_;
-};
 
 // PrgBar2's steps while a product is added.
 constexpr int kProductSteps = 10;
@@ -48,8 +21,8 @@ long ProductMerge::GetMergedPrdMainGroup(long sourceMainGroupId)
         return 0;
     if (const auto found = MatchMasterByKey(m_.dst, tables::PrdGrpMn, *key))
         return *found;
-    const auto source = m_.context.source.query("SELECT PrdGrpMnName, PrdGrpMnCode FROM PrdGrpMn WHERE PrdGrpMnId = ?",
-                                                {sourceMainGroupId});
+    const SourceRows source(m_.context.source.query(
+        "SELECT PrdGrpMnName, PrdGrpMnCode FROM PrdGrpMn WHERE PrdGrpMnId = ?", {sourceMainGroupId}));
     const SourceRow s(source, 0);
     NewRow n(m_.dst, tables::PrdGrpMn);
     n.cut("PrdGrpMnName", s["PrdGrpMnName"]);
@@ -68,7 +41,7 @@ long ProductMerge::GetMergedPrdGroup(long sourceGroupId)
         return 0;
     if (const auto found = MatchMasterByKey(m_.dst, tables::PrdGrpMst, *key))
         return *found;
-    const auto source = m_.context.source.query("SELECT * FROM PrdGrpMst WHERE PrdGrpId = ?", {sourceGroupId});
+    const SourceRows source(m_.context.source.query("SELECT * FROM PrdGrpMst WHERE PrdGrpId = ?", {sourceGroupId}));
     const SourceRow s(source, 0);
     const long mainGroup = GetMergedPrdMainGroup(s.id("PrdGrpMnId"));
     progress_.itemStep(1);
@@ -121,10 +94,13 @@ std::vector<CountLine> MergeProducts(const MasterMergeContext& c, ProgressSink& 
 {
     MasterScope m(c);
     ProductMerge lookups(m, p);
-    const db::Recordset products = ReadSourceRows(c.source, tables::PrdMst, c.sourceCompanyId);
-    const RowsByProduct suppliers(c.source, tables::PrdSource);
-    const RowsByProduct prices(c.source, tables::PrtyWRate);
-    const RowsByProduct fieldValues(c.source, tables::PrdDetFld);
+    const SourceRows products = ReadSourceRows(
+        c.source, tables::PrdMst, c.sourceCompanyId,
+        "PrdId, PrdName, PrdSpec, PrdCode, Prdtype, PrdUnit1Id, PrdGrpId, PrdMinLevel, PrdMaxLevel, PrdReord, "
+        "PrdTerifCls, PrdIdMark, PrdChaptHead, PrdNoCtrl, PrdExt1, PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, PrdId5");
+    const SourceRowsBy suppliers(c.source, tables::PrdSource, "PrdId", "PrdId, PrdSourceDt, ActId, SupplCode");
+    const SourceRowsBy prices(c.source, tables::PrtyWRate, "PrdId", "PrdId, RateType, RateDate, ActId, PurRate, SalRate");
+    const SourceRowsBy fieldValues(c.source, tables::PrdDetFld, "PrdId", "PrdId, PrdFldId, PrdFldVal");
     if (!products.empty())
         p.phaseRows(static_cast<int>(products.size()));
 
@@ -142,7 +118,7 @@ std::vector<CountLine> MergeProducts(const MasterMergeContext& c, ProgressSink& 
         p.itemStep(2);
         long parts[5];
         for (int part = 1; part <= 5; ++part) {
-            parts[part - 1] = lookups.GetMergedPrdPart(s.id("PrdId" + std::to_string(part)), part);
+            parts[part - 1] = lookups.GetMergedPrdPart(s.id(tables::PrdPart(part).idColumn), part);
             p.itemStep(part + 2);
         }
 

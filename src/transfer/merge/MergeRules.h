@@ -27,9 +27,12 @@ namespace merge {
 
 // Leading and trailing blanks removed, letters in capitals; blanks inside count.
 QString NameKey(const QString& text);
+std::string NameKey(std::string_view utf8);
 
-// The text's leading characters, as many as the declared size; none declared: the whole text.
+// The text's leading characters, as many as the declared size (never half of a character); none
+// declared: the whole text.
 QString CutText(const QString& text, std::optional<int> size);
+std::string CutText(std::string_view utf8, std::optional<int> size);
 
 // The source master database, read only. Rows looked up by id are read once per table.
 class SourceMasters {
@@ -43,7 +46,7 @@ public:
 
 private:
     db::Connection& cn_;
-    std::map<std::string, std::unordered_map<long, std::vector<db::Value>>> keys_;
+    std::unordered_map<const MasterTable*, std::unordered_map<long, std::vector<db::Value>>> keys_;
 };
 
 // The destination master database of one phase, for the open company.
@@ -57,33 +60,51 @@ public:
     const db::ColumnInfo& column(const char* table, const char* column);
 
     // The key of a row: from source values (names cut as they would be stored) or stored values.
-    QString keyOf(const MasterTable& table, const std::vector<db::Value>& values);
+    std::string keyOf(const MasterTable& table, const std::vector<db::Value>& values);
 
     // Lowest id of the open company's (or, without a company column, the table's) row with the key.
-    std::optional<long> idOfKey(const MasterTable& table, const QString& key);
+    std::optional<long> idOfKey(const MasterTable& table, const std::string& key);
     // Whether a row with an id above 0 carries the code (trimmed, in capitals, cut to the column).
-    bool codeTaken(const MasterTable& table, const QString& code);
+    bool codeTaken(const MasterTable& table, std::string_view code);
     // Largest id of the whole table, all companies; 0 when empty.
     long largestId(const MasterTable& table);
 
     // Adds the row (its fields hold the id) and remembers its id, key and code.
-    void add(const MasterTable& table, const db::Fields& fields);
+    void add(const MasterTable& table, db::Fields fields);
 
 private:
     struct TableState {
         bool keysRead = false, codesRead = false, largestRead = false;
-        std::unordered_map<QString, long> byKey, byCode;
+        std::unordered_map<std::string, long> byKey, byCode;
         long largest = 0;
+        // The insert statement of the last row added, kept while the rows keep the same columns.
+        std::vector<const char*> insertColumns;
+        std::string insertSql;
     };
-    TableState& state(const MasterTable& table) { return tables_[table.table]; }
+    struct KnownColumn {
+        const char* table = nullptr;
+        const char* column = nullptr;
+        const db::ColumnInfo* info = nullptr;
+    };
+    TableState& state(const MasterTable& table) { return tables_[&table]; }
     void readKeys(const MasterTable& table, TableState& s);
     void readCodes(const MasterTable& table, TableState& s);
-    QString codeKey(const MasterTable& table, const db::Value& code);
+    std::string codeKey(const MasterTable& table, std::string_view code);
+    const std::string& insertStatement(TableState& s, const MasterTable& table, const db::Fields& fields);
 
     db::Connection& cn_;
     int companyId_;
-    std::map<std::string, TableState> tables_;
+    std::unordered_map<const MasterTable*, TableState> tables_;
     std::map<std::string, std::vector<db::ColumnInfo>> columns_;
+    // Columns found before, by the addresses of the table's and the column's names (texts of the code).
+    using KnownColumnKey = std::pair<const void*, const void*>;
+    struct KnownColumnHash {
+        std::size_t operator()(const KnownColumnKey& k) const
+        {
+            return std::hash<const void*>{}(k.first) * 31 + std::hash<const void*>{}(k.second);
+        }
+    };
+    std::unordered_map<KnownColumnKey, KnownColumn, KnownColumnHash> known_;
 };
 
 // The rules, as every merge phase (masters and documents) and the import use them.
