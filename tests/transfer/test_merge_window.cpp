@@ -6,9 +6,12 @@
 #include "frmMergeWIP.h"
 
 #include "Globals.h"
+#include "ShellTestSupport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
@@ -196,6 +199,25 @@ TEST_F(MergeWindowTest, AFailedPhaseIsToldAtTheEndWithWhatStays)
     EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
     EXPECT_TRUE(windowClosed());
     EXPECT_EQ(Scalar(*gcnMaster, "SELECT count(*) FROM ActMst WHERE ActName = 'Himalaya Traders'").toInt(), 1);
+}
+
+class MergeMenuTest : public ShellTest {};
+
+TEST_F(MergeMenuTest, MergeDataOpensTheMergeWindowBesideTheOthersOnce)
+{
+    RegisterMergeWindow();
+    MDISal& main = asSuperUser(1);
+    ASSERT_TRUE(menuEnabled("mnuMerge1"));
+    main.RunMenu("mnuMerge1");
+    main.RunMenu("mnuMerge1");
+    QStringList titles;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        titles << sub->windowTitle();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Merge")});
+    auto* form = main.findChild<frmMergeWIP*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->source(), nullptr) << "every opening starts with no source chosen";
+    EXPECT_FALSE(shown(QStringLiteral("The window \"Merge Data\" is not available in this version of the program.")));
 }
 
 } // namespace
