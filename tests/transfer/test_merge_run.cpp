@@ -256,8 +256,13 @@ TEST_F(MergeRunTest, AFailingPhaseIsRolledBackWholeAndThePhasesBeforeItStay)
     gcnMaster->execute("CREATE TRIGGER refuse_products BEFORE INSERT ON PrdMst "
                        "BEGIN SELECT RAISE(ABORT, 'products are locked'); END");
     const auto before = tableCounts();
-    const auto outcome = runMasters(source);
+    bool documentsRun = false;
+    const auto outcome =
+        runMasters(source, [&](MergeRunner&, const MergeSource&, const MergeDestination&, const MergeOptions&) {
+            documentsRun = true;
+        });
     ASSERT_TRUE(outcome.failure);
+    EXPECT_FALSE(documentsRun) << "the run stops at the failed phase";
     EXPECT_EQ(outcome.failure->phase, QStringLiteral("Products"));
     EXPECT_TRUE(outcome.failure->reason.contains(QStringLiteral("M1.sdb"))) << outcome.failure->reason.toStdString();
     EXPECT_EQ(outcome.committed.size(), 8);

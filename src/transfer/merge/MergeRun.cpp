@@ -42,7 +42,7 @@ MergeOutcome RunMerge(const MergeSource& source, const MergeDestination& destina
         if (runner.runAll(MasterPhases(context)))
             runner.line();
     }
-    if (documents)
+    if (documents && !runner.stopped())
         documents(runner, source, destination, options);
 
     progress.runFinished();

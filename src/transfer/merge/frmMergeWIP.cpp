@@ -8,6 +8,7 @@
 #include "Prompt.h"
 #include "ui/FormKeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -84,7 +85,7 @@ MergeWindowServices& MergeServices()
         [](QWidget* parent, const QString& start) {
             return QFileDialog::getExistingDirectory(parent, QStringLiteral("Seelct Path of Source Data :"), start);
         },
-        [](const QString& file) { return askPasswordInDialog(nullptr, file); },
+        [](const QString& file) { return askPasswordInDialog(QApplication::activeWindow(), file); },
         [](QWidget* parent, db::ConnectionPtr sys, const QString& caption) {
             frmSelCompWIP::PickCompanyYear(parent, std::move(sys), caption);
         },
