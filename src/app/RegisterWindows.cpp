@@ -6,6 +6,7 @@
 #include "RegisterInvoiceWindows.h"
 #include "RegisterOrderWindows.h"
 #include "ReportWindows.h"
+#include "frmMergeWIP.h"
 #include "WindowRegistry.h"
 
 void RegisterWindows()
@@ -18,4 +19,5 @@ void RegisterWindows()
     reports::RegisterReportWindows();
     // The document windows open their print dialogs through this hook.
     DocumentServices().showPrintDialog = &reports::ShowDocumentPrintDialog;
+    merge::RegisterMergeWindow();
 }
