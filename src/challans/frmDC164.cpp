@@ -307,6 +307,9 @@ bool frmDC164::SaveDocument()
     if (!ValidateDocument() || !gcnYear || !gcnMaster)
         return false;
     const SaveResult r = store_->SaveDocument(challan(), strictFields_);
+    // A balance taken meanwhile by another save refuses at its line, as entry does.
+    if (r.status == SaveResult::Status::Refused)
+        focusField(r.check.field, r.check.lineIndex);
     return r.ok();
 }
 

@@ -301,22 +301,6 @@ void RemoveBillAdjustments(db::Connection& year, const BillIdentity& bill)
     t.commit();
 }
 
-void RemoveBillAdjustmentsOfOtherParties(db::Connection& year, const BillIdentity& bill, long keepActId)
-{
-    const std::string where = "NewId = ? AND OldId = ? AND LocId = ? AND DocId = ? "
-                              "AND upper(trim(DocPref)) = upper(trim(?)) AND DocNo = ? AND ActId <> ?";
-    const db::Params p{bill.newId, bill.oldId, bill.locId, bill.docId, bill.docPref, bill.docNo, keepActId};
-    db::Params both = p;
-    both.insert(both.end(), p.begin(), p.end());
-    for (const auto& row : year.query("SELECT ActId FROM AgA1 WHERE " + where + " UNION SELECT ActId FROM AgA2 WHERE " +
-                                          where,
-                                      both)) {
-        BillIdentity earlier = bill;
-        earlier.actId = static_cast<long>(row[0].toInt());
-        RemoveBillAdjustments(year, earlier);
-    }
-}
-
 void ComputeAdjustTotals(BillAdjustment& m)
 {
     double sum = 0;
@@ -461,7 +445,9 @@ void SaveNegative(db::Connection& year, const BillIdentity& bill)
         remaining = 0;
     }
     year.execute("DELETE FROM AgA2 WHERE AgA1Id = ? AND AdjAmt = 0", {item});
-    year.execute("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?", {RoundHalfAway(bill.amount), item});
+    // The item follows the bill's date and due date, as it does on every other save of the bill.
+    year.execute("UPDATE AgA1 SET DocAmt = ?, DocDate = ?, DueDate = ? WHERE AgA1Id = ?",
+                 {RoundHalfAway(bill.amount), bill.docDate, bill.dueDate, item});
     const Key k = billKey(bill, false, true);
     year.execute("DELETE FROM AgA2 WHERE " + k.where, k.params);
     t.commit();

@@ -1186,7 +1186,14 @@ bool InvoiceWindow::SetLineQty(int row, double q)
         return false;
     }
     if ((settings_.stockControlMode == 1 || settings_.stockControlMode == 2) && gcnYear) {
-        const auto stock = ProductStock(*gcnYear, l.prdId, DTPDate->date(), gNewId, gOldId);
+        // An edited invoice's own entries are written anew by its save: what it issued before is not
+        // issued already.
+        std::vector<long> ownEntries;
+        if (mode() == Mode::Edit)
+            for (long entry : {posted_.sf1Id, posted_.issueDoc.sf1Id, posted_.receiptDoc.sf1Id})
+                if (entry > 0)
+                    ownEntries.push_back(entry);
+        const auto stock = ProductStock(*gcnYear, l.prdId, DTPDate->date(), gNewId, gOldId, ownEntries);
         if (!stock)
             return false;
         const StockControlCheck check = CheckStockControl(settings_.stockControlMode, *stock, q);

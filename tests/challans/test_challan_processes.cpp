@@ -2,8 +2,7 @@
 
 #include "ChallanFixture.h"
 
-#include "Company.h"
-#include "SubMainSal.h"
+#include "TwoProcesses.h"
 #include "lookups/PendingBalance.h"
 
 #include <QFile>
@@ -11,50 +10,13 @@
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
+using namespace twoprocesses;
+
 class ChallanProcessTest : public ChallanTest {
 protected:
-    // A forked process must not share a database handle with its parent: everything is closed
-    // before the fork and each process opens the company for itself, as a program start does.
-    void closeAll()
-    {
-        CloseYearFileConnections();
-        ResetGlobals();
-    }
-
-    static bool openForThisProcess()
-    {
-        try {
-            gcnSys = OpenDatabase(gSysDbPath);
-            gcnSys2 = gcnSys;
-            gcnDataSet = OpenDatabase(gDataSetDbPath);
-        } catch (const db::DbError&) {
-            return false;
-        }
-        if (!OpenCompany(1, 1, *gcnSys))
-            return false;
-        gUserId = 1;
-        return true;
-    }
-
-    static void writeByte(int fd)
-    {
-        const char c = 'x';
-        while (write(fd, &c, 1) < 0 && errno == EINTR) {
-        }
-    }
-    static bool readByte(int fd)
-    {
-        char c;
-        ssize_t n;
-        while ((n = read(fd, &c, 1)) < 0 && errno == EINTR) {
-        }
-        return n == 1;
-    }
-
     // Every challan in the file is whole: header, its lines, stock entry and lines, tie row, both
     // offers with all lines, and its draw. Returns the number of challans.
     long long expectWhole(db::Connection& cn, int lines)
@@ -105,50 +67,11 @@ TEST_F(ChallanProcessTest, TwoProcessesSavingAtOnceLoseNothing)
     constexpr int kLines = 3;
     const long offer = addOrderOffer(1, 7, {{1, 1e6, 10}, {2, 1e6, 10}, {3, 1e6, 10}});
     const DeliveryChallan challan = drawnChallan(offer, kLines);
-    closeAll();
-
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-
-    auto run = [&]() {
-        int failed = 0;
-        for (int i = 0; i < kPerProcess; ++i)
-            if (!ChallanStore().SaveDocument(challan, false).ok())
-                ++failed;
-        return failed;
-    };
-
-    if (child == 0) {
-        close(ready[0]);
-        close(go[1]);
-        if (!openForThisProcess())
-            _exit(100);
-        gUserId = 2;
-        writeByte(ready[1]);
-        if (!readByte(go[0]))
-            _exit(101);
-        const int failed = run();
-        gcnYear.reset();
-        _exit(failed);
-    }
-
-    close(ready[1]);
-    close(go[0]);
-    ASSERT_TRUE(openForThisProcess());
-    const bool childReady = readByte(ready[0]);
-    writeByte(go[1]);
-    const int failedHere = run();
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(ready[0]);
-    close(go[1]);
-    ASSERT_TRUE(childReady);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int failedHere = -1, failedThere = -1;
+    ASSERT_TRUE(SaveInTwoProcesses([&] { return ChallanStore().SaveDocument(challan, false).ok(); }, kPerProcess,
+                                   failedHere, failedThere));
     EXPECT_EQ(failedHere, 0);
+    EXPECT_EQ(failedThere, 0);
 
     EXPECT_EQ(expectWhole(*gcnYear, kLines), 2 * kPerProcess);
     // Every challan has its own number: 1 to 30 in the series, none twice.
@@ -165,6 +88,36 @@ TEST_F(ChallanProcessTest, TwoProcessesSavingAtOnceLoseNothing)
                      1e6 - 2 * kPerProcess);
 }
 
+TEST_F(ChallanProcessTest, SavesAtOnceNeverDrawBeyondTheBalance)
+{
+    // Both clerks were shown a balance of 20 of each product; between them they try to take 30.
+    constexpr int kPerProcess = 15;
+    constexpr int kLines = 3;
+    const long offer = addOrderOffer(1, 7, {{1, 20, 10}, {2, 20, 10}, {3, 20, 10}});
+    const DeliveryChallan challan = drawnChallan(offer, kLines);
+    int failedHere = -1, failedThere = -1;
+    ASSERT_TRUE(SaveInTwoProcesses([&] { return ChallanStore().SaveDocument(challan, false).ok(); }, kPerProcess,
+                                   failedHere, failedThere));
+
+    // Twenty saves took the balance whole; every later one was refused with entry's message.
+    EXPECT_EQ(failedHere + failedThere, 2 * kPerProcess - 20);
+    EXPECT_EQ(expectWhole(*gcnYear, kLines), 20);
+    for (long prd : {1, 2, 3})
+        EXPECT_DOUBLE_EQ(GetPendingQtyAllYears(1, 1, 1, DocTypeOrder, 1, QStringLiteral("SO"), 7, day(1), 31, prd,
+                                               *gcnSys)
+                             .value_or(-1),
+                         0)
+            << "product " << prd;
+    // One more is refused with entry's message at its first line, and nothing of it stays.
+    prompts.clear();
+    const SaveResult r = ChallanStore().SaveDocument(challan, false);
+    EXPECT_EQ(r.status, SaveResult::Status::Refused);
+    EXPECT_EQ(r.check.lineIndex, 0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity can not more than balance quantity."));
+    EXPECT_EQ(expectWhole(*gcnYear, kLines), 20);
+}
+
 TEST_F(ChallanProcessTest, KilledInTheMiddleOfASaveLeavesTheFileAsBefore)
 {
     constexpr int kRounds = 12;
@@ -173,7 +126,7 @@ TEST_F(ChallanProcessTest, KilledInTheMiddleOfASaveLeavesTheFileAsBefore)
                                             {6, 1e6, 10}});
     const DeliveryChallan challan = drawnChallan(offer, kLines);
     const std::string yearPath = gYearDbPath.toStdString();
-    closeAll();
+    CloseAll();
 
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> pause(1, 60);
@@ -185,14 +138,14 @@ TEST_F(ChallanProcessTest, KilledInTheMiddleOfASaveLeavesTheFileAsBefore)
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            if (!openForThisProcess())
+            if (!OpenForThisProcess())
                 _exit(100);
-            writeByte(ready[1]);
+            WriteByte(ready[1]);
             for (;;)
                 ChallanStore().SaveDocument(challan, false);
         }
         close(ready[1]);
-        const bool started = readByte(ready[0]);
+        const bool started = ReadByte(ready[0]);
         close(ready[0]);
         usleep(static_cast<useconds_t>(pause(random)) * 1000);
         kill(child, SIGKILL);

@@ -4,56 +4,20 @@
 
 #include "PostingsFixture.h"
 
-#include "Company.h"
-#include "SubMainSal.h"
-#include "lookups/PendingBalance.h"
+#include "TwoProcesses.h"
 
 #include <QFile>
 
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
+using namespace twoprocesses;
+
 class PostingsProcessTest : public PostingsTest {
 protected:
-    // A forked process must not share a database handle with its parent.
-    static void closeAll()
-    {
-        CloseYearFileConnections();
-        ResetGlobals();
-    }
-    static bool openForThisProcess()
-    {
-        try {
-            gcnSys = OpenDatabase(gSysDbPath);
-            gcnSys2 = gcnSys;
-            gcnDataSet = OpenDatabase(gDataSetDbPath);
-        } catch (const db::DbError&) {
-            return false;
-        }
-        if (!OpenCompany(1, 1, *gcnSys))
-            return false;
-        gUserId = 1;
-        return true;
-    }
-    static void writeByte(int fd)
-    {
-        const char c = 'x';
-        while (write(fd, &c, 1) < 0 && errno == EINTR) {
-        }
-    }
-    static bool readByte(int fd)
-    {
-        char c;
-        ssize_t n;
-        while ((n = read(fd, &c, 1)) < 0 && errno == EINTR) {
-        }
-        return n == 1;
-    }
-
     // Every invoice of the file whole: its issue and receipt documents with their entries, ties and
     // System rows, its adjustment of the receipt, and the party's items matching its vouchers.
     // Returns the number of invoices.
@@ -99,7 +63,7 @@ TEST_F(PostingsProcessTest, KilledInTheMiddleOfASaveWithProductionAndAdjustmentL
     std::vector<LineSpec> specs(kLines, LineSpec{4, 1, 2450});
     const Invoice invoice = makeInvoice(InvoiceKind::Sales165, specs);
     const std::string yearPath = gYearDbPath.toStdString();
-    closeAll();
+    CloseAll();
 
     std::mt19937 random(20240612);
     std::uniform_int_distribution<int> pause(1, 80);
@@ -111,9 +75,9 @@ TEST_F(PostingsProcessTest, KilledInTheMiddleOfASaveWithProductionAndAdjustmentL
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            if (!openForThisProcess())
+            if (!OpenForThisProcess())
                 _exit(100);
-            writeByte(ready[1]);
+            WriteByte(ready[1]);
             for (;;) {
                 InvoiceStore store;
                 InvoicePostingSteps steps(QStringLiteral("3"), std::nullopt);
@@ -122,7 +86,7 @@ TEST_F(PostingsProcessTest, KilledInTheMiddleOfASaveWithProductionAndAdjustmentL
             }
         }
         close(ready[1]);
-        const bool started = readByte(ready[0]);
+        const bool started = ReadByte(ready[0]);
         close(ready[0]);
         usleep(static_cast<useconds_t>(pause(random)) * 1000);
         kill(child, SIGKILL);

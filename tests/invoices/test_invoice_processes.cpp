@@ -2,8 +2,7 @@
 
 #include "InvoiceFixture.h"
 
-#include "Company.h"
-#include "SubMainSal.h"
+#include "TwoProcesses.h"
 #include "lookups/PendingBalance.h"
 
 #include <QFile>
@@ -11,54 +10,17 @@
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
+using namespace twoprocesses;
+
 class InvoiceProcessTest : public InvoiceTest {
 protected:
-    // A forked process must not share a database handle with its parent: everything is closed
-    // before the fork and each process opens the company for itself, as a program start does.
-    void closeAll()
-    {
-        CloseYearFileConnections();
-        ResetGlobals();
-    }
-
-    static bool openForThisProcess()
-    {
-        try {
-            gcnSys = OpenDatabase(gSysDbPath);
-            gcnSys2 = gcnSys;
-            gcnDataSet = OpenDatabase(gDataSetDbPath);
-        } catch (const db::DbError&) {
-            return false;
-        }
-        if (!OpenCompany(1, 1, *gcnSys))
-            return false;
-        gUserId = 1;
-        return true;
-    }
-
-    static void writeByte(int fd)
-    {
-        const char c = 'x';
-        while (write(fd, &c, 1) < 0 && errno == EINTR) {
-        }
-    }
-    static bool readByte(int fd)
-    {
-        char c;
-        ssize_t n;
-        while ((n = read(fd, &c, 1)) < 0 && errno == EINTR) {
-        }
-        return n == 1;
-    }
-
     static InvoiceSaveResult saveQuietly(const Invoice& inv)
     {
         InvoiceStore store;
-        store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&) { return 1; });
+        store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&, int) { return 1; });
         return store.SaveDocument(inv);
     }
 
@@ -117,50 +79,10 @@ TEST_F(InvoiceProcessTest, TwoProcessesSavingAtOnceLoseNothing)
     addInvoiceDefinitions();
     const long offer = addOrderOffer(2, 7, {{1, 1e6, 10}, {2, 1e6, 10}, {3, 1e6, 10}});
     const Invoice invoice = drawnInvoice(offer, kLines);
-    closeAll();
-
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-
-    auto run = [&]() {
-        int failed = 0;
-        for (int i = 0; i < kPerProcess; ++i)
-            if (!saveQuietly(invoice).ok())
-                ++failed;
-        return failed;
-    };
-
-    if (child == 0) {
-        close(ready[0]);
-        close(go[1]);
-        if (!openForThisProcess())
-            _exit(100);
-        gUserId = 2;
-        writeByte(ready[1]);
-        if (!readByte(go[0]))
-            _exit(101);
-        const int failed = run();
-        gcnYear.reset();
-        _exit(failed);
-    }
-
-    close(ready[1]);
-    close(go[0]);
-    ASSERT_TRUE(openForThisProcess());
-    const bool childReady = readByte(ready[0]);
-    writeByte(go[1]);
-    const int failedHere = run();
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(ready[0]);
-    close(go[1]);
-    ASSERT_TRUE(childReady);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int failedHere = -1, failedThere = -1;
+    ASSERT_TRUE(SaveInTwoProcesses([&] { return saveQuietly(invoice).ok(); }, kPerProcess, failedHere, failedThere));
     EXPECT_EQ(failedHere, 0);
+    EXPECT_EQ(failedThere, 0);
 
     EXPECT_EQ(expectWhole(*gcnYear, kLines, kLines), 2 * kPerProcess);
     // Distinct ids, numbers 1 to 30 and register serials 1 to 90, each once.
@@ -178,6 +100,58 @@ TEST_F(InvoiceProcessTest, TwoProcessesSavingAtOnceLoseNothing)
     EXPECT_EQ(count("SELECT count(*) FROM SP WHERE UserId = 2"), kPerProcess);
 }
 
+TEST_F(InvoiceProcessTest, SavesAtOnceNeverDrawBeyondTheBalance)
+{
+    // Both clerks were shown a balance of 20 of each product; between them they try to take 30.
+    constexpr int kPerProcess = 15;
+    constexpr int kLines = 3;
+    addInvoiceDefinitions();
+    const long offer = addOrderOffer(2, 7, {{1, 20, 10}, {2, 20, 10}, {3, 20, 10}});
+    const Invoice invoice = drawnInvoice(offer, kLines);
+    int failedHere = -1, failedThere = -1;
+    ASSERT_TRUE(SaveInTwoProcesses([&] { return saveQuietly(invoice).ok(); }, kPerProcess, failedHere, failedThere));
+
+    // Twenty saves took the balance whole; every later one was refused and left nothing behind.
+    EXPECT_EQ(failedHere + failedThere, 2 * kPerProcess - 20);
+    EXPECT_EQ(expectWhole(*gcnYear, kLines, kLines), 20);
+    for (long prd : {1, 2, 3})
+        EXPECT_DOUBLE_EQ(GetPendingQtyAllYears(2, 1, 1, DocTypeOrder, 1, QStringLiteral("SO"), 7, day(1), 31, prd,
+                                               *gcnSys)
+                             .value_or(-1),
+                         0)
+            << "product " << prd;
+    prompts.clear();
+    const InvoiceSaveResult r = saveQuietly(invoice);
+    EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity can not more than balance quantity."));
+}
+
+TEST_F(InvoiceProcessTest, AChallanIsBilledByItsNumberOnceWhateverTheSavesAtOnce)
+{
+    // Challan DC/9, typed into the DC box of an invoice in two programs at once.
+    db::InsertRow(*gcnYear, "SP", {{"SPId", 900}, {"NewId", 1}, {"OldId", 1}, {"DocId", 164}, {"DocPref", "DC/"},
+                                   {"DocNo", 9}, {"DocDate", day(2)}, {"Act1Id", 31}});
+    Invoice invoice = makeInvoice(InvoiceKind::Sales165, {{1, 2, 100}});
+    invoice.dcSpId = 900;
+    invoice.dcNo = QStringLiteral("DC/9");
+    constexpr int kPerProcess = 4;
+    int failedHere = -1, failedThere = -1;
+    ASSERT_TRUE(SaveInTwoProcesses([&] { return saveQuietly(invoice).ok(); }, kPerProcess, failedHere, failedThere));
+
+    EXPECT_EQ(failedHere + failedThere, 2 * kPerProcess - 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 165 AND DCGRN = 900"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 165"), 1);
+    prompts.clear();
+    EXPECT_EQ(saveQuietly(invoice).status, InvoiceSaveResult::Status::Refused);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("For this DC, Sales invoice is already prepared."));
+    // The fixed-layout invoice bills it under its own kind, as entry allows.
+    Invoice other = invoice;
+    other.kind = InvoiceKind::Sales161;
+    EXPECT_TRUE(saveQuietly(other).ok());
+}
+
 TEST_F(InvoiceProcessTest, KilledInTheMiddleOfASaveLeavesTheFileAsBefore)
 {
     constexpr int kRounds = 12;
@@ -187,7 +161,7 @@ TEST_F(InvoiceProcessTest, KilledInTheMiddleOfASaveLeavesTheFileAsBefore)
                                             {6, 1e6, 10}});
     const Invoice invoice = drawnInvoice(offer, kLines);
     const std::string yearPath = gYearDbPath.toStdString();
-    closeAll();
+    CloseAll();
 
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> pause(1, 60);
@@ -199,14 +173,14 @@ TEST_F(InvoiceProcessTest, KilledInTheMiddleOfASaveLeavesTheFileAsBefore)
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            if (!openForThisProcess())
+            if (!OpenForThisProcess())
                 _exit(100);
-            writeByte(ready[1]);
+            WriteByte(ready[1]);
             for (;;)
                 saveQuietly(invoice);
         }
         close(ready[1]);
-        const bool started = readByte(ready[0]);
+        const bool started = ReadByte(ready[0]);
         close(ready[0]);
         usleep(static_cast<useconds_t>(pause(random)) * 1000);
         kill(child, SIGKILL);
