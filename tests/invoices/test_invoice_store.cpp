@@ -649,7 +649,7 @@ TEST_F(InvoiceTest, AChallanBilledWholeShowsAndPostsAgainExactlyWhatWasSaved)
         l.prdName = kChallanSummaryName;
         l.qty = 3;
         l.amount = 100;
-        l.rate = Money(l.amount / l.qty);
+        l.rate = RoundHalfAway(l.amount / l.qty);
         l.baseRate = l.rate;
         l.assValue = l.amount;
         SetLineExRate(l, kChallanSummaryExRate);
@@ -675,7 +675,7 @@ TEST_F(InvoiceTest, AChallanBilledWholeShowsAndPostsAgainExactlyWhatWasSaved)
         ASSERT_TRUE(save(loaded).ok());
         EXPECT_DOUBLE_EQ(voucher(), saved);
         EXPECT_DOUBLE_EQ(value("SELECT AssVal FROM EX1 WHERE ExTrnId = ?", {s.spId}).toDouble(), 100);
-        EXPECT_DOUBLE_EQ(Money(value("SELECT Qty * Rate FROM SPDet WHERE SPId = ?", {s.spId}).toDouble()), 100);
+        EXPECT_DOUBLE_EQ(RoundHalfAway(value("SELECT Qty * Rate FROM SPDet WHERE SPId = ?", {s.spId}).toDouble()), 100);
         EXPECT_DOUBLE_EQ(shown(s.spId).footer.net, saved);
     }
 }
