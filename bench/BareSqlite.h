@@ -32,6 +32,7 @@ public:
     BareSqlite& operator=(const BareSqlite&) = delete;
 
     void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+    sqlite3* handle() const { return db_; }
 
 protected:
     using Arg = std::variant<long, int, double, std::string, const char*>;

@@ -292,7 +292,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const Invoice inv = invoiceFrom(offers[nextOffer + static_cast<std::size_t>(i)], nextNo++, date);
                 InvoiceStore store;
-                store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&) { return 1; });
+                store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&, int) { return 1; });
                 const auto start = Clock::now();
                 const auto r = store.SaveDocument(inv);
                 storeMs += ms(Clock::now() - start);

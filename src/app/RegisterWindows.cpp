@@ -1,9 +1,12 @@
 #include "RegisterWindows.h"
 
 #include "AdminWindows.h"
+#include "DocumentWindow.h"
 #include "RegisterChallanWindows.h"
 #include "RegisterInvoiceWindows.h"
 #include "RegisterOrderWindows.h"
+#include "ReportWindows.h"
+#include "frmMergeWIP.h"
 #include "WindowRegistry.h"
 
 void RegisterWindows()
@@ -13,4 +16,8 @@ void RegisterWindows()
     RegisterChallanWindows();
     RegisterOrderWindows();
     RegisterInvoiceWindows();
+    reports::RegisterReportWindows();
+    // The document windows open their print dialogs through this hook.
+    DocumentServices().showPrintDialog = &reports::ShowDocumentPrintDialog;
+    merge::RegisterMergeWindow();
 }

@@ -2,6 +2,7 @@
 #include "MDISal.h"
 #include "Prompt.h"
 #include "RegisterWindows.h"
+#include "ReportEngine.h"
 #include "StartupProbe.h"
 #include "SubMainSal.h"
 #include "db/DerivedKeys.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterWindows();
+    report::EngineReportRunner reportRunner;
+    report::InstallRunner(&reportRunner);
 
     MDISal mainWindow;
     if (!mainWindow.StartUp())

@@ -1,5 +1,6 @@
 #include "ChallanCalc.h"
 
+#include "DocNumbering.h"
 #include "Format.h"
 
 #include <cmath>
@@ -19,12 +20,40 @@ ChallanCheck refuse(const QString& text, const QString& title, ChallanField fiel
     return c;
 }
 
+ChallanCheck refuse(const Notice& notice, ChallanField field, int lineIndex = -1)
+{
+    return refuse(notice.text, notice.title, field, lineIndex);
+}
+
 bool isBlank(const QString& s)
 {
     return s.trimmed().isEmpty();
 }
 
+// Runs a cell routine on a copy; the line takes the result only when it is accepted and every figure
+// stays below the figure bound.
+template <typename F>
+CellCheck guarded(ChallanLine& line, F&& routine)
+{
+    ChallanLine l = line;
+    CellCheck c = routine(l);
+    if (!c.accepted)
+        return c;
+    if (!LineFiguresFit(l))
+        return {false, FigureTooLarge()};
+    line = l;
+    return c;
+}
+
 } // namespace
+
+bool LineFiguresFit(const ChallanLine& l)
+{
+    for (double v : {l.packNos, l.qty, l.rate, l.amount})
+        if (!FigureFits(v))
+            return false;
+    return true;
+}
 
 void SetPackingNos(ChallanLine& line, const QString& text)
 {
@@ -38,32 +67,38 @@ double LineAmount(double qty, double rate)
 
 CellCheck SetLineQty(ChallanLine& line, double qty, bool linkedChallan)
 {
-    if (!(qty > 0))
-        return {};
-    if (linkedChallan && qty > line.balance)
-        return {false, Notice{QStringLiteral("Quantity can not more than balance quantity."), kTitleMessage,
-                              prompt::Icon::Information}};
-    line.qty = qty;
-    line.amount = LineAmount(qty, line.rate);
-    return {true, std::nullopt};
+    return guarded(line, [&](ChallanLine& l) -> CellCheck {
+        if (!(qty > 0))
+            return {};
+        if (linkedChallan && qty > l.balance)
+            return {false, Notice{QStringLiteral("Quantity can not more than balance quantity."), kTitleMessage,
+                                  prompt::Icon::Information}};
+        l.qty = qty;
+        l.amount = LineAmount(qty, l.rate);
+        return {true, std::nullopt};
+    });
 }
 
 CellCheck SetLineRate(ChallanLine& line, double rate)
 {
-    if (!(rate > 0))
-        return {};
-    line.amount = LineAmount(line.qty, rate);
-    line.rate = RoundHalfAway(rate, 2);
-    return {true, std::nullopt};
+    return guarded(line, [&](ChallanLine& l) -> CellCheck {
+        if (!(rate > 0))
+            return {};
+        l.amount = LineAmount(l.qty, rate);
+        l.rate = RoundHalfAway(rate);
+        return {true, std::nullopt};
+    });
 }
 
 CellCheck SetLineAmount(ChallanLine& line, double amount)
 {
-    if (!(amount > 0) || !(line.qty > 0))
-        return {};
-    line.rate = RoundHalfAway(amount / line.qty, 2);
-    line.amount = RoundHalfAway(amount, 2);
-    return {true, std::nullopt};
+    return guarded(line, [&](ChallanLine& l) -> CellCheck {
+        if (!(amount > 0) || !(l.qty > 0))
+            return {};
+        l.rate = RoundHalfAway(amount / l.qty);
+        l.amount = RoundHalfAway(amount);
+        return {true, std::nullopt};
+    });
 }
 
 void SetLineRemark(ChallanLine& line, const QString& text)
@@ -101,6 +136,8 @@ ChallanCheck ValidateChallan(const DeliveryChallan& c, bool strictFields)
         return refuse(QStringLiteral("Please select the customer."), kTitleMessageLower, ChallanField::Customer);
     if (c.docNo.isEmpty())
         return refuse(QStringLiteral("Please enter the document number."), kTitleMessageLower, ChallanField::DocNo);
+    if (!DocNoOf(c.docNo))
+        return refuse(DocNoTooLarge(), ChallanField::DocNo);
 
     if (strictFields) {
         // Job work and colour accept a text of blanks; the other six are trimmed first.
@@ -135,6 +172,12 @@ ChallanCheck ValidateChallan(const DeliveryChallan& c, bool strictFields)
                 return refuse(QStringLiteral("Enter Unit of the product."), kTitleMessage, ChallanField::Grid, i);
         }
     }
+    // Nothing is written that the documents cannot hold to the paisa: no line figure, no net.
+    for (int i = 0; i < static_cast<int>(c.lines.size()); ++i)
+        if (!LineFiguresFit(c.lines[static_cast<std::size_t>(i)]))
+            return refuse(TotalTooLarge(), ChallanField::Grid, i);
+    if (!FigureFits(ComputeNet(c.lines)))
+        return refuse(TotalTooLarge(), ChallanField::Grid);
     // A challan without lines has a net of 0 too, so it meets the net message first.
     if (ComputeNet(c.lines) == 0)
         return refuse(QStringLiteral("Net Amount can not be zero."), kTitleMessage, ChallanField::Grid);

@@ -15,6 +15,10 @@ struct CellCheck {
 
 // Column 3: an empty text clears the count, any other text stores the number read from it.
 void SetPackingNos(ChallanLine& line, const QString& text);
+// Each cell routine below refuses, with FigureTooLarge(), a value that would leave a figure of the
+// line at or beyond the figure bound; the line is then left as it was.
+bool LineFiguresFit(const ChallanLine& line);
+
 // Column 5: not above 0 is refused silently; a line made from links may not exceed its balance.
 CellCheck SetLineQty(ChallanLine& line, double qty, bool linkedChallan);
 // Column 7: not above 0 is refused silently; the amount follows quantity x rate.
@@ -49,5 +53,7 @@ struct ChallanCheck {
 };
 
 // The checks before saving, in their fixed order; the first failure is returned, nothing is shown.
+// A number that does not fit (DocNoOf) and figures or a net at or beyond the figure bound are
+// refused too.
 // `strictFields` makes the optional header fields and the packing and unit of each line mandatory.
 ChallanCheck ValidateChallan(const DeliveryChallan& challan, bool strictFields);

@@ -1,6 +1,7 @@
 #include "ChallanStore.h"
 
 #include "DocNumbering.h"
+#include "EntryRecheck.h"
 #include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
@@ -29,16 +30,16 @@ long nextId(db::Connection& cn, const char* sql)
 
 } // namespace
 
-ChallanStore::ChallanStore() : ChallanStore(gcnYear, gcnMaster, gcnDocSet, gNewId, gOldId, gUserId) {}
+ChallanStore::ChallanStore() : ChallanStore(gcnYear, gcnMaster, gcnDocSet, gcnSys, gNewId, gOldId, gUserId) {}
 
-ChallanStore::ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId,
-                           int oldId, int userId)
-    : year_(std::move(year)), master_(std::move(master)), docSet_(std::move(docSet)), newId_(newId), oldId_(oldId),
-      userId_(userId), locId_(gLocId), frDt_(gFrDt), toDt_(gToDt),
+ChallanStore::ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet,
+                           db::ConnectionPtr sys, int newId, int oldId, int userId)
+    : year_(std::move(year)), master_(std::move(master)), docSet_(std::move(docSet)), sys_(std::move(sys)),
+      newId_(newId), oldId_(oldId), userId_(userId), locId_(gLocId), frDt_(gFrDt), toDt_(gToDt),
       stockSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId), engnDat_(gEngnDat),
       // The library walk reads gcnYear, which is the year connection of every store the program makes.
-      findBaseLineSrNo_([](db::Connection&, int steps, long prdId, long trnId, const QString& docType) {
-          return FindBaseLineSrNo(steps, prdId, trnId, docType);
+      findBaseLineSrNo_([](db::Connection&, int steps, long prdId, long trnId, const QString& docType, int baseOldId) {
+          return FindBaseLineSrNo(steps, prdId, trnId, docType, baseOldId);
       })
 {
 }
@@ -85,6 +86,15 @@ SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool stric
                             prompt::Icon::Warning, QString());
             return result;
         }
+    } catch (const EntryRecheckRefused& e) {
+        result.status = SaveResult::Status::Refused;
+        result.saved = {};
+        result.check.ok = false;
+        result.check.notice = e.notice();
+        result.check.field = ChallanField::Grid;
+        result.check.lineIndex = e.lineIndex();
+        e.notice().show();
+        return result;
     } catch (const MissingBaseOffer&) {
         result.status = SaveResult::Status::MissingBase;
         result.saved = {};
@@ -129,7 +139,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
     if (c.isNew) {
         s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
         s.docPref = c.docPref;
-        s.docNo = FreeDocNo(cn, newId_, oldId_, kChallanDocId, c.docPref, static_cast<long>(ValNumber(c.docNo)));
+        s.docNo = FreeDocNo(cn, newId_, oldId_, kChallanDocId, c.docPref, DocNoOf(c.docNo).value_or(0));
     } else {
         const auto stored = cn.query("SELECT DocPref, DocNo FROM SP WHERE SPId = ?", {c.spId});
         if (stored.empty()) {
@@ -207,30 +217,14 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
     // Lines are always written anew.
     if (!c.isNew)
         cn.execute("DELETE FROM SPDet WHERE SPId = ?", {s.spId});
-    std::map<long, std::pair<long, QString>> baseOfOffer;  // offer id -> (TrnId, DocType)
+    RootLineSerials rootSerials(cn, linkSteps, findBaseLineSrNo_);
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         const ChallanLine& l = c.lines[i];
         const int row = static_cast<int>(i) + 1;
         const int srNo = l.srNo > 0 ? l.srNo : row;
-
-        QString rootSerial = l.baseSrNo;
-        if (c.isNew && linkSteps > 1) {
-            int serial = 0;
-            if (l.lnkNew1Id > 0) {
-                auto it = baseOfOffer.find(l.lnkNew1Id);
-                if (it == baseOfOffer.end()) {
-                    const auto offer = cn.query("SELECT TrnId, DocType FROM LnkNew1 WHERE LnkNew1Id = ?",
-                                                {l.lnkNew1Id});
-                    std::pair<long, QString> base{0, QString()};
-                    if (!offer.empty())
-                        base = {static_cast<long>(offer.at(0, 0).toInt()), offer.at(0, 1).toQString()};
-                    it = baseOfOffer.emplace(l.lnkNew1Id, base).first;
-                }
-                if (it->second.first > 0)
-                    serial = findBaseLineSrNo_(cn, linkSteps, l.prdId, it->second.first, it->second.second);
-            }
-            rootSerial = QString::number(serial);
-        }
+        const QString rootSerial = c.isNew && linkSteps > 1
+                                       ? QString::number(rootSerials.serialOf(l.lnkNew1Id, l.prdId))
+                                       : l.baseSrNo;
 
         InsertRow(cn, "SPDet",
                   {{"SPDetId", nextId(cn, "SELECT max(SPDetId) FROM SPDet")}, {"SPId", s.spId}, {"SrNo", srNo},
@@ -246,6 +240,14 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
             links.addDrawnLine(l.lnkNew1Id, linkLine);
     }
 
+    // The balances entry checked, checked again now that no other save can change them.
+    if (c.isLinked()) {
+        EntryRecheck recheck;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            recheck.drawn.push_back({c.lines[i].lnkNew1Id, c.lines[i].prdId, c.lines[i].qty, static_cast<int>(i)});
+        RecheckEntry(cn, *sys_, recheck);
+    }
+
     // Tie row
     s.mdlDefMId = stock.writeTie(knownTie, s.spId, c.docDate, engnDat_);
 
@@ -258,11 +260,11 @@ bool ChallanStore::DeleteDocument(long spId)
     try {
         db::Connection& cn = *year_;
         db::Transaction t(cn);
+        // The stock entry and tie rows are found here rather than taken from the window, so the delete
+        // removes what is stored now; the challan's own row tells its entry from another's.
+        DeleteDocumentStock(cn, spId, StockFamily::Stock);
         cn.execute("DELETE FROM SPDet WHERE SPId = ?", {spId});
         cn.execute("DELETE FROM SP WHERE SPId = ? AND DocId = ?", {spId, kChallanDocId});
-        // The stock entry and tie rows are found here rather than taken from the window, so the delete
-        // removes what is stored now.
-        DeleteDocumentStock(cn, spId, StockFamily::Stock);
         // Every offer of the challan goes, also one whose definition was removed since.
         DeleteOffers(cn, newId_, oldId_, DocTypeSP, spId);
         DeleteDraw(cn, DocTypeSP, spId);

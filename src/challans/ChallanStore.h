@@ -6,10 +6,10 @@
 
 #include "Challan.h"
 #include "ChallanCalc.h"
+#include "LinkPosting.h"
 #include "Settings.h"
 #include "db/Connection.h"
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,11 +40,6 @@ struct SaveResult {
     bool ok() const { return status == Status::Saved; }
 };
 
-// Serial of a product's line in the document `steps` link steps back from the base (TrnId, DocType)
-// of a drawn line (FindBaseLineSrNo), read on the year connection inside the save.
-using BaseLineSerialFinder =
-    std::function<int(db::Connection& year, int steps, long prdId, long trnId, const QString& docType)>;
-
 // What the edit guard allows.
 struct EditGuard {
     std::optional<Notice> refusal;  // shown by the caller; edit stops
@@ -55,17 +50,20 @@ struct EditGuard {
 
 class ChallanStore {
 public:
-    // Works on the open company and year: gcnYear, gcnMaster, gcnDocSet, gNewId, gOldId, gUserId.
+    // Works on the open company and year: gcnYear, gcnMaster, gcnDocSet, gcnSys (the years' files),
+    // gNewId, gOldId, gUserId.
     ChallanStore();
-    ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId, int oldId,
-                 int userId);
+    ChallanStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, db::ConnectionPtr sys,
+                 int newId, int oldId, int userId);
 
-    void setBaseLineSerialFinder(BaseLineSerialFinder finder) { findBaseLineSrNo_ = std::move(finder); }
+    void setBaseLineSerialFinder(BaseLineFinder finder) { findBaseLineSrNo_ = std::move(finder); }
 
-    // Checks and saves the challan. Every message (the check's, a record deleted meanwhile, a missing
-    // base, a database failure) is shown here. The challan passed in is not changed: after a refusal
-    // or a rollback the window still holds what the user entered and its ids as before. After a
-    // commit gPrintTrnId and gAmtWords are set for printing.
+    // Checks and saves the challan. Inside the save's transaction the balance of every base a line
+    // draws from is checked again (RecheckEntry): a refusal comes back as Refused at the grid line.
+    // Every message (the check's, a record deleted meanwhile, a missing base, a database failure) is
+    // shown here. The challan passed in is not changed: after a refusal or a rollback the window
+    // still holds what the user entered and its ids as before. After a commit gPrintTrnId and
+    // gAmtWords are set for printing.
     SaveResult SaveDocument(const DeliveryChallan& challan, bool strictFields);
 
     // Removes the challan with everything its save wrote, in one transaction. False after a failure
@@ -90,6 +88,7 @@ private:
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;
     db::ConnectionPtr docSet_;
+    db::ConnectionPtr sys_;
     int newId_;
     int oldId_;
     int userId_;
@@ -98,5 +97,5 @@ private:
     QDate toDt_;
     QString stockSttsId_;
     QString engnDat_;
-    BaseLineSerialFinder findBaseLineSrNo_;
+    BaseLineFinder findBaseLineSrNo_;
 };

@@ -307,6 +307,9 @@ bool frmDC164::SaveDocument()
     if (!ValidateDocument() || !gcnYear || !gcnMaster)
         return false;
     const SaveResult r = store_->SaveDocument(challan(), strictFields_);
+    // A balance taken meanwhile by another save refuses at its line, as entry does.
+    if (r.status == SaveResult::Status::Refused)
+        focusField(r.check.field, r.check.lineIndex);
     return r.ok();
 }
 
@@ -576,8 +579,7 @@ void frmDC164::DeleteClicked()
         refusal->show();
         return;
     }
-    if (prompt::question(QStringLiteral("Are you sure to delete this DC?"), prompt::Buttons::YesNo, QString())
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete this DC?")))
         return;
     if (!store_->DeleteDocument(lngTrnId()))
         return;
@@ -745,18 +747,18 @@ void frmDC164::showLines(const std::vector<ChallanLine>& lines, LinesFrom from)
         setCell(r, ColUnitId, QString::number(l.unitId));
         setCell(r, ColPrdId, QString::number(l.prdId));
         if (from == LinesFrom::Links) {
-            setCell(r, ColQty, ui::LineGrid::PlainNumber(l.qty));
-            setCell(r, ColBalance, ui::LineGrid::PlainNumber(l.balance));
+            setCell(r, ColQty, PlainNumber(l.qty));
+            setCell(r, ColBalance, PlainNumber(l.balance));
             setCell(r, ColLnkNew2Id, QString::number(l.lnkNew2Id));
             setCell(r, ColLnkNew1Id, QString::number(l.lnkNew1Id));
         } else {
             setCell(r, ColQty, FormatNum(l.qty, 2));
             setCell(r, ColPackId, QString::number(l.packId));
-            setCell(r, ColPackNos, ui::LineGrid::PlainNumber(l.packNos));
+            setCell(r, ColPackNos, PlainNumber(l.packNos));
         }
         setCell(r, ColPacking, l.packType);
         setCell(r, ColRemark, l.remark);
-        setCell(r, ColBaseRate, ui::LineGrid::PlainNumber(l.baseRate));
+        setCell(r, ColBaseRate, PlainNumber(l.baseRate));
         setCell(r, ColBaseSrNo, l.baseSrNo);
         net += LineAmount(l.qty, l.rate);
         ++r;
@@ -835,7 +837,7 @@ bool frmDC164::CheckGridCell(int row, int col, const QString& text)
         if (!r.accepted)
             return false;
         putAmounts(row, line);
-        setCell(row, ColQty, ui::LineGrid::PlainNumber(line.qty));
+        setCell(row, ColQty, PlainNumber(line.qty));
         ComputeTotals();
         return true;
     }

@@ -58,8 +58,8 @@ private:
     std::vector<ReportRequest> requests_;
 };
 
-// Until the report engine renders, the program's runner tells the user that printing is not
-// available yet.
+// The runner in force while none is installed (the program installs the report engine at start-up):
+// it tells the user that printing is not available.
 class UnavailableReportRunner : public ReportRunner {
 public:
     bool run(const ReportRequest& request) override;

@@ -4,7 +4,6 @@
 #include "Prompt.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -91,6 +90,14 @@ QString IntlNumWords(const QString& digits)
     return out;
 }
 
+AmountDigits SplitAmount(double amount)
+{
+    // The figure as it shows, so that the words never differ from the digits printed beside them.
+    const QString shown = FormatNum(std::fabs(amount));
+    const auto point = shown.indexOf(QLatin1Char('.'));
+    return {shown.left(point), shown.mid(point + 1)};
+}
+
 QString AmtInWords(double amount, long style)
 {
     if (amount == 0)
@@ -98,24 +105,11 @@ QString AmtInWords(double amount, long style)
     if (style != 0 && style != 1)
         return QStringLiteral("Conversion Value is incorrect");
 
-    // A currency value carries four decimals; the paise are its fraction rounded to two, halves to even.
-    const auto tenThousandths = static_cast<std::int64_t>(std::llround(std::fabs(amount) * 10000.0));
-    std::int64_t whole = tenThousandths / 10000;
-    const std::int64_t frac = tenThousandths % 10000;
-    std::int64_t paise = frac / 100;
-    const std::int64_t rest = frac % 100;
-    if (rest > 50 || (rest == 50 && paise % 2 == 1))
-        ++paise;
-    // A fraction that rounds up to a whole rupee belongs to the rupees, or 0.999 would have no words.
-    if (paise == 100) {
-        ++whole;
-        paise = 0;
-    }
-    if (whole == 0 && paise == 0)
+    const AmountDigits digits = SplitAmount(amount);
+    if (digits.whole == QLatin1String("0") && digits.fraction == QLatin1String("00"))
         return QStringLiteral("Zero Ruppes");
-    const QString paiseDigits =
-        (paise > 0 && paise < 100) ? QStringLiteral("%1").arg(paise, 2, 10, QLatin1Char('0')) : QString();
-    const QString rupeeDigits = QString::number(whole);
+    const QString paiseDigits = digits.fraction == QLatin1String("00") ? QString() : digits.fraction;
+    const QString& rupeeDigits = digits.whole;
     const QString paiseWords = IndianNumWords(paiseDigits);
 
     QString result;

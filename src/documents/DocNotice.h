@@ -3,6 +3,7 @@
 // What the document stores and checks hand back to their windows: a message to show (the window
 // decides when), and the status texts every document row carries.
 
+#include "Format.h"
 #include "Prompt.h"
 
 #include <QString>
@@ -19,3 +20,13 @@ struct Notice {
 
     void show() const { prompt::message(text, icon, title); }
 };
+
+// A typed figure at or beyond the figure bound (kFigureLimit), and a save whose totals reach it.
+inline Notice FigureTooLarge()
+{
+    return Notice{kFigureTooLarge, kFigureTitle, prompt::Icon::Information};
+}
+inline Notice TotalTooLarge()
+{
+    return Notice{kTotalTooLarge, kFigureTitle, prompt::Icon::Information};
+}

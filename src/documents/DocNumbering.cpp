@@ -2,6 +2,27 @@
 
 #include "LibFun01.h"
 
+std::optional<long> DocNoOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    long n = 0;
+    for (const QChar c : t) {
+        if (!(c.isDigit() && c.unicode() < 128))
+            break;
+        const int digit = c.unicode() - '0';
+        if (n > (kMaxDocNo - digit) / 10)
+            return std::nullopt;
+        n = n * 10 + digit;
+    }
+    return n;
+}
+
+Notice DocNoTooLarge()
+{
+    return Notice{QStringLiteral("The document number is too large: it may have at most 18 digits."),
+                  QStringLiteral("Validation Message"), prompt::Icon::Information};
+}
+
 // The conditions put the prefix as upper(trim(...)) so that the series indexes on that expression
 // serve both the largest number and the taken test, however long a series grows.
 

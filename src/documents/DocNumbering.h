@@ -5,11 +5,25 @@
 // so that " dc" and "DC " are one series. Challans, invoices and orders number per company and year;
 // amendments and schedules number over their whole table, yet each company sees only its own.
 
+#include "DocNotice.h"
 #include "db/Connection.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+// The largest number a series takes: 18 digits, so that every number, and the next one proposed
+// after the largest, is an exact 64-bit integer.
+inline constexpr long kMaxDocNo = 999'999'999'999'999'999L;
+
+// The number a document-number box holds: its leading digits, read one by one (never through a
+// double, so that every digit counts); 0 when it has none; nothing when the number is beyond
+// kMaxDocNo and so does not fit.
+std::optional<long> DocNoOf(const QString& text);
+
+// What a number box refuses a number beyond kMaxDocNo with.
+Notice DocNoTooLarge();
 
 struct SeriesSpec {
     const char* table;        // header table

@@ -342,9 +342,14 @@ bool DocumentWindow::LoadDocumentByNo()
         setMode(Mode::Idle);
         return true;
     }
+    const std::optional<long> number = DocNoOf(TxtDocNo->text());
+    if (!number) {
+        DocNoTooLarge().show();
+        return false;
+    }
     long id = 0;
     try {
-        id = findDocumentByNo(TxtDocPrefix->text(), static_cast<long>(ValNumber(TxtDocNo->text())));
+        id = findDocumentByNo(TxtDocPrefix->text(), *number);
     } catch (const db::DbError& e) {
         showReadFailure(e);
         return false;
@@ -450,7 +455,7 @@ void DocumentWindow::browse(bool forward)
             browseOpen_ = true;
             int pos = 0;
             if (!TxtDocNo->text().isEmpty()) {
-                const long number = static_cast<long>(ValNumber(TxtDocNo->text()));
+                const long number = DocNoOf(TxtDocNo->text()).value_or(0);
                 const auto it = std::find_if(browse_.begin(), browse_.end(),
                                              [number](const SeriesEntry& e) { return e.docNo == number; });
                 if (it != browse_.end()) {
@@ -642,12 +647,31 @@ std::optional<prompt::Answer> DocumentWindow::quitDefault() const
     return std::nullopt;
 }
 
+bool DocumentWindow::confirmDelete(const QString& question)
+{
+    // A delete cannot be taken back: Enter pressed in passing must not do it.
+    return prompt::question(question, prompt::Buttons::YesNo, QString(), prompt::Icon::Question, prompt::Answer::No)
+           == prompt::Answer::Yes;
+}
+
+bool DocumentWindow::confirmQuit() const
+{
+    return prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString(),
+                            prompt::Icon::Question, quitDefault())
+           == prompt::Answer::Yes;
+}
+
 void DocumentWindow::CloseClicked()
 {
-    if (prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString(),
-                         prompt::Icon::Question, quitDefault())
-        == prompt::Answer::Yes)
+    if (confirmQuit())
         close();
+}
+
+bool DocumentWindow::mayCloseWithProgram()
+{
+    if (mode_ != Mode::New && mode_ != Mode::Edit)
+        return true;
+    return confirmQuit();
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)

@@ -14,6 +14,7 @@
 #include "DocNumbering.h"
 #include "PendingLineReceiver.h"
 #include "Prompt.h"
+#include "UnsavedEntry.h"
 
 #include <QString>
 #include <QWidget>
@@ -59,7 +60,7 @@ DocWindowServices& DocumentServices();
 // template and heading, and the request goes to the report runner in force.
 void DefaultPrintHandOff(QWidget* parent);
 
-class DocumentWindow : public QWidget {
+class DocumentWindow : public QWidget, public UnsavedEntryHolder {
     Q_OBJECT
 public:
     enum class Mode { Idle, Shown, New, Edit };
@@ -104,6 +105,8 @@ public:
     void CancelDocument();             // cmdCancel
     void CloseClicked();               // cmdClose
     void EscapePressed();              // closes an open list or editor, else as cmdClose
+    // The program is closing: a document being entered or edited asks the quit question first.
+    bool mayCloseWithProgram() override;
 
     // Controls of the frame (objectNames as the member names).
     QLineEdit* TxtDocPrefix = nullptr;
@@ -179,9 +182,13 @@ protected:
     // The button Enter presses in the quit question: No while a document is being entered or
     // edited, none (the first button) otherwise.
     virtual std::optional<prompt::Answer> quitDefault() const;
+    // The quit question of Close and Escape; true for Yes.
+    bool confirmQuit() const;
     // Edit and Delete of a shown document (guards, password, delete transaction).
     virtual void EditDocument() {}
     virtual void DeleteClicked() {}
+    // The window's question before its document is deleted; true for Yes. Enter answers No.
+    static bool confirmDelete(const QString& question);
 
     // Mode changes: enables the frame's controls by the mode table, then the window's.
     void setMode(Mode mode);

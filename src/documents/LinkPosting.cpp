@@ -2,6 +2,8 @@
 
 #include "LibFun01.h"
 
+#include <utility>
+
 namespace {
 
 QDate orToday(const QDate& d)
@@ -116,6 +118,28 @@ void LinkPosting::addDrawnLine(long baseOfferId, const LinkLine& line)
                  line.remark});
 }
 
+RootLineSerials::RootLineSerials(db::Connection& year, int steps, BaseLineFinder finder)
+    : cn_(year), steps_(steps), finder_(std::move(finder))
+{
+}
+
+int RootLineSerials::serialOf(long baseOfferId, long prdId)
+{
+    if (baseOfferId <= 0)
+        return 0;
+    auto it = bases_.find(baseOfferId);
+    if (it == bases_.end()) {
+        const auto offer = cn_.query("SELECT TrnId, DocType, OldId FROM LnkNew1 WHERE LnkNew1Id = ?", {baseOfferId});
+        Base base;
+        if (!offer.empty())
+            base = {static_cast<long>(offer.at(0, 0).toInt()), offer.at(0, 1).toQString(),
+                    static_cast<int>(offer.at(0, 2).toInt())};
+        it = bases_.emplace(baseOfferId, base).first;
+    }
+    const Base& b = it->second;
+    return b.trnId > 0 ? finder_(cn_, steps_, prdId, b.trnId, b.docType, b.oldId) : 0;
+}
+
 std::vector<long> OffersOf(db::Connection& year, int newId, int oldId, const QString& docType, long trnId)
 {
     std::vector<long> ids;
@@ -136,16 +160,30 @@ long DrawHeaderOf(db::Connection& year, const QString& docType, long trnId)
                                  .toInt());
 }
 
+namespace {
+
+// Draw-base rows (t2) against the offers (n1) of the statement: same definition, type and id, and the
+// kind, number and date copied from the offer.
+constexpr const char* kDrawsOnOffers =
+    "SELECT 1 FROM LnkNew1 n1 INNER JOIN LnkTrn2 t2"
+    " ON t2.TrnId = n1.TrnId AND t2.AgQDefId = n1.AgQDefId AND t2.DocType = n1.DocType"
+    " WHERE t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo"
+    "   AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
+    "   AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10)";
+
+} // namespace
+
 bool IsDrawnOn(db::Connection& year, int newId, int oldId, const QString& docType, long trnId)
 {
     return RecordExists(year,
-                        "SELECT 1 FROM LnkNew1 n1 INNER JOIN LnkTrn2 t2"
-                        " ON t2.TrnId = n1.TrnId AND t2.AgQDefId = n1.AgQDefId AND t2.DocType = n1.DocType"
-                        " WHERE n1.DocType = ? AND n1.TrnId = ? AND n1.NewId = ? AND n1.OldId = ?"
-                        "   AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo"
-                        "   AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
-                        "   AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10) LIMIT 1",
+                        std::string(kDrawsOnOffers) +
+                            " AND n1.DocType = ? AND n1.TrnId = ? AND n1.NewId = ? AND n1.OldId = ? LIMIT 1",
                         {docType, trnId, newId, oldId});
+}
+
+bool IsOfferDrawnOn(db::Connection& year, long lnkNew1Id)
+{
+    return RecordExists(year, std::string(kDrawsOnOffers) + " AND n1.LnkNew1Id = ? LIMIT 1", {lnkNew1Id});
 }
 
 void DeleteOffers(db::Connection& year, int newId, int oldId, const QString& docType, long trnId)

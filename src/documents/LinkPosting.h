@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -85,6 +86,32 @@ private:
     std::map<long, long> drawBaseRows_;   // base offer id -> its draw-base row
 };
 
+// Serial of a product's line in the document `steps` link steps back from the base of a drawn line:
+// its offer's TrnId, DocType and year (FindBaseLineSrNo), read inside the save.
+using BaseLineFinder = std::function<int(db::Connection& year, int steps, long prdId, long trnId,
+                                         const QString& docType, int baseOldId)>;
+
+// The root serials (SPDet.PrdExt4) a save stores for its drawn lines: the serial of the product's
+// line in the document `steps` links back, found from the base offer of each line (read once per
+// offer, inside the save's transaction); 0 for a line without a base or when the chain yields
+// nothing.
+class RootLineSerials {
+public:
+    RootLineSerials(db::Connection& year, int steps, BaseLineFinder finder);
+    int serialOf(long baseOfferId, long prdId);
+
+private:
+    struct Base {
+        long trnId = 0;
+        QString docType;
+        int oldId = 0;
+    };
+    db::Connection& cn_;
+    int steps_;
+    BaseLineFinder finder_;
+    std::map<long, Base> bases_;   // base offer id -> the base it names
+};
+
 // Reads and removals over the link tables of the year file; inside a transaction they take part in it.
 
 // The offers a document published (any definition).
@@ -96,6 +123,9 @@ long DrawHeaderOf(db::Connection& year, const QString& docType, long trnId);
 // from the offer it drew on; a base carried over from an earlier year can share the id of one of this
 // year's documents, so only draws whose copy matches one of this document's own offers count.
 bool IsDrawnOn(db::Connection& year, int newId, int oldId, const QString& docType, long trnId);
+// Whether a later document drew on this offer: a draw-base row names its definition, type and id
+// and carries its kind, number and date.
+bool IsOfferDrawnOn(db::Connection& year, long lnkNew1Id);
 // Removes every offer of the document with its offered lines.
 void DeleteOffers(db::Connection& year, int newId, int oldId, const QString& docType, long trnId);
 // Removes the document's draw: header, draw-base rows and drawn rows.

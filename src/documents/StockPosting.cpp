@@ -35,6 +35,17 @@ void deleteLines(db::Connection& cn, const FamilyTables& t, long entryId)
     cn.execute(std::string("DELETE FROM ") + t.lines + " WHERE " + t.headerKey + " = ?", {entryId});
 }
 
+// Whether the entry `id` is the document's own: a document keeps its company, year, kind, prefix
+// and number, while an id whose entry was removed may since have been taken by another document's.
+bool isOwnEntry(db::Connection& cn, const FamilyTables& t, long id, const StockHeader& h)
+{
+    return RecordExists(cn,
+                        std::string("SELECT 1 FROM ") + t.header + " WHERE " + t.headerKey +
+                            " = ? AND NewID = ? AND OldId = ? AND DocId = ? AND DocNo = ?"
+                            " AND upper(trim(DocPrefix)) = upper(trim(?))",
+                        {id, h.newId, h.oldId, h.docId, h.docNo, h.docPref});
+}
+
 } // namespace
 
 std::vector<Tie> FindTies(db::Connection& year, long trnId, TieEngine engine)
@@ -87,10 +98,12 @@ StockPosting::StockPosting(db::Connection& year, StockFamily family, bool movesS
 long StockPosting::writeHeader(const StockHeader& h, long knownId)
 {
     const FamilyTables t = tablesOf(family_);
-    const bool known = rowExists(cn_, t.header, t.headerKey, knownId);
-    // Lines of the known entry go in every case: they are written anew, or the document no longer
-    // moves stock; lines left behind by a header removed elsewhere go too.
-    if (knownId > 0)
+    // An entry that another document holds now is never touched: the document then gets a new one.
+    const bool stands = rowExists(cn_, t.header, t.headerKey, knownId);
+    const bool known = stands && isOwnEntry(cn_, t, knownId, h);
+    // Lines of the document's own entry go in every case: they are written anew, or the document no
+    // longer moves stock; lines left behind by a header removed elsewhere go too.
+    if (knownId > 0 && (known || !stands))
         deleteLines(cn_, t, knownId);
     if (!moves_) {
         if (known)
@@ -143,8 +156,20 @@ void DeleteStockEntry(db::Connection& year, long entryId, StockFamily family)
 
 void DeleteDocumentStock(db::Connection& year, long trnId, StockFamily family)
 {
-    for (const Tie& tie : FindTies(year, trnId, tablesOf(family).engine)) {
-        DeleteStockEntry(year, tie.postedId, family);
+    const FamilyTables t = tablesOf(family);
+    const auto owner = year.query("SELECT NewID, OldId, DocId, DocPref, DocNo FROM SP WHERE SPId = ?", {trnId});
+    StockHeader own;
+    if (!owner.empty()) {
+        own.newId = static_cast<int>(owner.at(0, 0).toInt());
+        own.oldId = static_cast<int>(owner.at(0, 1).toInt());
+        own.docId = static_cast<int>(owner.at(0, 2).toInt());
+        own.docPref = owner.at(0, 3).toQString();
+        own.docNo = static_cast<long>(owner.at(0, 4).toInt());
+    }
+    for (const Tie& tie : FindTies(year, trnId, t.engine)) {
+        // With the document gone there is nothing to tell its entries by: what its ties name goes.
+        if (owner.empty() || isOwnEntry(year, t, tie.postedId, own))
+            DeleteStockEntry(year, tie.postedId, family);
         DeleteTie(year, tie.tieId);
     }
 }

@@ -73,8 +73,10 @@ public:
     // already) posts no entry: writeHeader then removes an entry an earlier save made.
     StockPosting(db::Connection& year, StockFamily family, bool movesStock);
 
-    // Rewrites the entry `knownId` when it still exists (its lines are removed, to be written anew),
-    // else adds one. Returns the entry's id, 0 for a document that moves no stock.
+    // Rewrites the entry `knownId` when it is still the document's own (same company, year, kind,
+    // prefix and number; its lines are removed, to be written anew), else adds one: an entry another
+    // document has taken the id of since is left as it is. Returns the entry's id, 0 for a document
+    // that moves no stock.
     long writeHeader(const StockHeader& header, long knownId);
     // Adds a line to the entry written by writeHeader; nothing for a document that moves no stock.
     void addLine(const StockLine& line);
@@ -94,5 +96,7 @@ private:
 // Removes a stock entry with its lines.
 void DeleteStockEntry(db::Connection& year, long entryId, StockFamily family);
 
-// Removes every stock entry the document is tied to, with the ties.
+// Removes every stock entry the document (an SP row) is tied to, with the ties. An entry whose id
+// another document has taken since is left to that document; with the document's SP row gone
+// already, every entry its ties name goes.
 void DeleteDocumentStock(db::Connection& year, long trnId, StockFamily family);

@@ -16,13 +16,6 @@ namespace {
 
 using db::Fields;
 
-// Amounts are stored through FormatNum: two decimals, halves away from zero, never "-0.00".
-double amt(double v)
-{
-    const double r = RoundHalfAway(v, 2);
-    return r == 0.0 ? 0.0 : r;
-}
-
 // Two stored amounts differ by at least a paisa; anything less is the binary fraction's noise.
 bool above(double a, double b)
 {
@@ -133,9 +126,9 @@ void allocate(BillAdjustment& m, double remaining)
             break;
         if (!above(row.amount, remaining)) {
             row.adjusted = row.amount;
-            remaining = amt(remaining - row.amount);
+            remaining = RoundHalfAway(remaining - row.amount);
         } else {
-            row.adjusted = amt(remaining);
+            row.adjusted = RoundHalfAway(remaining);
             remaining = 0;
         }
     }
@@ -159,11 +152,11 @@ void giveBack(db::Connection& year, const db::Recordset& adj, std::size_t r, dou
                                  k.params);
     if (!item.empty()) {
         year.execute("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?",
-                     {amt(item.at(0, 1).toDouble() + amount), item.at(0, 0)});
+                     {RoundHalfAway(item.at(0, 1).toDouble() + amount), item.at(0, 0)});
         return;
     }
     db::InsertRow(year, "AgA1",
-                  {{"AgA1Id", nextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", amt(amount)},
+                  {{"AgA1Id", nextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", RoundHalfAway(amount)},
                    {"NewId", adj.at(r, "NewId")}, {"OldId", adj.at(r, "OldId")}, {"LocId", adj.at(r, "LocId")},
                    {"DocId", adj.at(r, "DocId")}, {"DocPref", adj.at(r, "DocPref")}, {"DocNo", adj.at(r, "DocNo")},
                    {"DocDate", adj.at(r, "DocDate")}, {"DueDate", adj.at(r, "DueDate")},
@@ -182,7 +175,7 @@ Fields itemColumns(const BillIdentity& b, int group, const QString& ext)
 
 void addOwnItem(db::Connection& year, const BillIdentity& b, int group, double amount)
 {
-    Fields cols{{"AgA1Id", nextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", amt(amount)},
+    Fields cols{{"AgA1Id", nextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", RoundHalfAway(amount)},
                 {"NewId", b.newId}, {"OldId", b.oldId}};
     const Fields rest = itemColumns(b, group, QString());
     cols.insert(cols.end(), rest.begin(), rest.end());
@@ -215,14 +208,14 @@ BillAdjustment ListOpenItems(db::Connection& year, db::Connection& master, const
     m.preAmt = bill.amount;
     const auto items = offeredItems(year, bill);
     for (std::size_t r = 0; r < items.size(); ++r) {
-        const double pending = amt(items.at(r, "Pending").toDouble());
+        const double pending = RoundHalfAway(items.at(r, "Pending").toDouble());
         if (!above(pending, 0))
             continue;
         AdjustmentRow row = rowOf(items, r);
         row.amount = pending;
         m.rows.push_back(row);
     }
-    m.total = amt(bill.amount);
+    m.total = RoundHalfAway(bill.amount);
     allocate(m, m.total);
     ComputeAdjustTotals(m);
     return m;
@@ -245,7 +238,7 @@ BillAdjustment ListBillAdjustments(db::Connection& year, db::Connection& master,
                                         k.params);
     std::set<long> listed;
     for (const auto& adj : adjustments) {
-        const double adjusted = amt(adj[2].toDouble());
+        const double adjusted = RoundHalfAway(adj[2].toDouble());
         preAmt += adjusted;
         const auto item = year.query("SELECT a.AgA1Id, a.DocId, a.DocPref, a.DocNo, a.DocDate, a.ActEffect, "
                                      "a.DocAmt - (SELECT coalesce(sum(j.AdjAmt), 0) FROM AgA2 j WHERE j.NewId = ? "
@@ -254,7 +247,7 @@ BillAdjustment ListBillAdjustments(db::Connection& year, db::Connection& master,
         AdjustmentRow row;
         if (!item.empty()) {
             row = rowOf(item, 0);
-            row.amount = amt(adjusted + item.at(0, "Pending").toDouble());
+            row.amount = RoundHalfAway(adjusted + item.at(0, "Pending").toDouble());
         } else {
             // An item that is gone can only be given up: this bill's adjustment is all there is of it.
             row.agA1Id = static_cast<long>(adj[1].toInt());
@@ -266,11 +259,11 @@ BillAdjustment ListBillAdjustments(db::Connection& year, db::Connection& master,
         listed.insert(row.agA1Id);
         m.rows.push_back(row);
     }
-    m.preAmt = amt(preAmt);
+    m.preAmt = RoundHalfAway(preAmt);
 
     const auto items = offeredItems(year, bill);
     for (std::size_t r = 0; r < items.size(); ++r) {
-        const double pending = amt(items.at(r, "Pending").toDouble());
+        const double pending = RoundHalfAway(items.at(r, "Pending").toDouble());
         const long id = static_cast<long>(items.at(r, "AgA1Id").toInt());
         if (!above(pending, 0) || listed.count(id))
             continue;
@@ -280,10 +273,10 @@ BillAdjustment ListBillAdjustments(db::Connection& year, db::Connection& master,
     }
 
     if (!own.empty())
-        m.adjustedByOthers = amt(GetFieldValue(year, "SELECT coalesce(sum(AdjAmt), 0) FROM AgA2 WHERE AgA1Id = ?",
+        m.adjustedByOthers = RoundHalfAway(GetFieldValue(year, "SELECT coalesce(sum(AdjAmt), 0) FROM AgA2 WHERE AgA1Id = ?",
                                                {own.at(0, 0)})
                                      .toDouble());
-    m.total = amt(bill.amount);
+    m.total = RoundHalfAway(bill.amount);
     ComputeAdjustTotals(m);
     return m;
 }
@@ -308,34 +301,18 @@ void RemoveBillAdjustments(db::Connection& year, const BillIdentity& bill)
     t.commit();
 }
 
-void RemoveBillAdjustmentsOfOtherParties(db::Connection& year, const BillIdentity& bill, long keepActId)
-{
-    const std::string where = "NewId = ? AND OldId = ? AND LocId = ? AND DocId = ? "
-                              "AND upper(trim(DocPref)) = upper(trim(?)) AND DocNo = ? AND ActId <> ?";
-    const db::Params p{bill.newId, bill.oldId, bill.locId, bill.docId, bill.docPref, bill.docNo, keepActId};
-    db::Params both = p;
-    both.insert(both.end(), p.begin(), p.end());
-    for (const auto& row : year.query("SELECT ActId FROM AgA1 WHERE " + where + " UNION SELECT ActId FROM AgA2 WHERE " +
-                                          where,
-                                      both)) {
-        BillIdentity earlier = bill;
-        earlier.actId = static_cast<long>(row[0].toInt());
-        RemoveBillAdjustments(year, earlier);
-    }
-}
-
 void ComputeAdjustTotals(BillAdjustment& m)
 {
     double sum = 0;
     for (const auto& row : m.rows)
         sum += row.adjusted;
-    m.adjusted = amt(sum);
-    m.available = amt(m.total - m.adjBy() - m.adjusted);
+    m.adjusted = RoundHalfAway(sum);
+    m.available = RoundHalfAway(m.total - m.adjBy() - m.adjusted);
 }
 
 void AutoAdjust(BillAdjustment& m)
 {
-    const double available = amt(m.total - m.adjBy());
+    const double available = RoundHalfAway(m.total - m.adjBy());
     for (auto& row : m.rows)
         row.adjusted = 0;
     allocate(m, available);
@@ -364,7 +341,7 @@ std::optional<Notice> CheckAdjustedAmount(const BillAdjustment& m, int row, doub
     for (int r = 0; r < static_cast<int>(m.rows.size()); ++r)
         if (r != row)
             others += m.rows[r].adjusted;
-    if (above(amt(others + amount), amt(m.total - m.adjBy())))
+    if (above(RoundHalfAway(others + amount), RoundHalfAway(m.total - m.adjBy())))
         return validation("Total Adjusted amount can not be more than Total Amount.");
     return std::nullopt;
 }
@@ -373,7 +350,7 @@ void SetAdjustedAmount(BillAdjustment& m, int row, double amount)
 {
     if (row < 0 || row >= static_cast<int>(m.rows.size()))
         return;
-    m.rows[row].adjusted = amt(amount);
+    m.rows[row].adjusted = RoundHalfAway(amount);
     ComputeAdjustTotals(m);
 }
 
@@ -384,7 +361,7 @@ std::optional<AdjustmentRefusal> ValidateAdjustments(const BillAdjustment& m)
     for (int r = 0; r < static_cast<int>(m.rows.size()); ++r)
         if (above(m.rows[r].adjusted, m.rows[r].amount))
             return AdjustmentRefusal{validation("Amount is greater than Doc Amount."), r};
-    if (std::fabs(amt(m.available + m.adjusted + m.adjBy()) - amt(m.total)) > 0.005)
+    if (std::fabs(RoundHalfAway(m.available + m.adjusted + m.adjBy()) - RoundHalfAway(m.total)) > 0.005)
         return AdjustmentRefusal{validation("Amount is not adjusted properly"), -1};
     return std::nullopt;
 }
@@ -410,7 +387,7 @@ void SaveBillAdjustments(db::Connection& year, db::Connection& master, const Bil
                       {{"LocId", b.locId}, {"DocId", b.docId}, {"DocPref", b.docPref}, {"DocNo", b.docNo},
                        {"DocDate", b.docDate}, {"DueDate", b.dueDate}, {"File1Id", b.file1Id}, {"GrpId", group},
                        {"ActId", b.actId}, {"ActEffect", b.ownEffect}, {"AgA2Ext", ""}, {"DocAmt", m.total},
-                       {"AdjAmt", amt(row.adjusted)}},
+                       {"AdjAmt", RoundHalfAway(row.adjusted)}},
                       "AgA2Id", id);
     }
 
@@ -421,7 +398,7 @@ void SaveBillAdjustments(db::Connection& year, db::Connection& master, const Bil
         if (own.empty()) {
             addOwnItem(year, b, group, m.available);
         } else {
-            Fields cols{{"DocAmt", amt(m.available)}, {"NewId", b.newId}, {"OldId", b.oldId}};
+            Fields cols{{"DocAmt", RoundHalfAway(m.available)}, {"NewId", b.newId}, {"OldId", b.oldId}};
             const Fields rest = itemColumns(b, group, own.at(0, 2).toQString());
             cols.insert(cols.end(), rest.begin(), rest.end());
             db::UpdateRow(year, "AgA1", cols, "AgA1Id", own.at(0, 0));
@@ -438,7 +415,7 @@ void SaveBillAdjustments(db::Connection& year, db::Connection& master, const Bil
     // what others settled against it (read in this transaction), whatever the item held before. It
     // follows the bill's date and due date also when nothing of it is available any more, so the
     // party's items never show an edited invoice under its old date.
-    const double docAmt = amt(m.available + m.adjBy());
+    const double docAmt = RoundHalfAway(m.available + m.adjBy());
     if (!above(docAmt, 0) && !above(0, docAmt)) {
         year.execute("DELETE FROM AgA1 WHERE AgA1Id = ?", {own.at(0, 0)});
     } else {
@@ -455,20 +432,22 @@ void SaveNegative(db::Connection& year, const BillIdentity& bill)
     db::Transaction t(year);
     const auto own = ownItem(year, bill, false);
     const long item = own.empty() ? 0 : static_cast<long>(own.at(0, 0).toInt());
-    double remaining = amt(bill.amount);
+    double remaining = RoundHalfAway(bill.amount);
     const auto against = year.query("SELECT * FROM AgA2 WHERE AgA1Id = ? ORDER BY AgA2Id", {item});
     for (std::size_t r = 0; r < against.size(); ++r) {
-        const double adjusted = amt(against.at(r, "AdjAmt").toDouble());
+        const double adjusted = RoundHalfAway(against.at(r, "AdjAmt").toDouble());
         if (above(remaining, adjusted)) {
-            remaining = amt(remaining - adjusted);
+            remaining = RoundHalfAway(remaining - adjusted);
             continue;
         }
-        giveBack(year, against, r, amt(adjusted - remaining), ext8(against.at(r, "AgA2Ext").toQString()), true);
+        giveBack(year, against, r, RoundHalfAway(adjusted - remaining), ext8(against.at(r, "AgA2Ext").toQString()), true);
         year.execute("UPDATE AgA2 SET AdjAmt = ? WHERE AgA2Id = ?", {remaining, against.at(r, "AgA2Id")});
         remaining = 0;
     }
     year.execute("DELETE FROM AgA2 WHERE AgA1Id = ? AND AdjAmt = 0", {item});
-    year.execute("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?", {amt(bill.amount), item});
+    // The item follows the bill's date and due date, as it does on every other save of the bill.
+    year.execute("UPDATE AgA1 SET DocAmt = ?, DocDate = ?, DueDate = ? WHERE AgA1Id = ?",
+                 {RoundHalfAway(bill.amount), bill.docDate, bill.dueDate, item});
     const Key k = billKey(bill, false, true);
     year.execute("DELETE FROM AgA2 WHERE " + k.where, k.params);
     t.commit();
@@ -497,7 +476,7 @@ std::optional<AdjustmentRefusal> ApplyChoice(BillAdjustment& m, const BillWiseCh
             // Settled meanwhile by somebody else: nothing of it is offered any more.
             if (it == m.rows.end())
                 return AdjustmentRefusal{validation("Amount is greater than Doc Amount."), -1};
-            it->adjusted = amt(amount);
+            it->adjusted = RoundHalfAway(amount);
         }
     }
     ComputeAdjustTotals(m);

@@ -95,9 +95,6 @@ BillAdjustment ListBillAdjustments(db::Connection& year, db::Connection& master,
 // Mode 3: removes the bill's adjustments and its own item at once; what it had settled is pending
 // again and what others had settled against it goes back to their own items.
 void RemoveBillAdjustments(db::Connection& year, const BillIdentity& bill);
-// Mode 3 for every party under which the bill (company, year, location, kind, prefix, number) has
-// rows, except `keepActId`: what an earlier party of an edited or deleted document still holds.
-void RemoveBillAdjustmentsOfOtherParties(db::Connection& year, const BillIdentity& bill, long keepActId);
 
 void ComputeAdjustTotals(BillAdjustment& m);
 // "&Auto Adjust": every row emptied, then what is available allocated oldest first.

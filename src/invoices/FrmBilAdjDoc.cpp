@@ -1,5 +1,6 @@
 #include "FrmBilAdjDoc.h"
 
+#include "DocNumbering.h"
 #include "Format.h"
 #include "Globals.h"
 #include "InvoicePostings.h"
@@ -62,7 +63,10 @@ QChar typed(const QKeyEvent* e)
 
 } // namespace
 
-FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+// A title bar, so that the dialog can be moved off the invoice it settles; no close box: it is left
+// only through "&Save && Close".
+FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("FrmBilAdjDoc"));
     setWindowTitle(QStringLiteral("Bill Wise Adjustment"));
@@ -70,11 +74,6 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     setGeometry(px(1500), px(1200), px(9225), px(7155));
 
     auto* root = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Bill Wise Adjustment"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    root->addWidget(title);
 
     auto* account = new QHBoxLayout;
     account->addWidget(new QLabel(QStringLiteral("Account :"), this));
@@ -484,7 +483,7 @@ BillWiseCollection CollectBillWise(QWidget* parent, const Invoice& invoice)
     try {
         if (!IsBillWiseAccount(*gcnMaster, invoice.partyId))
             return out;
-        const BillIdentity bill = BillOfInvoice(invoice, invoice.docPref, static_cast<long>(ValNumber(invoice.docNo)),
+        const BillIdentity bill = BillOfInvoice(invoice, invoice.docPref, DocNoOf(invoice.docNo).value_or(0),
                                                 invoice.posted.file1Id, gNewId, gOldId, gLocId);
         FrmBilAdjDoc dialog(parent);
         dialog.setCollectOnly(true);

@@ -17,25 +17,7 @@ Notice DivisionByZero(InvoiceKind kind)
                   QStringLiteral("Informative message"), prompt::Icon::Warning};
 }
 
-// A quantity as its message shows it: no trailing zeros (12.50 shows 12.5).
-QString PlainNumber(double v)
-{
-    return QString::number(v, 'g', 15);
-}
-
 } // namespace
-
-double Money(double value)
-{
-    const double r = RoundHalfAway(value, 2);
-    return r == 0.0 ? 0.0 : r;   // never "-0.00"
-}
-
-double RoundToRupee(double value)
-{
-    const double whole = std::floor(value);
-    return value < whole + 0.5 ? whole : whole + 1;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Lines
@@ -54,9 +36,9 @@ LineRules LineRules::of(const Invoice& invoice, const InvoiceSettings& settings)
 double AddColumnValue(int mode, double addRate, double qty, double rate, double current)
 {
     switch (mode) {
-    case 1: return Money(addRate * qty / 100);
-    case 2: return Money(addRate * (qty * rate) / 100);
-    case 3: return Money(addRate * qty);
+    case 1: return RoundHalfAway(addRate * qty / 100);
+    case 2: return RoundHalfAway(addRate * (qty * rate) / 100);
+    case 3: return RoundHalfAway(addRate * qty);
     default: return current;
     }
 }
@@ -69,17 +51,43 @@ bool is165(const LineRules& r)
 }
 
 // The assessable value of quantity x rate: with the additional column on (165), its value too.
+// With the column off the additional value stays out of it, whatever a line still carries there:
+// a ruling kept on purpose, so that a column the window does not show never changes the duty.
 double assessable(double qty, double rate, double addVal, const LineRules& r)
 {
-    return Money(qty * rate + (is165(r) && r.addColumnOn ? addVal : 0.0));
+    return RoundHalfAway(qty * rate + (is165(r) && r.addColumnOn ? addVal : 0.0));
 }
 
 void setDuty(InvoiceLine& l)
 {
-    l.duty = Money(l.assValue * l.exRate / 100);
+    l.duty = RoundHalfAway(l.assValue * l.exRate / 100);
 }
 
 } // namespace
+
+bool LineFiguresFit(const InvoiceLine& l)
+{
+    for (double v : {l.packNos, l.qty, l.rate, l.addRate, l.addVal, l.assValue, l.exRate, l.duty, l.amount})
+        if (!FigureFits(v))
+            return false;
+    return true;
+}
+
+bool InvoiceFiguresFit(const Invoice& inv)
+{
+    for (const InvoiceLine& l : inv.lines)
+        if (!LineFiguresFit(l))
+            return false;
+    const InvoiceFooter& f = inv.footer;
+    if (!FigureFits(inv.freightValue))
+        return false;
+    for (double v : {f.gross, f.addColTotal, f.excise, f.discRate, f.discVal, f.packRate, f.packVal, f.subTot1,
+                     f.subTot2, f.dutyRate, f.cessRate, f.cessVal, f.taxOn, f.vatRate, f.vatVal, f.cstRate, f.cstVal,
+                     f.surRate, f.surVal, f.totRate, f.totVal, f.transIns, f.roundOff, f.net})
+        if (!FigureFits(v))
+            return false;
+    return true;
+}
 
 bool SetLineQty(InvoiceLine& l, double q, const LineRules& r)
 {
@@ -87,7 +95,7 @@ bool SetLineQty(InvoiceLine& l, double q, const LineRules& r)
         return false;
     if (is165(r))
         l.addVal = AddColumnValue(r.addColumnMode, l.addRate, q, l.rate, l.addVal);
-    l.amount = Money(q * l.rate);
+    l.amount = RoundHalfAway(q * l.rate);
     l.assValue = assessable(q, l.rate, l.addVal, r);
     setDuty(l);
     l.qty = q;
@@ -102,8 +110,8 @@ bool SetLineRate(InvoiceLine& l, double rate, const LineRules& r)
         l.addVal = AddColumnValue(r.addColumnMode, l.addRate, l.qty, rate, l.addVal);
     l.assValue = assessable(l.qty, rate, l.addVal, r);
     setDuty(l);
-    l.amount = Money(rate * l.qty);
-    l.rate = Money(rate);
+    l.amount = RoundHalfAway(rate * l.qty);
+    l.rate = RoundHalfAway(rate);
     return true;
 }
 
@@ -114,8 +122,8 @@ bool SetLineAddRate(InvoiceLine& l, double addRate, const LineRules& r)
     l.addVal = AddColumnValue(r.addColumnMode, addRate, l.qty, l.rate, l.addVal);
     l.assValue = assessable(l.qty, l.rate, l.addVal, r);
     setDuty(l);
-    l.amount = Money(l.rate * l.qty);
-    l.addRate = Money(addRate);
+    l.amount = RoundHalfAway(l.rate * l.qty);
+    l.addRate = RoundHalfAway(addRate);
     return true;
 }
 
@@ -125,11 +133,12 @@ bool SetLineAddValue(InvoiceLine& l, double addValue, const LineRules& r)
     // still hold none, and a rate per nothing is refused rather than made infinite.
     if (!is165(r) || !(addValue > 0) || !(l.qty > 0))
         return false;
-    l.addRate = Money(addValue / l.qty);
-    l.assValue = Money(l.rate * l.qty + (r.addColumnOn ? addValue : 0.0));
+    l.addRate = RoundHalfAway(addValue / l.qty);
+    // With the column off the value stays out of the assessable value, as in assessable().
+    l.assValue = RoundHalfAway(l.rate * l.qty + (r.addColumnOn ? addValue : 0.0));
     setDuty(l);
-    l.amount = Money(l.rate * l.qty);
-    l.addVal = Money(addValue);
+    l.amount = RoundHalfAway(l.rate * l.qty);
+    l.addVal = RoundHalfAway(addValue);
     return true;
 }
 
@@ -137,16 +146,16 @@ bool SetLineAssValue(InvoiceLine& l, double assValue, const LineRules& r)
 {
     if (is165(r) || !(assValue > 0) || !(l.qty > 0))
         return false;
-    l.rate = Money(assValue / l.qty);
-    l.amount = Money(assValue);
-    l.assValue = Money(assValue);
+    l.rate = RoundHalfAway(assValue / l.qty);
+    l.amount = RoundHalfAway(assValue);
+    l.assValue = RoundHalfAway(assValue);
     setDuty(l);
     return true;
 }
 
 void SetLineExRate(InvoiceLine& l, double exRate)
 {
-    l.exRate = Money(exRate);
+    l.exRate = RoundHalfAway(exRate);
     setDuty(l);
 }
 
@@ -180,15 +189,15 @@ void FillProductLine(InvoiceLine& l, double price, const LineRules& r, bool byNa
                      std::optional<double> addRateAbove)
 {
     l.qty = 1;
-    l.rate = Money(price);
-    l.amount = Money(1 * l.rate);
+    l.rate = RoundHalfAway(price);
+    l.amount = RoundHalfAway(1 * l.rate);
     if (is165(r) && byName) {
         if (r.addColumnOn && addRateAbove)
-            l.addRate = Money(*addRateAbove);
+            l.addRate = RoundHalfAway(*addRateAbove);
         l.addVal = AddColumnValue(r.addColumnMode, l.addRate, 1, l.rate, l.addVal);
-        l.assValue = Money(1 * l.rate + l.addVal);
+        l.assValue = RoundHalfAway(1 * l.rate + l.addVal);
     } else {
-        l.assValue = Money(1 * l.rate);
+        l.assValue = RoundHalfAway(1 * l.rate);
     }
 }
 
@@ -217,20 +226,25 @@ public:
         for (const auto& l : lines) {
             grossSum += l.amount;
             addSum += l.addVal;
-            lineDuty = Money(lineDuty + l.duty);
+            lineDuty = RoundHalfAway(lineDuty + l.duty);
         }
-        f_.gross = Money(grossSum);
+        f_.gross = RoundHalfAway(grossSum);
         // Whatever box was typed, the 165 excise stays the sum of the line duties: the register rows
         // the save writes carry those duties, and a footer charging another excise would make the
-        // net depend on which box was typed last.
+        // net depend on which box was typed last. This is a ruling, kept on purpose: after a typed
+        // discount or packing value the excise is not charged again at the header duty rate on the
+        // discounted gross; the typed box's partner is derived and every other amount follows this
+        // same full recomputation, so the footer gives the same figures whichever box was typed
+        // last and always agrees with the register rows.
         if (p_.kind == InvoiceKind::Sales165) {
-            f_.addColTotal = Money(addSum);
+            f_.addColTotal = RoundHalfAway(addSum);
             f_.excise = lineDuty;
         } else {
-            f_.excise = RoundToRupee(Money(f_.gross * f_.dutyRate / 100));
+            f_.excise = RoundHalfAway(RoundHalfAway(f_.gross * f_.dutyRate / 100), 0);
         }
 
-        // Discount
+        // Discount: a typed value gives its rate; the excise above stays the line duties (the
+        // ruling above), and the steps below run as in the full recomputation.
         if (code == FooterDiscVal) {
             if (f_.gross > 0)
                 derive(FooterDiscRate, f_.discRate, f_.discVal * 100, grossSum);
@@ -239,25 +253,26 @@ public:
         }
 
         // Packing: typed charges stay; a packing value that is not being typed goes with the gross.
+        // A typed packing value, too, leaves the excise at the line duties (the ruling above).
         if (code == FooterPackVal) {
             if (f_.gross > 0)
                 derive(FooterPackRate, f_.packRate, f_.packVal * 100, grossSum - f_.discVal);
         } else if (f_.gross == 0) {
             write(FooterPackVal, f_.packVal, 0);
         }
-        f_.subTot1 = Money(grossSum - f_.discVal + f_.packVal);
+        f_.subTot1 = RoundHalfAway(grossSum - f_.discVal + f_.packVal);
 
         // Education cess
         if (code == FooterCessVal) {
             if (f_.excise > 0)
                 derive(FooterCessRate, f_.cessRate, f_.cessVal * 100, f_.excise);
         } else {
-            double cess = Money(f_.excise * f_.cessRate / 100);
+            double cess = RoundHalfAway(f_.excise * f_.cessRate / 100);
             if (p_.kind == InvoiceKind::Sales161)
-                cess = RoundToRupee(cess);
+                cess = RoundHalfAway(cess, 0);
             write(FooterCessVal, f_.cessVal, cess);
         }
-        f_.subTot2 = Money(f_.subTot1 + f_.excise + f_.cessVal);
+        f_.subTot2 = RoundHalfAway(f_.subTot1 + f_.excise + f_.cessVal);
 
         // VAT or C.S.T.: the chosen one on sub-total II (or its share), the other nothing.
         const bool vat = f_.taxOption == SalesTaxOption::Vat;
@@ -291,17 +306,17 @@ public:
         }
 
         // Net to the rupee
-        const double n = Money(f_.subTot2 + f_.vatVal + f_.cstVal + f_.surVal + f_.totVal);
-        const double rounded = RoundToRupee(n);
-        f_.roundOff = Money(rounded - n);
-        f_.net = Money(rounded);
+        const double n = RoundHalfAway(f_.subTot2 + f_.vatVal + f_.cstVal + f_.surVal + f_.totVal);
+        const double rounded = RoundHalfAway(n, 0);
+        f_.roundOff = RoundHalfAway(rounded - n);
+        f_.net = RoundHalfAway(rounded);
         return outcome_;
     }
 
 private:
     void write(int code, double& box, double value)
     {
-        box = Money(value);
+        box = RoundHalfAway(value);
         f_.lastValue[static_cast<std::size_t>(code)] = box;
     }
 
@@ -370,7 +385,7 @@ std::optional<Notice> ChooseSalesTax(Invoice& inv, SalesTaxOption option, double
         f.taxOption = SalesTaxOption::Cst;
         f.vatRate = 0;
         f.lastValue[FooterVatRate] = 0;
-        f.cstRate = Money(productRate);
+        f.cstRate = RoundHalfAway(productRate);
         f.lastValue[FooterCstRate] = f.cstRate;
         f.surRate = 0;
         f.lastValue[FooterSurRate] = 0;
@@ -378,7 +393,7 @@ std::optional<Notice> ChooseSalesTax(Invoice& inv, SalesTaxOption option, double
         f.lastValue[FooterTotRate] = 0;
     } else if (option == SalesTaxOption::Vat) {
         f.taxOption = SalesTaxOption::Vat;
-        f.vatRate = Money(productRate);
+        f.vatRate = RoundHalfAway(productRate);
         f.lastValue[FooterVatRate] = f.vatRate;
         f.cstRate = 0;
         f.lastValue[FooterCstRate] = 0;
@@ -409,7 +424,7 @@ FooterOutcome ApplyFooterTaxRates(Invoice& inv, const InvoiceSettings& settings,
             outcome = o;
     };
     auto remember = [&](int code, double& box, double rate) {
-        box = Money(rate);
+        box = RoundHalfAway(rate);
         f.lastValue[static_cast<std::size_t>(code)] = box;
     };
 
@@ -448,7 +463,7 @@ FooterOutcome ApplyProductTaxes(Invoice& inv, std::size_t lineIndex, const Invoi
 
     // Excise duty: a rate that changes the box goes into every line while the gross is not 0.
     const double amount = lineIndex < inv.lines.size() ? inv.lines[lineIndex].amount : 0.0;
-    const double duty = Money(rateOf(TaxExcise, amount));
+    const double duty = RoundHalfAway(rateOf(TaxExcise, amount));
     if (FormatNum(duty) != FormatNum(f.dutyRate))
         outcome = ChangeDutyRate(inv, duty, settings);
     if (lineIndex < inv.lines.size())

@@ -4,20 +4,13 @@
 // rates a product entry writes, and the footer engine of both invoice windows.
 //
 // Every figure is computed on the two-decimal figures of the step before, as the grid cells and
-// footer boxes hold them: a result is rounded to two decimals (halves away from zero) before the
-// next step reads it. The net alone is rounded to the rupee, by its own rule (a half goes up).
+// footer boxes hold them: a result is rounded to the paisa (RoundHalfAway) before the next step
+// reads it. The net alone is rounded to the rupee, by the same rule (161: the excise and cess too).
 
 #include "Invoice.h"
 
 #include <functional>
 #include <optional>
-
-// The two-decimal figure a cell or box shows for an amount.
-double Money(double value);
-
-// The net's rounding to the rupee: Int(x) when x < Int(x) + 0.5, else Int(x) + 1, where Int(x) is
-// the largest whole number not above x (so a half goes up, also for a negative amount).
-double RoundToRupee(double value);
 
 // ---------------------------------------------------------------------------------------------
 // Lines
@@ -38,6 +31,13 @@ double AddColumnValue(int mode, double addRate, double qty, double rate, double 
 // A typed value is refused silently when it is not above 0 (every handler below answers false and
 // changes nothing). Each handler computes with the typed value and stores it as the cell shows it:
 // the quantity as typed, every other figure to two decimals.
+
+// Whether every figure of a line stays below the figure bound (FigureFits): a cell whose result
+// leaves one beyond it is refused with FigureTooLarge() and the line kept as it was.
+bool LineFiguresFit(const InvoiceLine& line);
+// The same over every line, every footer figure and the freight value: a save is refused with
+// TotalTooLarge() otherwise.
+bool InvoiceFiguresFit(const Invoice& invoice);
 
 // Quantity: the additional value by mode (165), amount, assessable value, duty.
 bool SetLineQty(InvoiceLine& line, double qty, const LineRules& rules);

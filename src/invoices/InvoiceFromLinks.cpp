@@ -114,7 +114,7 @@ void applyDutyRate(Invoice& inv, int newId)
         return;
     const long first = inv.lines.front().prdId;
     for (const auto& l : inv.lines)
-        inv.footer.dutyRate = Money(taxRate(first, newId, inv.docDate, l.amount, TaxExcise));
+        inv.footer.dutyRate = RoundHalfAway(taxRate(first, newId, inv.docDate, l.amount, TaxExcise));
     for (auto& l : inv.lines)
         SetLineExRate(l, inv.footer.dutyRate);
 }
@@ -194,13 +194,13 @@ void scheduleToOrder(db::Connection& cn, BaseRef& b)
 
 void remember(InvoiceFooter& f, int code, double& box, double rate)
 {
-    box = Money(rate);
+    box = RoundHalfAway(rate);
     f.lastValue[static_cast<std::size_t>(code)] = box;
 }
 
 void setDutyEverywhere(Invoice& inv, double rate)
 {
-    inv.footer.dutyRate = Money(rate);
+    inv.footer.dutyRate = RoundHalfAway(rate);
     for (auto& l : inv.lines)
         SetLineExRate(l, inv.footer.dutyRate);
 }
@@ -252,7 +252,7 @@ void ratesFromBase(Invoice& inv, db::Connection& cn, BaseRef base)
         return;
     const auto& r = doc.row(0);
     setDutyEverywhere(inv, r[0].toDouble());
-    f.packRate = Money(r[1].toDouble());
+    f.packRate = RoundHalfAway(r[1].toDouble());
     remember(f, FooterCessRate, f.cessRate, r[2].toDouble());
     remember(f, FooterVatRate, f.vatRate, r[3].toDouble());
     remember(f, FooterCstRate, f.cstRate, r[4].toDouble());
@@ -448,8 +448,8 @@ InvoiceNumberLoad LoadInvoiceFromChallan(Invoice& invoice, const InvoiceSettings
         if (inv.kind == InvoiceKind::Sales165)
             l.packNos = sums.at(0, 2).toDouble();
         l.qty = qty;
-        l.amount = Money(sums.at(0, 1).toDouble());
-        l.rate = Money(l.amount / qty);
+        l.amount = RoundHalfAway(sums.at(0, 1).toDouble());
+        l.rate = RoundHalfAway(l.amount / qty);
         l.baseRate = l.rate;
         l.assValue = l.amount;
         SetLineExRate(l, kChallanSummaryExRate);
@@ -520,13 +520,13 @@ InvoiceNumberLoad LoadInvoiceFromOrder(Invoice& invoice, const InvoiceSettings& 
             l.prdCode = p.code;
             l.prdName = p.name;
             // An open-quantity line (-1) or one without a price bills 1 until the user types more.
-            l.qty = r[1].toDouble() > 0 ? Money(r[1].toDouble()) : 1;
+            l.qty = r[1].toDouble() > 0 ? RoundHalfAway(r[1].toDouble()) : 1;
             l.unitId = static_cast<long>(r[3].toInt());
             const auto unit = s.master.query("SELECT UnitsName FROM UnitMst WHERE UnitId = ?", {l.unitId});
             l.unitName = unit.empty() ? QString() : unit.at(0, 0).toQString();
-            l.rate = r[2].toDouble() > 0 ? Money(r[2].toDouble()) : 1;
+            l.rate = r[2].toDouble() > 0 ? RoundHalfAway(r[2].toDouble()) : 1;
             l.baseRate = l.rate;
-            l.amount = Money(l.qty * l.rate);
+            l.amount = RoundHalfAway(l.qty * l.rate);
             l.assValue = l.amount;
             inv.lines.push_back(l);
         }
@@ -585,11 +585,11 @@ InvoiceLinkFill FillInvoiceFromLinks(Invoice& invoice, const std::vector<Selecte
             l.unitName = p.unitName;
             l.qty = pick.balanceQty;
             l.balance = pick.balanceQty;
-            l.rate = Money(linkedRate(inv, pick, settings, s));
+            l.rate = RoundHalfAway(linkedRate(inv, pick, settings, s));
             if (l.rate == 0)
                 l.rate = 1;
             l.baseRate = l.rate;
-            l.amount = Money(l.qty * l.rate);
+            l.amount = RoundHalfAway(l.qty * l.rate);
             l.assValue = l.amount;
             l.lnkNew2Id = pick.lnkNew2Id;
             l.lnkNew1Id = pick.lnkNew1Id;

@@ -182,10 +182,11 @@ Notice ProductNotInOrderNotice()
                   QStringLiteral("Controlling message"), prompt::Icon::Critical};
 }
 
-std::optional<long long> ProductStock(db::Connection& year, long prdId, const QDate& date, int newId, int oldId)
+std::optional<long long> ProductStock(db::Connection& year, long prdId, const QDate& date, int newId, int oldId,
+                                      const std::vector<long>& ownEntries)
 {
     try {
-        return GetPrdStock(date, date, prdId, year, QStringLiteral("CL"), newId, oldId);
+        return GetPrdStock(date, date, prdId, year, QStringLiteral("CL"), newId, oldId, ownEntries);
     } catch (const db::DbError& e) {
         ShowDbError(e);
         return std::nullopt;

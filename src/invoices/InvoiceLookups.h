@@ -65,6 +65,9 @@ std::vector<QString> YearTransporters(db::Connection& year, int newId, int oldId
 bool ProductInPartyOrder(db::Connection& year, int newId, int oldId, long prdId, long partyId, const QDate& date);
 Notice ProductNotInOrderNotice();
 
-// The closing stock of a product on a date over saved documents (the stock control's measure);
-// nothing after a failed read, which has been shown.
-std::optional<long long> ProductStock(db::Connection& year, long prdId, const QDate& date, int newId, int oldId);
+// The closing stock of a product on a date over saved documents (the stock control's measure),
+// leaving out the stock entries named in `ownEntries`: an edited invoice's own entries (its own and
+// its automatic documents'), which its save writes anew, so that what it issued before is not
+// counted as issued already. Nothing after a failed read, which has been shown.
+std::optional<long long> ProductStock(db::Connection& year, long prdId, const QDate& date, int newId, int oldId,
+                                      const std::vector<long>& ownEntries = {});

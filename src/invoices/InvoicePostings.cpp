@@ -31,10 +31,19 @@ void InvoicePostingSteps::adjustBillWise(InvoiceSaveContext& ctx)
     const BillIdentity bill =
         BillOfInvoice(inv, ctx.saved.docPref, ctx.saved.docNo, ctx.saved.file1Id, ctx.newId, ctx.oldId, ctx.locId);
     const bool billWise = IsBillWiseAccount(ctx.master, inv.partyId);
-    if (!inv.isNew)
-        RemoveBillAdjustmentsOfOtherParties(ctx.year, bill, billWise ? bill.actId : 0);
-    if (!billWise)
+    // Rows of other parties under the same number (another document's, a merged voucher's) are
+    // theirs: only the party the invoice was stored under loses what it held, when that party
+    // changed, and the invoice's own party when it no longer keeps bill-wise items.
+    if (!inv.isNew && ctx.storedPartyId > 0 && ctx.storedPartyId != bill.actId) {
+        BillIdentity earlier = bill;
+        earlier.actId = ctx.storedPartyId;
+        RemoveBillAdjustments(ctx.year, earlier);
+    }
+    if (!billWise) {
+        if (!inv.isNew)
+            RemoveBillAdjustments(ctx.year, bill);
         return;
+    }
 
     BillAdjustment m = inv.isNew ? ListOpenItems(ctx.year, ctx.master, bill)
                                  : ListBillAdjustments(ctx.year, ctx.master, bill);
@@ -57,7 +66,8 @@ void InvoicePostingSteps::deletePostings(InvoiceSaveContext& ctx)
 {
     if (ctx.invoice.kind != InvoiceKind::Sales165)
         return;
+    // The invoice's party as stored: another party's rows under the same number are not the invoice's.
     const BillIdentity bill =
         BillOfInvoice(ctx.invoice, ctx.saved.docPref, ctx.saved.docNo, ctx.saved.file1Id, ctx.newId, ctx.oldId, ctx.locId);
-    RemoveBillAdjustmentsOfOtherParties(ctx.year, bill, 0);
+    RemoveBillAdjustments(ctx.year, bill);
 }

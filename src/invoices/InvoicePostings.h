@@ -30,13 +30,15 @@ public:
     InvoicePostingSteps(QString productionMode, std::optional<BillWiseChoice> billWise)
         : productionMode_(std::move(productionMode)), billWise_(std::move(billWise)) {}
 
-    // An edited invoice first loses what it held under an earlier party. For a bill-wise party the
+    // An edited invoice first loses what it held under the party it was stored under, when the party
+    // changed (and what its own party held, when that party is no longer bill-wise); rows of other
+    // parties under the same number are left alone. For a bill-wise party the
     // items are listed again; an edited invoice whose new net is below what others settled against
     // it is cut back (SaveNegative); otherwise the choice is applied and checked against what is
     // pending now, and a choice that no longer fits refuses the save with the dialog's message.
     void adjustBillWise(InvoiceSaveContext& ctx) override;
     void writeProductionDocuments(InvoiceSaveContext& ctx) override;
-    // The invoice's open item and adjustments under any party (the dialog's remove mode).
+    // The invoice's open item and adjustments under its own party (the dialog's remove mode).
     void deletePostings(InvoiceSaveContext& ctx) override;
 
 private:

@@ -131,11 +131,7 @@ AutoDocIds writeDocument(InvoiceSaveContext& c, int kind, const std::vector<Auto
         if (!stored.empty() && stored.at(0, 0).toInt() == kind) {
             docNo = static_cast<long>(stored.at(0, 1).toInt());
         } else {
-            if (stored.empty()) {
-                DeleteDocumentStock(cn, known, StockFamily::Stock);
-                DeleteDocumentStock(cn, known, StockFamily::Production);
-                cn.execute("DELETE FROM SPDet WHERE SPId = ?", {known});
-            }
+            RemoveProductionDocument(cn, known, kind);
             known = 0;
         }
     }
@@ -226,6 +222,20 @@ AutoDocIds writeDocument(InvoiceSaveContext& c, int kind, const std::vector<Auto
 }
 
 } // namespace
+
+bool RemoveProductionDocument(db::Connection& year, long spId, int kind)
+{
+    if (spId <= 0 || (kind != DocIdIssueToProduction && kind != DocIdReceiveFromProduction))
+        return false;
+    const auto stored = year.query("SELECT DocId FROM SP WHERE SPId = ?", {spId});
+    if (!stored.empty() && stored.at(0, 0).toInt() != kind)
+        return false;
+    DeleteDocumentStock(year, spId, StockFamily::Stock);
+    DeleteDocumentStock(year, spId, StockFamily::Production);
+    year.execute("DELETE FROM SPDet WHERE SPId = ?", {spId});
+    year.execute("DELETE FROM SP WHERE SPId = ? AND DocId = ?", {spId, kind});
+    return !stored.empty();
+}
 
 bool ProductionModeWritesIssue(const QString& mode)
 {

@@ -24,3 +24,10 @@ bool ProductionModeWritesReceipt(const QString& mode);
 // ctx.saved.issueDoc and ctx.saved.receiptDoc. Fails by throwing InvoiceSaveRefused (a bill of
 // materials that makes nothing) or db::DbError; the invoice's save then rolls back whole.
 void WriteProductionDocuments(InvoiceSaveContext& ctx, const QString& mode);
+
+// Removes the invoice's automatic document `spId` of the kind (179 or 180) with its lines, its stock
+// and production-stock entries and their ties, when that id still holds a document of the kind.
+// When no document holds the id, what was left under it (lines, entries, ties) goes; a document of
+// any other kind that has taken the id since is left alone. Runs inside the caller's transaction;
+// database failures are thrown. True when a document of the kind was removed.
+bool RemoveProductionDocument(db::Connection& year, long spId, int kind);

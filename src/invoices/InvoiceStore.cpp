@@ -2,8 +2,10 @@
 
 #include "InvoiceCalc.h"
 #include "InvoicePostings.h"
+#include "InvoiceProduction.h"
 
 #include "DocNumbering.h"
+#include "EntryRecheck.h"
 #include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
@@ -50,6 +52,15 @@ bool is165(const Invoice& inv)
     return inv.kind == InvoiceKind::Sales165;
 }
 
+// The rate a line is stored with. A challan billed whole bills the challan's amount; its rate is that
+// amount per unit, shown to two decimals, and quantity x the shown rate can miss the amount by
+// paise. It is kept unrounded, so that quantity x rate gives back the amount billed to whoever reads
+// the line again: the display of the invoice, the edit that saves it unchanged, the registers.
+double storedRate(const InvoiceLine& l)
+{
+    return l.isChallanSummary() && l.qty != 0 ? l.amount / l.qty : l.rate;
+}
+
 // A database failure of the save as the user sees it: another user's lock asks to save later, any
 // other failure names its reason, its code and its file.
 Notice SaveFailureNotice(const db::DbError& e)
@@ -74,16 +85,17 @@ Notice OtherFailureNotice(const std::exception& e)
 
 } // namespace
 
-InvoiceStore::InvoiceStore() : InvoiceStore(gcnYear, gcnMaster, gcnDocSet, gNewId, gOldId, gUserId) {}
+InvoiceStore::InvoiceStore() : InvoiceStore(gcnYear, gcnMaster, gcnDocSet, gcnSys, gNewId, gOldId, gUserId) {}
 
-InvoiceStore::InvoiceStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId,
-                           int oldId, int userId)
-    : year_(std::move(year)), master_(std::move(master)), docSet_(std::move(docSet)), newId_(newId), oldId_(oldId),
+InvoiceStore::InvoiceStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet,
+                           db::ConnectionPtr sys, int newId, int oldId, int userId)
+    : year_(std::move(year)), master_(std::move(master)), docSet_(std::move(docSet)), sys_(std::move(sys)),
+      newId_(newId), oldId_(oldId),
       userId_(userId), locId_(gLocId), stockSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId),
       voucherSttsId_(gSttsId.isEmpty() ? kSttsIdNormal : gSttsId), engnDat_(gEngnDat),
       // The library walk reads gcnYear, which is the year connection of every store the program makes.
-      findBaseLineSrNo_([](db::Connection&, int steps, long prdId, long trnId, const QString& docType) {
-          return FindBaseLineSrNo(steps, prdId, trnId, docType);
+      findBaseLineSrNo_([](db::Connection&, int steps, long prdId, long trnId, const QString& docType, int baseOldId) {
+          return FindBaseLineSrNo(steps, prdId, trnId, docType, baseOldId);
       })
 {
 }
@@ -115,6 +127,8 @@ InvoiceSaveResult InvoiceStore::SaveDocument(const Invoice& invoice)
                     Notice{QStringLiteral("Can't Save. Some problem occured while saving."),
                            QStringLiteral("Save Error"), prompt::Icon::Information});
     } catch (const InvoiceSaveRefused& e) {
+        return fail(InvoiceSaveResult::Status::Refused, e.notice());
+    } catch (const EntryRecheckRefused& e) {
         return fail(InvoiceSaveResult::Status::Refused, e.notice());
     } catch (const db::DbError& e) {
         return fail(InvoiceSaveResult::Status::Failed, SaveFailureNotice(e));
@@ -160,12 +174,14 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
         definitions.push_back(static_cast<int>(row[0].toInt()));
 
     // Header
+    long storedPartyId = 0;
     if (inv.isNew) {
         s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
         s.docPref = inv.docPref;
-        s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, static_cast<long>(ValNumber(inv.docNo)));
+        s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, DocNoOf(inv.docNo).value_or(0));
     } else {
-        const auto stored = cn.query("SELECT DocPref, DocNo FROM SP WHERE SPId = ? AND DocId = ?", {inv.posted.spId, docId});
+        const auto stored =
+            cn.query("SELECT DocPref, DocNo, Act1Id FROM SP WHERE SPId = ? AND DocId = ?", {inv.posted.spId, docId});
         if (stored.empty()) {
             t.rollback();
             recordDeleted = true;
@@ -174,6 +190,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
         s.spId = inv.posted.spId;
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
+        storedPartyId = static_cast<long>(stored.at(0, 2).toInt());
     }
     Fields header{
         {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"SManId", 0}, {"GdnId", 0},
@@ -233,7 +250,9 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
                                 knownStock);
 
     // Offers, one per definition whose base is this kind of invoice. An offer left from a definition
-    // removed since is dropped: nothing may draw on it any more, and it would only gather lines.
+    // removed since is dropped (nothing may draw on it any more, and it would only gather lines)
+    // unless a later document drew on it: those draws name it, and through it the guards keep the
+    // invoice from being edited or deleted under them. Such an offer stays as it was.
     LinkPosting links(cn, newId_, oldId_, locId_, userId_);
     LinkDocument doc;
     doc.docType = DocTypeSP;
@@ -249,7 +268,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
     links.writeOffers(doc, definitions);
     s.offerIds = links.offerIds();
     for (long offer : OffersOf(cn, newId_, oldId_, DocTypeSP, s.spId)) {
-        if (std::find(s.offerIds.begin(), s.offerIds.end(), offer) == s.offerIds.end()) {
+        if (std::find(s.offerIds.begin(), s.offerIds.end(), offer) == s.offerIds.end() && !IsOfferDrawnOn(cn, offer)) {
             cn.execute("DELETE FROM LnkNew2 WHERE LnkNew1Id = ?", {offer});
             cn.execute("DELETE FROM LnkNew1 WHERE LnkNew1Id = ?", {offer});
         }
@@ -284,32 +303,17 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
 
     // Lines
     const bool rootByChain = linkSteps > 1 && (inv.isNew || !is165(inv));
-    std::map<long, std::pair<long, QString>> baseOfOffer;  // offer id -> (TrnId, DocType)
+    RootLineSerials rootSerials(cn, linkSteps, findBaseLineSrNo_);
     for (std::size_t i = 0; i < inv.lines.size(); ++i) {
         const InvoiceLine& l = inv.lines[i];
         const int position = static_cast<int>(i) + 1;
         const int srNo = l.srNo > 0 ? l.srNo : position;
-
-        QString rootSerial = l.baseSrNo;
-        if (rootByChain) {
-            int serial = 0;
-            if (l.lnkNew1Id > 0) {
-                auto it = baseOfOffer.find(l.lnkNew1Id);
-                if (it == baseOfOffer.end()) {
-                    const auto offer = cn.query("SELECT TrnId, DocType FROM LnkNew1 WHERE LnkNew1Id = ?", {l.lnkNew1Id});
-                    std::pair<long, QString> base{0, QString()};
-                    if (!offer.empty())
-                        base = {static_cast<long>(offer.at(0, 0).toInt()), offer.at(0, 1).toQString()};
-                    it = baseOfOffer.emplace(l.lnkNew1Id, base).first;
-                }
-                if (it->second.first > 0)
-                    serial = findBaseLineSrNo_(cn, linkSteps, l.prdId, it->second.first, it->second.second);
-            }
-            rootSerial = QString::number(serial);
-        }
+        const QString rootSerial =
+            rootByChain ? QString::number(rootSerials.serialOf(l.lnkNew1Id, l.prdId)) : l.baseSrNo;
+        const double rate = storedRate(l);
 
         Fields line{{"SPDetId", nextId(cn, "SELECT max(SPDetId) FROM SPDet")}, {"SPId", s.spId}, {"SrNo", srNo},
-                    {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}, {"Disc1Rate", 0},
+                    {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", rate}, {"Disc1Rate", 0},
                     {"Disc1Val", 0}, {"Disc2Rate", 0}, {"Disc2Val", 0}, {"ExRate", l.exRate}, {"ExPUnit", 0},
                     {"RgEntNo", ""}, {"RgPgNo", ""}, {"PrdExt3", l.remark}, {"PrdExt4", rootSerial},
                     {"PrdExt5", is165(inv) ? QString() : l.description}, {"PackId", l.packId}, {"ArtNo", l.packNos}};
@@ -322,15 +326,23 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
         if (l.prdId > 0)
             stock.addLine({srNo, l.prdId, l.qty, l.unitId, l.rate});
         writeRegisterRow(inv, s, l, partyId, registerRows);
-        const LinkLine linkLine{position, static_cast<int>(l.prdId), l.qty, l.rate, l.remark};
+        const LinkLine linkLine{position, static_cast<int>(l.prdId), l.qty, rate, l.remark};
         links.addOfferedLine(linkLine);
         if (inv.isLinked())
             links.addDrawnLine(l.lnkNew1Id, linkLine);
     }
 
+    // What entry checked against other documents, checked again now that no other save can change it.
+    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId};
+    if (inv.isLinked())
+        for (std::size_t i = 0; i < inv.lines.size(); ++i)
+            recheck.drawn.push_back({inv.lines[i].lnkNew1Id, inv.lines[i].prdId, inv.lines[i].qty, static_cast<int>(i)});
+    RecheckEntry(cn, *sys_, recheck);
+
     writeVoucher(inv, s, knownFile1, partyGroup);
 
     InvoiceSaveContext ctx = context(inv, s);
+    ctx.storedPartyId = storedPartyId;
     if (steps_ && is165(inv))
         steps_->adjustBillWise(ctx);
 
@@ -350,7 +362,7 @@ void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, c
 {
     db::Connection& cn = *year_;
     Fields values{{"ExDocDate", inv.docDate}, {"EXActId", partyId}, {"ExQty", l.qty}, {"ExUnitId", l.unitId},
-                  {"Rate", l.rate}, {"AssVal", l.amount}, {"ExRate", l.exRate}, {"ExAmt", l.duty}};
+                  {"Rate", storedRate(l)}, {"AssVal", l.amount}, {"ExRate", l.exRate}, {"ExAmt", l.duty}};
     if (is165(inv)) {
         values.emplace_back("ETRate", kRegisterCessRate);
         values.emplace_back("ETAmt", l.duty * kRegisterCessRate / 100);
@@ -446,18 +458,12 @@ bool InvoiceStore::DeleteDocument(long spId)
             steps->deletePostings(ctx);
         }
 
-        // Automatic documents, each with its stock and production-stock entries and ties.
-        for (const auto& row : cn.query("SELECT SystemId, DstId FROM System WHERE ScrType = '1' AND ScrId = ? "
-                                        "AND ScrDocId = ? AND DstType = '1'",
+        // Automatic documents, each with its stock and production-stock entries and ties; an id that
+        // another kind of document holds now is not the invoice's to remove.
+        for (const auto& row : cn.query("SELECT SystemId, DstId, DstDocId FROM System WHERE ScrType = '1' "
+                                        "AND ScrId = ? AND ScrDocId = ? AND DstType = '1'",
                                         {spId, DocIdSales165})) {
-            const long dst = static_cast<long>(row[1].toInt());
-            if (dst > 0) {
-                DeleteDocumentStock(cn, dst, StockFamily::Stock);
-                DeleteDocumentStock(cn, dst, StockFamily::Production);
-                cn.execute("DELETE FROM SPDet WHERE SPId = ?", {dst});
-                cn.execute("DELETE FROM SP WHERE SPId = ? AND DocId IN (?, ?)",
-                           {dst, DocIdIssueToProduction, DocIdReceiveFromProduction});
-            }
+            RemoveProductionDocument(cn, static_cast<long>(row[1].toInt()), static_cast<int>(row[2].toInt()));
             cn.execute("DELETE FROM System WHERE SystemId = ?", {row[0]});
         }
 
@@ -662,7 +668,7 @@ std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSetting
         l.remark = r[7].toQString();
         l.description = k165 ? QString() : r[9].toQString();
         l.baseSrNo = k165 ? r[8].toQString() : QString();
-        l.baseRate = Money(l.rate);
+        l.baseRate = RoundHalfAway(l.rate);
         if (k165) {
             l.addRate = r[11].toDouble();
             l.addVal = r[12].toDouble();
@@ -673,10 +679,10 @@ std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSetting
                                           QStringLiteral("This was saved in different setting"),
                                           prompt::Icon::Warning});
         }
-        l.amount = Money(l.rate * l.qty);
-        l.assValue = k165 ? Money(l.rate * l.qty + l.addVal) : Money(l.rate * l.qty);
+        l.amount = RoundHalfAway(l.rate * l.qty);
+        l.assValue = k165 ? RoundHalfAway(l.rate * l.qty + l.addVal) : RoundHalfAway(l.rate * l.qty);
         l.exRate = noExcise ? 0.0 : r[10].toDouble();
-        l.duty = Money((k165 ? l.assValue : l.amount) * l.exRate / 100);
+        l.duty = RoundHalfAway((k165 ? l.assValue : l.amount) * l.exRate / 100);
         if (l.prdId == -1) {
             l.prdName = QStringLiteral("As per DC detail");
         } else {
@@ -694,16 +700,16 @@ std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSetting
         if (!packings.count(l.packId))
             packings[l.packId] = masterText("SELECT PackType FROM PackMst WHERE TypeId = ?", l.packId);
         l.packType = packings[l.packId];
-        gross = Money(gross + l.amount);
-        addTotal = Money(addTotal + l.addVal);
+        gross = RoundHalfAway(gross + l.amount);
+        addTotal = RoundHalfAway(addTotal + l.addVal);
         inv.lines.push_back(std::move(l));
     }
     // The stored footer is shown as it was saved; only its totals are added up again.
     f.gross = gross;
     f.addColTotal = k165 ? addTotal : 0.0;
-    f.subTot1 = Money(gross - f.discVal + f.packVal);
-    f.subTot2 = Money(f.subTot1 + f.excise + f.cessVal);
-    f.net = Money(f.subTot2 + f.vatVal + f.cstVal + f.surVal + f.totVal + f.roundOff);
+    f.subTot1 = RoundHalfAway(gross - f.discVal + f.packVal);
+    f.subTot2 = RoundHalfAway(f.subTot1 + f.excise + f.cessVal);
+    f.net = RoundHalfAway(f.subTot2 + f.vatVal + f.cstVal + f.surVal + f.totVal + f.roundOff);
 
     // What it posted
     if (const auto tie = FindTie(cn, spId, TieEngine::Voucher)) {

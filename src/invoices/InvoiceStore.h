@@ -10,6 +10,7 @@
 
 #include "Invoice.h"
 #include "Settings.h"
+#include "LinkPosting.h"
 #include "db/Connection.h"
 
 #include <functional>
@@ -46,6 +47,7 @@ struct InvoiceSaveContext {
     int locId = 0;
     int userId = 0;
     QString engnDat;
+    long storedPartyId = 0;   // an edited invoice's party as stored before this save; 0 for a new one
 };
 
 // A step that refuses the save: everything is rolled back and the notice is shown once.
@@ -101,24 +103,22 @@ struct InvoiceSaveResult {
     bool ok() const { return status == Status::Saved; }
 };
 
-// Serial of a product's line in the document `steps` link steps back from the base (TrnId, DocType)
-// of a drawn line (FindBaseLineSrNo), read on the year connection inside the save.
-using InvoiceBaseLineFinder =
-    std::function<int(db::Connection& year, int steps, long prdId, long trnId, const QString& docType)>;
-
 class InvoiceStore {
 public:
-    // Works on the open company and year: gcnYear, gcnMaster, gcnDocSet, gNewId, gOldId, gUserId.
+    // Works on the open company and year: gcnYear, gcnMaster, gcnDocSet, gcnSys (the years' files),
+    // gNewId, gOldId, gUserId.
     InvoiceStore();
-    InvoiceStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, int newId, int oldId,
-                 int userId);
+    InvoiceStore(db::ConnectionPtr year, db::ConnectionPtr master, db::ConnectionPtr docSet, db::ConnectionPtr sys,
+                 int newId, int oldId, int userId);
 
     void setSteps(InvoiceSaveSteps* steps) { steps_ = steps; }
-    void setBaseLineSerialFinder(InvoiceBaseLineFinder finder) { findBaseLineSrNo_ = std::move(finder); }
+    void setBaseLineSerialFinder(BaseLineFinder finder) { findBaseLineSrNo_ = std::move(finder); }
 
     // Writes the invoice (already checked by the window's validation) with all it posts, in one
-    // transaction. Every message (a record deleted meanwhile, a missing base, a step's refusal, a
-    // database failure) is shown here. The invoice passed in is never changed: after a refusal or a
+    // transaction. Inside it, what entry checked against other documents is checked again (the
+    // balance of every base a line draws from, a challan billed by its number not billed already:
+    // RecheckEntry) and refuses with entry's message. Every message (a record deleted meanwhile, a
+    // missing base, a refusal, a database failure) is shown here. The invoice passed in is never changed: after a refusal or a
     // rollback the window still holds what the user entered and its ids as before, so a retry adds
     // fresh rows. After the commit gPrintTrnId and gAmtWords are set for printing.
     InvoiceSaveResult SaveDocument(const Invoice& invoice);
@@ -156,6 +156,7 @@ private:
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;
     db::ConnectionPtr docSet_;
+    db::ConnectionPtr sys_;
     int newId_;
     int oldId_;
     int userId_;
@@ -164,5 +165,5 @@ private:
     QString voucherSttsId_;
     QString engnDat_;
     InvoiceSaveSteps* steps_ = nullptr;
-    InvoiceBaseLineFinder findBaseLineSrNo_;
+    BaseLineFinder findBaseLineSrNo_;
 };

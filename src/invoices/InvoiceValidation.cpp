@@ -1,6 +1,8 @@
 #include "InvoiceValidation.h"
 
+#include "DocNumbering.h"
 #include "Format.h"
+#include "InvoiceCalc.h"
 
 #include <QTime>
 
@@ -19,17 +21,14 @@ InvoiceCheck refuse(const QString& text, const QString& title, prompt::Icon icon
     return c;
 }
 
+InvoiceCheck refuse(const Notice& notice, InvoiceField field)
+{
+    return refuse(notice.text, notice.title, notice.icon, field);
+}
+
 InvoiceCheck missing(const QString& text, InvoiceField field)
 {
     return refuse(text, kValidationMessageCap, prompt::Icon::Information, field);
-}
-
-QString shortest(double v)
-{
-    QString s = QString::number(v, 'f', 6);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 // Times are kept and compared as the "hh:mm" the invoice stores.
@@ -42,8 +41,8 @@ int minuteOf(const QTime& t)
 
 QString TaxOnConfirmation(double taxOn, double vatRate)
 {
-    return QStringLiteral("You had given tax on ") + shortest(taxOn) + QStringLiteral(" % amount,") + QChar(13)
-        + QStringLiteral("And tax is ") + shortest(vatRate) + QChar(13) + QStringLiteral("Do you want to continue?");
+    return QStringLiteral("You had given tax on ") + PlainNumber(taxOn) + QStringLiteral(" % amount,") + QChar(13)
+        + QStringLiteral("And tax is ") + PlainNumber(vatRate) + QChar(13) + QStringLiteral("Do you want to continue?");
 }
 
 namespace {
@@ -101,6 +100,8 @@ InvoiceCheck validate161(Invoice& inv, bool strict, const QDate& frDt, const QDa
         return info(QStringLiteral("Please select the Customer."), InvoiceField::Customer);
     if (inv.docNo.isEmpty())
         return info(QStringLiteral("Please enter the document number."), InvoiceField::DocNo);
+    if (!DocNoOf(inv.docNo))
+        return refuse(DocNoTooLarge(), InvoiceField::DocNo);
     if (strict) {
         if (inv.dcNo.trimmed().isEmpty())
             return missing(QStringLiteral("Enter DC No."), InvoiceField::DCNo);
@@ -145,6 +146,8 @@ InvoiceCheck validate161(Invoice& inv, bool strict, const QDate& frDt, const QDa
         return info(QStringLiteral("The gross value of voucher is zero."), InvoiceField::Grid);
     if (!(f.net > 0))
         return info(QStringLiteral("The net value is zero."), InvoiceField::Grid);
+    if (!InvoiceFiguresFit(inv))
+        return refuse(TotalTooLarge(), InvoiceField::Grid);
     return datesAndTimes(inv, true);
 }
 
@@ -165,6 +168,8 @@ InvoiceCheck ValidateInvoice(Invoice& inv, const InvoiceSettings& s, bool strict
     if (!(f.net > 0))
         return refuse(QStringLiteral("Net amount of bill can not be zero!"), kValidationMessage, prompt::Icon::Warning,
                       InvoiceField::None);
+    if (!InvoiceFiguresFit(inv))
+        return refuse(TotalTooLarge(), InvoiceField::Grid);
     if (s.confirmTaxOn == 1 && confirmTaxOn && !confirmTaxOn(TaxOnConfirmation(f.taxOn, f.vatRate))) {
         InvoiceCheck declined;
         declined.ok = false;
@@ -183,6 +188,8 @@ InvoiceCheck ValidateInvoice(Invoice& inv, const InvoiceSettings& s, bool strict
     }
     if (inv.docNo.isEmpty())
         return info(QStringLiteral("Please enter the document number."), InvoiceField::DocNo);
+    if (!DocNoOf(inv.docNo))
+        return refuse(DocNoTooLarge(), InvoiceField::DocNo);
 
     // Optional fields made mandatory, each only where the window shows it: a hidden field could
     // never be filled in, and the invoice could never be saved.

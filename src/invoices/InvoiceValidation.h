@@ -38,6 +38,8 @@ using ConfirmFunction = std::function<bool(const QString& text)>;
 // every change of the invoice date. Strict checks (`strictFields`) apply only to the fields and line
 // cells that the layout shows. 161 in its own order: the date first, consignee and customer always,
 // the strict fields it shows (never its hidden chapter head and excisable goods), every line's
-// amount, then the gross and the net; no tax-on confirmation.
+// amount, then the gross and the net; no tax-on confirmation. Both refuse a number that does not fit
+// (DocNoOf) after the number's own check, and an invoice whose figures reach the figure bound
+// (InvoiceFiguresFit) after the gross and net checks.
 InvoiceCheck ValidateInvoice(Invoice& invoice, const InvoiceSettings& settings, bool strictFields, const QDate& frDt,
                              const QDate& toDt, const ConfirmFunction& confirmTaxOn);

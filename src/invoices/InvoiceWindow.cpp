@@ -663,7 +663,9 @@ void InvoiceWindow::wireFooter()
         footerCodes_.insert(b, code);
         b->installEventFilter(this);
         connect(b, &QLineEdit::textChanged, this, [this, code] { footerChanged(code); });
-        ui::SetFieldCheck(b, [this, code] {
+        ui::SetFieldCheck(b, [this, code, b] {
+            if (!figureFits(b))
+                return false;
             footerLeft(code);
             return true;
         });
@@ -672,16 +674,22 @@ void InvoiceWindow::wireFooter()
         b->installEventFilter(this);
     connect(txtDutyRate, &QLineEdit::textChanged, this, [this] { dutyRateChanged(); });
     ui::SetFieldCheck(txtDutyRate, [this] {
+        if (!figureFits(txtDutyRate))
+            return false;
         ComputeTotals();
         const QSignalBlocker quiet(txtDutyRate);
         txtDutyRate->setText(money(num(txtDutyRate)));
         return true;
     });
     ui::SetFieldCheck(TxtRound, [this] {
+        if (!figureFits(TxtRound))
+            return false;
         ComputeTotals();
         return true;
     });
     ui::SetFieldCheck(txtTaxOn, [this] {
+        if (!figureFits(txtTaxOn))
+            return false;
         if (optSTax->isChecked())
             edited_ = FooterVatRate;
         else if (optCST->isChecked())
@@ -734,10 +742,19 @@ void InvoiceWindow::footerKey(int code, QKeyEvent* e, bool& drop)
     edited_ = code;
 }
 
+// Until the box is left, a figure beyond the bound typed into a footer box computes nothing.
+bool InvoiceWindow::figureFits(QLineEdit* box) const
+{
+    if (TypedFigureFits(box->text()))
+        return true;
+    FigureTooLarge().show();
+    return false;
+}
+
 void InvoiceWindow::footerChanged(int code)
 {
     // Only typing recomputes: the window's own writes, and the clearing of the window, do not.
-    if (writingFooter_ || !footerBox(code)->hasFocus())
+    if (writingFooter_ || !footerBox(code)->hasFocus() || !TypedFigureFits(footerBox(code)->text()))
         return;
     InvoiceFooter f;
     readFooter(f);
@@ -791,7 +808,7 @@ void InvoiceWindow::taxOptionClicked(bool vat)
 
 void InvoiceWindow::dutyRateChanged()
 {
-    if (writingFooter_ || !txtDutyRate->hasFocus() || num(LblGross) == 0)
+    if (writingFooter_ || !txtDutyRate->hasFocus() || num(LblGross) == 0 || !TypedFigureFits(txtDutyRate->text()))
         return;
     Invoice inv = invoice();
     const FooterOutcome o = ChangeDutyRate(inv, num(txtDutyRate), settings_);
@@ -1004,7 +1021,7 @@ InvoiceLine InvoiceWindow::lineAt(int row) const
 // The figures of a line as its cells show them; ids, texts and the link columns are the caller's.
 void InvoiceWindow::putLine(int row, const InvoiceLine& l)
 {
-    setCell(row, c_.qty, ui::LineGrid::PlainNumber(l.qty));
+    setCell(row, c_.qty, PlainNumber(l.qty));
     setCell(row, c_.rate, money(l.rate));
     setCell(row, c_.addRate, money(l.addRate));
     setCell(row, c_.addVal, money(l.addVal));
@@ -1027,7 +1044,7 @@ void InvoiceWindow::showLines(const std::vector<InvoiceLine>& lines, bool stored
         setCell(r, c_.name, l.prdName);
         setCell(r, c_.description, l.description);
         // A stored line shows its counts and ids as saved; a loaded one leaves what it has not empty.
-        auto count = [stored](double v) { return stored || v != 0 ? ui::LineGrid::PlainNumber(v) : QString(); };
+        auto count = [stored](double v) { return stored || v != 0 ? PlainNumber(v) : QString(); };
         auto id = [stored](long v) { return stored || v != 0 ? QString::number(v) : QString(); };
         setCell(r, c_.packNos, count(l.packNos));
         setCell(r, c_.packing, l.packType);
@@ -1038,7 +1055,7 @@ void InvoiceWindow::showLines(const std::vector<InvoiceLine>& lines, bool stored
         setCell(r, c_.packId, id(l.packId));
         setCell(r, c_.lnkNew2Id, stored ? QStringLiteral("0") : QString::number(l.lnkNew2Id));
         setCell(r, c_.lnkNew1Id, stored ? QStringLiteral("0") : QString::number(l.lnkNew1Id));
-        setCell(r, c_.balance, stored ? QString() : ui::LineGrid::PlainNumber(l.balance));
+        setCell(r, c_.balance, stored ? QString() : PlainNumber(l.balance));
         setCell(r, c_.unitId, id(l.unitId));
         setCell(r, c_.baseRate, money(stored ? l.rate : l.baseRate));
         setCell(r, c_.baseSrNo, l.baseSrNo);
@@ -1098,7 +1115,7 @@ bool InvoiceWindow::CheckGridCell(int row, int col, const QString& text)
     if (col == c_.code)
         return SetProductByCode(row, text);
     if (col == c_.packNos) {
-        setCell(row, c_.packNos, kind_ == InvoiceKind::Sales165 ? text : ui::LineGrid::PlainNumber(v));
+        setCell(row, c_.packNos, kind_ == InvoiceKind::Sales165 ? text : PlainNumber(v));
         return true;
     }
     if (col == c_.qty)
@@ -1150,6 +1167,10 @@ bool InvoiceWindow::lineEdited(int row, const std::function<bool(InvoiceLine&, c
     InvoiceLine l = lineAt(row);
     if (!rule(l, lineRules()))
         return false;
+    if (!LineFiguresFit(l)) {
+        FigureTooLarge().show();
+        return false;
+    }
     putLine(row, l);
     ComputeTotals();
     return true;
@@ -1165,7 +1186,14 @@ bool InvoiceWindow::SetLineQty(int row, double q)
         return false;
     }
     if ((settings_.stockControlMode == 1 || settings_.stockControlMode == 2) && gcnYear) {
-        const auto stock = ProductStock(*gcnYear, l.prdId, DTPDate->date(), gNewId, gOldId);
+        // An edited invoice's own entries are written anew by its save: what it issued before is not
+        // issued already.
+        std::vector<long> ownEntries;
+        if (mode() == Mode::Edit)
+            for (long entry : {posted_.sf1Id, posted_.issueDoc.sf1Id, posted_.receiptDoc.sf1Id})
+                if (entry > 0)
+                    ownEntries.push_back(entry);
+        const auto stock = ProductStock(*gcnYear, l.prdId, DTPDate->date(), gNewId, gOldId, ownEntries);
         if (!stock)
             return false;
         const StockControlCheck check = CheckStockControl(settings_.stockControlMode, *stock, q);
@@ -1654,8 +1682,7 @@ void InvoiceWindow::DeleteClicked()
         refusal->show();
         return;
     }
-    if (prompt::question(QStringLiteral("Are you sure to delete the bill?"), prompt::Buttons::YesNo, QString())
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete the bill?")))
         return;
     if (!store_->DeleteDocument(lngTrnId())) {
         // A failure has been told and the invoice stays shown. One that somebody else deleted

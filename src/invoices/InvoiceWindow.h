@@ -225,6 +225,9 @@ protected:
     // on leaving the list: an empty text clears its tag, a stored name (trimmed, any case) gives its
     // id, any other name is added under the next free id when the user says Yes; No keeps the focus.
     bool CheckFindOrAdd(QComboBox* list, FindOrAddMaster table);
+    // A figure box is left only with a figure below the bound: false, with "The value is too large.",
+    // while it holds one at or beyond it.
+    bool figureFits(QLineEdit* box) const;
     // The quiet write of a box the footer's change handling must not take for typing.
     void writeQuietly(QLineEdit* box, const QString& text);
     // Grid rows <-> lines (rows counted from 1, as the grid counts them).

@@ -53,6 +53,7 @@ frmSales161::frmSales161(QWidget* parent) : InvoiceWindow(InvoiceKind::Sales161,
     ui::SetFieldCheck(cmbCngeeCat,
                       [this] { return CheckFindOrAdd(cmbCngeeCat, FindOrAddMaster::ConsigneeCategory); });
     TxtFrieghtValue->installEventFilter(this);
+    ui::SetFieldCheck(TxtFrieghtValue, [this] { return figureFits(TxtFrieghtValue); });
     finishWindow({TxtDueDays, DTPDueDate, TxtDCNo, DTPDCDate, txtDutyRate, TxtParty, CboParty, TxtCnge,
                   CboCnge, TxtCustCode, CboCustName, TxtOrderNo, DTPOrderDate, TxtJW, TxtColor, CmbSTaxType, ChkUpStk,
                   cmbRmvNature, cmbCngeeCat, TxtLRNo, DTPLRDate, TxtTnpt, TxtDestination, txtVehNo, CmbFrieghtType,

@@ -42,6 +42,8 @@ OrderCheck ValidateAmendment(const OrderAmendment& a, const AmendmentContext& co
 {
     if (a.amdNo.trimmed().isEmpty())
         return refuse(QStringLiteral("Enter Amendment No."), OrderField::DocNo);
+    if (OrderCheck number = CheckOrderNumber(a.amdNo); !number)
+        return number;
     if (a.spOrdId() <= 0)
         return refuse(QStringLiteral("Select Order for Amendment."), OrderField::OrderNo);
     if (strictFields && a.remark.trimmed().isEmpty())
@@ -65,6 +67,8 @@ OrderCheck ValidateAmendment(const OrderAmendment& a, const AmendmentContext& co
         if (strictFields && l.unitId == 0)
             return refuse(QStringLiteral("Select Unit of the product."), OrderField::Grid, i);
     }
+    if (OrderCheck figures = CheckOrderFigures(a.lines, a.cessRate, a.cessValue); !figures)
+        return figures;
     return ValidateSpecialFields(a.specialFields);
 }
 

@@ -333,7 +333,7 @@ bool AmendmentStore::write(const OrderAmendment& a, bool strictFields, Amendment
     if (a.isNew) {
         r.spoaId = nextId(cn, "SELECT max(SPOAId) FROM SPOA");
         r.amdNo = DocSeries(cn, AmendmentSeriesSpec, newId_, oldId_, docId_)
-                      .freeDocNo(a.amdPref, static_cast<long>(ValNumber(a.amdNo)));
+                      .freeDocNo(a.amdPref, DocNoOf(a.amdNo).value_or(0));
         db::Fields cols{{"SPOAId", r.spoaId}, {"AmdPref", a.amdPref}, {"AmdNo", r.amdNo}};
         cols.insert(cols.end(), columns.begin(), columns.end());
         InsertRow(cn, "SPOA", cols);

@@ -1,5 +1,6 @@
 #include "OrderCalc.h"
 
+#include "DocNumbering.h"
 #include "Format.h"
 #include "lookups/ProductLookups.h"
 
@@ -10,11 +11,6 @@ namespace {
 const QString kValidationMessage = QStringLiteral("Validation Message");
 const QString kValidationMessageLower = QStringLiteral("Validation message");
 const QString kValidationMessageAmount = QStringLiteral("validation Message");
-
-double r2(double v)
-{
-    return RoundHalfAway(v, 2);
-}
 
 Notice info(const QString& text, const QString& title)
 {
@@ -31,22 +27,17 @@ LineCheck taken()
     return {true, std::nullopt};
 }
 
-bool sane(double v)
-{
-    return std::isfinite(v) && std::fabs(v) < kMaxOrderAmount;
-}
-
 bool saneLine(const OrderLine& l)
 {
     for (double v : {l.qty, l.rate, l.amount, l.discRate, l.discValue, l.exRate, l.exValue, l.subTotal, l.taxRate,
                      l.taxValue, l.total})
-        if (!sane(v))
+        if (!FigureFits(v))
             return false;
     return true;
 }
 
 // Runs a cell routine on a copy; the line takes the result only when it is accepted and every figure
-// stays a real amount (a figure too large to hold to the paisa is refused).
+// stays below the figure bound (a figure too large to hold to the paisa is refused).
 template <typename F>
 LineCheck guarded(OrderLine& line, double typed, F&& routine)
 {
@@ -57,7 +48,7 @@ LineCheck guarded(OrderLine& line, double typed, F&& routine)
     if (!c.accepted)
         return c;
     if (!saneLine(l))
-        return refused(info(QStringLiteral("The value is too large."), kValidationMessage));
+        return refused(FigureTooLarge());
     line = l;
     return c;
 }
@@ -87,17 +78,17 @@ void RecalcLine(OrderLine& l, int step)
         return;
     }
     if (step <= 1)
-        l.amount = r2(l.qty * l.rate);
+        l.amount = RoundHalfAway(l.qty * l.rate);
     if (step <= 2)
-        l.discValue = r2(l.amount * l.discRate / 100.0);
+        l.discValue = RoundHalfAway(l.amount * l.discRate / 100.0);
     if (step <= 3)
-        l.exValue = r2((l.amount - l.discValue) * l.exRate / 100.0);
+        l.exValue = RoundHalfAway((l.amount - l.discValue) * l.exRate / 100.0);
     if (step <= 4)
-        l.subTotal = r2(l.amount - l.discValue + l.exValue);
+        l.subTotal = RoundHalfAway(l.amount - l.discValue + l.exValue);
     if (step <= 5)
-        l.taxValue = r2(l.subTotal * l.taxRate / 100.0);
+        l.taxValue = RoundHalfAway(l.subTotal * l.taxRate / 100.0);
     if (step <= 6)
-        l.total = r2(l.amount - l.discValue + l.exValue + l.taxValue);
+        l.total = RoundHalfAway(l.amount - l.discValue + l.exValue + l.taxValue);
 }
 
 LineCheck SetLineQty(OrderLine& line, double typed, bool linkedOrder)
@@ -120,7 +111,7 @@ LineCheck SetLineRate(OrderLine& line, double typed)
     return guarded(line, typed, [&](OrderLine& l) {
         if (!(typed > 0))
             return refused();
-        l.rate = r2(typed);
+        l.rate = RoundHalfAway(typed);
         if (hasQty(l))
             RecalcLine(l, 1);
         return taken();
@@ -134,13 +125,13 @@ LineCheck SetLineAmount(OrderLine& line, double typed)
             return refused();
         if (l.open) {
             // An open line has no amount: what is typed there is its rate.
-            l.rate = r2(typed);
+            l.rate = RoundHalfAway(typed);
             return taken();
         }
         if (!(l.qty > 0))
             return refused();
-        l.rate = r2(typed / l.qty);
-        l.amount = r2(typed);
+        l.rate = RoundHalfAway(typed / l.qty);
+        l.amount = RoundHalfAway(typed);
         RecalcLine(l, 2);
         return taken();
     });
@@ -151,7 +142,7 @@ LineCheck SetLineDiscRate(OrderLine& line, double typed)
     return guarded(line, typed, [&](OrderLine& l) {
         if (typed < 0)
             return refused();
-        l.discRate = r2(typed);
+        l.discRate = RoundHalfAway(typed);
         if (hasQty(l))
             RecalcLine(l, 2);
         return taken();
@@ -168,8 +159,8 @@ LineCheck SetLineDiscValue(OrderLine& line, double typed)
                 return refused(amountIsZero());
             return taken();
         }
-        l.discRate = r2(typed * 100.0 / l.amount);
-        l.discValue = r2(typed);
+        l.discRate = RoundHalfAway(typed * 100.0 / l.amount);
+        l.discValue = RoundHalfAway(typed);
         RecalcLine(l, 3);
         return taken();
     });
@@ -180,7 +171,7 @@ LineCheck SetLineExRate(OrderLine& line, double typed, bool zeroTaken)
     return guarded(line, typed, [&](OrderLine& l) {
         if (zeroTaken ? typed < 0 : !(typed > 0))
             return refused();
-        l.exRate = r2(typed);
+        l.exRate = RoundHalfAway(typed);
         if (hasQty(l))
             RecalcLine(l, 3);
         return taken();
@@ -208,8 +199,8 @@ LineCheck SetLineExValue(OrderLine& line, double typed)
             RecalcLine(l, 4);
             return taken();
         }
-        l.exRate = r2(typed * 100.0 / base);
-        l.exValue = r2(typed);
+        l.exRate = RoundHalfAway(typed * 100.0 / base);
+        l.exValue = RoundHalfAway(typed);
         RecalcLine(l, 4);
         return taken();
     });
@@ -220,7 +211,7 @@ LineCheck SetLineTaxRate(OrderLine& line, double typed)
     return guarded(line, typed, [&](OrderLine& l) {
         if (typed < 0)
             return refused();
-        l.taxRate = r2(typed);
+        l.taxRate = RoundHalfAway(typed);
         if (hasQty(l))
             RecalcLine(l, 5);
         return taken();
@@ -246,8 +237,8 @@ LineCheck SetLineTaxValue(OrderLine& line, double typed)
             RecalcLine(l, 6);
             return taken();
         }
-        l.taxRate = r2(typed * 100.0 / l.subTotal);
-        l.taxValue = r2(typed);
+        l.taxRate = RoundHalfAway(typed * 100.0 / l.subTotal);
+        l.taxValue = RoundHalfAway(typed);
         RecalcLine(l, 6);
         return taken();
     });
@@ -256,24 +247,24 @@ LineCheck SetLineTaxValue(OrderLine& line, double typed)
 void SetLineTaxType(OrderLine& line, const QString& taxType, double taxRate)
 {
     line.taxType = taxType;
-    line.taxRate = r2(taxRate);
+    line.taxRate = RoundHalfAway(taxRate);
     RecalcLine(line, 5);
 }
 
 void PriceLine(OrderLine& line, const LineTaxRate& taxRate)
 {
     RecalcLine(line, 1);
-    line.exRate = r2(taxRate ? taxRate(line.amount - line.discValue, TaxExcise) : 0);
+    line.exRate = RoundHalfAway(taxRate ? taxRate(line.amount - line.discValue, TaxExcise) : 0);
     RecalcLine(line, 3);
     line.taxType = kTaxLst;
-    line.taxRate = r2(taxRate ? taxRate(line.subTotal, TaxSales) : 0);
+    line.taxRate = RoundHalfAway(taxRate ? taxRate(line.subTotal, TaxSales) : 0);
     RecalcLine(line, 5);
 }
 
 void PriceLineExcise(OrderLine& line, const LineTaxRate& taxRate)
 {
     RecalcLine(line, 1);
-    line.exRate = r2(taxRate ? taxRate(line.amount - line.discValue, TaxExcise) : 0);
+    line.exRate = RoundHalfAway(taxRate ? taxRate(line.amount - line.discValue, TaxExcise) : 0);
     RecalcLine(line, 3);
 }
 
@@ -289,19 +280,19 @@ OrderTotals ComputeOrderTotals(const std::vector<OrderLine>& lines, CessEntry& c
     OrderTotals t;
     for (const OrderLine& l : lines) {
         t.qty = RoundHalfAway(t.qty + (l.open ? 0 : l.qty), 6);
-        t.amount = r2(t.amount + l.amount);
-        t.discount = r2(t.discount + l.discValue);
-        t.excise = r2(t.excise + l.exValue);
-        t.salesTax = r2(t.salesTax + l.taxValue);
-        t.lineTotal = r2(t.lineTotal + l.total);
+        t.amount = RoundHalfAway(t.amount + l.amount);
+        t.discount = RoundHalfAway(t.discount + l.discValue);
+        t.excise = RoundHalfAway(t.excise + l.exValue);
+        t.salesTax = RoundHalfAway(t.salesTax + l.taxValue);
+        t.lineTotal = RoundHalfAway(t.lineTotal + l.total);
     }
     if (cess.mode == 1) {
         if (t.excise > 0)
-            cess.rate = r2(cess.value * 100.0 / t.excise);
+            cess.rate = RoundHalfAway(cess.value * 100.0 / t.excise);
     } else {
-        cess.value = r2(cess.rate * t.excise / 100.0);
+        cess.value = RoundHalfAway(cess.rate * t.excise / 100.0);
     }
-    t.net = r2(t.lineTotal + cess.value);
+    t.net = RoundHalfAway(t.lineTotal + cess.value);
     return t;
 }
 
@@ -314,8 +305,8 @@ double LinesNet(const std::vector<OrderLine>& lines, double cessValue)
 {
     double lineTotal = 0;
     for (const OrderLine& l : lines)
-        lineTotal = r2(lineTotal + l.total);
-    return r2(lineTotal + cessValue);
+        lineTotal = RoundHalfAway(lineTotal + l.total);
+    return RoundHalfAway(lineTotal + cessValue);
 }
 
 std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAllowed)
@@ -400,10 +391,35 @@ OrderCheck refuse(const QString& text, const QString& title, OrderField field, i
 
 } // namespace
 
+OrderCheck CheckOrderNumber(const QString& number)
+{
+    if (!DocNoOf(number)) {
+        const Notice tooLarge = DocNoTooLarge();
+        return refuse(tooLarge.text, tooLarge.title, OrderField::DocNo);
+    }
+    return {};
+}
+
+OrderCheck CheckOrderFigures(const std::vector<OrderLine>& lines, double cessRate, double cessValue)
+{
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+        if (!saneLine(lines[static_cast<std::size_t>(i)]))
+            return refuse(kTotalTooLarge, kFigureTitle, OrderField::Grid, i);
+    // The cess as the boxes hold it: its value kept, so that the totals are what the save stores.
+    CessEntry cess{1, cessRate, cessValue};
+    const OrderTotals t = ComputeOrderTotals(lines, cess);
+    for (double v : {cessRate, cessValue, t.qty, t.amount, t.discount, t.excise, t.salesTax, t.lineTotal, t.net})
+        if (!FigureFits(v))
+            return refuse(kTotalTooLarge, kFigureTitle, OrderField::Grid);
+    return {};
+}
+
 OrderCheck ValidateOrder(const SalesOrder& o, bool strictFields, bool zeroExciseAllowed)
 {
     if (isBlank(o.docNo))
         return refuse(QStringLiteral("Enter Order No."), kValidationMessage, OrderField::DocNo);
+    if (OrderCheck number = CheckOrderNumber(o.docNo); !number)
+        return number;
     if (o.partyId == 0)
         return refuse(QStringLiteral("Select Account name."), kValidationMessage, OrderField::Party);
     if (o.customerId == 0)
@@ -428,6 +444,8 @@ OrderCheck ValidateOrder(const SalesOrder& o, bool strictFields, bool zeroExcise
         if (strictFields && l.unitId == 0)
             return refuse(QStringLiteral("Select Unit of the product."), kValidationMessage, OrderField::Grid, i);
     }
+    if (OrderCheck figures = CheckOrderFigures(o.lines, o.cessRate, o.cessValue); !figures)
+        return figures;
     return ValidateSpecialFields(o.specialFields);
 }
 

@@ -22,14 +22,12 @@ struct LineCheck {
     std::optional<Notice> notice;
 };
 
-// Largest amount a line may reach; beyond it the figures would no longer be exact to the paisa.
-inline constexpr double kMaxOrderAmount = 1e12;
-
 // Recomputes the line's figures from `step` on (1 amount, 2 discount, 3 excise, 4 sub-total, 5 tax,
 // 6 total). An open line has no figures: they stay 0.
 void RecalcLine(OrderLine& line, int step = 1);
 
-// The cell routines. `typed` is the number committed in the editor.
+// The cell routines. `typed` is the number committed in the editor. Each refuses, with
+// FigureTooLarge(), a value that would leave a figure of the line at or beyond the figure bound.
 LineCheck SetLineQty(OrderLine& line, double typed, bool linkedOrder);   // column 4
 LineCheck SetLineRate(OrderLine& line, double typed);                    // 5
 LineCheck SetLineAmount(OrderLine& line, double typed);                  // 6
@@ -116,6 +114,11 @@ struct OrderCheck {
 
     explicit operator bool() const { return ok; }
 };
+
+// Two checks the order's and the amendment's saves share: a number that does not fit (DocNoOf), and
+// a line figure, the cess or a total at or beyond the figure bound (refused with TotalTooLarge()).
+OrderCheck CheckOrderNumber(const QString& number);
+OrderCheck CheckOrderFigures(const std::vector<OrderLine>& lines, double cessRate, double cessValue);
 
 // The checks before saving, in their fixed order; the first failure is returned, nothing is shown.
 OrderCheck ValidateOrder(const SalesOrder& order, bool strictFields, bool zeroExciseAllowed);

@@ -32,11 +32,6 @@ ProductRow productRow(db::Connection& master, long prdId)
     return p;
 }
 
-double r2(double v)
-{
-    return RoundHalfAway(v, 2);
-}
-
 } // namespace
 
 std::optional<Notice> CheckOrderLinkParty(const SalesOrder& order)
@@ -72,7 +67,7 @@ OrderLinkFill FillOrderFromLinks(SalesOrder& order, const std::vector<SelectedPe
             l.unitName = p.unitName;
             l.qty = pick.balanceQty;
             l.balance = pick.balanceQty;
-            l.rate = r2(pick.rate);
+            l.rate = RoundHalfAway(pick.rate);
             if (l.rate == 0)
                 l.rate = 1;
             PriceLine(l, [&](double base, int taxId) { return s.taxRate ? s.taxRate(pick.prdId, base, taxId) : 0; });

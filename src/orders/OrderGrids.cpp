@@ -104,6 +104,10 @@ OrderGrids::OrderGrids(QWidget* window, Rules rules, const QString& cessCaption)
 
     for (QLineEdit* b : {TxtETRate, TxtETVal}) {
         ui::SetFieldCheck(b, [this, b] {
+            if (!TypedFigureFits(b->text())) {
+                FigureTooLarge().show();
+                return false;
+            }
             cessEdited(b);
             b->setText(money(ValNumber(b->text())));
             return true;
@@ -200,6 +204,10 @@ void OrderGrids::SetupGrids()
     fg->setDeleteColumns({ColCode, ColName});
     setWidths(fg, {5, 18, 40, 11, 11, 14, 15, 15, 13, 11, 12, 15, 12, 10, 12, 18});
     fg->setColumnWidth(ColSrNo, fg->fontMetrics().horizontalAdvance(QStringLiteral("Sr.No")) + 14);
+    // A figure is never cut short: its column widens to the largest it shows.
+    for (int c = ColQty; c <= ColTotal; ++c)
+        if (c != ColTaxType)
+            fg->setColumnFitsText(c);
     for (int c = ColUnitId; c < ColCount; ++c)
         fg->setColumnHidden(c, true);
     for (int c = ColQty; c <= ColTotal; ++c)
@@ -265,9 +273,13 @@ void OrderGrids::SetupGrids()
     fgExtra->setColumnHidden(ExtraColId, true);
     fgExtra->setColumnHidden(ExtraColValid, true);
     fgExtra->setColumnWidth(ExtraColSrNo, fgExtra->fontMetrics().horizontalAdvance(QStringLiteral("Sr.")) + 14);
-    fgExtra->setColumnWidth(ExtraColName, 110);
-    fgExtra->horizontalHeader()->setStretchLastSection(false);
-    fgExtra->horizontalHeader()->setSectionResizeMode(ExtraColValue, QHeaderView::Stretch);
+    // The name and the value as wide as their captions and their longest texts, the value filling
+    // the rest of the grid: both captions show even where the grid is narrow.
+    for (int c : {ExtraColName, ExtraColValue}) {
+        fgExtra->setColumnWidth(c, 0);
+        fgExtra->setColumnFitsText(c);
+    }
+    fgExtra->horizontalHeader()->setStretchLastSection(true);
     fgExtra->verticalHeader()->setDefaultSectionSize(fg->verticalHeader()->defaultSectionSize());
     fgExtra->textEditor()->setObjectName(QStringLiteral("TxtExtra"));
     ui::SetTag(fgExtra, kNoEnter);
@@ -330,7 +342,7 @@ void OrderGrids::showLines(const std::vector<OrderLine>& lines)
         fg->setText(r, ColPrdId, QString::number(l.prdId));
         fg->setText(r, ColLnkNew2Id, QString::number(l.lnkNew2Id));
         fg->setText(r, ColLnkNew1Id, QString::number(l.lnkNew1Id));
-        fg->setText(r, ColBalance, ui::LineGrid::PlainNumber(l.balance));
+        fg->setText(r, ColBalance, PlainNumber(l.balance));
         putLine(r, l);
         ++r;
     }
@@ -417,7 +429,7 @@ OrderLine OrderGrids::lineAt(int row) const
 
 void OrderGrids::putLine(int row, const OrderLine& l)
 {
-    fg->setText(row, ColQty, l.open ? kOpenQty : ui::LineGrid::PlainNumber(l.qty));
+    fg->setText(row, ColQty, l.open ? kOpenQty : PlainNumber(l.qty));
     fg->setText(row, ColRate, money(l.rate));
     fg->setText(row, ColAmount, money(l.amount));
     fg->setText(row, ColDiscRate, money(l.discRate));
@@ -484,7 +496,7 @@ void OrderGrids::ComputeTotals()
     e.rate = ValNumber(TxtETRate->text());
     e.value = ValNumber(TxtETVal->text());
     const OrderTotals t = ComputeOrderTotals(lines(), e);
-    lblTotQty->setText(ui::LineGrid::PlainNumber(t.qty));
+    lblTotQty->setText(PlainNumber(t.qty));
     lblTotAmt->setText(money(t.amount));
     lblTotDisc->setText(money(t.discount));
     lblTotED->setText(money(t.excise));
@@ -562,7 +574,8 @@ void OrderGrids::cessKey(QLineEdit* box, QKeyEvent* e, bool& consumed)
 
 void OrderGrids::cessEdited(QLineEdit* box)
 {
-    if (totalExcise_ == 0)
+    // A figure beyond the bound is refused when the box is left; until then nothing follows it.
+    if (totalExcise_ == 0 || !TypedFigureFits(box->text()))
         return;
     const double v = ValNumber(box->text());
     if (box == TxtETRate && cess_.mode == 0 && v != lastCessRate_) {

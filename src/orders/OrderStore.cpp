@@ -43,11 +43,6 @@ QString taxTypeOf(const QString& code)
     return {};
 }
 
-double r2(double v)
-{
-    return RoundHalfAway(v, 2);
-}
-
 // An edit that changes what a schedule or a draw made since Edit was pressed relies on: the window
 // would have kept these fields locked had it known.
 Notice headerLockedMeanwhile()
@@ -147,7 +142,7 @@ SavedOrder OrderStore::write(const SalesOrder& o, OrderSaveResult& result)
         s.spOrdId = nextId(cn, "SELECT max(SPOrdId) FROM SPOrd");
         s.docPref = o.docPref;
         s.docNo = DocSeries(cn, OrderSeriesSpec, newId_, oldId_, kOrderDocId)
-                      .freeDocNo(o.docPref, static_cast<long>(ValNumber(o.docNo)));
+                      .freeDocNo(o.docPref, DocNoOf(o.docNo).value_or(0));
     } else {
         const auto stored =
             cn.query("SELECT DocPref, DocNo, DocDate, ActId, OrdIsOpen FROM SPOrd WHERE SPOrdId = ?", {o.spOrdId});
@@ -424,8 +419,8 @@ std::optional<SalesOrder> OrderStore::LoadOrder(long spOrdId)
     o.exGoodsId = static_cast<int>(h.at(0, "ExGoodsId").toInt());
     o.ordType = h.at(0, "OrdType").toQString().trimmed();
     o.effDate = h.at(0, "EffDate").toDate();
-    o.cessRate = r2(h.at(0, "ETRate").toDouble());
-    o.cessValue = r2(h.at(0, "ETVal").toDouble());
+    o.cessRate = RoundHalfAway(h.at(0, "ETRate").toDouble());
+    o.cessValue = RoundHalfAway(h.at(0, "ETVal").toDouble());
     o.remark = h.at(0, "DocRmk").toQString();
     o.openQty = h.at(0, "OrdIsOpen").toQString().trimmed() == QLatin1String("1");
     o.lnkTrn1Id = DrawHeaderOf(cn, DocTypeOrder, spOrdId);
@@ -469,14 +464,14 @@ std::vector<OrderLine> LoadStoredLines(db::Connection& year, db::Connection& mas
         l.srNo = static_cast<int>(r[0].toInt());
         l.prdId = static_cast<int>(r[1].toInt());
         const double qty = r[2].toDouble();
-        l.rate = r2(r[3].toDouble());
+        l.rate = RoundHalfAway(r[3].toDouble());
         l.unitId = static_cast<int>(r[4].toInt());
-        l.exRate = r2(r[5].toDouble());
-        l.exValue = r2(r[6].toDouble());
-        l.taxRate = r2(r[7].toDouble());
-        l.taxValue = r2(r[8].toDouble());
-        l.discRate = r2(r[9].toDouble());
-        l.discValue = r2(r[10].toDouble());
+        l.exRate = RoundHalfAway(r[5].toDouble());
+        l.exValue = RoundHalfAway(r[6].toDouble());
+        l.taxRate = RoundHalfAway(r[7].toDouble());
+        l.taxValue = RoundHalfAway(r[8].toDouble());
+        l.discRate = RoundHalfAway(r[9].toDouble());
+        l.discValue = RoundHalfAway(r[10].toDouble());
         l.taxType = taxTypeOf(r[11].toQString());
         if (qty == -1) {
             l.open = true;
@@ -485,9 +480,9 @@ std::vector<OrderLine> LoadStoredLines(db::Connection& year, db::Connection& mas
         } else {
             l.qty = qty;
             const double rate = r[3].toDouble();
-            l.amount = r2(rate * qty);
-            l.subTotal = r2(qty * rate + r[6].toDouble() - r[10].toDouble());
-            l.total = r2(qty * rate + r[8].toDouble() + r[6].toDouble() - r[10].toDouble());
+            l.amount = RoundHalfAway(rate * qty);
+            l.subTotal = RoundHalfAway(qty * rate + r[6].toDouble() - r[10].toDouble());
+            l.total = RoundHalfAway(qty * rate + r[8].toDouble() + r[6].toDouble() - r[10].toDouble());
         }
         if (!products.count(l.prdId)) {
             const auto p = master.query("SELECT PrdCode, PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId});

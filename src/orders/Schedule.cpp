@@ -1,5 +1,7 @@
 #include "Schedule.h"
 
+#include "DocNumbering.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +21,13 @@ ScheduleCheck refused(const char* text, ScheduleField field, int index = -1,
     c.notice = refusal(text, title);
     c.field = field;
     c.index = index;
+    return c;
+}
+
+ScheduleCheck refused(const Notice& notice, ScheduleField field, int index = -1)
+{
+    ScheduleCheck c = refused("", field, index);
+    c.notice = notice;
     return c;
 }
 
@@ -236,6 +245,8 @@ ScheduleCheck ValidateSchedule(const DeliverySchedule& s)
 {
     if (s.schNo.trimmed().isEmpty())
         return refused("Enter Order No.", ScheduleField::Number);
+    if (!DocNoOf(s.schNo))
+        return refused(DocNoTooLarge(), ScheduleField::Number);
     if (s.partyId <= 0)
         return refused("Select Customer name.", ScheduleField::Customer);
     // A null date reads as no date at all: it is before any order date.
@@ -254,5 +265,12 @@ ScheduleCheck ValidateSchedule(const DeliverySchedule& s)
     for (const SchedulePeriod& p : s.periods)
         if (p.from < s.frDt || p.from > s.toDt || p.to < s.frDt || p.to > s.toDt)
             return refused("Schedule date can not go beyond given date range.", ScheduleField::None);
+    // A line's quantity is the sum of its periods: each period below the bound may still sum beyond it.
+    for (std::size_t i = 0; i < s.lines.size(); ++i)
+        if (!FigureFits(s.lines[i].qty) || !FigureFits(s.lines[i].rate))
+            return refused(TotalTooLarge(), ScheduleField::Grid, static_cast<int>(i));
+    for (const SchedulePeriod& p : s.periods)
+        if (!FigureFits(p.qty))
+            return refused(TotalTooLarge(), ScheduleField::Grid);
     return {};
 }

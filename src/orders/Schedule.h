@@ -152,4 +152,6 @@ struct ScheduleCheck {
 };
 
 // The checks before saving, in their fixed order; the first failure is returned, nothing is shown.
+// A number that does not fit (DocNoOf) is refused after the number's own check, and quantities or
+// rates at or beyond the figure bound last.
 ScheduleCheck ValidateSchedule(const DeliverySchedule& schedule);

@@ -116,7 +116,7 @@ SavedSchedule ScheduleStore::write(const DeliverySchedule& s, ScheduleSaveResult
         // One series for every company of the file: a number another company took meanwhile goes to
         // the next free one.
         out.schNo = DocSeries(cn, ScheduleSeriesSpec, newId_, oldId_, kScheduleDocId)
-                        .freeDocNo(QString(), static_cast<long>(ValNumber(s.schNo)));
+                        .freeDocNo(QString(), DocNoOf(s.schNo).value_or(0));
         db::Fields cols{{"SpOrdSchId", out.id}, {"SchPref", ""}, {"SchNo", out.schNo}};
         cols.insert(cols.end(), header.begin(), header.end());
         InsertRow(cn, "SPOrdSch", cols);

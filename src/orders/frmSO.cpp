@@ -608,8 +608,7 @@ void frmSO::DeleteClicked()
         refusal->show();
         return;
     }
-    if (prompt::question(QStringLiteral("Are you sure to delete the Sales Order?"), prompt::Buttons::YesNo, QString())
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete the Sales Order?")))
         return;
     if (!store_->DeleteDocument(lngTrnId()))
         return;

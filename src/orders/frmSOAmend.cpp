@@ -457,9 +457,7 @@ void frmSOAmend::DeleteClicked()
         refusal->show();
         return;
     }
-    if (prompt::question(QStringLiteral("Are you sure to delete the Order Amendment?"), prompt::Buttons::YesNo,
-                         QString())
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete the Order Amendment?")))
         return;
     if (!store_->DeleteDocument(lngTrnId()))
         return;

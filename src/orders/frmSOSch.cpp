@@ -395,7 +395,7 @@ void frmSOSch::showLines(const std::vector<ScheduleLine>& lines)
         Fg->setText(r, ColName, l.prdName);
         Fg->setText(r, ColSchType, l.schType);
         setQuantity(r, l.qty);
-        Fg->setText(r, ColRate, ui::LineGrid::PlainNumber(l.rate));
+        Fg->setText(r, ColRate, PlainNumber(l.rate));
         Fg->setText(r, ColPrdId, QString::number(l.prdId));
         ++r;
     }
@@ -406,7 +406,7 @@ void frmSOSch::showLines(const std::vector<ScheduleLine>& lines)
 
 void frmSOSch::setQuantity(int row, double qty)
 {
-    Fg->setText(row, ColQty, ui::LineGrid::PlainNumber(qty));
+    Fg->setText(row, ColQty, PlainNumber(qty));
     if (QTableWidgetItem* it = Fg->item(row - 1, ColQty))
         it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -476,8 +476,13 @@ bool frmSOSch::LoadDocumentByNo()
     const QString text = TxtDocNo->text().trimmed();
     if (!editing() || text.isEmpty() || !gcnYear)
         return true;
+    const std::optional<long> number = DocNoOf(text);
+    if (!number) {
+        DocNoTooLarge().show();
+        return false;
+    }
     try {
-        if (!store_->NumberTaken(static_cast<long>(ValNumber(text)), lngTrnId()))
+        if (!store_->NumberTaken(*number, lngTrnId()))
             return true;
     } catch (const db::DbError& e) {
         showReadFailure(e);
@@ -603,9 +608,7 @@ void frmSOSch::DeleteClicked()
 {
     if (lngTrnId() <= 0 || !gcnYear)
         return;
-    if (prompt::question(QStringLiteral("Are you sure to delete this order schedule?"), prompt::Buttons::YesNo,
-                         QString(), prompt::Icon::Question, prompt::Answer::No)
-        != prompt::Answer::Yes)
+    if (!confirmDelete(QStringLiteral("Are you sure to delete this order schedule?")))
         return;
     if (!store_->DeleteDocument(lngTrnId()))
         return;
@@ -718,7 +721,7 @@ void frmSOSch::showPeriods()
         fgSch->setText(r, PrdColMonth, p.monthName);
         fgSch->setText(r, PrdColFrom, PeriodDateText(p.from));
         fgSch->setText(r, PrdColTo, PeriodDateText(p.to));
-        fgSch->setText(r, PrdColQty, ui::LineGrid::PlainNumber(p.qty));
+        fgSch->setText(r, PrdColQty, PlainNumber(p.qty));
         fgSch->setText(r, PrdColMonthNo, QString::number(p.month));
         fgSch->setText(r, PrdColKey, QString::number(p.key));
         ++r;
@@ -867,6 +870,11 @@ void frmSOSch::ShowDatePicker(QChar key)
     DTPFrTo->show();
     DTPFrTo->raise();
     DTPFrTo->setFocus(Qt::OtherFocusReason);
+    // The key that opened the picker is the first of the date typed.
+    if (key.isDigit()) {
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_0 + key.digitValue(), Qt::NoModifier, QString(key));
+        QCoreApplication::sendEvent(DTPFrTo, &first);
+    }
 }
 
 bool frmSOSch::commitDatePicker()

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shell {
 
 void SetupReportList(QTreeWidget* list, const std::vector<ListColumn>& columns, bool sortable)
@@ -90,6 +92,19 @@ void PickListDialog::setPickable(bool pickable)
 {
     lvwDoc->setEnabled(pickable);
     cmdDoc[0]->setEnabled(pickable);
+    // Every caption and text shows whole; the list scrolls sideways when they no longer fit.
+    if (!pickable)
+        return;
+    QHeaderView* header = lvwDoc->header();
+    for (int c = 0; c < lvwDoc->columnCount(); ++c) {
+        if (lvwDoc->isColumnHidden(c))
+            continue;
+        int needed = header->sectionSizeHint(c);
+        for (int r = 0; r < lvwDoc->topLevelItemCount(); ++r)
+            needed = std::max(needed, lvwDoc->sizeHintForIndex(lvwDoc->model()->index(r, c)).width());
+        if (needed > lvwDoc->columnWidth(c))
+            lvwDoc->setColumnWidth(c, needed);
+    }
 }
 
 long PickListDialog::pickedId() const

@@ -50,7 +50,8 @@ public:
 protected:
     PickListDialog(QWidget* parent, const QString& name, const QString& title, int idColumn);
 
-    // With nothing to pick only Cancel is left.
+    // Once the list is filled: with nothing to pick only Cancel is left; a filled list widens a
+    // column narrower than its caption or its widest text to them.
     void setPickable(bool pickable);
 
     long firstId_ = 0;

@@ -9,6 +9,7 @@
 #include "ShellForms.h"
 #include "ShellStores.h"
 #include "SubMainSal.h"
+#include "UnsavedEntry.h"
 #include "UserMngSal.h"
 #include "WindowRegistry.h"
 #include "ui/FormKeys.h"
@@ -568,12 +569,24 @@ void MDISal::exitProgram()
                          QStringLiteral("Confirmation question."), prompt::Icon::Question, prompt::Answer::Yes)
         != prompt::Answer::Yes)
         return;
-    close();
-    QApplication::quit();
+    // A window whose unsaved entry the user keeps keeps the program open.
+    if (close())
+        QApplication::quit();
 }
 
 void MDISal::closeEvent(QCloseEvent* event)
 {
+    // Entry not yet saved is not lost without a word: its window comes forward and asks first.
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        auto* holder = dynamic_cast<UnsavedEntryHolder*>(sub->widget());
+        if (!holder)
+            continue;
+        mdiArea_->setActiveSubWindow(sub);
+        if (!holder->mayCloseWithProgram()) {
+            event->ignore();
+            return;
+        }
+    }
     // The child windows go with the main window.
     mdiArea_->closeAllSubWindows();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -15,16 +15,6 @@ namespace {
 // neither list a fully drawn line nor show as "0".
 constexpr int kQtyDecimals = 6;
 
-QString plainNumber(double value)
-{
-    QString s = QString::number(RoundHalfAway(value, kQtyDecimals), 'f', kQtyDecimals);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}
-
 // The DCNo of an SP-family base, read in the base's own year file.
 class BaseChallanNumbers {
 public:
@@ -112,7 +102,7 @@ std::vector<BaseOfferRow> LoadBaseOffers(db::Connection& year, int openOldId, db
 
 QString PendingLineRow::balanceText() const
 {
-    return plainNumber(balance);
+    return PlainNumber(balance);
 }
 
 QString PendingLineRow::rateText() const
@@ -129,17 +119,10 @@ std::optional<std::vector<PendingLineRow>> LoadPendingLines(db::Connection& year
                                                             db::Connection& sys, long lnkNew1Id)
 {
     std::vector<PendingLineRow> rows;
-    const auto offer = year.query("SELECT AgQDefId, NewId, OldId, DocType, DocId, DocPref, DocNo, DocDate, ActId"
-                                  " FROM LnkNew1 WHERE LnkNew1Id = ?",
-                                  {lnkNew1Id});
-    if (offer.empty())
+    const auto offer = BaseOfOffer(year, lnkNew1Id);
+    if (!offer)
         return rows;
-    const auto& o = offer.row(0);
-    const BaseDocKey base{static_cast<int>(o[0].toInt()), static_cast<int>(o[1].toInt()),
-                          static_cast<int>(o[2].toInt()), o[3].toQString(),
-                          static_cast<int>(o[4].toInt()), o[5].toQString(),
-                          static_cast<long>(o[6].toInt()), o[7].toDate(),
-                          static_cast<long>(o[8].toInt())};
+    const BaseDocKey& base = *offer;
 
     // The first line of each product by serial gives the rate, ids and serial that the item carries.
     const auto lines = year.query("SELECT PrdId, LnkNew2Id, SrNo, Rate FROM LnkNew2"

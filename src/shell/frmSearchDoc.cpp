@@ -62,10 +62,10 @@ void frmSearchDoc::ShowRows(const std::vector<shell::SearchDocRow>& rows)
         setPickable(false);
         return;
     }
-    setPickable(true);
     for (const auto& r : rows)
         new QTreeWidgetItem(lvwDoc, {r.docNoText(), r.dateText(), r.partyName, QString::number(r.spId), r.dateAsc()});
     firstId_ = rows.front().spId;
+    setPickable(true);
 }
 
 void frmSearchDoc::showEvent(QShowEvent* e)

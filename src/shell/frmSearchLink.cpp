@@ -37,10 +37,10 @@ void frmSearchLink::PopLinks(int MKDocType, int MKDocId)
         setPickable(false);
         return;
     }
-    setPickable(true);
     for (const auto& r : rows)
         new QTreeWidgetItem(lvwDoc, {r.linkName, r.baseName, QString::number(r.agQDefId)});
     firstId_ = rows.front().agQDefId;
+    setPickable(true);
 }
 
 long frmSearchLink::Pick(int docType, int docId, QWidget* parent)

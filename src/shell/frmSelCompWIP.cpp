@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace shell {
 
 void EnsureTdsAccount()
@@ -70,6 +72,12 @@ bool frmSelCompWIP::OpenConnection(const QString& folder)
     return true;
 }
 
+void frmSelCompWIP::UseConnection(db::ConnectionPtr sys)
+{
+    cn_ = std::move(sys);
+    filled_ = false;
+}
+
 void frmSelCompWIP::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -95,15 +103,33 @@ void frmSelCompWIP::ok()
     accept();
 }
 
-bool frmSelCompWIP::PickCompanyYear(QWidget* parent, const QString& folder, const QString& caption)
+namespace {
+
+// Both globals are 0 unless a year is picked.
+bool pickWith(QWidget* parent, const QString& caption, const std::function<bool(frmSelCompWIP&)>& connect)
 {
     gSelCompId = 0;
     gSelYearId = 0;
     frmSelCompWIP dialog(parent);
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
-    if (!dialog.OpenConnection(folder))
+    if (!connect(dialog))
         return false;
     dialog.exec();
     return gSelCompId > 0 && gSelYearId > 0;
+}
+
+} // namespace
+
+bool frmSelCompWIP::PickCompanyYear(QWidget* parent, const QString& folder, const QString& caption)
+{
+    return pickWith(parent, caption, [&folder](frmSelCompWIP& d) { return d.OpenConnection(folder); });
+}
+
+bool frmSelCompWIP::PickCompanyYear(QWidget* parent, db::ConnectionPtr sys, const QString& caption)
+{
+    return pickWith(parent, caption, [&sys](frmSelCompWIP& d) {
+        d.UseConnection(std::move(sys));
+        return true;
+    });
 }

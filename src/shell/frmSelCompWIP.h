@@ -22,10 +22,15 @@ public:
     // Opens the dialog's own connection to the folder's system database. A folder without a readable
     // system database is reported (naming the file) and gives false; the dialog is then not shown.
     bool OpenConnection(const QString& folder);
+    // Lists the system database already open on `sys` (another installation's, opened read-only
+    // with its own database password).
+    void UseConnection(db::ConnectionPtr sys);
 
     // The whole protocol for callers: zero both globals, open the folder, set the caption when one is
     // given, show modally. True when a year was picked.
     static bool PickCompanyYear(QWidget* parent, const QString& folder, const QString& caption = {});
+    // The same over a system database the caller has opened.
+    static bool PickCompanyYear(QWidget* parent, db::ConnectionPtr sys, const QString& caption = {});
 
     QTreeWidget* TvwNewOld = nullptr;
     QPushButton* cmdOk = nullptr;

@@ -2,6 +2,7 @@
 
 #include "AdminWindowKit.h"
 #include "UserStore.h"
+#include "WindowRegistry.h"
 #include "frmUserEntry.h"
 
 #include "Globals.h"
@@ -150,5 +151,10 @@ void frmUserMaster::deleteUser()
 void frmUserMaster::printList()
 {
     gCallDocId = 3;
-    report::RunReport(UserListReportRequest());
+    // The report dialog belongs to a later library, which registers it; without it the list goes
+    // to the screen straight away.
+    if (shell::HasWindow(QStringLiteral("RptTermMst")))
+        shell::CreateRegisteredWindow(QStringLiteral("RptTermMst"), this);
+    else
+        report::RunReport(UserListReportRequest());
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -201,6 +202,75 @@ TEST_F(ClerkDayTest, ClerkTypesAChallanAndLogsOutOnceTheWindowIsClosed)
     EXPECT_EQ(gUserId, 0);
     EXPECT_EQ(gNewId, 0);
     EXPECT_FALSE(menuEnabled("mnuDelCh1"));
+}
+
+TEST_F(ClerkDayTest, ClosingTheProgramAsksBeforeAChallanBeingTypedIsLost)
+{
+    MDISal& main = start();
+    chooseInSelection(QStringLiteral("O1"));
+    typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk"));
+    ASSERT_TRUE(gLoggedIn);
+    main.menuAction(QStringLiteral("mnuDelCh1"))->trigger();
+    Settle();
+    QPointer<frmDC164> w = qobject_cast<frmDC164*>(main.OpenChild(QStringLiteral("frmDC164")));
+    ASSERT_NE(w, nullptr);
+
+    prompts.answer(prompt::Answer::Yes);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::New);
+    w->TxtParty->setFocus();
+    QTest::keyClicks(w->TxtParty, QStringLiteral("P00"));
+
+    // Enter at the question keeps the program and the entry.
+    prompts.clear();
+    prompts.pressEnter();
+    EXPECT_FALSE(main.close());
+    Settle();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to Quit?"));
+    EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("P00"));
+    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget(), w.data()) << "the window that asks comes forward";
+
+    // The Exit menu asks the same after its own question, and No keeps the program too.
+    prompts.clear();
+    prompts.answer(prompt::Answer::Yes);
+    prompts.answer(prompt::Answer::No);
+    main.RunMenu(QStringLiteral("mnuExit"));
+    Settle();
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to Quit?"));
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_TRUE(w);
+
+    // Yes lets the entry go, and the program closes.
+    prompts.clear();
+    prompts.answer(prompt::Answer::Yes);
+    EXPECT_TRUE(main.close());
+    Settle();
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(w);
+}
+
+TEST_F(ClerkDayTest, ClosingTheProgramAsksNothingOfAWindowWithNothingTyped)
+{
+    MDISal& main = start();
+    chooseInSelection(QStringLiteral("O1"));
+    typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk"));
+    ASSERT_TRUE(gLoggedIn);
+    main.menuAction(QStringLiteral("mnuDelCh1"))->trigger();
+    Settle();
+    QPointer<QWidget> w = main.OpenChild(QStringLiteral("frmDC164"));
+    ASSERT_NE(w, nullptr);
+    prompts.clear();
+    EXPECT_TRUE(main.close());
+    Settle();
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_FALSE(w);
 }
 
 } // namespace

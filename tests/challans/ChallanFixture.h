@@ -5,6 +5,7 @@
 
 #include "Challan.h"
 #include "ChallanStore.h"
+#include "Format.h"
 #include "Globals.h"
 #include "LinkPosting.h"
 #include "TestSupport.h"
@@ -57,7 +58,7 @@ protected:
             line.prdId = l.prdId;
             line.qty = l.qty;
             line.rate = l.rate;
-            line.amount = RoundHalfAwayAmount(l.qty * l.rate);
+            line.amount = RoundHalfAway(l.qty * l.rate);
             line.baseRate = l.rate;
             line.unitId = 1;
             line.packId = 1;
@@ -115,7 +116,6 @@ protected:
         return lp.offerIds().at(0);
     }
 
-    static double RoundHalfAwayAmount(double v) { return std::round(v * 100.0) / 100.0; }
 
     long long count(const std::string& sql, const db::Params& params = {}, db::Connection* cn = nullptr)
     {

@@ -61,6 +61,38 @@ TEST(ChallanCalc, ValuesNotAboveZeroAreRefusedSilentlyAndChangeNothing)
     EXPECT_DOUBLE_EQ(l.amount, 30);
 }
 
+// No cell leaves a figure of its line at or beyond 1e12: the typed one or the one it computes.
+TEST(ChallanCalc, CellsRefuseAFigureBeyondTheBoundAndChangeNothing)
+{
+    struct Case { const char* what; double qty; double rate; int cell; double typed; };
+    const Case cases[] = {
+        {"a quantity", 3, 10, 5, 1e12},
+        {"a quantity whose amount reaches the bound", 1000, 1e9, 5, 1000},
+        {"a rate", 3, 10, 7, 1e13},
+        {"a rate whose amount reaches the bound", 1e6, 1, 7, 1e6},
+        {"an amount", 3, 10, 8, 99999999999999999999.0},
+        {"an amount whose rate would be beyond it", 0.001, 10, 8, 1e10},
+    };
+    for (const auto& c : cases) {
+        ChallanLine l = lineOf(c.qty, c.rate);
+        const ChallanLine before = l;
+        const CellCheck r = c.cell == 5 ? SetLineQty(l, c.typed, false)
+            : c.cell == 7               ? SetLineRate(l, c.typed)
+                                        : SetLineAmount(l, c.typed);
+        EXPECT_FALSE(r.accepted) << c.what;
+        ASSERT_TRUE(r.notice) << c.what;
+        EXPECT_EQ(r.notice->text, "The value is too large.") << c.what;
+        EXPECT_EQ(r.notice->title, "Validation Message") << c.what;
+        EXPECT_EQ(l.qty, before.qty) << c.what;
+        EXPECT_EQ(l.rate, before.rate) << c.what;
+        EXPECT_EQ(l.amount, before.amount) << c.what;
+    }
+    // Just below the bound is taken.
+    ChallanLine l = lineOf(1, 10);
+    EXPECT_TRUE(SetLineRate(l, 999999999999.99).accepted);
+    EXPECT_EQ(l.amount, 999999999999.99);
+}
+
 TEST(ChallanCalc, LinkedLineTakesAtMostItsBalance)
 {
     ChallanLine l = lineOf(1, 50);
@@ -201,6 +233,16 @@ TEST(ChallanCalc, ValidationOrder)
          "Enter Packing Nos.", "Validation Message", F::Grid, 1},
         {"packing method before unit", true, [](DeliveryChallan& c) { c.lines[1].packId = 0; c.lines[1].unitId = 0; },
          "Enter Packing Method.", "Validation Message", F::Grid, 1},
+        {"a number of 19 digits does not fit", false, [](DeliveryChallan& c) { c.docNo = "9999999999999999999"; },
+         "The document number is too large: it may have at most 18 digits.", "Validation Message", F::DocNo, -1},
+        {"a number of 18 digits fits", false, [](DeliveryChallan& c) { c.docNo = "999999999999999999"; }, nullptr,
+         nullptr, F::None, -1},
+        {"a line figure beyond the bound", false,
+         [](DeliveryChallan& c) { c.lines[1].qty = 1e12; },
+         "The totals of this document are too large to be saved.", "Validation Message", F::Grid, 1},
+        {"lines below the bound whose net reaches it", false,
+         [](DeliveryChallan& c) { c.lines = {lineOf(1, 600000000000), lineOf(1, 400000000000)}; },
+         "The totals of this document are too large to be saved.", "Validation Message", F::Grid, -1},
         {"net that shows as zero", false,
          [](DeliveryChallan& c) { c.lines.resize(1); c.lines[0].amount = 0.004; },
          "Net Amount can not be zero.", "Validation Message", F::Grid, -1},

@@ -451,8 +451,9 @@ protected:
             auto year = OpenDatabase(QDir(other_).filePath(QStringLiteral("T11.sdb")));
             auto master = OpenDatabase(QDir(other_).filePath(QStringLiteral("M1.sdb")));
             auto docSet = OpenDatabase(QDir(other_).filePath(QStringLiteral("X1.sdb")));
-            ChallanStore store(year, master, docSet, 1, 1, 1);
-            store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&) { return 0; });
+            auto sys = OpenDatabase(QDir(other_).filePath(QStringLiteral("DERIZUR.MDB")));
+            ChallanStore store(year, master, docSet, sys, 1, 1, 1);
+            store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&, int) { return 0; });
             struct Src { int prd; double qty; double rate; int unit; int pack; };
             auto saveOther = [&](long no, const std::vector<Src>& lines) {
                 DeliveryChallan c = makeChallan({}, QString::number(no), QStringLiteral("DC"));
@@ -464,7 +465,7 @@ protected:
                     line.prdId = l.prd;
                     line.qty = l.qty;
                     line.rate = l.rate;
-                    line.amount = RoundHalfAwayAmount(l.qty * l.rate);
+                    line.amount = RoundHalfAway(l.qty * l.rate);
                     line.unitId = l.unit;
                     line.packId = l.pack;
                     line.packNos = l.pack ? 4 : 0;

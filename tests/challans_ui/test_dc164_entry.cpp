@@ -196,6 +196,44 @@ TEST_F(DC164Test, RefusedCellsKeepTheEditorOpenAndStoreNothing)
     EXPECT_EQ(w->Fg->text(1, frmDC164::ColQty), QStringLiteral("2.5"));
 }
 
+// Figures below 1e12 only: a typed one beyond it, a quantity whose amount would reach it, and a net
+// of lines that each fit; the save of that net is refused and writes nothing.
+TEST_F(DC164Test, FiguresBeyondTheBoundAreRefusedAtTheCellAndAtTheSave)
+{
+    open();
+    startNew();
+    pickParties();
+    typeCell(1, frmDC164::ColCode, QStringLiteral("BR-6305"));
+    ASSERT_EQ(w->Fg->text(1, frmDC164::ColAmount), QStringLiteral("160.00"));
+    const QString tooLarge = QStringLiteral("The value is too large.");
+    for (const auto& [col, typed] : {std::pair{frmDC164::ColRate, QStringLiteral("1000000000000")},
+                                     std::pair{frmDC164::ColQty, QStringLiteral("7000000000")},
+                                     std::pair{frmDC164::ColPackNos, QStringLiteral("99999999999999999999")}}) {
+        SCOPED_TRACE(typed.toStdString());
+        prompts.clear();
+        const QString before = w->Fg->text(1, col);
+        typeCell(1, col, typed);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, tooLarge);
+        EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+        EXPECT_EQ(w->Fg->text(1, col), before);
+        EXPECT_EQ(w->Fg->text(1, frmDC164::ColAmount), QStringLiteral("160.00"));
+        w->Fg->hideEditors();
+    }
+
+    typeCell(1, frmDC164::ColRate, QStringLiteral("600000000000"));
+    typeCell(2, frmDC164::ColCode, QStringLiteral("BR-6204"));
+    typeCell(2, frmDC164::ColRate, QStringLiteral("500000000000"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("1100000000000.00"));
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The totals of this document are too large to be saved."));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP").at(0, 0).toInt(), 0);
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPDet").at(0, 0).toInt(), 0);
+}
+
 TEST_F(DC164Test, ARowWithoutAmountCannotBeLeftAndHalfTypedRowsNeverReachTheChallan)
 {
     open();

@@ -268,7 +268,7 @@ TEST_F(DC164FrameTest, PrintHandsTheShownChallanToTheReportRunner)
 {
     storeSeries();
     QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptDC164.rpt")));
+    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptDC164.html")));
     ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
     rpt.close();
     open();
@@ -426,9 +426,14 @@ TEST_F(DC164FrameTest, EditSavesInPlaceAndDeleteAsksThePassword)
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP").at(0, 0).toInt(), 4);
 
     w->SearchDocument();
-    prompts.answer(prompt::Answer::Yes);
+    prompts.pressEnter();
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to delete this DC?"));
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP WHERE SPId = ?", {ids[0]}).at(0, 0).toInt(), 1)
+        << "Enter answers No";
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Shown);
+    prompts.answer(prompt::Answer::Yes);
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP WHERE SPId = ?", {ids[0]}).at(0, 0).toInt(), 0);
     EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
 }

@@ -125,10 +125,11 @@ TEST_F(LibraryUpkeepTest, APriceIsKeptWholeOrNotAtAll)
     const long long rows = count();
     EXPECT_FALSE(upRate(31, 5, PriceTermSale, 77, 1, 1));
     EXPECT_EQ(count(), rows);
-    // The failing row write is passed up while the price's own unit of work is open; the routine
-    // that began it reports once, after rolling everything back.
+    // The failing row write is passed up while the price's own unit of work is open; once
+    // everything is rolled back, the row writer's own report is shown, once.
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.last().text.startsWith("(QAUtil01.UpRatePrd) ")) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.startsWith("(Util-01/08) ")) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.endsWith(" -19 M1.sdb")) << prompts.last().text.toStdString();
     EXPECT_EQ(prompts.last().title, "Informative message");
     EXPECT_FALSE(gcnMaster->inTransaction());
 
@@ -139,6 +140,35 @@ TEST_F(LibraryUpkeepTest, APriceIsKeptWholeOrNotAtAll)
         EXPECT_EQ(count(), rows + 2) << "written inside the caller's unit of work";
     }
     EXPECT_EQ(count(), rows) << "and undone with it";
+}
+
+TEST_F(LibraryUpkeepTest, FullPriceTermsAreKeptWholeAndTheRowWritersReportIsShown)
+{
+    // A party's full price terms: its first row cannot be written.
+    gcnMaster->execute("CREATE TRIGGER refuse BEFORE UPDATE ON PrtyWRate WHEN NEW.ActId = 31 AND NEW.SalRate = 77"
+                       " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const long long rows = count();
+    for (auto* up : {&UpPrtyWRate, &UpPrtyWRateTax}) {
+        prompts.clear();
+        EXPECT_FALSE(up(*gcnMaster, 1, day(5), 31, 77, 1, 1, 2, 5, 44, 70, 1, 4, 120, 10));
+        EXPECT_EQ(count(), rows) << "the row added for it is gone too";
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().text.startsWith("(Util-01/16) ")) << prompts.last().text.toStdString();
+        EXPECT_TRUE(prompts.last().text.endsWith(" -19 M1.sdb")) << prompts.last().text.toStdString();
+        EXPECT_EQ(prompts.last().title, "Informative message");
+        EXPECT_FALSE(gcnMaster->inTransaction());
+    }
+
+    // A failure of the routine's own look-up keeps the routine's report.
+    gcnMaster->execute("ALTER TABLE PrtyWRate RENAME TO PrtyWRateOld");
+    prompts.clear();
+    EXPECT_FALSE(upRate(0, 10, PriceTermSale, 99, 1, 0));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith("(QAUtil01.UpRatePrd) ")) << prompts.last().text.toStdString();
+    prompts.clear();
+    EXPECT_FALSE(UpPrtyWRate(*gcnMaster, 1, day(5), 0, 77, 1, 1, 2, 5, 44, 70, 1, 4, 120, 10));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith("(QAUtil01.UpPrtyWRate) ")) << prompts.last().text.toStdString();
 }
 
 TEST_F(LibraryUpkeepTest, WriteOneRateRow)

@@ -129,6 +129,29 @@ TEST_F(LibraryWeightTest, MovementsAndStock)
         EXPECT_DOUBLE_EQ(GetWeightStock(s.scope, s.id, day(s.dayNo), cn, m, 5, s.measure, "1"), s.expected) << s.why;
 }
 
+TEST_F(LibraryWeightTest, StockCountsTheMovementsUnderTheOpeningsStatus)
+{
+    auto& cn = *gcnYear;
+    auto& m = *gcnMaster;
+    // Product 4: an opening of 100 at status 3, then 30 brought in at status 3 and 20 taken out at
+    // status 2. Kind 4 is status 1 or 3 for the opening, so for its movements too.
+    InsertRow(cn, "Trn4", {{"PrdId", 4}, {"NewId", 1}, {"SttsId", 3}, {"PrdGWt", 100}, {"PrdNWt", 90}, {"PrdPcs", 1}});
+    doc(10, 7, 3, 2, 21, 1, {{4, 30, 25, 1}});
+    doc(11, 1, 2, 3, 22, 1, {{4, 20, 15, 1}});
+
+    struct Case { int status; double expected; const char* why; };
+    const Case cases[] = {
+        {4, 130, "status 1 or 3: the opening and the receipt, not the issue at status 2"},
+        {3, 130, "status 3 alone gives the same"},
+        {2, -20, "status 2: no opening, only the issue"},
+        {5, 110, "any status"},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(GetWeightStock(3, 4, day(10), cn, m, c.status, 1, "1"), c.expected) << c.why;
+    EXPECT_DOUBLE_EQ(GetWeightIssuedInPeriod(3, 4, day(0), day(10), cn, m, 4, 1, "1"), 20)
+        << "a period of one product still reads kind 4 as status 1 or 2";
+}
+
 TEST_F(LibraryWeightTest, BillNumbersInSeries)
 {
     auto& m = *gcnMaster;

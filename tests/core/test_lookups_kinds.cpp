@@ -32,6 +32,8 @@ protected:
     {
         ProgramFolderTest::SetUp();
         openCompany(1);
+        // The look-ups are tried against templates the test puts there, not the installation's own.
+        QDir(folder() + QStringLiteral("/Reports")).removeRecursively();
         QDir(folder()).mkpath(QStringLiteral("Reports"));
     }
 
@@ -77,16 +79,19 @@ TEST_F(DocumentKindsTest, AccountGroupTypes)
 
 TEST_F(DocumentKindsTest, PrintFormatsLookInTheReportsFolderIgnoringCase)
 {
-    addTemplate(QStringLiteral("rptsalord.RPT"));
-    addTemplate(QStringLiteral("RptSalOrdAmd.rpt"), QString());  // beside Reports/, not in it
+    addTemplate(QStringLiteral("rptsalord.HTML"));
+    addTemplate(QStringLiteral("RptSalOrdAmd.html"), QString());  // beside Reports/, not in it
+    addTemplate(QStringLiteral("RptSalOrdAmd.rpt"));              // the report tool's file counts for nothing
 
     const auto order = GetPrnFrmt(1, 1, 2);
-    EXPECT_EQ(order[0], "rptsalord.RPT") << "the name as it is spelt on disk";
+    EXPECT_EQ(order[0], "RptSalOrd.rpt") << "the name as the settings keep it";
     EXPECT_EQ(order[1], "SALES ORDER");
-    EXPECT_EQ(ReportFilePath(QStringLiteral("RptSalOrd.rpt")), folder() + "/Reports/rptsalord.RPT");
+    EXPECT_EQ(ReportFilePath(QStringLiteral("RptSalOrd.rpt")), folder() + "/Reports/rptsalord.HTML");
+    EXPECT_EQ(ReportFilePath(QStringLiteral(" RPTSALORD ")), folder() + "/Reports/rptsalord.HTML")
+        << "trimmed, any extension or none";
 
     const auto amendment = GetPrnFrmt(1, 1, 4);
-    EXPECT_EQ(amendment[0], "") << "the file is not in Reports/";
+    EXPECT_EQ(amendment[0], "") << "no RptSalOrdAmd.html in Reports/";
     EXPECT_EQ(amendment[1], "SALES ORDER AMENDMENT");
 
     const auto text = GetPrnFrmt(165, 2, 1);
@@ -102,7 +107,7 @@ TEST_F(DocumentKindsTest, PrintFormatsLookInTheReportsFolderIgnoringCase)
 TEST_F(DocumentKindsTest, ReportFileOfAnInvoice)
 {
     EXPECT_EQ(GetRptFile(165), "");
-    addTemplate(QStringLiteral("RptSalEx2.rpt"));
+    addTemplate(QStringLiteral("RptSalEx2.html"));
     EXPECT_EQ(GetRptFile(165), "RptSalEx2.rpt");
     EXPECT_EQ(GetRptFile(999), "");
     EXPECT_TRUE(prompts.empty());
@@ -119,9 +124,9 @@ TEST_F(DocumentKindsTest, ReportFileAndHeadingReportAMissingFile)
     EXPECT_EQ(prompts.last().icon, prompt::Icon::Information);
 
     prompts.clear();
-    addTemplate(QStringLiteral("RPTDC164.RPT"));
+    addTemplate(QStringLiteral("RPTDC164.HTML"));
     challan = GetRptFileHdng(164, 1);
-    EXPECT_EQ(challan[0], "RPTDC164.RPT");
+    EXPECT_EQ(challan[0], "RptDC164.rpt");
     EXPECT_TRUE(prompts.empty());
 
     const auto noRow = GetRptFileHdng(999, 1);
@@ -136,8 +141,11 @@ TEST_F(DocumentKindsTest, ReportFileAndHeadingReportAMissingFile)
 
 TEST_F(DocumentKindsTest, AStoredNameCannotLeaveTheReportsFolder)
 {
-    addTemplate(QStringLiteral("Secret.rpt"), QString());
+    addTemplate(QStringLiteral("Secret.html"), QString());
+    QDir(folder()).mkpath(QStringLiteral("Reports/sub"));
+    addTemplate(QStringLiteral("Inner.html"), QStringLiteral("Reports/sub"));
     gcnDocSet->execute("UPDATE PrnFrmt SET FrmtName = ? WHERE DocId = 165 AND OldId = 1", {"../Secret.rpt"});
     EXPECT_EQ(GetRptFile(165), "");
-    EXPECT_EQ(ReportFilePath(QStringLiteral("../Secret.rpt")), "");
+    for (const char* name : {"../Secret.rpt", "..\\Secret.rpt", "sub/Inner.rpt", "sub\\Inner.rpt", "..", "/etc/passwd"})
+        EXPECT_EQ(ReportFilePath(QString::fromLatin1(name)), "") << name;
 }

@@ -319,14 +319,65 @@ TEST_F(LinkChainTest, BaseLineSerialAlongTheChain)
         {1, 1, 100, "1", 0, "one step has no level"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindBaseLineSrNo(c.steps, c.prd, c.trnId, QString::fromLatin1(c.type)), c.expected) << c.why;
+        EXPECT_EQ(FindBaseLineSrNo(c.steps, c.prd, c.trnId, QString::fromLatin1(c.type), 0), c.expected) << c.why;
 }
 
 TEST_F(LinkChainTest, ABrokenChainGivesWhatWasFoundSoFar)
 {
     gcnYear->execute("DELETE FROM LnkNew1 WHERE TrnId = 10");
     EXPECT_EQ(FindBaseLinkId(3, 200, "1"), 3) << "the order's offers are gone: the challan's offer stays";
-    EXPECT_EQ(FindBaseLineSrNo(3, 1, 200, "1"), 1);
+    EXPECT_EQ(FindBaseLineSrNo(3, 1, 200, "1", 0), 1);
     gcnYear->execute("DELETE FROM LnkTrn1 WHERE TrnId = 200");
     EXPECT_EQ(FindBaseLinkId(3, 200, "1"), 0);
+}
+
+namespace {
+
+// Year 1 is open. In year 1, challan DC/3 (TrnId 5) drew product 1 from line 3 of order SO/4
+// (TrnId 4). In year 2, challan DC/8 (TrnId 100) drew it from DC/3, whose offer that file carries;
+// there TrnId 5 is another document, drawn from year 2's SO/4, whose product 1 is line 8.
+class CarriedChainTest : public TwoYearTest {
+protected:
+    void SetUp() override
+    {
+        TwoYearTest::SetUp();
+        LinkRows a(*gcnYear);
+        a.offer(10, 1, 1, "2", 4, 1, "SO/", 4, y1.addDays(10), 31);
+        a.offered(10, 2, 50, 1);
+        a.offered(10, 1, 50, 3);
+        a.drawHeader(10, "1", 5, y1.addDays(20));
+        a.drawn(10, 10, 1, "2", 4, {{1, 10}});
+        a.offer(11, 3, 1, "1", 5, 164, "DC/", 3, y1.addDays(20), 31);
+        a.offered(11, 1, 10, 2);
+
+        LinkRows b(*year2, 5000);
+        b.offer(11, 3, 1, "1", 5, 164, "DC/", 3, y1.addDays(20), 31);
+        b.offered(11, 1, 10, 2);
+        b.drawHeader(20, "1", 100, y2.addDays(5));
+        b.drawn(20, 20, 3, "1", 5, {{1, 4}}, 11);
+        b.offer(12, 1, 2, "2", 4, 1, "SO/", 4, y2.addDays(1), 31);
+        b.offered(12, 1, 50, 8);
+        b.drawHeader(21, "1", 5, y2.addDays(2));
+        b.drawn(21, 21, 1, "2", 4, {{1, 10}}, 12);
+    }
+};
+
+} // namespace
+
+TEST_F(CarriedChainTest, TheWalkReadsEachLevelInTheFileOfItsOwnYear)
+{
+    struct Case { int steps; long trnId; int year; int expected; const char* why; };
+    const Case cases[] = {
+        {2, 100, 2, 2, "DC/8's line came from DC/3's line 2, in year 2's file"},
+        {3, 100, 2, 3, "DC/3 drew in its own year's file: line 3 of year 1's SO/4, not year 2's line 8"},
+        {2, 5, 1, 3, "from DC/3 in year 1"},
+        {2, 5, 2, 8, "the TrnId 5 of year 2 is the other document"},
+        {2, 5, 0, 3, "0 is the open year"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindBaseLineSrNo(c.steps, 1, c.trnId, "1", c.year), c.expected) << c.why;
+
+    // A year that names no file cannot be walked: the caller's save is told, not given a wrong serial.
+    gcnSys->execute("UPDATE OldMst SET DbName = '' WHERE NewId = 1 AND OldId = 2");
+    EXPECT_THROW(FindBaseLineSrNo(2, 1, 100, "1", 2), db::DbError);
 }

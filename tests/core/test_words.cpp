@@ -22,9 +22,11 @@ TEST(AmtInWords, IndianStyle)
         {20, "Rupees Twenty-"},
         {19.10, "Rupees Nineteen And Paise Ten"},
         {1000000000, "Rupees One Arab"},
-        // a fraction is rounded to paise half to even before it is spelt
-        {0.125, "Paise Twelve"},
+        // a fraction is rounded to paise as the figure shows, halves away from zero
+        {0.125, "Paise Thirteen"},
         {0.135, "Paise Fourteen"},
+        // 535.80 x 7.5 / 100 is 40.185 (held as 40.18499...): it shows 40.19 and is spelt so
+        {535.80 * 7.5 / 100, "Rupees Fourty- And Paise Nineteen"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AmtInWords(c.amount, 0), QString::fromLatin1(c.words)) << c.amount;
@@ -38,8 +40,8 @@ TEST(AmtInWords, FractionRoundingToAWholeRupeeIsCarried)
         {1.999, 0, "Rupees Two"},
         {9.9999, 0, "Rupees Ten"},
         {99999.996, 0, "Rupees One Lakh"},
-        {0.995, 0, "Rupees One"},            // 99.5 paise: the half goes to the even 100
-        {0.985, 0, "Paise Ninety- Eight"},   // 98.5 paise: the half stays at the even 98
+        {0.995, 0, "Rupees One"},            // 99.5 paise: the half goes up to a whole rupee
+        {0.985, 0, "Paise Ninety- Nine"},    // 98.5 paise: the half goes up, as 0.985 shows 0.99
         {-1.999, 0, "Negative Rupees Two"},
         {0.999, 1, " One"},
         {0.004, 0, "Zero Ruppes"},           // nothing is left once rounded to paise

@@ -193,7 +193,7 @@ protected:
     {
         InvoiceStore store;
         store.setSteps(steps);
-        store.setBaseLineSerialFinder([](db::Connection&, int, long prdId, long, const QString&) {
+        store.setBaseLineSerialFinder([](db::Connection&, int, long prdId, long, const QString&, int) {
             return static_cast<int>(40 + prdId);
         });
         const auto r = store.SaveDocument(inv);

@@ -60,6 +60,12 @@ TEST_F(BillAdjDialogTest, DrivenThroughItsControls)
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_EQ(d.windowTitle(), "Bill Wise Adjustment");
+    // A title bar to move it by, and no close box: only "&Save && Close" leaves it.
+    EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(d.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    d.close();
+    EXPECT_TRUE(d.isVisible()) << "closing it from outside is refused";
     EXPECT_EQ(d.lblAccount->text(), "Shree Ganesh Traders");
     ASSERT_EQ(d.Fg->rowCount(), 3);
     const QStringList first{cell(d, 0, 0), cell(d, 0, 1), cell(d, 0, 2), cell(d, 0, 3),

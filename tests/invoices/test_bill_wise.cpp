@@ -497,6 +497,66 @@ TEST_F(BillWiseTest, ThePartysItemsFollowItsVouchersThroughSavesEditsAndDeletes)
     EXPECT_DOUBLE_EQ(openItemsBalance(31), -800);
 }
 
+TEST_F(BillWiseTest, AnotherPartysRowsUnderTheInvoicesNumberAreLeftAlone)
+{
+    const long invoice = saveWith(makeInvoice(InvoiceKind::Sales165, {{1, 10, 95}}, QStringLiteral("4")),
+                                  kNoProduction, BillWiseChoice{true, {}})
+                             .saved.spId;
+    ASSERT_GT(itemOf(165, 4, 31), 0);
+    // A voucher of party 35 merged under the same kind, prefix and number, with an adjustment of its own.
+    const long merged = count("SELECT max(AgA1Id) + 1 FROM AgA1");
+    db::InsertRow(*gcnYear, "AgA1", {{"AgA1Id", merged}, {"DocAmt", 777}, {"NewId", 1}, {"OldId", 1}, {"LocId", 0},
+                                     {"DocId", 165}, {"DocPref", "SI"}, {"DocNo", 4}, {"DocDate", day(3)},
+                                     {"DueDate", day(3)}, {"File1Id", 0}, {"GrpId", 4}, {"ActId", 35},
+                                     {"ActEffect", "1"}, {"DocRmk", ""}, {"AgA1Ext", "        "}});
+    const long receipt = addItem(67, 50, day(2), 100, "2", 35);
+    db::InsertRow(*gcnYear, "AgA2", {{"AgA2Id", count("SELECT coalesce(max(AgA2Id), 0) + 1 FROM AgA2")},
+                                     {"AgA1Id", receipt}, {"NewId", 1}, {"OldId", 1}, {"LocId", 0}, {"DocId", 165},
+                                     {"DocPref", "SI"}, {"DocNo", 4}, {"ActId", 35}, {"ActEffect", "1"},
+                                     {"AdjAmt", 60}});
+    auto party35Untouched = [&] {
+        EXPECT_DOUBLE_EQ(value("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?", {merged}).toDouble(), 777);
+        EXPECT_DOUBLE_EQ(pending(receipt), 40);
+    };
+
+    Invoice edit = withQty(shown(invoice), 12);
+    saveWith(edit, kNoProduction, BillWiseChoice{true, {}});
+    party35Untouched();
+    EXPECT_DOUBLE_EQ(value("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?", {itemOf(165, 4, 31)}).toDouble(), edit.footer.net);
+
+    // Moved to party 32: party 31's item goes, 32 gets one; 35's rows stay.
+    edit = shown(invoice);
+    edit.partyId = edit.partyActId = 32;
+    saveWith(edit, kNoProduction, BillWiseChoice{true, {}});
+    EXPECT_EQ(itemOf(165, 4, 31), 0);
+    EXPECT_GT(itemOf(165, 4, 32), 0);
+    party35Untouched();
+
+    ASSERT_TRUE(InvoiceStore().DeleteDocument(invoice));
+    EXPECT_EQ(itemOf(165, 4, 32), 0);
+    party35Untouched();
+}
+
+TEST_F(BillWiseTest, AnInvoiceCutBelowWhatReceiptsSettledMovesItsItemWithItsDates)
+{
+    const long invoice = saveWith(makeInvoice(InvoiceKind::Sales165, {{1, 10, 95}}, QStringLiteral("6")),
+                                  kNoProduction, BillWiseChoice{true, {}})
+                             .saved.spId;
+    addReceipt(2, day(30), 300, 31, false);   // settles 300 of the invoice
+    Invoice edit = withQty(shown(invoice), 2);
+    ASSERT_LT(edit.footer.net, 300);
+    edit.docDate = edit.issDate = edit.remvDate = day(14);
+    edit.dueDate = day(50);
+    saveWith(edit, kNoProduction);
+
+    const long own = itemOf(165, 6);
+    ASSERT_GT(own, 0);
+    EXPECT_DOUBLE_EQ(value("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?", {own}).toDouble(), edit.footer.net);
+    EXPECT_EQ(value("SELECT DocDate FROM AgA1 WHERE AgA1Id = ?", {own}).toDate(), day(14));
+    EXPECT_EQ(value("SELECT DueDate FROM AgA1 WHERE AgA1Id = ?", {own}).toDate(), day(50));
+    expectPartyBalanced(31);
+}
+
 TEST_F(BillWiseTest, EditAndDeleteGuardsOfBothInvoices)
 {
     addInvoiceDefinitions();

@@ -1,5 +1,6 @@
 // The invoice's line arithmetic and the footer engines of both windows, worked to the paisa.
 
+#include "Format.h"
 #include "InvoiceCalc.h"
 #include "InvoiceSettings.h"
 
@@ -141,6 +142,53 @@ TEST(InvoiceLineTest, ValuesNotAboveZeroAreRefusedWithoutChange)
     EXPECT_DOUBLE_EQ(l.qty, before.qty);
     EXPECT_DOUBLE_EQ(l.amount, before.amount);
     EXPECT_DOUBLE_EQ(l.addVal, before.addVal);
+}
+
+// 535.80 x 7.5 / 100 is 40.185, held as 40.184999999999995: the duty and the excise are 40.19.
+TEST(InvoiceLineTest, DutyIsRoundedAsTheArithmeticStandsFor)
+{
+    const InvoiceLine l = line(267.90, 2, 7.5);
+    EXPECT_EQ(l.amount, 535.80);
+    EXPECT_EQ(l.duty, 40.19);
+    Invoice inv;
+    inv.lines = {l};
+    ComputeTotals(inv, {});
+    EXPECT_EQ(inv.footer.excise, 40.19);
+    EXPECT_EQ(inv.footer.net, 576.0);
+    EXPECT_EQ(inv.footer.roundOff, 0.01);
+}
+
+// No cell leaves a figure of its line at or beyond 1e12, typed or computed; the whole invoice, its
+// footer included, is held to the same bound when it is saved.
+TEST(InvoiceLineTest, FiguresBeyondTheBoundDoNotFit)
+{
+    const LineRules r = rules165(2, true);
+    struct Case { const char* what; std::function<bool(InvoiceLine&)> edit; };
+    const Case cases[] = {
+        {"a quantity", [&](InvoiceLine& l) { return SetLineQty(l, 1e12, r); }},
+        {"a quantity whose amount reaches it", [&](InvoiceLine& l) { return SetLineQty(l, 6e10, r); }},
+        {"a rate", [&](InvoiceLine& l) { return SetLineRate(l, 99999999999999999999.0, r); }},
+        {"an additional rate whose value reaches it",
+         [&](InvoiceLine& l) { return SetLineAddRate(l, 3e11, rules165(3, true)); }},
+        {"an assessable value on 161", [&](InvoiceLine& l) { return SetLineAssValue(l, 1e12, kRules161); }},
+    };
+    for (const auto& c : cases) {
+        InvoiceLine l = line(20, 5, 16, r);
+        ASSERT_TRUE(LineFiguresFit(l)) << c.what;
+        c.edit(l);
+        EXPECT_FALSE(LineFiguresFit(l)) << c.what;
+    }
+
+    Invoice inv;
+    inv.lines = {line(6e11, 1, 0), line(5e11, 1, 0)};
+    ComputeTotals(inv, {});
+    EXPECT_TRUE(LineFiguresFit(inv.lines[0]) && LineFiguresFit(inv.lines[1]));
+    EXPECT_FALSE(InvoiceFiguresFit(inv)) << "a gross of 1.1e12";
+    inv.lines.pop_back();
+    ComputeTotals(inv, {});
+    EXPECT_TRUE(InvoiceFiguresFit(inv));
+    inv.footer.packVal = 1e12;
+    EXPECT_FALSE(InvoiceFiguresFit(inv)) << "a footer box";
 }
 
 TEST(InvoiceLineTest, QuantityChecksBeforeItIsTaken)
@@ -357,8 +405,9 @@ TEST(InvoiceFooter165Test, NetRoundsToTheRupeeWithTheHalfGoingUp)
         EXPECT_DOUBLE_EQ(inv.footer.net, c.net) << c.amount;
         EXPECT_DOUBLE_EQ(inv.footer.roundOff, c.roundOff) << c.amount;
     }
-    EXPECT_DOUBLE_EQ(RoundToRupee(-3.5), -3);
-    EXPECT_DOUBLE_EQ(RoundToRupee(-3.51), -4);
+    // A negative net rounds by the same rule: its half goes away from zero.
+    EXPECT_DOUBLE_EQ(RoundHalfAway(-3.5, 0), -4);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(-3.49, 0), -3);
 }
 
 TEST(InvoiceFooter165Test, EmptyInvoiceAndTheAdditionalColumn)
@@ -665,6 +714,8 @@ TEST(InvoiceFooter161Test, ExciseAndCessToTheRupeeNetHalfUpAndNoLines)
         {"a net of x.50 goes up", {100.50}, 0, 0, 0, 0, 101, 0.50},
         {"a net of x.49 goes down", {100.49}, 0, 0, 0, 0, 100, -0.49},
         {"an excise of x.50 goes up", {56.25}, 8, 0, 5, 0, 61, -0.25},
+        // 1046.60 at 7.5 % is 78.495 (held as 78.49499...): shown 78.50, to the rupee 79.
+        {"an excise the arithmetic puts at a half paisa", {1046.60}, 7.5, 0, 79, 0, 1126, 0.40},
         {"no lines", {}, 16, 2, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -6,8 +6,10 @@
 #include "InvoiceRows.h"
 
 #include "Globals.h"
+#include "Format.h"
 #include "InvoiceCalc.h"
 #include "InvoiceFromLinks.h"
+#include "InvoiceStore.h"
 #include "SubMainSal.h"
 #include "TestSupport.h"
 #include "lookups/PendingBalance.h"
@@ -310,7 +312,7 @@ TEST_F(InvoiceLoadTest, LinkedRatesByTheRateRule)
         EXPECT_DOUBLE_EQ(inv.lines[1].rate, c.second);
         for (const auto& l : inv.lines) {
             EXPECT_DOUBLE_EQ(l.baseRate, l.rate);
-            EXPECT_DOUBLE_EQ(l.amount, Money(l.qty * l.rate));
+            EXPECT_DOUBLE_EQ(l.amount, RoundHalfAway(l.qty * l.rate));
             EXPECT_DOUBLE_EQ(l.assValue, l.amount);
         }
     }
@@ -570,6 +572,42 @@ TEST_F(EarlierYearBaseTest, TheYearFileIsTheOneTheFinancialYearNames)
     EXPECT_TRUE(r.notice->text.contains(QStringLiteral("names no database file")));
     EXPECT_EQ(inv.lines.size(), 1u);
     EXPECT_EQ(inv.orderNo, QString());
+}
+
+TEST_F(EarlierYearBaseTest, ASaveStoresTheRootSerialFoundThroughTheBasesOwnYearFile)
+{
+    // A document (`trnId`) of the file drew product 1 from the offer of order SO/4 as that offer
+    // names it: the draw-base row copies the order's kind, number and date.
+    auto drew = [](db::Connection& cn, long id, long trnId, const QDate& date, const QDate& orderDate) {
+        InsertRow(cn, "LnkTrn1", {{"LnkTrn1Id", id}, {"DocType", "1"}, {"TrnId", trnId}, {"DocDate", date},
+                                  {"NewID", 1}, {"AgQDefId", 1}});
+        InsertRow(cn, "LnkTrn2", {{"LnkTrn2Id", id}, {"LnkTrn1Id", id}, {"AgQDefId", 1}, {"DocType", DocTypeOrder},
+                                  {"TrnId", 4}, {"DocId", 1}, {"DocPref", "SO/"}, {"DocNo", 4}, {"DocDate", orderDate}});
+        InsertRow(cn, "LnkTrn3", {{"LnkTrn3Id", id}, {"LnkTrn2Id", id}, {"LnkTrn1Id", id}, {"PrdId", 1}, {"Qty", 10}});
+    };
+    // In the first year, challan DC/3 (SP 5 there) drew product 1 from line 3 of that year's SO/4; the
+    // challan's own offer stands in its year's file beside the copy carried into the open year.
+    const QDate order1 = y1.addDays(150);
+    addOffer(*year1, 40, 1, 1, DocTypeOrder, 4, 1, QStringLiteral("SO/"), 4, order1, 31,
+             {{401, 2, 50, 1, 80}, {402, 3, 50, 2, 80}, {403, 1, 50, 3, 95}});
+    drew(*year1, 1, 5, y1.addDays(200), order1);
+    addOffer(*year1, 50, 3, 1, DocTypeSP, 5, 164, QStringLiteral("DC/"), 3, y1.addDays(200), 31,
+             {{501, 1, 10, 1, 95}});
+    // In the open year, SP 5 is another document, drawn from this year's SO/4 whose product 1 is line 8.
+    const QDate order2 = day(1);
+    addOffer(*gcnYear, 41, 1, 2, DocTypeOrder, 4, 1, QStringLiteral("SO/"), 4, order2, 31, {{411, 1, 50, 8, 95}});
+    drew(*gcnYear, 2, 5, day(2), order2);
+
+    Invoice inv = fresh(InvoiceKind::Sales165);
+    ASSERT_TRUE(fill(inv, {{1, 10, 95, 11, 1, 1}}).applied);
+    ASSERT_EQ(inv.linkSteps, 2);
+    inv.sttsId = kSttsIdLinked;
+    inv.agQDefId = 3;
+    // The store's own walk, as the program runs it.
+    const InvoiceSaveResult r = InvoiceStore().SaveDocument(inv);
+    ASSERT_TRUE(r.ok()) << (r.notice ? r.notice->text.toStdString() : std::string());
+    EXPECT_EQ(gcnYear->query("SELECT PrdExt4 FROM SPDet WHERE SPId = ?", {r.saved.spId}).at(0, 0).toQString(),
+              QStringLiteral("3"));
 }
 
 TEST_F(EarlierYearBaseTest, TheRootOrderOfTheLinkStepsGivesThe165ItsRates)

@@ -247,6 +247,50 @@ TEST_F(ProductionTest, ADocumentMissingOnEditIsCreated)
     EXPECT_EQ(count("SELECT count(*) FROM SF1 WHERE DocId = 179"), 1);
 }
 
+TEST_F(ProductionTest, ADeleteLeavesAloneADocumentThatTookAnAutomaticDocumentsId)
+{
+    addGearBoxBill();
+    const auto r = saveWith(makeInvoice(InvoiceKind::Sales165, {{4, 50, 2450}}), QStringLiteral("3"));
+    const long issue = r.saved.issueDoc.spId;
+    ASSERT_GT(issue, 0);
+    // Somebody removed the issue document with its entries and ties; a challan then took its id,
+    // with a line, a stock entry and a tie of its own.
+    {
+        db::Transaction t(*gcnYear);
+        DeleteDocumentStock(*gcnYear, issue, StockFamily::Stock);
+        DeleteDocumentStock(*gcnYear, issue, StockFamily::Production);
+        gcnYear->execute("DELETE FROM SPDet WHERE SPId = ?", {issue});
+        gcnYear->execute("DELETE FROM SP WHERE SPId = ?", {issue});
+        db::InsertRow(*gcnYear, "SP", {{"SPId", issue}, {"NewId", 1}, {"OldId", 1}, {"DocId", 164}, {"DocPref", "DC"},
+                                       {"DocNo", 12}, {"DocDate", day(12)}, {"Act1Id", 31}});
+        db::InsertRow(*gcnYear, "SPDet", {{"SPDetId", 9000}, {"SPId", issue}, {"SrNo", 1}, {"PrdId", 2}, {"Qty", 7}});
+        StockPosting stock(*gcnYear, StockFamily::Stock, true);
+        stock.writeHeader({1, 1, 0, 164, QStringLiteral("DC"), 12, day(12), 31, QStringLiteral("1"), 1}, 0);
+        stock.addLine({1, 2, 7, 1, 50});
+        stock.writeTie(0, issue, day(12), QString());
+        t.commit();
+    }
+    auto challanRows = [&] {
+        return std::vector<long long>{
+            count("SELECT count(*) FROM SP WHERE SPId = ? AND DocId = 164", {issue}),
+            count("SELECT count(*) FROM SPDet WHERE SPId = ?", {issue}),
+            count("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?", {issue}),
+            count("SELECT count(*) FROM SF1 WHERE DocId = 164 AND DocNo = 12"),
+            count("SELECT count(*) FROM SF2 s JOIN SF1 h ON h.SF1Id = s.SF1Id WHERE h.DocId = 164"),
+        };
+    };
+    const std::vector<long long> challan{1, 1, 1, 1, 1};
+    ASSERT_EQ(challanRows(), challan);
+
+    ASSERT_TRUE(InvoiceStore().DeleteDocument(r.saved.spId));
+    EXPECT_EQ(challanRows(), challan);
+    // The receipt document was still the invoice's own: it went, with the System rows.
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId IN (179, 180)"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM SF1 WHERE DocId IN (179, 180)"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PSF1"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM System"), 0);
+}
+
 TEST_F(ProductionTest, AChallanSummaryLineMovesNoStock)
 {
     addGearBoxBill();

@@ -3,6 +3,10 @@
 
 #include "InvoiceFixture.h"
 
+#include "../invoices_ui/PartyAccounts.h"
+
+#include "Format.h"
+#include "InvoiceFromLinks.h"
 #include "InvoiceSettings.h"
 #include "LibFun01.h"
 #include "SubMainSal.h"
@@ -601,6 +605,79 @@ TEST_F(InvoiceTest, AnOfferOfARemovedDefinitionIsDropped)
     save(shown(s.spId));
     EXPECT_EQ(count("SELECT count(*) FROM LnkNew1 WHERE DocType = '1'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM LnkNew2"), 0);
+}
+
+TEST_F(InvoiceTest, AnOfferOfARemovedDefinitionThatWasDrawnOnStaysAsItWas)
+{
+    addInvoiceDefinitions();
+    const auto s = save(makeInvoice(InvoiceKind::Sales165, {{1, 4, 95}, {2, 3, 160}})).saved;
+    ASSERT_EQ(s.offerIds.size(), 1u);
+    const long offer = s.offerIds.front();
+    // A sales return drew one line of it; then the definition was removed.
+    partyaccounts::drawOnInvoice(s.spId, 10, 1);
+    gcnMaster->execute("DELETE FROM AgQDef WHERE AgQDefId = 10");
+    const auto offered = gcnYear->query("SELECT group_concat(LnkNew2Id || ':' || PrdId || ':' || Qty) FROM "
+                                        "(SELECT * FROM LnkNew2 WHERE LnkNew1Id = ? ORDER BY LnkNew2Id)",
+                                        {offer})
+                             .at(0, 0)
+                             .toText();
+
+    Invoice edited = shown(s.spId);
+    edited.lines[1].qty = 5;
+    ASSERT_TRUE(save(edited).ok());
+    // The return's draw still names the offer and its lines; the invoice is still drawn on.
+    EXPECT_EQ(count("SELECT count(*) FROM LnkNew1 WHERE LnkNew1Id = ?", {offer}), 1);
+    EXPECT_EQ(gcnYear->query("SELECT group_concat(LnkNew2Id || ':' || PrdId || ':' || Qty) FROM "
+                             "(SELECT * FROM LnkNew2 WHERE LnkNew1Id = ? ORDER BY LnkNew2Id)",
+                             {offer})
+                  .at(0, 0)
+                  .toText(),
+              offered);
+    EXPECT_TRUE(IsDrawnOn(*gcnYear, gNewId, gOldId, DocTypeSP, s.spId));
+    EXPECT_TRUE(InvoiceStore().EditDocumentGuard(shown(s.spId)).drawnOn);
+}
+
+TEST_F(InvoiceTest, AChallanBilledWholeShowsAndPostsAgainExactlyWhatWasSaved)
+{
+    // Three units billed for 100.00 in all: 33.33 a unit as shown, and 3 x 33.33 is 99.99.
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        SCOPED_TRACE(DocIdOf(kind));
+        Invoice inv = makeInvoice(kind, {}, kind == InvoiceKind::Sales165 ? QStringLiteral("60") : QStringLiteral("61"));
+        InvoiceLine l;
+        l.srNo = 1;
+        l.prdId = -1;
+        l.prdName = kChallanSummaryName;
+        l.qty = 3;
+        l.amount = 100;
+        l.rate = RoundHalfAway(l.amount / l.qty);
+        l.baseRate = l.rate;
+        l.assValue = l.amount;
+        SetLineExRate(l, kChallanSummaryExRate);
+        inv.lines = {l};
+        inv.noStockUpdate = true;
+        ComputeTotals(inv, {});
+        ASSERT_DOUBLE_EQ(inv.footer.gross, 100);
+        const auto s = save(inv).saved;
+        auto voucher = [&] { return value("SELECT DocAmt FROM File1 WHERE File1Id = ?", {s.file1Id}).toDouble(); };
+        const double saved = voucher();
+        EXPECT_DOUBLE_EQ(saved, inv.footer.net);
+
+        // Shown again: the line, the gross and the net as saved.
+        const Invoice loaded = shown(s.spId);
+        ASSERT_EQ(loaded.lines.size(), 1u);
+        EXPECT_DOUBLE_EQ(loaded.lines[0].amount, 100);
+        EXPECT_DOUBLE_EQ(loaded.lines[0].duty, l.duty);
+        EXPECT_EQ(FormatNum(loaded.lines[0].rate, 0), QStringLiteral("33.33"));
+        EXPECT_DOUBLE_EQ(loaded.footer.gross, 100);
+        EXPECT_DOUBLE_EQ(loaded.footer.net, saved);
+
+        // Saved again unchanged: the voucher, the register and the line read back as before.
+        ASSERT_TRUE(save(loaded).ok());
+        EXPECT_DOUBLE_EQ(voucher(), saved);
+        EXPECT_DOUBLE_EQ(value("SELECT AssVal FROM EX1 WHERE ExTrnId = ?", {s.spId}).toDouble(), 100);
+        EXPECT_DOUBLE_EQ(RoundHalfAway(value("SELECT Qty * Rate FROM SPDet WHERE SPId = ?", {s.spId}).toDouble()), 100);
+        EXPECT_DOUBLE_EQ(shown(s.spId).footer.net, saved);
+    }
 }
 
 } // namespace

@@ -179,7 +179,7 @@ TYPED_TEST(InvoiceEditDeleteTest, DeleteAsksThePasswordThenItsGuardThenTheQuesti
         {"answered No", nullptr, true, {}, Answer::No, false},
         {"answered Yes", nullptr, true, {}, Answer::Yes, true},
         {"drawn on, not to be edited, answered Yes", "2", true, {}, Answer::Yes, true},
-        {"Enter at the question", nullptr, true, {}, Answer::Enter, true},
+        {"Enter at the question: No", nullptr, true, {}, Answer::Enter, false},
     };
     this->open();
     auto& w = this->win();
@@ -221,6 +221,7 @@ TYPED_TEST(InvoiceEditDeleteTest, DeleteAsksThePasswordThenItsGuardThenTheQuesti
             EXPECT_EQ(q.title, prompt::kAppTitle);   // no title of its own
             EXPECT_EQ(q.icon, prompt::Icon::Question);
             EXPECT_EQ(q.buttons, prompt::Buttons::YesNo);
+            EXPECT_EQ(q.defaultButton, prompt::Answer::No);
         }
         EXPECT_EQ(this->stored(spId), !c.deleted);
         if (c.deleted) {

@@ -4,6 +4,8 @@
 
 #include "Sales165Fixture.h"
 
+#include "../invoices/InvoiceRows.h"
+
 #include "Format.h"
 #include "InvoiceCalc.h"
 #include "InvoiceStore.h"
@@ -134,6 +136,59 @@ TEST_F(Sales165StoredTest, StoredInvoiceIsShownAsSavedWithTheIdsOfWhatItPosted)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Invoice   (Linked)"));
 }
 
+TEST_F(Sales165StoredTest, AChallanBilledWholeIsShownAndSavedAgainAsItWasSaved)
+{
+    // Challan DC/12: 15 units for 2,000.00 in all, 133.33 a unit as shown, and 15 x 133.33 is 1,999.95.
+    invoicerows::SpHeader h;
+    h.no = 12;
+    h.date = gFrDt.addDays(5);
+    h.party = 31;
+    invoicerows::addSp(*gcnYear, 60, 2, h, {{1, 10, 95}, {3, 5, 210}});
+    open();
+    startNew();
+    pickParty();
+    typeInto(w->TxtCnge, QStringLiteral("C001"));
+    typeInto(w->TxtCustCode, QStringLiteral("C002"));
+    typeInto(w->TxtDCNo, QStringLiteral("DC/12"));
+    ASSERT_EQ(cell(1, frmSales165::ColPrdId), QStringLiteral("-1"));
+    EXPECT_EQ(cell(1, frmSales165::ColRate), QStringLiteral("133.33"));
+    const QString net = w->LblNet->text();
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    const long spId = w->lngTrnId();
+    auto voucher = [&] {
+        return FormatNum(gcnYear->query("SELECT f.DocAmt FROM File1 f JOIN MdlsDefM m ON m.EngnFrTrnId = f.File1Id "
+                                        "AND m.EngnId = 1 WHERE m.MdlFrTrnId = ?",
+                                        {spId})
+                             .at(0, 0)
+                             .toDouble());
+    };
+    EXPECT_EQ(voucher(), net);
+
+    // Shown again after the save, and once more by its number: what was saved.
+    auto expectAsSaved = [&] {
+        EXPECT_EQ(cell(1, frmSales165::ColAmount), QStringLiteral("2000.00"));
+        EXPECT_EQ(cell(1, frmSales165::ColRate), QStringLiteral("133.33"));
+        EXPECT_EQ(w->LblGross->text(), QStringLiteral("2000.00"));
+        EXPECT_EQ(w->LblNet->text(), net);
+    };
+    expectAsSaved();
+    showByNumber(QStringLiteral("INV"), w->TxtDocNo->text());
+    ASSERT_EQ(w->lngTrnId(), spId);
+    expectAsSaved();
+
+    // Edited and saved with nothing changed: the voucher stands.
+    passwordOk = true;
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(voucher(), net);
+    expectAsSaved();
+}
+
 TEST_F(Sales165StoredTest, ASettingChangedSinceTheSaveIsToldWhenTheInvoiceIsShown)
 {
     storeInvoice(1);
@@ -212,7 +267,7 @@ TEST_F(Sales165StoredTest, PrintHandsTheSavedInvoiceToTheReportRunner)
     w.reset();
 
     QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptSalEx2.rpt")));
+    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptSalEx2.html")));
     ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
     rpt.close();
     open();

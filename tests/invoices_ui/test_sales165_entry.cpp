@@ -391,6 +391,37 @@ TEST_F(Sales165Test, AProductNeedsAPartyAndWithTheSettingThePartysOrder)
     }
 }
 
+TEST_F(Sales165Test, StockControlOfAnEditedInvoiceCountsNotWhatItIssuedItself)
+{
+    // 12 in stock from the opening stock; the invoice issues 10 of it and is edited.
+    gcnYear->execute("INSERT INTO OpStk (NewId, OldId, PrdId, Qty) VALUES (1, 2, 2, 12)");
+    setNewRes1Flag(8, '1');
+    open();
+    startNew();
+    pickParty();
+    typeInto(w->TxtCnge, QStringLiteral("C001"));
+    typeInto(w->TxtCustCode, QStringLiteral("C002"));
+    typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6305"));
+    typeCell(1, frmSales165::ColQty, QStringLiteral("10"));
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    passwordOk = true;
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+
+    // The 10 it issued are there to issue again: 12 may be issued, 13 may not.
+    prompts.clear();
+    typeCell(1, frmSales165::ColQty, QStringLiteral("12"));
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(cell(1, frmSales165::ColQty), QStringLiteral("12"));
+    typeCell(1, frmSales165::ColQty, QStringLiteral("13"));
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The balance qty of this product is 12 and you are issuing 13"));
+    EXPECT_EQ(cell(1, frmSales165::ColQty), QStringLiteral("12"));
+    w->Fg->hideEditors();
+}
+
 TEST_F(Sales165Test, StockControlRefusesOrAsksBeforeIssuingMoreThanTheStock)
 {
     // 12 in stock from the opening stock.

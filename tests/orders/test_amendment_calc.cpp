@@ -111,6 +111,22 @@ TEST(AmendmentCalc, ChecksBeforeSavingInTheirOrder)
          QStringLiteral("Select Unit of the product."), vm, OrderField::Grid, 1},
         {"a zero excise rate", [](OrderAmendment& a, AmendmentContext&, bool&) { a.lines[0].exRate = 0; }, {}, {},
          OrderField::None, -1},
+        {"a number of 20 digits does not fit, before the order",
+         [](OrderAmendment& a, AmendmentContext&, bool&) {
+             a.amdNo = QStringLiteral("99999999999999999999");
+             a.order.spOrdId = 0;
+         },
+         QStringLiteral("The document number is too large: it may have at most 18 digits."), vm, OrderField::DocNo,
+         -1},
+        {"lines whose net reaches the bound, before the special fields",
+         [](OrderAmendment& a, AmendmentContext&, bool&) {
+             a.lines = {line(1, 10, 5e10), line(2, 4, 1.5e11)};
+             a.specialFields[0].value.clear();
+         },
+         QStringLiteral("The totals of this document are too large to be saved."), vm, OrderField::Grid, -1},
+        {"a cess rate at the bound",
+         [](OrderAmendment& a, AmendmentContext&, bool&) { a.cessRate = 1e12; },
+         QStringLiteral("The totals of this document are too large to be saved."), vm, OrderField::Grid, -1},
         {"a special field left blank",
          [](OrderAmendment& a, AmendmentContext&, bool&) { a.specialFields[0].value.clear(); },
          QStringLiteral("Blank Value is not allowded."), vm, OrderField::SpecialField, 0},

@@ -573,7 +573,7 @@ TEST_F(AmendmentStoreTest, PrintRequestOfTheAmendmentTemplate)
     EXPECT_TRUE(runner.requests().empty());
 
     QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrdAmd.rpt")));
+    QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrdAmd.html")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_TRUE(PrintAmendment(1, 5, QStringLiteral("Rupees Ten")));

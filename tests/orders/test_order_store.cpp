@@ -8,6 +8,7 @@
 #include "OrderPrint.h"
 #include "OrderSearch.h"
 #include "ReportRequest.h"
+#include "ShowsWhole.h"
 #include "SubMainSal.h"
 #include "lookups/PendingBalance.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QFile>
 
 #include <array>
@@ -603,6 +605,18 @@ TEST_F(OrderStoreTest, SearchDialogsReturnThePickOrNothing)
     EXPECT_EQ(prompts.last().title, QStringLiteral("Search for Document"));
     EXPECT_FALSE(choice.cmdDoc[0]->isEnabled());
     EXPECT_EQ(choice.windowTitle(), QStringLiteral("Search for Order"));
+
+    // With one, its date shows whole in the narrow "Doc Date" column.
+    SalesOrder open = makeOrder({{1, 1, 95}}, QStringLiteral("7"), QStringLiteral("SO"));
+    open.openQty = true;
+    SetLineOpen(open.lines[0], true);
+    save(open);
+    frmSrchOrder withOne;
+    withOne.FillList();
+    ASSERT_EQ(withOne.lvwDoc->topLevelItemCount(), 1);
+    ASSERT_EQ(withOne.lvwDoc->headerItem()->text(1), QStringLiteral("Doc Date"));
+    EXPECT_TRUE(CellShowsWhole(*withOne.lvwDoc, *withOne.lvwDoc->header(), 0, 1))
+        << withOne.lvwDoc->topLevelItem(0)->text(1).toStdString();
 }
 
 TEST_F(OrderStoreTest, PrintHandsTheOrderTemplateWithTheOrderAndItsTerms)
@@ -614,7 +628,7 @@ TEST_F(OrderStoreTest, PrintHandsTheOrderTemplateWithTheOrderAndItsTerms)
     EXPECT_TRUE(runner.requests().empty());
 
     QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile file(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.rpt")));
+    QFile file(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.html")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_TRUE(PrintSalesOrder(5, QStringLiteral("Rupees Ten")));

@@ -173,6 +173,9 @@ TEST(SchedulePeriods, TheChecksBeforeSavingComeInTheirOrder)
     ok.lines = {{1, 1, {}, {}, {}, 1, 95}, {2, 2, {}, {}, {}, 10, 160}};
     ok.periods = {{1, QStringLiteral("February"), QDate(2026, 2, 1), QDate(2026, 2, 10), 10, 2, 2}};
     EXPECT_TRUE(ValidateSchedule(ok));
+    DeliverySchedule longest = ok;
+    longest.schNo = QStringLiteral("999999999999999999");
+    EXPECT_TRUE(ValidateSchedule(longest)) << "18 digits fit";
 
     struct Case {
         const char* name;
@@ -200,6 +203,14 @@ TEST(SchedulePeriods, TheChecksBeforeSavingComeInTheirOrder)
          "Schedule date can not go beyond given date range.", ScheduleField::None, -1},
         {"a period before the range", [](DeliverySchedule& s) { s.frDt = QDate(2026, 2, 2); },
          "Schedule date can not go beyond given date range.", ScheduleField::None, -1},
+        {"a number of 20 digits, after its own check",
+         [](DeliverySchedule& s) { s.schNo = QStringLiteral("99999999999999999999"); s.partyId = 0; },
+         "The document number is too large: it may have at most 18 digits.", ScheduleField::Number, -1},
+        {"periods below the bound summing beyond it on their line",
+         [](DeliverySchedule& s) { s.lines[1].qty = 1.2e12; }, "The totals of this document are too large to be saved.",
+         ScheduleField::Grid, 1},
+        {"a period quantity at the bound", [](DeliverySchedule& s) { s.periods[0].qty = 1e12; },
+         "The totals of this document are too large to be saved.", ScheduleField::Grid, -1},
     };
     for (const Case& c : cases) {
         DeliverySchedule s = ok;

@@ -175,7 +175,7 @@ protected:
     void addTemplate()
     {
         QDir(folder()).mkpath(QStringLiteral("Reports"));
-        QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrdAmd.rpt")));
+        QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrdAmd.html")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 

@@ -158,7 +158,7 @@ protected:
     void addTemplate()
     {
         QDir(folder()).mkpath(QStringLiteral("Reports"));
-        QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.rpt")));
+        QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.html")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 

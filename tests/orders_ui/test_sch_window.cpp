@@ -430,6 +430,76 @@ TEST_F(SchTest, ThePeriodGridRefusesWhatIsNoPeriodAndForgetsWhatIsTakenAway)
     EXPECT_EQ(prompts.last().title, QStringLiteral("Validation message"));
 }
 
+// A period's quantity stays below 1e12, and so does a line's, the sum of its periods: a schedule whose
+// line reaches it is not saved.
+TEST_F(SchTest, PeriodQuantitiesAndTheirLinesStayBelowTheBound)
+{
+    addOpenOrder(2, 8, {{4, 2450}});
+    pickAnswer = 2;
+    open();
+    click(w->cmdNew);
+    click(w->CmdSO);
+    focus(w->DTPToDt);
+    QTest::keyClicks(focused(), gFrDt.addDays(120).toString(QStringLiteral("ddMMyyyy")));
+    key(Qt::Key_Return);
+    focus(w->Fg);
+    key(Qt::Key_F3);
+
+    prompts.clear();
+    typePeriod(1, inMonth(10), inMonth(12), QStringLiteral("1000000000000"));
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The value is too large."));
+    ASSERT_EQ(focused(), w->fgSch->textEditor()) << "the editor stays open with the figure";
+    w->fgSch->textEditor()->setText(QStringLiteral("600000000000"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(period(1, W::PrdColQty), QStringLiteral("600000000000"));
+    typePeriod(2, inMonth(20), inMonth(22), QStringLiteral("500000000000"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(item(1, W::ColQty), QStringLiteral("1100000000000"));
+
+    prompts.clear();
+    click(w->cmdSave);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The totals of this document are too large to be saved."));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch"), 0);
+}
+
+TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
+{
+    open();
+    click(w->cmdNew);
+    click(w->CmdSO);
+    focus(w->Fg);
+    key(Qt::Key_F3);
+    focus(w->fgSch);
+    typeCell(w->fgSch, 1, W::PrdColMonth, MonthName(month_.month()));
+
+    // Typed from the grid as a clerk types it, the first key opening the picker; the month as
+    // digits, or by its name as the picker's refusal advises ("dd-mmm-yyyy").
+    struct Case { int col; QDate date; const char* format; };
+    const Case cases[] = {
+        {W::PrdColFrom, inMonth(11), "dd-MM-yyyy"},
+        {W::PrdColTo, inMonth(28), "ddMMyyyy"},
+        {W::PrdColFrom, inMonth(12), "dd-MMM-yyyy"},
+        {W::PrdColTo, inMonth(27), "dd-MMM-yyyy"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = c.date.toString(QString::fromLatin1(c.format));
+        SCOPED_TRACE(typed.toStdString());
+        prompts.clear();
+        w->fgSch->moveTo(1, c.col);
+        QTest::keyClicks(w->fgSch, typed.left(1));
+        settle();
+        ASSERT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->DTPFrTo));
+        QTest::keyClicks(focused(), typed.mid(1));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(period(1, c.col), shown(c.date));
+        EXPECT_FALSE(w->DTPFrTo->isVisible());
+    }
+}
+
 TEST_F(SchTest, TheNumberBoxAndTheEditOfAScheduleThatAChallanDrewOn)
 {
     // Company 2's order and schedule 4 in the same year file.

@@ -246,7 +246,7 @@ TEST_F(SODocumentTest, EditAndDeleteFollowTheirGuards)
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(prompts.last().text, QStringLiteral("In Link defination it is defined that it can not be Deleted."));
 
-    // A wrong password stops a delete; No at the question too; Yes deletes.
+    // A wrong password stops a delete; No or Enter at the question too; Yes deletes.
     showByNumber(QStringLiteral("SO"), 2);
     passwordOk = false;
     prompts.clear();
@@ -257,6 +257,10 @@ TEST_F(SODocumentTest, EditAndDeleteFollowTheirGuards)
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to delete the Sales Order?"));
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOrd").at(0, 0).toInt(), 3);
+    prompts.pressEnter();
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOrd").at(0, 0).toInt(), 3);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Shown);
     prompts.answer(prompt::Answer::Yes);
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);

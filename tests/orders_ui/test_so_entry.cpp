@@ -3,6 +3,7 @@
 // the Open Quantity switch and bad input in every box.
 
 #include "SOFixture.h"
+#include "ShowsWhole.h"
 
 #include "Format.h"
 #include "Words.h"
@@ -182,6 +183,35 @@ TEST_F(SOEntryTest, ClerkTypesAWholeOrderAndGetsItBack)
               AmtInWords(577.20, 0).toUpper() + QStringLiteral(" ONLY"));
     EXPECT_TRUE(runner.requests()[0].selectionFormula.startsWith(
         QStringLiteral("{SPOrd.SPOrdId} = %1 ").arg(h.at(0, "SPOrdId").toInt())));
+}
+
+TEST_F(SOEntryTest, FiguresAndSpecialFieldValuesShowWhole)
+{
+    addSpecialFields();
+    open();
+    startNew();
+    pickParties();
+    // 1200 at 98000 with excise 16 %: an ED value of 18816000.00.
+    typeCell(1, frmSO::ColCode, QStringLiteral("BR-6204"));
+    typeCell(1, frmSO::ColQty, QStringLiteral("1200"));
+    typeCell(1, frmSO::ColRate, QStringLiteral("98000"));
+    ASSERT_EQ(cell(1, frmSO::ColExVal), QStringLiteral("18816000.00"));
+    const QHeaderView& header = *w->fg->horizontalHeader();
+    for (int col = frmSO::ColQty; col <= frmSO::ColTotal; ++col) {
+        if (col == frmSO::ColTaxType)
+            continue;
+        EXPECT_TRUE(CellShowsWhole(*w->fg, header, 0, col)) << col << " " << cell(1, col).toStdString();
+        EXPECT_GE(header.sectionSize(col), header.sectionSizeHint(col)) << "the caption " << col;
+    }
+
+    typeCell(w->fgExtra, 1, frmSO::ExtraColValue, QStringLiteral("DRG-2026-04512-REV-C"));
+    ASSERT_EQ(w->fgExtra->text(1, frmSO::ExtraColValue), QStringLiteral("DRG-2026-04512-REV-C"));
+    EXPECT_TRUE(CellShowsWhole(*w->fgExtra, *w->fgExtra->horizontalHeader(), 0, frmSO::ExtraColValue));
+
+    // A new order starts from the grid's own widths again.
+    const int wide = header.sectionSize(frmSO::ColExVal);
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    EXPECT_LT(header.sectionSize(frmSO::ColExVal), wide);
 }
 
 TEST_F(SOEntryTest, GridRulesRefuseWhatCannotBeTaken)
@@ -364,6 +394,36 @@ TEST_F(SOEntryTest, BadInputIsRefusedOrStoredExactly)
     EXPECT_EQ(gcnYear->query("SELECT SpFldVal FROM SpFldDet WHERE SPFldId = 1").at(0, 0).toQString(),
               QStringLiteral("D7 \"x\"")) << "the grid editors refuse the apostrophe";
     EXPECT_EQ(gcnYear->query("SELECT IdMark1 FROM SPOrd").at(0, 0).toQString(), QString(30, QLatin1Char('j')));
+}
+
+// Each line below 1e12 with its excise and tax, the order's net beyond it: the save is refused and
+// writes nothing; a typed rate beyond it never reaches the line.
+TEST_F(SOEntryTest, AnOrderWhoseTotalsReachTheBoundIsNotSaved)
+{
+    open();
+    startNew();
+    pickParties();
+    typeCell(1, frmSO::ColCode, QStringLiteral("BR-6204"));
+    prompts.clear();
+    typeCell(1, frmSO::ColRate, QStringLiteral("1000000000000"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The value is too large."));
+    EXPECT_EQ(cell(1, frmSO::ColRate), QStringLiteral("90.00"));
+    w->fg->hideEditors();
+
+    // 500,000,000,000 with 16 % excise and 4 % tax is 603,200,000,000 a line.
+    typeCell(1, frmSO::ColRate, QStringLiteral("500000000000"));
+    typeCell(2, frmSO::ColCode, QStringLiteral("BR-6305"));
+    typeCell(2, frmSO::ColRate, QStringLiteral("500000000000"));
+    EXPECT_EQ(cell(1, frmSO::ColTotal), QStringLiteral("603200000000.00"));
+    EXPECT_EQ(w->LblNetAmt->text(), QStringLiteral("1206400000000.00"));
+    EXPECT_EQ(w->LblNetAmt1->text(), QStringLiteral("1209600000000.00")) << "with the cess of 2 % of the excise";
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The totals of this document are too large to be saved."));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOrd").at(0, 0).toInt(), 0);
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOrdDet").at(0, 0).toInt(), 0);
 }
 
 TEST_F(SOEntryTest, TermGridNeedsATermBeforeItsValueAndAValueBeforeLeaving)

@@ -3,6 +3,7 @@
 // the save; an open-quantity order's lines; the menu.
 
 #include "SOAmendFixture.h"
+#include "ShowsWhole.h"
 
 #include "Format.h"
 
@@ -147,9 +148,13 @@ TEST_F(SOAmendTest, ClerkAmendsAnOrderSavesShowsEditsPrintsAndDeletesIt)
 
     // Deleted: the order offers what it offered before.
     showByNumber(QStringLiteral("AM"), 1);
-    prompts.answer(prompt::Answer::Yes);
+    prompts.pressEnter();
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to delete the Order Amendment?"));
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOA").at(0, 0).toInt(), 1) << "Enter answers No";
+    EXPECT_EQ(w->mode(), Mode::Shown);
+    prompts.answer(prompt::Answer::Yes);
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_EQ(w->mode(), Mode::Idle);
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SPOA").at(0, 0).toInt(), 0);
     for (int def : {1, 2}) {
@@ -157,6 +162,25 @@ TEST_F(SOAmendTest, ClerkAmendsAnOrderSavesShowsEditsPrintsAndDeletesIt)
         EXPECT_DOUBLE_EQ(offered(order.spOrdId, def, 2), 5) << def;
         EXPECT_DOUBLE_EQ(offered(order.spOrdId, def, 3), -1) << def;
     }
+}
+
+TEST_F(SOAmendTest, TheEDValueAndTheSpecialFieldCaptionsShowWhole)
+{
+    const SavedOrder order = storeOrder(4, {{1, 1200, 98000}});
+    orderAnswer = order.spOrdId;
+    open();
+    // At the size the main window gives it, the special-field grid is narrow: both its captions
+    // still show.
+    w->adjustSize();
+    QCoreApplication::processEvents();
+    const QHeaderView& extra = *w->fgExtra->horizontalHeader();
+    EXPECT_TRUE(CaptionShowsWhole(extra, frmSOAmend::ExtraColName));
+    EXPECT_TRUE(CaptionShowsWhole(extra, frmSOAmend::ExtraColValue));
+
+    startNew();
+    QTest::mouseClick(w->CmdSO, Qt::LeftButton);
+    ASSERT_EQ(cell(1, frmSOAmend::ColExVal), QStringLiteral("18816000.00"));
+    EXPECT_TRUE(CellShowsWhole(*w->fg, *w->fg->horizontalHeader(), 0, frmSOAmend::ColExVal));
 }
 
 TEST_F(SOAmendTest, RefusalsAtTheCellTheRowAndTheSaveKeepWhatWasTyped)

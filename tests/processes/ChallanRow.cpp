@@ -13,15 +13,32 @@ constexpr int kOrderDefinition = 1;   // sales order to delivery challan
 constexpr long kOrderNo = 7;
 } // namespace
 
-processes::SaveOne ChallanRow::prepare(int lines, int)
+processes::SaveOne ChallanRow::prepareDraws(int lines, double balance)
 {
-    const long offer = addOrderOffer(kOrderDefinition, kOrderNo,
-                                     {{1, 1e6, 10}, {2, 1e6, 10}, {3, 1e6, 10}, {4, 1e6, 10}, {5, 1e6, 10}, {6, 1e6, 10}});
+    std::vector<LineSpec> offered;
+    for (int prdId = 1; prdId <= 6; ++prdId)
+        offered.push_back({prdId, balance, 10});
+    const long offer = addOrderOffer(kOrderDefinition, kOrderNo, offered);
     std::vector<DrawSpec> draws;
     for (int i = 0; i < lines; ++i)
         draws.push_back({offer, 1 + i % 6, 1, 10});
-    const DeliveryChallan challan = makeLinkedChallan(kOrderDefinition, draws);
-    return [challan](int, int) { return ChallanStore().SaveDocument(challan, false).ok(); };
+    challan_ = makeLinkedChallan(kOrderDefinition, draws);
+    return [challan = challan_](int, int) { return ChallanStore().SaveDocument(challan, false).ok(); };
+}
+
+double ChallanRow::balanceLeft(long prdId)
+{
+    return GetPendingQtyAllYears(kOrderDefinition, gNewId, gOldId, DocTypeOrder, 1, QStringLiteral("SO"), kOrderNo,
+                                 day(1), 31, prdId, *gcnSys)
+        .value_or(-1);
+}
+
+bool ChallanRow::savedOnceMoreRefused()
+{
+    // The window puts the cursor on the line the refusal names: the first, as every balance is taken.
+    const SaveResult r = ChallanStore().SaveDocument(challan_, false);
+    EXPECT_EQ(r.check.lineIndex, 0);
+    return r.status == SaveResult::Status::Refused;
 }
 
 long long ChallanRow::expectWhole(db::Connection& cn, int lines)
@@ -60,8 +77,5 @@ void ChallanRow::expectApart(db::Connection& cn, int perProcess, int lines)
     processes::ExpectEachUserSaved(cn, "SELECT count(*) FROM SP WHERE UserId = ?", perProcess);
     // The base lost exactly what was drawn: one of the first product per line of six.
     const int drawnPerChallan = (lines + 5) / 6;
-    EXPECT_DOUBLE_EQ(GetPendingQtyAllYears(kOrderDefinition, gNewId, gOldId, DocTypeOrder, 1, QStringLiteral("SO"),
-                                           kOrderNo, day(1), 31, 1, *gcnSys)
-                         .value_or(-1),
-                     1e6 - challans * drawnPerChallan);
+    EXPECT_DOUBLE_EQ(balanceLeft(1), 1e6 - challans * drawnPerChallan);
 }

@@ -20,58 +20,76 @@
 #include "ChallanFixture.h"
 #include "PostingsFixture.h"
 
+// The kinds drawn line by line from a base offer (the challan and both invoices) also give:
+//   prepareDraws(lines, balance)
+//                      like prepare, with a base that offers `balance` of each of six products;
+//                      every line draws one of a product, the products in turn;
+//   balanceLeft(prdId) what the base still offers of the product, over every year file;
+//   savedOnceMoreRefused()
+//                      saves the prepared document once more in this process: true when the store
+//                      refused it as entry would.
+
 class ChallanRow : public ChallanTest {
 public:
     static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240601};
 
 protected:
-    processes::SaveOne prepare(int lines, int perProcess);
+    processes::SaveOne prepare(int lines, int) { return prepareDraws(lines, 1e6); }
+    processes::SaveOne prepareDraws(int lines, double balance);
+    double balanceLeft(long prdId);
+    bool savedOnceMoreRefused();
     long long expectWhole(db::Connection& cn, int lines);
     void expectApart(db::Connection& cn, int perProcess, int lines);
+
+private:
+    DeliveryChallan challan_;
 };
 
 // An excise invoice (165 or 161) drawn line by line from a base offer: the 165 from a sales order,
-// the 161 from a delivery challan.
+// the 161 from a delivery challan. It may also bill a challan by its number instead:
+//   prepareBillingChallan()
+//                      an invoice of the kind that bills challan DC/9 by its number, no line drawn;
+//   billChallanUnderTheOtherKind()
+//                      saves one of the other excise kind billing it: true when it was saved.
 class DrawnInvoiceRow : public InvoiceTest {
+public:
+    static constexpr int kKillLines = 20;
+
 protected:
-    processes::SaveOne prepareDrawn(InvoiceKind kind, int lines);
-    long long expectInvoicesWhole(db::Connection& cn, InvoiceKind kind, int lines);
-    void expectInvoicesApart(db::Connection& cn, InvoiceKind kind, int perProcess, int lines);
+    explicit DrawnInvoiceRow(InvoiceKind kind) : kind_(kind) {}
+
+    processes::SaveOne prepare(int lines, int) { return prepareDraws(lines, 1e6); }
+    processes::SaveOne prepareDraws(int lines, double balance);
+    double balanceLeft(long prdId);
+    bool savedOnceMoreRefused();
+    long long expectWhole(db::Connection& cn, int lines);
+    void expectApart(db::Connection& cn, int perProcess, int lines);
+
+    processes::SaveOne prepareBillingChallan();
+    bool billChallanUnderTheOtherKind();
+    long long invoicesBillingTheChallan();
+
+    const InvoiceKind kind_;
+
+private:
+    Invoice invoice_;
 };
 
 class Sales165Row : public DrawnInvoiceRow {
 public:
-    static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240611};
 
 protected:
-    processes::SaveOne prepare(int lines, int) { return prepareDrawn(InvoiceKind::Sales165, lines); }
-    long long expectWhole(db::Connection& cn, int lines)
-    {
-        return expectInvoicesWhole(cn, InvoiceKind::Sales165, lines);
-    }
-    void expectApart(db::Connection& cn, int perProcess, int lines)
-    {
-        expectInvoicesApart(cn, InvoiceKind::Sales165, perProcess, lines);
-    }
+    Sales165Row() : DrawnInvoiceRow(InvoiceKind::Sales165) {}
 };
 
 class Sales161Row : public DrawnInvoiceRow {
 public:
-    static constexpr int kKillLines = 20;
     static constexpr processes::KillRounds kKill{12, 60, 20240613};
 
 protected:
-    processes::SaveOne prepare(int lines, int) { return prepareDrawn(InvoiceKind::Sales161, lines); }
-    long long expectWhole(db::Connection& cn, int lines)
-    {
-        return expectInvoicesWhole(cn, InvoiceKind::Sales161, lines);
-    }
-    void expectApart(db::Connection& cn, int perProcess, int lines)
-    {
-        expectInvoicesApart(cn, InvoiceKind::Sales161, perProcess, lines);
-    }
+    Sales161Row() : DrawnInvoiceRow(InvoiceKind::Sales161) {}
 };
 
 // The 165 invoice of a company that writes the automatic production documents, to a party whose

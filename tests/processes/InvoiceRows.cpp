@@ -31,38 +31,73 @@ Base baseOf(InvoiceKind kind)
     return {4, DocTypeSP, 164, QStringLiteral("DC"), 900000};
 }
 
-int docIdOf(InvoiceKind kind)
-{
-    return kind == InvoiceKind::Sales165 ? DocIdSales165 : DocIdSales161;
-}
-
 // The base line's serial is not what these tests look at; the walk back along the link chain is
 // left out of the save.
 InvoiceSaveResult saveWithoutChainWalk(const Invoice& invoice)
 {
     InvoiceStore store;
-    store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&) { return 1; });
+    store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&, int) { return 1; });
     return store.SaveDocument(invoice);
 }
 
+// The challan the invoices bill by its number, DC/9. Its id is one no invoice of the test takes.
+constexpr long kBilledChallanId = 900;
+
 } // namespace
 
-processes::SaveOne DrawnInvoiceRow::prepareDrawn(InvoiceKind kind, int lines)
+processes::SaveOne DrawnInvoiceRow::prepareDraws(int lines, double balance)
 {
     addInvoiceDefinitions();
-    const Base base = baseOf(kind);
-    const long offer = addBaseOffer(base.definition, base.docType, base.docId, base.prefix, base.trnId,
-                                    {{1, 1e6, 10}, {2, 1e6, 10}, {3, 1e6, 10}, {4, 1e6, 10}, {5, 1e6, 10}, {6, 1e6, 10}});
+    const Base base = baseOf(kind_);
+    std::vector<LineSpec> offered;
+    for (long prdId = 1; prdId <= 6; ++prdId)
+        offered.push_back({prdId, balance, 10});
+    const long offer = addBaseOffer(base.definition, base.docType, base.docId, base.prefix, base.trnId, offered);
     std::vector<LineSpec> specs;
     for (int i = 0; i < lines; ++i)
         specs.push_back({1 + i % 6, 1, 10});
-    const Invoice invoice = makeLinkedInvoice(kind, base.definition, std::vector<long>(specs.size(), offer), specs);
-    return [invoice](int, int) { return saveWithoutChainWalk(invoice).ok(); };
+    invoice_ = makeLinkedInvoice(kind_, base.definition, std::vector<long>(specs.size(), offer), specs);
+    return [invoice = invoice_](int, int) { return saveWithoutChainWalk(invoice).ok(); };
 }
 
-long long DrawnInvoiceRow::expectInvoicesWhole(db::Connection& cn, InvoiceKind kind, int lines)
+double DrawnInvoiceRow::balanceLeft(long prdId)
 {
-    const int docId = docIdOf(kind);
+    const Base base = baseOf(kind_);
+    return GetPendingQtyAllYears(base.definition, gNewId, gOldId, base.docType, base.docId, base.prefix, base.trnId,
+                                 day(1), 31, prdId, *gcnSys)
+        .value_or(-1);
+}
+
+bool DrawnInvoiceRow::savedOnceMoreRefused()
+{
+    return saveWithoutChainWalk(invoice_).status == InvoiceSaveResult::Status::Refused;
+}
+
+processes::SaveOne DrawnInvoiceRow::prepareBillingChallan()
+{
+    db::InsertRow(*gcnYear, "SP", {{"SPId", kBilledChallanId}, {"NewId", 1}, {"OldId", 1}, {"DocId", 164},
+                                   {"DocPref", "DC/"}, {"DocNo", 9}, {"DocDate", day(2)}, {"Act1Id", 31}});
+    invoice_ = makeInvoice(kind_, {{1, 2, 100}});
+    invoice_.dcSpId = kBilledChallanId;
+    invoice_.dcNo = QStringLiteral("DC/9");
+    return [invoice = invoice_](int, int) { return saveWithoutChainWalk(invoice).ok(); };
+}
+
+bool DrawnInvoiceRow::billChallanUnderTheOtherKind()
+{
+    Invoice other = invoice_;
+    other.kind = kind_ == InvoiceKind::Sales165 ? InvoiceKind::Sales161 : InvoiceKind::Sales165;
+    return saveWithoutChainWalk(other).ok();
+}
+
+long long DrawnInvoiceRow::invoicesBillingTheChallan()
+{
+    return Count(*gcnYear, "SELECT count(*) FROM SP WHERE DocId = ? AND DCGRN = ?", {DocIdOf(kind_), kBilledChallanId});
+}
+
+long long DrawnInvoiceRow::expectWhole(db::Connection& cn, int lines)
+{
+    const int docId = DocIdOf(kind_);
     const long long products = std::min(lines, 6);
     const std::string ofKind = "DocId = " + std::to_string(docId);
     const long long invoices = Count(cn, "SELECT count(*) FROM SP WHERE " + ofKind);
@@ -101,9 +136,9 @@ long long DrawnInvoiceRow::expectInvoicesWhole(db::Connection& cn, InvoiceKind k
     return invoices;
 }
 
-void DrawnInvoiceRow::expectInvoicesApart(db::Connection& cn, InvoiceKind kind, int perProcess, int lines)
+void DrawnInvoiceRow::expectApart(db::Connection& cn, int perProcess, int lines)
 {
-    const int docId = docIdOf(kind);
+    const int docId = DocIdOf(kind_);
     const int invoices = 2 * perProcess;
     const std::string ofKind = "DocId = " + std::to_string(docId);
     processes::ExpectOwnNumbers(cn, "SELECT count(*), count(DISTINCT DocNo), min(DocNo), max(DocNo), "
@@ -117,11 +152,7 @@ void DrawnInvoiceRow::expectInvoicesApart(db::Connection& cn, InvoiceKind kind, 
     EXPECT_EQ(Count(cn, "SELECT count(DISTINCT DocNo) FROM File1"), invoices);
     processes::ExpectEachUserSaved(cn, "SELECT count(*) FROM SP WHERE UserId = ?", perProcess);
     // The base lost exactly what was drawn: one of the first product per line of six.
-    const Base base = baseOf(kind);
-    EXPECT_DOUBLE_EQ(GetPendingQtyAllYears(base.definition, gNewId, gOldId, base.docType, base.docId, base.prefix,
-                                           base.trnId, day(1), 31, 1, *gcnSys)
-                         .value_or(-1),
-                     1e6 - invoices * ((lines + 5) / 6));
+    EXPECT_DOUBLE_EQ(balanceLeft(1), 1e6 - invoices * ((lines + 5) / 6));
 }
 
 // ---- the 165 with production documents and the party's open items --------------------------------

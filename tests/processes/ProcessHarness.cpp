@@ -66,17 +66,22 @@ bool OpenForThisProcess(int userId)
     if (!OpenCompany(1, 1, *gcnSys))
         return false;
     gUserId = userId;
-    return true;
+    BaseDocKey company;
+    company.newId = 1;
+    return GetPendingQtysAllYears(company, *gcnSys).has_value();
 }
 
-void RunTwoProcesses(const SaveOne& save, int perProcess)
+FailedSaves RunTwoProcesses(const SaveOne& save, int perProcess)
 {
     CloseAll();
+    FailedSaves failed;
     int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    const bool piped = pipe(ready) == 0 && pipe(go) == 0;
+    EXPECT_TRUE(piped);
+    const pid_t child = piped ? fork() : -1;
+    EXPECT_GE(child, 0);
+    if (child < 0)
+        return failed;
     if (child == 0) {
         close(ready[0]);
         close(go[1]);
@@ -95,16 +100,18 @@ void RunTwoProcesses(const SaveOne& save, int perProcess)
     const bool opened = OpenForThisProcess(1);
     const bool childReady = readByte(ready[0]);
     writeByte(go[1]);
-    const int failedHere = opened ? failedSaves(save, 1, perProcess) : perProcess;
+    failed.here = opened ? failedSaves(save, 1, perProcess) : perProcess;
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool waited = waitpid(child, &status, 0) == child;
     close(ready[0]);
     close(go[1]);
-    ASSERT_TRUE(opened);
-    ASSERT_TRUE(childReady);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in the other process";
-    EXPECT_EQ(failedHere, 0) << "saves that failed in this process";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(childReady) << "the other process could not open the company";
+    EXPECT_TRUE(waited && WIFEXITED(status) && WEXITSTATUS(status) <= perProcess)
+        << "the other process did not run to its end";
+    if (waited && WIFEXITED(status))
+        failed.there = WEXITSTATUS(status);
+    return failed;
 }
 
 long long KillInTheMiddleOfSaves(const SaveOne& save, const KillRounds& how,

@@ -23,13 +23,22 @@ using SaveOne = std::function<bool(int process, int index)>;
 void CloseAll();
 
 // Opens the system files and the demo company's first year as the company selection does, with
-// `userId` logged in. False when a file could not be opened.
+// `userId` logged in. A save reads the pending balances in every year file of the company; a
+// clerk's program has those files open since the selection listed the bases, and so has each
+// process here before its first save. False when a file could not be opened.
 bool OpenForThisProcess(int userId);
 
+// The saves that failed (were refused or rolled back) in each of the two processes.
+struct FailedSaves {
+    int here = -1;
+    int there = -1;
+};
+
 // Runs `perProcess` saves in a forked process (process 2, user 2) and as many here (process 1,
-// user 1), both starting at one signal. Fails the test when a save of either failed; afterwards
-// this process has the company open again.
-void RunTwoProcesses(const SaveOne& save, int perProcess);
+// user 1), both starting at one signal, and gives how many failed in each. Fails the test when
+// either process could not open the company or the other did not run to its end; afterwards this
+// process has the company open again.
+FailedSaves RunTwoProcesses(const SaveOne& save, int perProcess);
 
 struct KillRounds {
     int rounds = 12;

@@ -1,5 +1,6 @@
 // Every document kind saved from two program processes at once, and from a process killed in the
-// middle of its saves: nothing is lost, nothing is left half, nothing of two saves is mixed.
+// middle of its saves: nothing is lost, nothing is left half, nothing of two saves is mixed, and
+// what entry checked against other documents still holds when several clerks save at once.
 
 #include "DocumentKinds.h"
 
@@ -23,8 +24,10 @@ TYPED_TEST(DocumentProcesses, TwoProcessesSavingAtOnceLoseNothing)
     // Every document is typed with number 1: from the second save on, the number is taken meanwhile.
     const processes::SaveOne save = this->prepare(kLines, kPerProcess);
     ASSERT_FALSE(this->HasFatalFailure());
-    processes::RunTwoProcesses(save, kPerProcess);
-    ASSERT_FALSE(this->HasFatalFailure());
+    const processes::FailedSaves failed = processes::RunTwoProcesses(save, kPerProcess);
+    EXPECT_EQ(failed.here, 0) << "saves that failed in this process";
+    EXPECT_EQ(failed.there, 0) << "saves that failed in the other process";
+    ASSERT_FALSE(this->HasFailure());
 
     EXPECT_EQ(this->expectWhole(*gcnYear, kLines), 2 * kPerProcess);
     this->expectApart(*gcnYear, kPerProcess, kLines);
@@ -38,6 +41,67 @@ TYPED_TEST(DocumentProcesses, KilledInTheMiddleOfASaveLeavesTheFileAsBefore)
     const long long saved = processes::KillInTheMiddleOfSaves(
         save, TypeParam::kKill, [this](db::Connection& cn) { return this->expectWhole(cn, kLines); });
     EXPECT_GT(saved, 0);
+}
+
+// The kinds drawn line by line from a base offer.
+using DrawingKinds = ::testing::Types<ChallanRow, Sales165Row, Sales161Row>;
+
+template <class Row>
+class DrawingProcesses : public Row {};
+
+TYPED_TEST_SUITE(DrawingProcesses, DrawingKinds);
+
+TYPED_TEST(DrawingProcesses, SavesAtOnceNeverDrawBeyondTheBalance)
+{
+    // Both clerks were shown a balance of 20 of each product; between them they try to take 30.
+    constexpr int kPerProcess = 15;
+    constexpr int kLines = 3;
+    constexpr int kBalance = 20;
+    const processes::SaveOne save = this->prepareDraws(kLines, kBalance);
+    ASSERT_FALSE(this->HasFatalFailure());
+    const processes::FailedSaves failed = processes::RunTwoProcesses(save, kPerProcess);
+    ASSERT_FALSE(this->HasFailure());
+
+    // Twenty saves took the balance whole; every later one was refused and left nothing behind.
+    EXPECT_EQ(failed.here + failed.there, 2 * kPerProcess - kBalance);
+    EXPECT_EQ(this->expectWhole(*gcnYear, kLines), kBalance);
+    for (long prdId = 1; prdId <= kLines; ++prdId)
+        EXPECT_DOUBLE_EQ(this->balanceLeft(prdId), 0) << "product " << prdId;
+
+    // One more is refused with entry's message, and nothing of it stays.
+    this->prompts.clear();
+    EXPECT_TRUE(this->savedOnceMoreRefused());
+    ASSERT_EQ(this->prompts.shown().size(), 1u);
+    EXPECT_EQ(this->prompts.last().text, QStringLiteral("Quantity can not more than balance quantity."));
+    EXPECT_EQ(this->expectWhole(*gcnYear, kLines), kBalance);
+}
+
+// The excise invoices, each of which may bill a challan by its number.
+using InvoiceKinds = ::testing::Types<Sales165Row, Sales161Row>;
+
+template <class Row>
+class InvoiceProcesses : public Row {};
+
+TYPED_TEST_SUITE(InvoiceProcesses, InvoiceKinds);
+
+TYPED_TEST(InvoiceProcesses, AChallanIsBilledByItsNumberOnceWhateverTheSavesAtOnce)
+{
+    // Challan DC/9, typed into the DC box of an invoice in two programs at once.
+    constexpr int kPerProcess = 4;
+    const processes::SaveOne save = this->prepareBillingChallan();
+    ASSERT_FALSE(this->HasFatalFailure());
+    const processes::FailedSaves failed = processes::RunTwoProcesses(save, kPerProcess);
+    ASSERT_FALSE(this->HasFailure());
+
+    EXPECT_EQ(failed.here + failed.there, 2 * kPerProcess - 1);
+    EXPECT_EQ(this->invoicesBillingTheChallan(), 1);
+    EXPECT_EQ(processes::Count(*gcnYear, "SELECT count(*) FROM SP WHERE DocId IN (165, 161)"), 1);
+    this->prompts.clear();
+    EXPECT_TRUE(this->savedOnceMoreRefused());
+    ASSERT_EQ(this->prompts.shown().size(), 1u);
+    EXPECT_EQ(this->prompts.last().text, QStringLiteral("For this DC, Sales invoice is already prepared."));
+    // The other excise invoice bills it under its own kind, as entry allows.
+    EXPECT_TRUE(this->billChallanUnderTheOtherKind());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DialogFixture.h"
+#include "ShowsWhole.h"
 
 #include "frmPrdOrdSel.h"
 #include "frmSearchDoc.h"
@@ -116,6 +117,19 @@ TEST_F(SearchLinkTest, OkReturnsTheHighlightedDefinitionOrTheFirstByName)
     QTest::keyClick(d2.lvwDoc, Qt::Key_Return);
     EXPECT_EQ(d2.result(), QDialog::Accepted) << "Enter presses Ok";
     EXPECT_EQ(gPickedId, 5);
+}
+
+TEST_F(SearchLinkTest, ALongLinkNameShowsWhole)
+{
+    InsertRow(*gcnMaster, "AgQDef", {{"AgQDefId", 7}, {"NewId", 1},
+                                     {"LinkName", "Delivery Challan to Sales Invoice (Excise) for job work"},
+                                     {"DocType1", "1"}, {"DocId1", 155}, {"DocType2", "1"}, {"DocId2", 164}});
+    frmSearchLink d;
+    d.PopLinks(1, 164);
+    showAndWait(d);
+    for (int row = 0; row < d.lvwDoc->topLevelItemCount(); ++row)
+        EXPECT_TRUE(CellShowsWhole(*d.lvwDoc, *d.lvwDoc->header(), row, 0)) << d.lvwDoc->topLevelItem(row)->text(0).toStdString();
+    EXPECT_GE(d.lvwDoc->columnWidth(1), shell::DialogPx(2500)) << "never narrower than laid out";
 }
 
 TEST_F(SearchLinkTest, LeavingWithoutOkGivesZero)

@@ -5,22 +5,26 @@
 #include "SubMainSal.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 
+#include <map>
+
 namespace {
 
-// The template installation. Keying and hashing make an installation slow to create, and every test
-// runs in a process of its own, so the template is kept on disk for the test program that made it
-// (named by its size and time, so a rebuilt program makes a new one) and shared by its later runs.
-// Processes racing to make it each build their own and the first rename wins.
-QString makeTemplate(const QString& folder)
+// The template installations. Keying and hashing make an installation slow to create, and every
+// test runs in a process of its own, so a template is kept on disk for the test program that made it
+// (named by its size and time, so a rebuilt program makes a new one) and shared by its later runs:
+// the demo installation keyed with each password a test asks for, one folder per password.
+// Processes racing to make one each build their own and the first rename wins.
+QString makeTemplate(const QString& folder, const QString& password)
 {
     InstallOptions o;
     o.folder = folder;
-    o.dbPassword = QString::fromLatin1(ProgramFolderTest::kPassword);
+    o.dbPassword = password;
     o.superUser = QString::fromLatin1(ProgramFolderTest::kSuperUser);
     o.superUserPassword = QString::fromLatin1(ProgramFolderTest::kSuperPassword);
     o.textPrinter = QStringLiteral("cat");
@@ -31,36 +35,38 @@ QString makeTemplate(const QString& folder)
     return {};
 }
 
-const QString& templateFolder()
+QString templateFolder(const QString& password)
 {
-    static const QString path = [] {
-        const QFileInfo exe(QCoreApplication::applicationFilePath());
-        const QString cache = QStringLiteral(BREVANT_TEST_CACHE_DIR);
-        const QString key = exe.fileName() + QLatin1Char('-') + QString::number(exe.size()) + QLatin1Char('-') +
-                            QString::number(exe.lastModified().toMSecsSinceEpoch());
-        const QString done = cache + QLatin1Char('/') + key;
-        if (QFileInfo::exists(done + QStringLiteral("/template/Installation.ini")))
-            return done + QStringLiteral("/template");
-
-        QDir().mkpath(cache);
+    static std::map<QString, QString> made;
+    if (const auto it = made.find(password); it != made.end())
+        return it->second;
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    const QString cache = QStringLiteral(BREVANT_TEST_CACHE_DIR);
+    const QString key = exe.fileName() + QLatin1Char('-') + QString::number(exe.size()) + QLatin1Char('-') +
+                        QString::number(exe.lastModified().toMSecsSinceEpoch());
+    const QString done = cache + QLatin1Char('/') + key;
+    const QString name = QStringLiteral("template-") +
+                         QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const QString path = done + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path + QStringLiteral("/Installation.ini"))) {
+        QDir().mkpath(done);
         const QString mine = cache + QStringLiteral("/making-") + key + QLatin1Char('-') +
                              QString::number(QCoreApplication::applicationPid());
         QDir(mine).removeRecursively();
         QDir().mkpath(mine);
-        const QString error = makeTemplate(mine + QStringLiteral("/template"));
+        const QString error = makeTemplate(mine + QStringLiteral("/template"), password);
         if (!error.isEmpty()) {
             ADD_FAILURE() << "demo installation: " << error.toStdString();
-            return mine + QStringLiteral("/template");
+            return made[password] = mine + QStringLiteral("/template");
         }
-        if (!QDir().rename(mine, done))
-            QDir(mine).removeRecursively();   // another process got there first
+        QDir().rename(mine + QStringLiteral("/template"), path);   // fails when another process got there first
+        QDir(mine).removeRecursively();
         // Templates of earlier builds of this program are of no more use.
         for (const QString& old : QDir(cache).entryList({exe.fileName() + QStringLiteral("-*")}, QDir::Dirs))
             if (old != key)
                 QDir(cache + QLatin1Char('/') + old).removeRecursively();
-        return done + QStringLiteral("/template");
-    }();
-    return path;
+    }
+    return made[password] = path;
 }
 
 void copyFolder(const QString& from, const QString& to)
@@ -70,6 +76,9 @@ void copyFolder(const QString& from, const QString& to)
         QFile::copy(from + '/' + name, to + '/' + name);
         QFile::setPermissions(to + '/' + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    // The report templates' folder.
+    for (const QString& name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copyFolder(from + '/' + name, to + '/' + name);
 }
 
 } // namespace
@@ -90,7 +99,7 @@ void ResetGlobals()
 void ProgramFolderTest::SetUp()
 {
     ResetGlobals();
-    copyFolder(templateFolder(), folder());
+    copyFolder(templateFolder(QString::fromLatin1(kPassword)), folder());
     QString error;
     ASSERT_TRUE(InitApplication(folder(), &error)) << error.toStdString();
     gcnSys = OpenDatabase(gSysDbPath);
@@ -113,4 +122,9 @@ QString MakeDatabase(const QTemporaryDir& dir, const QString& name, const QStrin
     const QString path = dir.filePath(name);
     CreateDatabaseFile(path, kind, password);
     return path;
+}
+
+void CopyDemoInstallation(const QString& folder, const QString& password)
+{
+    copyFolder(templateFolder(password), folder);
 }

@@ -32,6 +32,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// A copy in `folder` of a demo installation made by the installation tool with its own database
+// password (another installation beside the test's own); made once per test program and password.
+void CopyDemoInstallation(const QString& folder, const QString& password);
+
 // Resets every global of the shared state to its start value.
 void ResetGlobals();
 

@@ -201,8 +201,8 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
         for (const auto& p : kProducts) {
             InsertRow(*m, "PrdMst", {{"PrdId", p.id}, {"NewId", n}, {"PrdName", p.name}, {"PrdCode", p.code},
                                      {"Prdtype", "F"}, {"PrdGrpId", 0}, {"PrdCatId", 0}, {"PrdUnit1Id", p.unit},
-                                     {"PrdChaptHead", p.chapter}, {"PrdMinLevel", 0.0}, {"PrdMaxLevel", 0.0},
-                                     {"PrdReord", 0.0}, {"UserId", -1}});
+                                     {"PrdChaptHead", p.chapter}, {"PrdTerifCls", p.chapter}, {"PrdMinLevel", 0.0},
+                                     {"PrdMaxLevel", 0.0}, {"PrdReord", 0.0}, {"UserId", -1}});
             const struct { int tax; double rate; } taxes[] = {{1, 16.0}, {2, 4.0}, {3, 2.0}, {7, 2.0}};
             for (const auto& tx : taxes)
                 InsertRow(*m, "PrdTax", {{"NewId", n}, {"PrdId", p.id}, {"TaxId", tx.tax}, {"PrdTaxDate", y1},

@@ -27,6 +27,27 @@ void CreateDatabaseFile(const QString& path, const QString& kind, const QString&
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+bool CopyReportTemplates(const QString& reportsFolder, QString* error)
+{
+    if (!QDir().mkpath(reportsFolder)) {
+        *error = QStringLiteral("Cannot create the folder \"%1\".").arg(reportsFolder);
+        return false;
+    }
+    const QDir templates(QStringLiteral(":/reports"));
+    for (const QString& name : templates.entryList(QDir::Files)) {
+        const QString target = QDir(reportsFolder).filePath(name);
+        QFile::remove(target);
+        if (!QFile::copy(templates.filePath(name), target)) {
+            *error = QStringLiteral("Cannot write the report template \"%1\".").arg(target);
+            return false;
+        }
+        // A copy of a resource is read-only; the installation's owner may edit his templates.
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther);
+    }
+    return true;
+}
+
 bool CreateInstallation(const InstallOptions& o, QString* error)
 {
     QDir dir(o.folder);
@@ -52,8 +73,8 @@ bool CreateInstallation(const InstallOptions& o, QString* error)
                                             o.dbPassword.toStdString());
             sys->execute("INSERT INTO MKCompSettings (usPass) VALUES (?)", {HashPassword(o.superUserPassword)});
         }
-        // Report templates live here; the report subsystem fills it.
-        dir.mkpath(QStringLiteral("Reports"));
+        if (!CopyReportTemplates(dir.filePath(QStringLiteral("Reports")), error))
+            return false;
         if (!WriteInstallation(o.folder, {o.dbPassword, o.superUser.trimmed(), o.textPrinter}, error))
             return false;
         if (o.demo) {

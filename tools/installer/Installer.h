@@ -22,6 +22,10 @@ QString SchemaScript(const QString& kind);
 // Creates a new database file of one kind; refuses to touch an existing file. Throws db::DbError.
 void CreateDatabaseFile(const QString& path, const QString& kind, const QString& password);
 
+// Writes the report templates that come with the program into the folder (made when missing),
+// replacing files of the same names.
+bool CopyReportTemplates(const QString& reportsFolder, QString* error);
+
 // Refuses an existing installation (an Installation.ini or a system database in the folder).
 bool CreateInstallation(const InstallOptions& options, QString* error);
 

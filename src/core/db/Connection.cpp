@@ -265,9 +265,9 @@ void Connection::fail(int rc, std::string_view statement) const
 
 sqlite3_stmt* Connection::prepare(std::string_view sql)
 {
-    std::string key(sql);
-    if (auto it = cache_.find(key); it != cache_.end())
+    if (auto it = cache_.find(sql); it != cache_.end())
         return it->second;
+    std::string key(sql);
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &st, nullptr);
     if (rc != SQLITE_OK) {

@@ -101,7 +101,12 @@ private:
     int busyTimeoutMs_ = 0;
     std::chrono::steady_clock::time_point busySince_;
     std::chrono::steady_clock::time_point writeLockReleased_;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    // Looked up by the statement's text as given, without copying it first.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> cache_;
 };
 
 // Write transactions open on any connection of the process: while one is (a save in progress),

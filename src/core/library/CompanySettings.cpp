@@ -1,5 +1,6 @@
 #include "library/CompanySettings.h"
 
+#include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
 #include "Settings.h"
@@ -31,12 +32,6 @@ QString printerKey(const QString& name)
     QString k = name.toUpper();
     k.remove(QRegularExpression(QStringLiteral("\\s")));
     return k;
-}
-
-double roundTo(double value, int decimals)
-{
-    const double f = std::pow(10.0, decimals);
-    return std::round(value * f) / f;
 }
 
 double stepOfCode(const QString& code)
@@ -251,9 +246,9 @@ double RoundToMultiple(double step, double value, int mode)
             return value == 0 ? 0 : step;
         return value < step / 2 ? 0 : step;
     }
-    const double rest = roundTo(value - n * step, 2);
+    const double rest = RoundHalfAway(value - n * step, 2);
     const bool up = mode == 1 ? rest != 0 : rest >= step / 2;
-    return roundTo((up ? n + 1 : n) * step, 6);
+    return RoundHalfAway((up ? n + 1 : n) * step, 6);
 }
 
 double RoundAmount(db::Connection& sys, int companyId, double amount, int setting)
@@ -279,7 +274,7 @@ double RoundAmount(db::Connection& sys, int companyId, double amount, int settin
     }
     const double magnitude = std::fabs(amount);
     const double whole = std::trunc(magnitude);
-    const double fraction = roundTo(magnitude - whole, 5);
+    const double fraction = RoundHalfAway(magnitude - whole, 5);
     const double rounded = whole + RoundToMultiple(step, fraction, mode);
     return amount < 0 ? -rounded : rounded;
 }

@@ -139,18 +139,12 @@ QString NumInWords(double amount, int style)
     if (style != 0)
         return QStringLiteral("Conversion Value is incorrect");
 
-    // The decimals as AmtInWords reads them: the fraction of a currency value rounded to two
-    // places, halves to the even neighbour.
-    const auto tenThousandths = static_cast<std::int64_t>(std::llround(std::fabs(amount) * 10000.0));
-    const std::int64_t whole = tenThousandths / 10000;
-    const std::int64_t frac = tenThousandths % 10000;
-    std::int64_t decimals = frac / 100;
-    const std::int64_t rest = frac % 100;
-    if (rest > 50 || (rest == 50 && decimals % 2 == 1))
-        ++decimals;
+    // The decimals as AmtInWords reads them: the amount rounded to two places.
+    const AmountDigits digits = SplitAmount(amount);
+    const int decimals = digits.fraction.toInt();
     const QString decimalWords =
         (decimals > 0 && decimals < 100) ? IndianNumWords(QString::number(decimals)).trimmed() : QString();
-    const QString wholeWords = IndianNumWords(QString::number(whole)).trimmed();
+    const QString wholeWords = IndianNumWords(digits.whole).trimmed();
 
     QString result;
     if (decimalWords.isEmpty())

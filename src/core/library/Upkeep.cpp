@@ -1,5 +1,6 @@
 #include "library/Upkeep.h"
 
+#include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
 #include "library/LibraryReport.h"
@@ -42,6 +43,54 @@ void upkeepReport(const QString& code, const std::exception& e)
                     prompt::Icon::Information, kInformative);
 }
 
+// A row writer's failure inside one of the upkeep routines, carrying the writer's own report code.
+struct RowWriteFailed {
+    QString code;
+    db::DbError error;
+};
+
+// Runs one row writer as its own unit of work. Alone, a failure is rolled back and reported under
+// the writer's code. Inside an upkeep routine (`withinUpkeep`) the failure is passed up with that
+// code instead: the routine rolls all its writes back first, then shows the writer's report.
+template <class Write>
+bool runRowWrite(db::Connection& cn, const QString& code, bool withinUpkeep, Write write)
+{
+    try {
+        db::Transaction t(cn);
+        if (!write())
+            return false;
+        t.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        if (withinUpkeep)
+            throw RowWriteFailed{code, e};
+        library::ShortCodeReport(code, e, kInformative);
+        return false;
+    }
+}
+
+// Runs the steps of an upkeep routine as one unit of work: all its rows are written or none. A row
+// writer's failure shows the writer's report, any other failure the routine's own.
+template <class Steps>
+bool runUpkeep(db::Connection& cn, const QString& code, Steps steps)
+{
+    try {
+        db::Transaction t(cn);
+        if (!steps())
+            return false;   // a row that was not there to update; nothing is kept
+        t.commit();
+        return true;
+    } catch (const RowWriteFailed& f) {
+        library::ShortCodeReport(f.code, f.error, kInformative);
+    } catch (const db::DbError& e) {
+        upkeepReport(code, e);
+    }
+    return false;
+}
+
+const QString kRateRowCode = QStringLiteral("(Util-01/08) ");
+const QString kPartyRateCode = QStringLiteral("(Util-01/16) ");
+
 long long nextRateId(db::Connection& cn)
 {
     return GetNextId(cn, "SELECT max(PrtyWRateId) FROM PrtyWRate");
@@ -72,19 +121,72 @@ std::optional<RateRow> newestRateRow(db::Connection& cn, int newId, long prdId, 
     return RateRow{static_cast<long>(rs.at(0, 0).toInt()), rs.at(0, 1).toDate(), rs.at(0, 2).toDouble()};
 }
 
+bool writeRateRow(const ui::LineGrid* grid, int row, db::Connection& cn, long currentRowId, int newId, long prdId,
+                  long partyId, double value, int kind, const QDate& date)
+{
+    const char* column = priceColumn(kind);
+    if (!column)
+        return false;
+    bool add = true;
+    if (currentRowId > 0) {
+        const auto rs = cn.query(std::string("SELECT RateDate, ") + column + " FROM PrtyWRate WHERE PrtyWRateId = ?",
+                                 {currentRowId});
+        if (!rs.empty())
+            add = rs.at(0, 0).toDate() != date && differs(rs.at(0, 1).toDouble(), value);
+    }
+    long long id = currentRowId;
+    if (add) {
+        id = nextRateId(cn);
+        cn.execute("INSERT INTO PrtyWRate (PrtyWRateId, NewId) VALUES (?, ?)", {id, newId});
+    }
+    cn.execute(std::string("UPDATE PrtyWRate SET PrdId = ?, RateType = ?, RateDate = ?, ActId = ?, ") + column +
+                   " = ? WHERE PrtyWRateId = ?",
+               {prdId, partyId < 1 ? "1" : "2", date, partyId, value, id});
+    if (grid && (kind == PriceTermSale || kind == PriceTermPurchase)) {
+        const bool sale = kind == PriceTermSale;
+        cn.execute(sale ? "UPDATE PrtyWRate SET MRP = ?, TaxType = ?, TaxRate = ? WHERE PrtyWRateId = ?"
+                        : "UPDATE PrtyWRate SET SalRate = ?, TaxType = ?, TaxRate = ? WHERE PrtyWRateId = ?",
+                   {grid->number(row, sale ? 12 : 29), grid->number(row, sale ? 30 : 34),
+                    grid->number(row, sale ? 21 : 23), id});
+    }
+    return true;
+}
+
+bool writePartyRate(db::Connection& cn, long currentRowId, int newId, long prdId, long partyId, double salRate,
+                    int mode, const QDate& date, int markupFlag, double percentage, int wsMethod, double wsRate,
+                    double purRate, int taxType, double taxRate, double mrp, double wsQty)
+{
+    long long id = currentRowId;
+    if (mode == 1) {
+        id = nextRateId(cn);
+        cn.execute("INSERT INTO PrtyWRate (PrtyWRateId, NewId) VALUES (?, ?)", {id, newId});
+    }
+    const bool markup = markupFlag == 1;
+    const long long changed = cn.execute(
+        "UPDATE PrtyWRate SET PrdId = ?, RateType = '1', RateDate = ?, ActId = ?, SalRate = ?, WSMethod = ?,"
+        " WSRate = ?, MarkRate = ?, DiscRate = ?, PurRate = ?, WSQty = ?, TaxType = ?, TaxRate = ?, MRP = ?"
+        " WHERE PrtyWRateId = ?",
+        {prdId, date, partyId, salRate, QString::number(wsMethod) + QLatin1Char(' '), wsRate,
+         markup ? percentage : 0.0, markup ? 0.0 : percentage, purRate, wsQty, taxType, taxRate, mrp, id});
+    return changed > 0;
+}
+
 // One step of UpRatePrd: the party's or the general row of the product.
 bool keepRateInStep(const ui::LineGrid* grid, int row, db::Connection& cn, long prdId, const QDate& date,
                     long partyId, int kind, double value, int newId, const char* rateType, const char* compared)
 {
     const auto newest = newestRateRow(cn, newId, prdId, rateType,
                                       partyId > 0 ? std::optional<long>(partyId) : std::nullopt, date, compared);
+    auto save = [&](long currentRowId) {
+        return runRowWrite(cn, kRateRowCode, true, [&] {
+            return writeRateRow(grid, row, cn, currentRowId, newId, prdId, partyId, value, kind, date);
+        });
+    };
     if (!newest)
-        return SaveRateFromGrid(grid, row, cn, 0, newId, prdId, partyId, value, kind, 1, date);
-    const bool otherDay = newest->day != date;
-    if (otherDay && differs(newest->compared, value))
-        return SaveRateFromGrid(grid, row, cn, newest->id, newId, prdId, partyId, value, kind, 1, date);
-    if (!otherDay)
-        return SaveRateFromGrid(grid, row, cn, newest->id, newId, prdId, partyId, value, kind, 2, date);
+        return save(0);
+    // The writer adds a row when both the day and the price differ, and updates the row of the day.
+    if (newest->day == date || differs(newest->compared, value))
+        return save(newest->id);
     return true;
 }
 
@@ -92,8 +194,7 @@ bool upPrtyWRate(const QString& code, bool taxTest, db::Connection& cn, long prd
                  double salRate, int newId, int markupFlag, int wsMethod, double percentage, double wsRate,
                  double purRate, int taxType, double taxRate, double mrp, double wsQty)
 {
-    try {
-        db::Transaction t(cn);
+    return runUpkeep(cn, code, [&] {
         std::string sql = "SELECT PrtyWRateId, RateDate, SalRate, DiscRate, MarkRate, TaxType, TaxRate FROM PrtyWRate"
                           " WHERE NewId = ? AND PrdId = ? AND RateType = '1'";
         db::Params params{newId, prdId};
@@ -103,33 +204,26 @@ bool upPrtyWRate(const QString& code, bool taxTest, db::Connection& cn, long prd
         }
         const auto rs = cn.query(sql + " ORDER BY RateDate DESC, PrtyWRateId DESC LIMIT 1", params);
         auto save = [&](long rowId, int mode) {
-            return SavePartyRate(cn, rowId, newId, prdId, partyId, salRate, mode, date, markupFlag, percentage,
-                                 wsMethod, wsRate, purRate, taxType, taxRate, mrp, wsQty);
+            return runRowWrite(cn, kPartyRateCode, true, [&] {
+                return writePartyRate(cn, rowId, newId, prdId, partyId, salRate, mode, date, markupFlag, percentage,
+                                      wsMethod, wsRate, purRate, taxType, taxRate, mrp, wsQty);
+            });
         };
-        bool ok = true;
-        if (rs.empty()) {
-            ok = save(0, 1);
-        } else {
-            const auto& r = rs.row(0);
-            const long rowId = static_cast<long>(r[0].toInt());
-            const bool otherDay = r[1].toDate() != date;
-            bool termsDiffer = differs(r[2].toDouble(), salRate);
-            if (taxTest && partyId > 0)
-                termsDiffer = termsDiffer || r[5].toInt() != taxType || differs(r[6].toDouble(), taxRate);
-            const bool markupDiffers = differs(markupFlag, r[3].toDouble()) || differs(markupFlag, r[4].toDouble());
-            if (otherDay && termsDiffer && markupDiffers)
-                ok = save(0, 1);
-            else if (!otherDay)
-                ok = save(rowId, 2);
-        }
-        if (!ok)
-            return false;   // the row's own report has been shown; the transaction rolls back
-        t.commit();
+        if (rs.empty())
+            return save(0, 1);
+        const auto& r = rs.row(0);
+        const long rowId = static_cast<long>(r[0].toInt());
+        const bool otherDay = r[1].toDate() != date;
+        bool termsDiffer = differs(r[2].toDouble(), salRate);
+        if (taxTest && partyId > 0)
+            termsDiffer = termsDiffer || r[5].toInt() != taxType || differs(r[6].toDouble(), taxRate);
+        const bool markupDiffers = differs(markupFlag, r[3].toDouble()) || differs(markupFlag, r[4].toDouble());
+        if (otherDay && termsDiffer && markupDiffers)
+            return save(0, 1);
+        if (!otherDay)
+            return save(rowId, 2);
         return true;
-    } catch (const db::DbError& e) {
-        upkeepReport(code, e);
-        return false;
-    }
+    });
 }
 
 } // namespace
@@ -143,57 +237,22 @@ bool UpRatePrd(const ui::LineGrid* grid, int row, db::Connection& cn, long prdId
                                : nullptr;
     if (!compared)
         return true;
-    try {
-        db::Transaction t(cn);
+    return runUpkeep(cn, QStringLiteral("(QAUtil01.UpRatePrd) "), [&] {
         if (partyId > 0 && partyFlag == 1 &&
             !keepRateInStep(grid, row, cn, prdId, date, partyId, kind, value, newId, "2", compared))
             return false;
-        if (generalFlag == 1 && !keepRateInStep(grid, row, cn, prdId, date, 0, kind, value, newId, "1", compared))
-            return false;
-        t.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        upkeepReport(QStringLiteral("(QAUtil01.UpRatePrd) "), e);
-        return false;
-    }
+        return generalFlag != 1 || keepRateInStep(grid, row, cn, prdId, date, 0, kind, value, newId, "1", compared);
+    });
 }
 
 bool SaveRateFromGrid(const ui::LineGrid* grid, int row, db::Connection& cn, long currentRowId, int newId, long prdId,
                       long partyId, double value, int kind, int, const QDate& date)
 {
-    const char* column = priceColumn(kind);
-    if (!column)
+    if (!priceColumn(kind))
         return false;
-    try {
-        db::Transaction t(cn);
-        bool add = true;
-        if (currentRowId > 0) {
-            const auto rs = cn.query(std::string("SELECT RateDate, ") + column + " FROM PrtyWRate WHERE PrtyWRateId = ?",
-                                     {currentRowId});
-            if (!rs.empty())
-                add = rs.at(0, 0).toDate() != date && differs(rs.at(0, 1).toDouble(), value);
-        }
-        long long id = currentRowId;
-        if (add) {
-            id = nextRateId(cn);
-            cn.execute("INSERT INTO PrtyWRate (PrtyWRateId, NewId) VALUES (?, ?)", {id, newId});
-        }
-        cn.execute(std::string("UPDATE PrtyWRate SET PrdId = ?, RateType = ?, RateDate = ?, ActId = ?, ") + column +
-                       " = ? WHERE PrtyWRateId = ?",
-                   {prdId, partyId < 1 ? "1" : "2", date, partyId, value, id});
-        if (grid && (kind == PriceTermSale || kind == PriceTermPurchase)) {
-            const bool sale = kind == PriceTermSale;
-            cn.execute(sale ? "UPDATE PrtyWRate SET MRP = ?, TaxType = ?, TaxRate = ? WHERE PrtyWRateId = ?"
-                            : "UPDATE PrtyWRate SET SalRate = ?, TaxType = ?, TaxRate = ? WHERE PrtyWRateId = ?",
-                       {grid->number(row, sale ? 12 : 29), grid->number(row, sale ? 30 : 34),
-                        grid->number(row, sale ? 21 : 23), id});
-        }
-        t.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        library::ShortCodeReport(QStringLiteral("(Util-01/08) "), e, kInformative);
-        return false;
-    }
+    return runRowWrite(cn, kRateRowCode, false, [&] {
+        return writeRateRow(grid, row, cn, currentRowId, newId, prdId, partyId, value, kind, date);
+    });
 }
 
 bool UpPrtyWRate(db::Connection& cn, long prdId, const QDate& date, long partyId, double salRate, int newId,
@@ -216,28 +275,10 @@ bool SavePartyRate(db::Connection& cn, long currentRowId, int newId, long prdId,
                    const QDate& date, int markupFlag, double percentage, int wsMethod, double wsRate, double purRate,
                    int taxType, double taxRate, double mrp, double wsQty)
 {
-    try {
-        db::Transaction t(cn);
-        long long id = currentRowId;
-        if (mode == 1) {
-            id = nextRateId(cn);
-            cn.execute("INSERT INTO PrtyWRate (PrtyWRateId, NewId) VALUES (?, ?)", {id, newId});
-        }
-        const bool markup = markupFlag == 1;
-        const long long changed = cn.execute(
-            "UPDATE PrtyWRate SET PrdId = ?, RateType = '1', RateDate = ?, ActId = ?, SalRate = ?, WSMethod = ?,"
-            " WSRate = ?, MarkRate = ?, DiscRate = ?, PurRate = ?, WSQty = ?, TaxType = ?, TaxRate = ?, MRP = ?"
-            " WHERE PrtyWRateId = ?",
-            {prdId, date, partyId, salRate, QString::number(wsMethod) + QLatin1Char(' '), wsRate,
-             markup ? percentage : 0.0, markup ? 0.0 : percentage, purRate, wsQty, taxType, taxRate, mrp, id});
-        if (changed == 0)
-            return false;
-        t.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        library::ShortCodeReport(QStringLiteral("(Util-01/16) "), e, kInformative);
-        return false;
-    }
+    return runRowWrite(cn, kPartyRateCode, false, [&] {
+        return writePartyRate(cn, currentRowId, newId, prdId, partyId, salRate, mode, date, markupFlag, percentage,
+                              wsMethod, wsRate, purRate, taxType, taxRate, mrp, wsQty);
+    });
 }
 
 double GetDefTax(long prdId, const QDate& date, int newId, db::Connection& cn, int what)
@@ -285,7 +326,7 @@ void ShowRateTax(ui::LineGrid* grid, const QVariant&, long prdId, const QDate& d
         if (rs.empty() || !grid || grid->row() < 1)
             return;
         grid->setText(grid->row(), taxTypeCol, QString::number(rs.at(0, 0).toInt()));
-        grid->setText(grid->row(), taxRateCol, ui::LineGrid::PlainNumber(rs.at(0, 1).toDouble()));
+        grid->setText(grid->row(), taxRateCol, PlainNumber(rs.at(0, 1).toDouble()));
     } catch (const db::DbError& e) {
         library::ShortCodeReport(QStringLiteral("(Util-01/18 Tax info) "), e, kInformative, prompt::Icon::Warning);
     }

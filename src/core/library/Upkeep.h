@@ -30,8 +30,9 @@ enum PriceTermKind : int {
 // price of kind 1 (compared with SalRate), 2, 4 or 5 (compared with PurRate); any other kind
 // writes nothing. For each, the newest row dated on or before the date decides: none, or one
 // whose day and compared rate both differ, gets a new row; one of the same day is updated; else
-// nothing changes. Rows are written by SaveRateFromGrid with the grid row's further terms.
-// False when a write failed (nothing was written).
+// nothing changes. Rows are written as SaveRateFromGrid writes them, with the grid row's further
+// terms. False when a write failed: nothing was written, and the report shown is the row writer's
+// ("(Util-01/08) ") for a row that could not be written, the routine's own for anything else.
 bool UpRatePrd(const ui::LineGrid* grid, int row, db::Connection& cn, long prdId, const QDate& date, long partyId,
                int kind, double value, int newId, int generalFlag, int partyFlag);
 
@@ -49,7 +50,9 @@ bool SaveRateFromGrid(const ui::LineGrid* grid, int row, db::Connection& cn, lon
 // in step with a full set of price terms: none gives a new row; a newest row whose day differs
 // from the date, whose SalRate differs from the sale rate and whose DiscRate or MarkRate differs
 // from the mark-up flag gets a new row; a newest row of the same day is updated; otherwise nothing
-// changes. Rows are written by SavePartyRate. False when a write failed (nothing was written).
+// changes. Rows are written as SavePartyRate writes them. False when a write failed: nothing was
+// written, and the report shown is the row writer's ("(Util-01/16) ") for a row that could not be
+// written, the routine's own for anything else.
 bool UpPrtyWRate(db::Connection& cn, long prdId, const QDate& date, long partyId, double salRate, int newId,
                  int markupFlag, int wsMethod, double percentage, double wsRate, double purRate, int taxType,
                  double taxRate, double mrp, double wsQty);

@@ -17,14 +17,19 @@ using Ids = std::vector<long long>;
 const Ids kInCodes = {7, 8, 9, 10, 12, 14, 24, 25};
 const Ids kOutCodes = {1, 2, 3, 4, 5, 6, 11, 13};
 
+// Which statuses kind 4 stands for: 1 or 2 for the movements of one product within a period; 1 or 3
+// everywhere else, the movements added to an opening included.
+enum class KindFour { OneOrThree, OneOrTwo };
+
 // The condition of a status kind on a status column; nullopt for a kind there is none for.
-std::optional<std::string> statusCondition(int statusKind, const std::string& column, bool oneProduct = false)
+std::optional<std::string> statusCondition(int statusKind, const std::string& column,
+                                           KindFour kindFour = KindFour::OneOrThree)
 {
     switch (statusKind) {
     case 1: return " AND " + column + " = 1";
     case 2: return " AND " + column + " = 2";
     case 3: return " AND " + column + " = 3";
-    case 4: return " AND " + column + (oneProduct ? " IN (1, 2)" : " IN (1, 3)");
+    case 4: return " AND " + column + (kindFour == KindFour::OneOrTwo ? " IN (1, 2)" : " IN (1, 3)");
     case 5: return std::string();
     default: return std::nullopt;
     }
@@ -84,10 +89,10 @@ std::optional<Ids> scopeProducts(int scope, long id, db::Connection& listCn)
 
 // The measure of the scope's lines on documents of the codes dated up to `to` (from `from` when valid).
 double movedWeight(int scope, long id, const Ids& codes, const QDate& from, const QDate& to, db::Connection& cn,
-                   db::Connection& listCn, int statusKind, int measure, const QString& companyId)
+                   db::Connection& listCn, int statusKind, KindFour kindFour, int measure, const QString& companyId)
 {
     const char* column = lineColumn(measure);
-    const auto status = statusCondition(statusKind, "Trn1.SttsId", scope == 3);
+    const auto status = statusCondition(statusKind, "Trn1.SttsId", kindFour);
     const auto products = scopeProducts(scope, id, listCn);
     if (!column || !status || !products)
         return 0;
@@ -106,6 +111,11 @@ double movedWeight(int scope, long id, const Ids& codes, const QDate& from, cons
         params.emplace_back(from);
     }
     return cn.query(sql, params).at(0, 0).toDouble();
+}
+
+KindFour periodKindFour(int scope)
+{
+    return scope == 3 ? KindFour::OneOrTwo : KindFour::OneOrThree;
 }
 
 std::optional<long> billSeries(int trnCode, const QDate& date)
@@ -169,7 +179,8 @@ double GetWeightReceivedInPeriod(int scope, long id, const QDate& from, const QD
 {
     if (!from.isValid())
         return 0;
-    return movedWeight(scope, id, kInCodes, from, to, cn, listCn, statusKind, measure, companyId);
+    return movedWeight(scope, id, kInCodes, from, to, cn, listCn, statusKind, periodKindFour(scope), measure,
+                       companyId);
 }
 
 double GetWeightIssuedInPeriod(int scope, long id, const QDate& from, const QDate& to, db::Connection& cn,
@@ -177,7 +188,8 @@ double GetWeightIssuedInPeriod(int scope, long id, const QDate& from, const QDat
 {
     if (!from.isValid())
         return 0;
-    return movedWeight(scope, id, kOutCodes, from, to, cn, listCn, statusKind, measure, companyId);
+    return movedWeight(scope, id, kOutCodes, from, to, cn, listCn, statusKind, periodKindFour(scope), measure,
+                       companyId);
 }
 
 double GetWeightStock(int scope, long id, const QDate& date, db::Connection& cn, db::Connection& listCn,
@@ -194,8 +206,10 @@ double GetWeightStock(int scope, long id, const QDate& date, db::Connection& cn,
     case 3: opening = GetProductWeightTotal(id, cn, statusKind, measure, companyId); break;
     default: return 0;
     }
-    return opening + movedWeight(scope, id, kInCodes, {}, date, cn, listCn, statusKind, 1, companyId) -
-           movedWeight(scope, id, kOutCodes, {}, date, cn, listCn, statusKind, 1, companyId);
+    // The movements count under the statuses of the opening they are added to, whatever the scope.
+    return opening + movedWeight(scope, id, kInCodes, {}, date, cn, listCn, statusKind, KindFour::OneOrThree, 1,
+                                 companyId) -
+           movedWeight(scope, id, kOutCodes, {}, date, cn, listCn, statusKind, KindFour::OneOrThree, 1, companyId);
 }
 
 bool Trn1DocNoExists(int trnCode, int status, long docNo, db::Connection& cn)

@@ -5,7 +5,6 @@
 #include "Prompt.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <initializer_list>
@@ -131,13 +130,16 @@ bool IsActInGroupType(db::Connection& cn, long actId, const QString& groupTypes)
 QString ReportFilePath(const QString& fileName)
 {
     const QString name = fileName.trimmed();
-    if (name.isEmpty())
+    // A stored name is a file name and nothing more: one with a folder part could reach outside
+    // Reports/.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QStringLiteral("..")))
         return {};
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString wanted = (dot > 0 ? name.left(dot) : name) + QStringLiteral(".html");
     const QDir reports(gAppPath + QStringLiteral("/Reports"));
-    // A stored name with a folder part never matches an entry, so a template cannot come from
-    // outside Reports/.
     for (const QString& entry : reports.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
             return reports.filePath(entry);
     return {};
 }
@@ -146,31 +148,24 @@ std::array<QString, 2> GetPrnFrmt(int docId, int formatKind, int erpDocType)
 {
     const QString family = QString::number(erpDocType);
     auto format = printFormat(docId, formatKind, &family);
-    if (formatKind == 1) {
-        const QString path = ReportFilePath(format[0]);
-        format[0] = path.isEmpty() ? QString() : QFileInfo(path).fileName();
-    }
+    if (formatKind == 1 && ReportFilePath(format[0]).isEmpty())
+        format[0].clear();
     return format;
 }
 
 QString GetRptFile(int docId)
 {
-    const QString path = ReportFilePath(printFormat(docId, 1, nullptr)[0]);
-    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+    const QString name = printFormat(docId, 1, nullptr)[0];
+    return ReportFilePath(name).isEmpty() ? QString() : name;
 }
 
 std::array<QString, 2> GetRptFileHdng(int docId, int formatKind)
 {
     auto format = printFormat(docId, formatKind, nullptr);
-    if (formatKind == 1) {
-        const QString path = ReportFilePath(format[0]);
-        if (path.isEmpty()) {
-            prompt::message(QStringLiteral("The file ") + format[0] + QStringLiteral(" does not exists"),
-                            prompt::Icon::Information, QStringLiteral("Informative message"));
-            format[0].clear();
-        } else {
-            format[0] = QFileInfo(path).fileName();
-        }
+    if (formatKind == 1 && ReportFilePath(format[0]).isEmpty()) {
+        prompt::message(QStringLiteral("The file ") + format[0] + QStringLiteral(" does not exists"),
+                        prompt::Icon::Information, QStringLiteral("Informative message"));
+        format[0].clear();
     }
     return format;
 }

@@ -47,20 +47,21 @@ bool BaseDocMovesStock(int docId);
 // statement. A read failure is shown by GetFieldValue and gives False.
 bool IsActInGroupType(db::Connection& cn, long actId, const QString& groupTypes);
 
-// The report template files live in the program folder's Reports/ folder; letter case is ignored.
-// The path of the template as it is spelt on disk, or the empty text when there is none.
+// The settings name a template as the report tool did ("RptDC164.rpt"); the template itself is
+// Reports/<base name>.html in the program folder, letter case ignored. The path of the template as
+// it is spelt on disk, or the empty text when there is none or the name has a folder part or "..".
 QString ReportFilePath(const QString& fileName);
 
 // From PrnFrmt of the open company (document-settings database, gcnDocSet): element 0 the template's
-// file name, element 1 the heading. For format kind 1 (graphics) the file name is given as it is
-// spelt in Reports/, and comes back empty, without a message, when no such file is there.
+// name as the settings keep it, element 1 the heading. For format kind 1 (graphics) the name comes
+// back empty, without a message, when its template is not in Reports/.
 std::array<QString, 2> GetPrnFrmt(int docId, int formatKind, int erpDocType);
 
-// The graphics template's file name for a document id (format kind 1, any family), or the empty
-// text when none is set or its file is not in Reports/; no message.
+// The graphics template's name for a document id (format kind 1, any family), as the settings keep
+// it, or the empty text when none is set or its template is not in Reports/; no message.
 QString GetRptFile(int docId);
 
 // Like GetPrnFrmt without the family condition. For format kind 1 a template missing from Reports/
-// shows "The file <name> does not exists" ("Informative message") and comes back as an empty file
-// name; the heading is still returned.
+// shows "The file <name> does not exists" ("Informative message") and comes back as an empty name;
+// the heading is still returned.
 std::array<QString, 2> GetRptFileHdng(int docId, int formatKind);

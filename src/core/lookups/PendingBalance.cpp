@@ -112,11 +112,13 @@ std::optional<PendingBalances> balances(const BaseDocKey& base, db::Connection& 
 }
 
 // The first draw of a document: its LnkTrn1 row, then its first LnkTrn2 row (or the first one that
-// holds the product). Gives the base that LnkTrn2 row names.
+// holds the product). Gives the base that LnkTrn2 row names, with the identity it copied from the
+// offer drawn on.
 struct LinkStep {
     int agQDefId = 0;
     QString docType;
     long trnId = 0;
+    db::Value docId, docPref, docNo, docDate;
 };
 
 db::Connection& yearConnection()
@@ -127,6 +129,21 @@ db::Connection& yearConnection()
     return *gcnYear;
 }
 
+// The file of the company's year `oldId`: the open year's (for 0 too), else the one OldMst names.
+db::Connection& yearFileOf(int oldId)
+{
+    if (oldId == 0 || oldId == gOldId)
+        return yearConnection();
+    if (!gcnSys)
+        throw db::DbError(db::DbError::Kind::NotOpened, gSysDbPath.toStdString(), "The system database is not open.");
+    const auto rs = gcnSys->query("SELECT DbName FROM OldMst WHERE NewId = ? AND OldId = ?", {gNewId, oldId});
+    const QString name = rs.empty() ? QString() : rs.at(0, 0).toQString().trimmed();
+    if (name.isEmpty())
+        throw db::DbError(db::DbError::Kind::Missing, gSysDbPath.toStdString(),
+                          QStringLiteral("The financial year %1 names no database file.").arg(oldId).toStdString());
+    return *connectionFor(ProgramFilePath(name));
+}
+
 std::optional<LinkStep> baseOf(db::Connection& cn, long trnId, const QString& docType, const std::optional<long>& prdId)
 {
     const auto header = cn.query(
@@ -135,36 +152,62 @@ std::optional<LinkStep> baseOf(db::Connection& cn, long trnId, const QString& do
         return std::nullopt;
     const long long headerId = header.at(0, 0).toInt();
     const auto draw =
-        prdId ? cn.query("SELECT t2.AgQDefId, t2.DocType, t2.TrnId FROM LnkTrn2 t2"
-                         " WHERE t2.LnkTrn1Id = ?"
+        prdId ? cn.query("SELECT t2.AgQDefId, t2.DocType, t2.TrnId, t2.DocId, t2.DocPref, t2.DocNo, t2.DocDate"
+                         " FROM LnkTrn2 t2 WHERE t2.LnkTrn1Id = ?"
                          "   AND EXISTS (SELECT 1 FROM LnkTrn3 t3 WHERE t3.LnkTrn2Id = t2.LnkTrn2Id AND t3.PrdId = ?)"
                          " ORDER BY t2.LnkTrn2Id LIMIT 1",
                          {headerId, *prdId})
-              : cn.query("SELECT AgQDefId, DocType, TrnId FROM LnkTrn2 WHERE LnkTrn1Id = ? ORDER BY LnkTrn2Id LIMIT 1",
+              : cn.query("SELECT AgQDefId, DocType, TrnId, DocId, DocPref, DocNo, DocDate FROM LnkTrn2"
+                         " WHERE LnkTrn1Id = ? ORDER BY LnkTrn2Id LIMIT 1",
                          {headerId});
     if (draw.empty())
         return std::nullopt;
-    return LinkStep{static_cast<int>(draw.at(0, 0).toInt()), draw.at(0, 1).toQString(),
-                    static_cast<long>(draw.at(0, 2).toInt())};
+    const auto& r = draw.row(0);
+    return LinkStep{static_cast<int>(r[0].toInt()), r[1].toQString(), static_cast<long>(r[2].toInt()), r[3], r[4],
+                    r[5], r[6]};
 }
 
-// Walks back level by level (2 .. steps); `atBase` turns the base reached into the result, or
-// leaves the result as it was when nothing matches.
+// The offers (LnkNew1 rows, as `n1`) of the base a draw names. A file may hold offers carried over
+// from earlier years whose TrnId is also the id of one of its own documents: the number and date the
+// draw copied from the offer it drew on tell them apart.
+constexpr const char* kOfferOfStep =
+    " n1.AgQDefId = ? AND n1.DocType = ? AND n1.TrnId = ? AND n1.DocId = ? AND n1.DocNo = ?"
+    " AND upper(trim(n1.DocPref)) = upper(trim(?)) AND substr(n1.DocDate, 1, 10) = substr(?, 1, 10)";
+
+db::Params offerOfStep(const LinkStep& s)
+{
+    return {s.agQDefId, s.docType, s.trnId, s.docId, s.docNo, s.docPref, s.docDate};
+}
+
+// What the walk finds at one level: the result there (when any) and the year of the base reached.
+struct StepFound {
+    std::optional<long long> result;
+    int oldId = 0;   // 0: the file stays the same
+};
+
+// Walks back level by level (2 .. steps); `atBase` reads, in the file the level's draw stands in,
+// the result of the base reached and the year whose file holds that base's own draw. The walk starts
+// in the file of `startYear` (0: the open year). A broken chain leaves the result as found so far.
 template <typename AtBase>
-long long walkChain(int steps, long trnId, const QString& docType, const std::optional<long>& prdId, AtBase atBase)
+long long walkChain(int steps, long trnId, const QString& docType, const std::optional<long>& prdId, int startYear,
+                    AtBase atBase)
 {
     if (steps <= 1)
         return 0;
-    db::Connection& cn = yearConnection();
     long long result = 0;
+    int year = startYear;
     long currentId = trnId;
     QString currentType = docType;
     for (int level = 2; level <= steps; ++level) {
+        db::Connection& cn = yearFileOf(year);
         const auto base = baseOf(cn, currentId, currentType, prdId);
         if (!base)
             break;
-        if (const auto found = atBase(cn, *base))
-            result = *found;
+        const StepFound found = atBase(cn, *base);
+        if (found.result)
+            result = *found.result;
+        if (found.oldId != 0)
+            year = found.oldId;
         currentId = base->trnId;
         currentType = base->docType;
     }
@@ -190,6 +233,19 @@ void CloseYearFileConnections()
     gYearFiles.clear();
 }
 
+std::optional<BaseDocKey> BaseOfOffer(db::Connection& year, long lnkNew1Id)
+{
+    const auto offer = year.query("SELECT AgQDefId, NewId, OldId, DocType, DocId, DocPref, DocNo, DocDate, ActId"
+                                  " FROM LnkNew1 WHERE LnkNew1Id = ?",
+                                  {lnkNew1Id});
+    if (offer.empty())
+        return std::nullopt;
+    const auto& o = offer.row(0);
+    return BaseDocKey{static_cast<int>(o[0].toInt()), static_cast<int>(o[1].toInt()), static_cast<int>(o[2].toInt()),
+                      o[3].toQString(),                 static_cast<int>(o[4].toInt()), o[5].toQString(),
+                      static_cast<long>(o[6].toInt()),  o[7].toDate(),                  static_cast<long>(o[8].toInt())};
+}
+
 std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys)
 {
     return balances(base, sys, std::nullopt);
@@ -209,32 +265,37 @@ std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, 
 
 long FindBaseLinkId(int steps, long trnId, const QString& docType)
 {
-    return static_cast<long>(walkChain(steps, trnId, docType, std::nullopt,
-                                       [](db::Connection& cn, const LinkStep& base) -> std::optional<long long> {
-                                           const auto rs = cn.query(
-                                               "SELECT LnkNew1Id FROM LnkNew1"
-                                               " WHERE AgQDefId = ? AND DocType = ? AND TrnId = ?"
-                                               " ORDER BY LnkNew1Id LIMIT 1",
-                                               {base.agQDefId, base.docType, base.trnId});
-                                           if (rs.empty())
-                                               return std::nullopt;
-                                           return rs.at(0, 0).toInt();
-                                       }));
+    return static_cast<long>(walkChain(steps, trnId, docType, std::nullopt, 0, [](db::Connection& cn, const LinkStep& base) {
+        StepFound found;
+        const auto rs = cn.query(std::string("SELECT n1.LnkNew1Id FROM LnkNew1 n1 WHERE") + kOfferOfStep +
+                                     " ORDER BY n1.LnkNew1Id LIMIT 1",
+                                 offerOfStep(base));
+        if (!rs.empty())
+            found.result = rs.at(0, 0).toInt();
+        return found;
+    }));
 }
 
-int FindBaseLineSrNo(int steps, long prdId, long trnId, const QString& docType)
+int FindBaseLineSrNo(int steps, long prdId, long trnId, const QString& docType, int baseOldId)
 {
-    return static_cast<int>(walkChain(steps, trnId, docType, prdId,
-                                      [prdId](db::Connection& cn, const LinkStep& base) -> std::optional<long long> {
-                                          const auto rs = cn.query(
-                                              "SELECT n2.SrNo FROM LnkNew2 n2"
-                                              " INNER JOIN LnkNew1 n1 ON n1.LnkNew1Id = n2.LnkNew1Id"
-                                              " WHERE n1.AgQDefId = ? AND n1.DocType = ? AND n1.TrnId = ?"
-                                              "   AND n2.PrdId = ?"
-                                              " ORDER BY n2.LnkNew2Id LIMIT 1",
-                                              {base.agQDefId, base.docType, base.trnId, prdId});
-                                          if (rs.empty())
-                                              return std::nullopt;
-                                          return rs.at(0, 0).toInt();
-                                      }));
+    return static_cast<int>(walkChain(
+        steps, trnId, docType, prdId, baseOldId, [prdId](db::Connection& cn, const LinkStep& base) {
+            StepFound found;
+            const db::Params key = offerOfStep(base);
+            db::Params withProduct = key;
+            withProduct.emplace_back(prdId);
+            const auto rs = cn.query(std::string("SELECT n2.SrNo FROM LnkNew2 n2"
+                                                 " INNER JOIN LnkNew1 n1 ON n1.LnkNew1Id = n2.LnkNew1Id WHERE") +
+                                         kOfferOfStep + " AND n2.PrdId = ? ORDER BY n2.LnkNew2Id LIMIT 1",
+                                     withProduct);
+            if (!rs.empty())
+                found.result = rs.at(0, 0).toInt();
+            // The base's own draw stands in the file of the year its offer names.
+            const auto offer = cn.query(std::string("SELECT n1.OldId FROM LnkNew1 n1 WHERE") + kOfferOfStep +
+                                            " ORDER BY n1.LnkNew1Id LIMIT 1",
+                                        key);
+            if (!offer.empty())
+                found.oldId = static_cast<int>(offer.at(0, 0).toInt());
+            return found;
+        }));
 }

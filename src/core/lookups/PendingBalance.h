@@ -30,6 +30,10 @@ struct BaseDocKey {
 // A product that is neither offered nor drawn is absent (its balance is 0).
 using PendingBalances = std::map<long, double>;
 
+// The base document an offer row (LnkNew1) of the file names; nothing when there is no such row.
+// Database failures are thrown.
+std::optional<BaseDocKey> BaseOfOffer(db::Connection& year, long lnkNew1Id);
+
 // The balances of every product of one base document for one link definition. The company's years
 // are read from OldMst through `sys` (a system-database connection); each year file is read once with
 // one statement, on a connection kept for the run (the open year's file through gcnYear, so a save's
@@ -55,9 +59,16 @@ void CloseYearFileConnections();
 
 // Walks `steps` - 1 links back from the document (`trnId`, `docType`) of the open year (gcnYear) and
 // gives the LnkNew1Id of the offer of the document reached; a broken chain gives what was found so
-// far, 0 at worst; `steps` of 1 or less gives 0. Database errors are thrown to the caller.
+// far, 0 at worst; `steps` of 1 or less gives 0. At each level the base is the offer whose
+// definition, type, id, kind, number and date the draw copied. Database errors are thrown to the
+// caller.
 long FindBaseLinkId(int steps, long trnId, const QString& docType);
 
-// The same walk following the product's draws; gives the SrNo of the product's offered line in the
-// document reached, 0 when none was found.
-int FindBaseLineSrNo(int steps, long prdId, long trnId, const QString& docType);
+// The same walk following the product's draws, from a base of the year `baseOldId` (the OldId of
+// the offer a line was drawn from; 0 for the open year); gives the SrNo of the product's offered
+// line in the document reached, 0 when none was found. A base carried over from an earlier year
+// drew its own bases in that year's file, where its id names it (in the open year's file the same
+// id is another document): each level is read in the file of the year its document belongs to,
+// named by OldMst through gcnSys. A year that names no file, or a file that cannot be opened, is
+// thrown as a db::DbError, like any database error.
+int FindBaseLineSrNo(int steps, long prdId, long trnId, const QString& docType, int baseOldId);

@@ -34,15 +34,22 @@ std::string idList(const std::array<int, N>& ids)
 
 // The three stock-entry sums in one pass over the product's entries of the company and year. The id
 // lists are compile-time constants; the date bound and every value are bound parameters.
-std::string stockEntriesStatement(bool beforeOnly)
+std::string stockEntriesStatement(bool beforeOnly, std::size_t leftOut)
 {
     const std::string bound = beforeOnly ? "substr(SF1.DocDate, 1, 10) < ?" : "substr(SF1.DocDate, 1, 10) <= ?";
-    return "SELECT"
+    std::string sql = "SELECT"
            " total(CASE WHEN SF1.DocId = " + std::to_string(kStockAlwaysInwardDocId) + " THEN SF2.Qty END),"
            " total(CASE WHEN SF1.DocId IN (" + idList(kInwardDocIds) + ") AND " + bound + " THEN SF2.Qty END),"
            " total(CASE WHEN SF1.DocId IN (" + idList(kOutwardDocIds) + ") AND " + bound + " THEN SF2.Qty END)"
            " FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = SF2.SF1Id"
            " WHERE SF2.PrdId = ? AND SF1.NewId = ? AND SF1.OldId = ?";
+    if (leftOut > 0) {
+        sql += " AND SF1.SF1Id NOT IN (?";
+        for (std::size_t i = 1; i < leftOut; ++i)
+            sql += ", ?";
+        sql += ")";
+    }
+    return sql;
 }
 
 } // namespace
@@ -115,6 +122,12 @@ bool IsOutwardStockDoc(int docId)
 long long GetPrdStock(const QDate& openingDate, const QDate& closingDate, long prdId, db::Connection& cn,
                       const QString& mode, int newId, int oldId)
 {
+    return GetPrdStock(openingDate, closingDate, prdId, cn, mode, newId, oldId, {});
+}
+
+long long GetPrdStock(const QDate& openingDate, const QDate& closingDate, long prdId, db::Connection& cn,
+                      const QString& mode, int newId, int oldId, const std::vector<long>& leaveOut)
+{
     const QString m = mode.toUpper();
     if (m != QLatin1String("OP") && m != QLatin1String("CL"))
         throw std::invalid_argument("GetPrdStock: the mode must be \"OP\" or \"CL\"");
@@ -123,7 +136,10 @@ long long GetPrdStock(const QDate& openingDate, const QDate& closingDate, long p
 
     const auto op = cn.query("SELECT total(Qty) FROM OpStk WHERE PrdId = ? AND NewId = ? AND OldId = ?",
                              {prdId, newId, oldId});
-    const auto entries = cn.query(stockEntriesStatement(opening), {bound, bound, prdId, newId, oldId});
+    db::Params params{bound, bound, prdId, newId, oldId};
+    for (long entry : leaveOut)
+        params.emplace_back(entry);
+    const auto entries = cn.query(stockEntriesStatement(opening, leaveOut.size()), params);
     const double stock = op.at(0, 0).toDouble() + entries.at(0, 0).toDouble() + entries.at(0, 1).toDouble() -
                          entries.at(0, 2).toDouble();
     // Halves go to the even neighbour, as the stock has always been rounded.

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // Tax kinds of PrdTax.TaxId as the document windows ask for them (4 is not used).
 enum TaxKind : int {
@@ -64,3 +65,7 @@ bool IsOutwardStockDoc(int docId);
 // thrown to the caller.
 long long GetPrdStock(const QDate& openingDate, const QDate& closingDate, long prdId, db::Connection& cn,
                       const QString& mode, int newId, int oldId);
+// The same stock leaving out the stock entries (SF1Id) named: a document being edited, whose own
+// entries are about to be written anew, measured as if it were not saved yet.
+long long GetPrdStock(const QDate& openingDate, const QDate& closingDate, long prdId, db::Connection& cn,
+                      const QString& mode, int newId, int oldId, const std::vector<long>& leaveOut);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalBlocker>
 
 namespace ui {
@@ -17,6 +18,26 @@ const QDate kEmpty(1752, 9, 14);
 bool isDateSeparator(QChar c)
 {
     return c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
+}
+
+// The month whose three-letter name starts with `typed` (the whole name when `whole`), in the
+// picker's language or in English; 0 for none.
+int monthOfName(const QString& typed, const QLocale& locale, bool whole)
+{
+    for (int m = 1; m <= 12; ++m) {
+        for (const QLocale& l : {locale, QLocale::c()}) {
+            const QString name = l.monthName(m, QLocale::ShortFormat).left(3);
+            if (whole ? name.compare(typed, Qt::CaseInsensitive) == 0 : name.startsWith(typed, Qt::CaseInsensitive))
+                return m;
+        }
+    }
+    return 0;
+}
+
+// Whether a month being typed is typed by its name.
+bool monthByName(const QString& typedMonth)
+{
+    return !typedMonth.isEmpty() && typedMonth.at(0).isLetter();
 }
 
 // The separator the picker shows between day, month and year.
@@ -111,25 +132,38 @@ void DatePicker::showTyped()
     lineEdit()->setCursorPosition(static_cast<int>(text.size()));
 }
 
-// Takes one typed character into day, month or year; false when no date can have it there.
+// Takes one typed character into day, month or year; false when no date can have it there. The
+// month is typed as its number or as the first letters of its three-letter name.
 bool DatePicker::typeCharacter(QChar c)
 {
     const int part = static_cast<int>(parts_.size()) - 1;
+    const QString typed = parts_.at(part);
     if (isDateSeparator(c)) {
-        if (parts_.at(part).isEmpty() || part == 2)
+        if (typed.isEmpty() || part == 2)
             return false;
         parts_.append(QString());
         return true;
     }
-    const int longest = part == 2 ? 4 : 2;
-    if (parts_.at(part).size() == longest) {
-        if (part == 2)
+    // A letter after the day begins the month's name.
+    if (part == 0 && c.isLetter() && !typed.isEmpty() && monthOfName(QString(c), locale(), false) != 0) {
+        parts_.append(QString());
+        return typeCharacter(c);
+    }
+    const bool byName = part == 1 && (typed.isEmpty() ? c.isLetter() : monthByName(typed));
+    const int longest = part == 2 ? 4 : byName ? 3 : 2;
+    if (typed.size() == longest) {
+        if (part == 2 || c.isLetter())
             return false;
         parts_.append(QString());
         return typeCharacter(c);
     }
-    const QString next = parts_.at(part) + c;
-    if (part < 2 && next.size() == 2) {
+    if (c.isLetter() != byName)
+        return false;
+    const QString next = typed + c;
+    if (byName) {
+        if (monthOfName(next, locale(), false) == 0)
+            return false;
+    } else if (part < 2 && next.size() == 2) {
         const int value = next.toInt();
         if (value < 1 || value > (part == 0 ? 31 : 12))
             return false;
@@ -163,8 +197,11 @@ bool DatePicker::finishTyping()
     if (!typing_)
         return true;
     QDate typed;
-    if (parts_.size() == 3 && parts_.at(2).size() == 4)
-        typed = QDate(parts_.at(2).toInt(), parts_.at(1).toInt(), parts_.at(0).toInt());
+    if (parts_.size() == 3 && parts_.at(2).size() == 4) {
+        const QString& month = parts_.at(1);
+        typed = QDate(parts_.at(2).toInt(), monthByName(month) ? monthOfName(month, locale(), true) : month.toInt(),
+                      parts_.at(0).toInt());
+    }
     if (!typed.isValid() || typed <= kEmpty || typed > maximumDate()) {
         refuse(typedText());
         return false;
@@ -187,7 +224,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QChar c = e->text().size() == 1 ? e->text().at(0) : QChar();
-    if (!isReadOnly() && mods == Qt::NoModifier && (c.isDigit() || (typing_ && isDateSeparator(c)))) {
+    if (!isReadOnly() && mods == Qt::NoModifier && (c.isDigit() || (typing_ && (isDateSeparator(c) || c.isLetter())))) {
         if (!typing_)
             startTyping();
         if (!typeCharacter(c))

@@ -13,7 +13,9 @@ namespace ui {
 //
 // Typing: the whole date is selected when the picker takes the focus, and a digit typed from
 // wherever the caret is starts a new date, taken as day, month and year: eight digits (ddmmyyyy) or
-// with separators ("5/6/2026", "05-06-2026"). A digit that no date can have there is not taken.
+// with separators ("5/6/2026", "05-06-2026"); the month may also be typed by its three-letter name
+// ("31-Dec-2026", "31dec2026"), as a picker that shows it so advises. A character that no date can
+// have there is not taken.
 // Once the year has four digits the picker holds exactly that date, or tells the user that it is
 // not a date and keeps its earlier one. A date left unfinished is refused the same way when the
 // user moves on. Escape drops what was typed; Tab moves on as Enter does.

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <utility>
 
 namespace ui {
 
@@ -190,8 +191,14 @@ private:
     bool onPress(QWidget* w);
     bool onShortcut(QWidget* w);
 
+    void dropOnFocus(QComboBox* list);
+    static void closeOpenList();
+
     bool checking_ = false;
     bool restoring_ = false;
+    // A list that took the focus while a field's check ran: dropped once the check has let the
+    // focus go to it, never beside the check's message.
+    QPointer<QComboBox> deferredDrop_;
     QPointer<QWidget> mouseOut_;
     QPointer<QWidget> mouseFrom_, mouseTo_;
 };
@@ -313,14 +320,35 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
         if (list->isEditable())
             list->setInsertPolicy(QComboBox::NoInsert);
         const QVariant drop = list->property(kDropProperty);
-        if (dropLists && (!drop.isValid() || drop.toBool())) {
-            QPointer<QComboBox> guard(list);
-            QTimer::singleShot(0, list, [guard] {
-                if (guard && guard->hasFocus())
-                    DropList(guard);
-            });
-        }
+        if (dropLists && (!drop.isValid() || drop.toBool()))
+            dropOnFocus(list);
     }
+}
+
+void FormFilter::dropOnFocus(QComboBox* list)
+{
+    QPointer<QComboBox> guard(list);
+    QTimer::singleShot(0, list, [this, guard] {
+        if (!guard || !guard->hasFocus())
+            return;
+        // A message box of a check runs its own event loop: the list waits for the check's outcome.
+        if (checking_)
+            deferredDrop_ = guard;
+        else
+            DropList(guard);
+    });
+}
+
+void FormFilter::closeOpenList()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    QComboBox* list = popup ? ComboOfPopup(popup) : nullptr;
+    if (!list)
+        return;
+    if (list->view()->isVisible())
+        list->hidePopup();
+    else
+        popup->hide();
 }
 
 bool FormFilter::onPress(QWidget* w)
@@ -388,7 +416,11 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
         return true;
     FieldCheckHolder* holder = HolderOf(field);
     QPointer<QWidget> guard(from);
+    // Every refusal of a field (a list's too) is shown from the check: an open list is closed first,
+    // so that the message never stands beside it.
+    closeOpenList();
     checking_ = true;
+    deferredDrop_ = nullptr;
     bool ok = false;
     try {
         ok = holder->check();
@@ -397,6 +429,8 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
         ok = false;
     }
     checking_ = false;
+    if (QPointer<QComboBox> list = std::exchange(deferredDrop_, nullptr); ok && list)
+        dropOnFocus(list);
     if (!ok && guard && QApplication::focusWidget() != guard) {
         restoring_ = true;
         guard->setFocus(Qt::OtherFocusReason);

@@ -240,6 +240,24 @@ void LineGrid::setText(int row, int col, const QString& text)
         setItem(row - 1, col, it);
     }
     it->setText(text);
+    widenFor(row, col);
+}
+
+void LineGrid::setColumnFitsText(int col)
+{
+    const int least = std::max(columnWidth(col), horizontalHeader()->sectionSizeHint(col));
+    fitWidths_.insert(col, least);
+    setColumnWidth(col, least);
+}
+
+void LineGrid::widenFor(int row, int col)
+{
+    if (!fitWidths_.contains(col))
+        return;
+    // The cell as its delegate draws it, and the grid line.
+    const int needed = sizeHintForIndex(model()->index(row - 1, col)).width() + (showGrid() ? 1 : 0);
+    if (needed > columnWidth(col))
+        setColumnWidth(col, needed);
 }
 
 double LineGrid::number(int row, int col) const
@@ -257,16 +275,6 @@ bool LineGrid::rowHasLine(int row) const
         if (!text(row, c).isEmpty())
             return true;
     return false;
-}
-
-QString LineGrid::PlainNumber(double value)
-{
-    QString s = QString::number(value, 'f', 6);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
 }
 
 double LineGrid::LeadingNumber(const QString& text)
@@ -449,7 +457,11 @@ void LineGrid::commitTextEditor()
         editorCommitting_ = false;
         return;
     }
-    const bool ok = cellCheck_ ? cellCheck_(c) : true;
+    // No number cell of any window takes a figure the documents cannot hold to the paisa.
+    const bool fits = columnKind(c) != EditKind::Number || TypedFigureFits(typed);
+    if (!fits)
+        prompt::message(kFigureTooLarge, prompt::Icon::Information, kFigureTitle);
+    const bool ok = fits && (cellCheck_ ? cellCheck_(c) : true);
     if (!ok) {
         // Refused: the editor stays open with the text typed.
         txtGrid_->show();
@@ -635,6 +647,8 @@ void LineGrid::clearRows()
         setCurrentCell(0, 1);
     quietMoves_ = false;
     prevRow_ = 0;
+    for (auto it = fitWidths_.cbegin(); it != fitWidths_.cend(); ++it)
+        setColumnWidth(it.key(), it.value());
 }
 
 void LineGrid::ensureBlankRow()

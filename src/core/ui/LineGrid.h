@@ -28,6 +28,8 @@ class LineGrid : public QTableWidget {
     Q_OBJECT
 public:
     // Editor kind of a column: a text editor, a text editor that takes numbers, a list editor, none.
+    // A number column refuses a figure at or beyond the bound (FigureFits) with "The value is too
+    // large." before the window's cell check runs; the editor stays open with the text typed.
     enum class EditKind { Text = 0, Number = 1, List = 2, ReadOnly = 3 };
 
     explicit LineGrid(QWidget* parent = nullptr);
@@ -50,6 +52,9 @@ public:
     QComboBox* listEditor(int col) const;
     // The floating text editor (objectName "txtGrid").
     QLineEdit* textEditor() const { return txtGrid_; }
+    // A column that widens to show its whole caption and its widest text, never narrower than the
+    // width it has now, to which it goes back when the grid is cleared.
+    void setColumnFitsText(int col);
     // Columns where Delete on a row with a line asks the question and removes the line.
     void setDeleteColumns(const QList<int>& cols, const QString& question = QStringLiteral("Are you sure to delete the product?"));
 
@@ -109,8 +114,6 @@ public:
     // Removes one line: removeGridRow(row, rows() - 2, cols() - 1).
     void removeLine(int row);
 
-    // Number as the grid stores it in a number column without decimals: "12.50" gives "12.5".
-    static QString PlainNumber(double value);
     // The number at the start of a text: blanks skipped, a sign, digits, one point ("1/2" gives 1).
     static double LeadingNumber(const QString& text);
 
@@ -138,12 +141,14 @@ private:
     void placeOver(QWidget* editor, int row, int col, int height) const;
     void renumber();
     int lastVisibleColumn() const;
+    void widenFor(int row, int col);
     void hideLater(QWidget* editor);
     void leaveEditor(QWidget* editor);
 
     QLineEdit* txtGrid_ = nullptr;
     QHash<int, EditKind> kinds_;
     QHash<int, int> decimals_;
+    QHash<int, int> fitWidths_;   // columns that fit their text, with their least width
     QHash<int, ListEditor> lists_;
     QList<int> deleteColumns_;
     QString deleteQuestion_;

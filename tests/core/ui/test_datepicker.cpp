@@ -71,6 +71,14 @@ const TypedDate kTypedDates[] = {
     {"after a click into the date", "dd-MM-yyyy", Start::ByClick, "29022028", QDate(2028, 2, 29)},
     {"a day the month does not have", "dd/MM/yyyy", Start::ByTab, "31022026", QDate()},
     {"no such leap day", "dd/MM/yyyy", Start::ByTab, "29022027", QDate()},
+    {"the month by its name, as a picker that shows it advises", "dd-MMM-yyyy", Start::ByTab, "31-Dec-2026",
+     QDate(2026, 12, 31)},
+    {"the name in small letters, without separators", "dd-MMM-yyyy", Start::ByTab, "05jun2026", QDate(2026, 6, 5)},
+    {"a one-digit day before the name", "dd-MMM-yyyy", Start::ByTab, "5Jun2026", QDate(2026, 6, 5)},
+    {"the month's digits where its name is shown", "dd-MMM-yyyy", Start::ByTab, "31-12-2026", QDate(2026, 12, 31)},
+    {"a name in a picker that shows digits", "dd/MM/yyyy", Start::ByTab, "1/Feb/2027", QDate(2027, 2, 1)},
+    {"no month has that name", "dd-MMM-yyyy", Start::ByTab, "31-Dex-2026", QDate()},
+    {"the first letters of a name only", "dd-MMM-yyyy", Start::ByTab, "31-De-2026", QDate()},
 };
 
 void PrintTo(const TypedDate& c, std::ostream* os)

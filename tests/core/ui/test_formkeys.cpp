@@ -242,6 +242,72 @@ TEST_F(FormKeysTest, RefusedFieldBlocksAClickOnAValidatingButton)
     EXPECT_EQ(Focused(), w.ok);
 }
 
+// Shows each message as a real box does, running the event loop while it stands, and notes whether
+// a list's drop-down stood open beside it.
+class EventLoopPrompt : public prompt::Prompt {
+public:
+    EventLoopPrompt() : previous_(prompt::install(this)) {}
+    ~EventLoopPrompt() override { prompt::install(previous_); }
+
+    prompt::Answer ask(const QString&, const QString& text, prompt::Icon, prompt::Buttons) override
+    {
+        texts << text;
+        listBeside = listBeside || listOpen();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        listBeside = listBeside || listOpen();
+        return prompt::Answer::Ok;
+    }
+
+    static bool listOpen()
+    {
+        const QWidget* popup = QApplication::activePopupWidget();
+        return popup && popup->isVisible();
+    }
+
+    QStringList texts;
+    bool listBeside = false;
+
+private:
+    prompt::Prompt* previous_;
+};
+
+TEST_F(FormKeysTest, ARefusalNeverStandsBesideAnOpenList)
+{
+    ui::SetDropListsOnFocus(true);
+    GuardedWindow w;
+    EventLoopPrompt box;
+
+    // A click into a list that drops on focus, leaving a field that refuses: the message comes
+    // alone, and the list stays shut once the focus is back in the field.
+    w.name->setText(QStringLiteral("bad"));
+    w.focus(w.name);
+    QTest::mouseClick(w.unit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.texts, QStringList{QStringLiteral("Name refused.")});
+    EXPECT_FALSE(box.listBeside);
+    EXPECT_FALSE(EventLoopPrompt::listOpen());
+    EXPECT_EQ(Focused(), w.name);
+
+
+    // A list whose own check refuses, left while its drop-down is open: the drop-down closes first.
+    ui::SetFieldCheck(w.unit, [&w] {
+        if (w.unit->currentText() != QLatin1String("MTR"))
+            return true;
+        prompt::message(QStringLiteral("Unit refused."));
+        return false;
+    });
+    w.focus(w.unit);
+    w.unit->setCurrentIndex(2);
+    w.unit->showPopup();
+    ASSERT_TRUE(EventLoopPrompt::listOpen());
+    box.texts.clear();
+    EXPECT_FALSE(ui::FocusNext(w.unit));
+    EXPECT_EQ(box.texts, QStringList{QStringLiteral("Unit refused.")});
+    EXPECT_FALSE(box.listBeside);
+    EXPECT_EQ(Focused(), w.unit);
+}
+
 TEST_F(FormKeysTest, FocusFromCodeAndRemovedCheckAreNotChecked)
 {
     GuardedWindow w;

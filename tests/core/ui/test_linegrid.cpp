@@ -289,6 +289,42 @@ TEST_F(LineGridTest, RefusedCellKeepsTheEditorOpenWithTheTextTyped)
     EXPECT_EQ(w.grid->text(1, Name), "Nut");
 }
 
+// Every window's number cells: a figure at or beyond 1e12 is refused before the window's own check,
+// with the editor left open on what was typed; just below it goes in.
+TEST_F(LineGridTest, NumberCellsRefuseAFigureBeyondTheBound)
+{
+    struct Case { int col; const char* typed; bool refused; const char* stored; };
+    const Case cases[] = {
+        {Qty, "1000000000000", true, "1"},
+        {Qty, "99999999999999999999", true, "1"},
+        {Rate, "1000000000000.5", true, ""},
+        {Amount, "999999999999.99", false, "999999999999.99"},
+        {Rate, "999999999999.994", false, "999999999999.99"},
+        {Remark, "1000000000000", false, "1000000000000"},   // a text column holds any text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        GridWindow w;
+        w.line(1, 1, "");
+        prompts.clear();
+        w.type(1, c.col, c.typed);
+        w.enter();
+        if (c.refused) {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, "The value is too large.");
+            EXPECT_EQ(prompts.last().title, "Validation Message");
+            EXPECT_EQ(w.cellChecks, 0) << "the window's check never sees it";
+            EXPECT_TRUE(w.grid->textEditor()->isVisible());
+            EXPECT_TRUE(w.grid->textEditor()->hasFocus());
+            EXPECT_EQ(w.grid->textEditor()->text(), c.typed);
+        } else {
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_FALSE(w.grid->textEditor()->isVisible());
+        }
+        EXPECT_EQ(w.grid->text(1, c.col), c.stored);
+    }
+}
+
 TEST_F(LineGridTest, EmptiedEditorRunsTheCheckAndLeavesTheCell)
 {
     GridWindow w;

@@ -1,0 +1,55 @@
+#pragma once
+
+// What entry checks against other documents, checked again inside a save's transaction: the balance
+// of every base a line draws from, and that a challan billed whole by its number is not billed by
+// another invoice already. Entry checked them when the line was taken or the number typed, perhaps
+// long before the save, and several clerks may have been shown the same balance or the same unbilled
+// challan. The save's transaction (BEGIN IMMEDIATE) keeps every other save out of the year file
+// until the commit, so what is checked here still holds when the rows become visible.
+
+#include "DocNotice.h"
+#include "db/Connection.h"
+
+#include <stdexcept>
+#include <vector>
+
+// A line as the save writes its draw: the base offer it was taken from, its product and quantity.
+struct DrawnQuantity {
+    long baseOfferId = 0;
+    long prdId = 0;
+    double qty = 0;
+    int lineIndex = 0;   // the line's place in the document, from 0
+};
+
+struct EntryRecheck {
+    std::vector<DrawnQuantity> drawn;
+    // SP.DCGRN of an invoice: the challan it bills by its number, 0 for none. No other document of
+    // the company, year and kind `docId` may bill it; `spId` is the saving document's own id.
+    long billedChallanId = 0;
+    int newId = 0;
+    int oldId = 0;
+    int docId = 0;
+    long spId = 0;
+};
+
+// The refusal, with the line it concerns (-1: none).
+class EntryRecheckRefused : public std::runtime_error {
+public:
+    EntryRecheckRefused(Notice notice, int lineIndex)
+        : std::runtime_error(notice.text.toStdString()), notice_(std::move(notice)), lineIndex_(lineIndex) {}
+    const Notice& notice() const { return notice_; }
+    int lineIndex() const { return lineIndex_; }
+
+private:
+    Notice notice_;
+    int lineIndex_;
+};
+
+// Runs on the save's open transaction on the open year's file (gcnYear), after the save has
+// written its draws: the balances, counted over every year file of the company (`sys` names them),
+// then include this save's own draws, so a base's balance of a product below zero means this save
+// takes more than was left. Refuses with the message entry gives ("Quantity can not more than
+// balance quantity.", for the first line of such a base and product; "For this DC, Sales invoice is
+// already prepared.") by throwing EntryRecheckRefused; the caller's transaction then rolls back.
+// Database failures are thrown as db::DbError.
+void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck& check);

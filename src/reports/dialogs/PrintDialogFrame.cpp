@@ -1,0 +1,158 @@
+#include "PrintDialogFrame.h"
+
+#include "Globals.h"
+#include "Prompt.h"
+#include "ui/FormKeys.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+std::vector<report::Formula> CompanyFormulas(std::initializer_list<CompanyFormula> which)
+{
+    std::vector<report::Formula> formulas;
+    for (CompanyFormula f : which) {
+        switch (f) {
+        case CompanyFormula::Name: formulas.emplace_back(QStringLiteral("CompName"), gCompName); break;
+        case CompanyFormula::Add1: formulas.emplace_back(QStringLiteral("CompAdd1"), gCompAdd1); break;
+        case CompanyFormula::Add2: formulas.emplace_back(QStringLiteral("CompAdd2"), gCompAdd2); break;
+        case CompanyFormula::City: formulas.emplace_back(QStringLiteral("CompCity"), gCompCity); break;
+        case CompanyFormula::Pin: formulas.emplace_back(QStringLiteral("CompPin"), gCompPin); break;
+        case CompanyFormula::State: formulas.emplace_back(QStringLiteral("CompState"), gCompState); break;
+        case CompanyFormula::Phone: formulas.emplace_back(QStringLiteral("CompPhone"), gCompPhone); break;
+        case CompanyFormula::PhoneAndPhone2:
+            formulas.emplace_back(QStringLiteral("CompPhone"), gCompPhone + QStringLiteral(" / ") + gCompPhone2);
+            break;
+        case CompanyFormula::Phone1: formulas.emplace_back(QStringLiteral("CompPhone1"), gCompPhone); break;
+        case CompanyFormula::Lst: formulas.emplace_back(QStringLiteral("LST"), gCompSstNo); break;
+        case CompanyFormula::Cst: formulas.emplace_back(QStringLiteral("CST"), gCompCstNo); break;
+        case CompanyFormula::EccCode: formulas.emplace_back(QStringLiteral("ECCCODE"), gCompEccNo); break;
+        case CompanyFormula::EccNo: formulas.emplace_back(QStringLiteral("CompEccNo"), gCompEccNo); break;
+        case CompanyFormula::ExRegNo: formulas.emplace_back(QStringLiteral("CompExRegNo"), gCompExRegNo); break;
+        }
+    }
+    return formulas;
+}
+
+std::vector<report::Formula> CompanyAddressFormulas()
+{
+    using F = CompanyFormula;
+    return CompanyFormulas({F::Name, F::Add1, F::Add2, F::City, F::Pin});
+}
+
+PrintDialogFrame::PrintDialogFrame(const QString& objectName, const QString& caption, const Options& options,
+                                   QWidget* parent)
+    : QDialog(parent), options_(options)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setModal(true);
+
+    auto named = [this](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    frOutPut = named(new QGroupBox(options.outputCaption, this), "frOutPut");
+    optScreen = named(new QRadioButton(QStringLiteral("&Screen"), frOutPut), "optScreen");
+    optPrinter = named(new QRadioButton(QStringLiteral("&Printer"), frOutPut), "optPrinter");
+    optFile = named(new QRadioButton(QStringLiteral("&File"), frOutPut), "optFile");
+    txtFileName = named(new QLineEdit(frOutPut), "txtFileName");
+    cmdOk = named(new QPushButton(QStringLiteral("&Ok"), this), "cmdOk");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(optScreen);
+    optionsRow->addWidget(optPrinter);
+    optionsRow->addWidget(optFile);
+    optionsRow->addStretch();
+    auto* fileRow = new QHBoxLayout;
+    if (!options.fileLabel.isEmpty()) {
+        auto* label = new QLabel(options.fileLabel, frOutPut);
+        label->setBuddy(txtFileName);
+        fileRow->addWidget(label);
+    }
+    fileRow->addWidget(txtFileName, 1);
+    auto* frame = new QVBoxLayout(frOutPut);
+    frame->addLayout(optionsRow);
+    frame->addLayout(fileRow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdClose);
+
+    body_ = new QVBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body_);
+    layout->addWidget(frOutPut);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    optScreen->setChecked(true);
+    txtFileName->setEnabled(!options.optionsSwitchFileBox);
+    for (QRadioButton* option : {optScreen, optPrinter, optFile})
+        connect(option, &QRadioButton::clicked, this, &PrintDialogFrame::optionClicked);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { Ok(); });
+    // Close leaves without a check of the field left; Esc is the dialog's own reject.
+    ui::SetCausesValidation(cmdClose, false);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    ui::InstallFormKeys(this);
+}
+
+void PrintDialogFrame::optionClicked()
+{
+    if (options_.optionsSwitchFileBox)
+        txtFileName->setEnabled(optFile->isChecked());
+}
+
+std::optional<ChosenOutput> PrintDialogFrame::chosenOutput()
+{
+    if (optPrinter->isChecked())
+        return ChosenOutput{report::Destination::Printer, QString()};
+    if (!optFile->isChecked())
+        return ChosenOutput{report::Destination::Screen, QString()};
+    if (txtFileName->text().isEmpty()) {
+        prompt::message(QStringLiteral("Please enter correct file name."), prompt::Icon::Information,
+                        QStringLiteral("Validation message"));
+        txtFileName->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    return ChosenOutput{report::Destination::File, txtFileName->text()};
+}
+
+bool PrintDialogFrame::requireTemplate(const QString& templateName)
+{
+    if (!templateName.isEmpty())
+        return true;
+    prompt::message(QStringLiteral("Please set Report File"), prompt::Icon::Information,
+                    QStringLiteral("Validation Message"));
+    return false;
+}
+
+bool PrintDialogFrame::run(report::ReportRequest request, const ChosenOutput& output)
+{
+    request.destination = output.destination;
+    request.outputFile = output.fileName;
+    return report::RunReport(request);
+}
+
+void PrintDialogFrame::Ok()
+{
+    if (!checkInputs())
+        return;
+    const auto output = chosenOutput();
+    if (!output)
+        return;
+    const QString templateName = reportTemplate();
+    if (!requireTemplate(templateName))
+        return;
+    run(buildRequest(templateName), *output);
+}
+
+} // namespace reports

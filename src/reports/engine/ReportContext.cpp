@@ -1,0 +1,148 @@
+#include "ReportContext.h"
+
+#include "ReportData.h"
+
+#include "Format.h"
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+using kainjow::mustache::list;
+using kainjow::mustache::object;
+
+bool named(const QStringList& names, const QString& column)
+{
+    return names.contains(column, Qt::CaseInsensitive);
+}
+
+QString plainNumber(double v)
+{
+    if (std::floor(v) == v && std::fabs(v) < 1e15)
+        return QString::number(static_cast<long long>(v));
+    return QString::number(v, 'g', 15);
+}
+
+class Shaper {
+public:
+    Shaper(const ReportPart& part, const db::Recordset& rs, const QString& templateName) : part_(part), rs_(rs)
+    {
+        auto columnIndex = [&](const QString& name, const char* key) {
+            const int at = rs.column(name.toStdString());
+            if (at < 0)
+                throw ReportError(QStringLiteral("The report \"%1\" names \"%2\" in \"%3:\", which its statement does not give.")
+                                      .arg(templateName, name, QLatin1String(key)));
+            return at;
+        };
+        for (const auto& g : part.groups)
+            groupColumns_.push_back(columnIndex(g.column, "group"));
+        for (const QString& t : part.totals)
+            totalColumns_.push_back(columnIndex(t, "totals"));
+        for (std::size_t c = 0; c < rs.columnCount(); ++c)
+            names_.push_back(QString::fromStdString(rs.columns()[c]));
+        rows_.reserve(rs.size());
+        for (std::size_t r = 0; r < rs.size(); ++r) {
+            object row;
+            putColumns(row, r);
+            row["rowNo"] = MustacheData(std::to_string(r + 1));
+            rows_.emplace_back(std::move(row));
+        }
+    }
+
+    MustacheData level(std::size_t begin, std::size_t end, std::size_t depth) const
+    {
+        object out;
+        if (begin < end)
+            putColumns(out, begin);
+        list rows;
+        for (std::size_t r = begin; r < end; ++r)
+            rows.push_back(rows_[r]);
+        out["rows"] = MustacheData(rows);
+        out["count"] = MustacheData(std::to_string(end - begin));
+        object total;
+        for (std::size_t t = 0; t < totalColumns_.size(); ++t) {
+            const auto c = static_cast<std::size_t>(totalColumns_[t]);
+            const QString& name = names_[c];
+            // A total adds up what the rows show, so that an amount column sums to its total to the
+            // paisa, as a document's net sums its rounded line amounts.
+            const int decimals = named(part_.amounts, name) ? 2 : named(part_.quantities, name) ? 3 : -1;
+            double sum = 0;
+            for (std::size_t r = begin; r < end; ++r) {
+                const double v = rs_.at(r, c).toDouble();
+                sum += decimals < 0 ? v : RoundHalfAway(v, decimals);
+            }
+            total[name.toStdString()] = ShownText(FormatValue(part_, name, db::Value(sum)));
+        }
+        out["total"] = MustacheData(total);
+        if (depth < part_.groups.size()) {
+            const auto c = static_cast<std::size_t>(groupColumns_[depth]);
+            list groups;
+            std::size_t start = begin;
+            for (std::size_t r = begin + 1; r <= end; ++r) {
+                if (r == end || !(rs_.at(r, c) == rs_.at(start, c))) {
+                    groups.push_back(level(start, r, depth + 1));
+                    start = r;
+                }
+            }
+            out[part_.groups[depth].section.toStdString()] = MustacheData(groups);
+        }
+        return MustacheData(out);
+    }
+
+private:
+    void putColumns(object& into, std::size_t row) const
+    {
+        for (std::size_t c = 0; c < names_.size(); ++c)
+            into[names_[c].toStdString()] = ShownText(FormatValue(part_, names_[c], rs_.at(row, c)));
+    }
+
+    const ReportPart& part_;
+    const db::Recordset& rs_;
+    std::vector<QString> names_;
+    std::vector<int> groupColumns_;
+    std::vector<int> totalColumns_;
+    std::vector<MustacheData> rows_;
+};
+
+} // namespace
+
+QString FormatValue(const ReportPart& part, const QString& column, const db::Value& value)
+{
+    if (value.isNull())
+        return {};
+    if (named(part.amounts, column))
+        return FormatNum(value.toDouble(), 2);
+    if (named(part.quantities, column))
+        return FormatNum(value.toDouble(), 3);
+    if (named(part.dates, column)) {
+        const QString text = value.toQString();
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : text;
+    }
+    if (value.isInteger())
+        return QString::number(value.toInt());
+    if (value.isReal())
+        return plainNumber(value.toDouble());
+    return value.toQString();
+}
+
+MustacheData ShownText(const QString& text)
+{
+    if (text.isEmpty())
+        return MustacheData(false);
+    return MustacheData(EscapeHtml(text).toStdString());
+}
+
+QString EscapeHtml(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
+
+MustacheData PartContext(const ReportPart& part, const db::Recordset& rows, const QString& templateName)
+{
+    return Shaper(part, rows, templateName).level(0, rows.size(), 0);
+}
+
+} // namespace report

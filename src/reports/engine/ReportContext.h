@@ -1,0 +1,45 @@
+#pragma once
+
+// The rows of a part shaped for its Mustache template, every value formatted as the template
+// declares its column and escaped for HTML:
+//
+//   {{Column}}                    the first row's value (a document's header fields)
+//   {{#rows}} {{Column}} {{/rows}} every row; {{rowNo}} inside is its place in the part, from 1
+//   {{count}}                     the number of rows
+//   {{total.Column}}              the sum of a column named in "totals:" (of the values as shown)
+//   {{#section}} ... {{/section}} one entry per group of a "group: section = Column" line, holding
+//                                 the group's first-row values, its rows, count, total and the
+//                                 sections of the groups nested in it
+//
+// An empty value is false: {{#Column}}...{{/Column}} shows only where the column has a value.
+// A formula of the request is {{Name}} beside them; a sub-report's part is {{#SubName}}...{{/SubName}}.
+
+#include "ReportTemplate.h"
+
+#include "db/Recordset.h"
+
+#include <kainjow/mustache.hpp>
+
+#include <QString>
+
+namespace report {
+
+using MustacheData = kainjow::mustache::data;
+
+// The text a value shows: an amount with two decimals (FormatNum), a quantity with three, a date as
+// dd/MM/yyyy, anything else as stored (a whole number without decimals). Null shows nothing. Not
+// escaped.
+QString FormatValue(const ReportPart& part, const QString& column, const db::Value& value);
+
+// The text made safe inside HTML: & < > " and ' become entities.
+QString EscapeHtml(const QString& text);
+
+// A text as the template gets it: escaped; an empty text is false, so that {{#Name}}...{{/Name}}
+// shows only with a value and {{^Name}}...{{/Name}} only without one.
+MustacheData ShownText(const QString& text);
+
+// The part's rows as above. A group or total naming a column the statement does not give throws
+// ReportError naming the report.
+MustacheData PartContext(const ReportPart& part, const db::Recordset& rows, const QString& templateName);
+
+} // namespace report

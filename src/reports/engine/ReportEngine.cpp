@@ -1,0 +1,149 @@
+#include "ReportEngine.h"
+
+#include "ReportContext.h"
+#include "ReportData.h"
+#include "ReportLayout.h"
+#include "ReportOutput.h"
+#include "ReportTemplate.h"
+
+#include "Globals.h"
+#include "Prompt.h"
+#include "lookups/DocumentKinds.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <set>
+
+namespace report {
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Informative message");
+
+void tell(const QString& text)
+{
+    prompt::message(text, prompt::Icon::Warning, kMessageTitle);
+}
+
+ReportTemplate readTemplate(const QString& name)
+{
+    const QString path = ReportFilePath(name);
+    if (path.isEmpty()) {
+        const QString trimmed = name.trimmed();
+        const int dot = trimmed.lastIndexOf(QLatin1Char('.'));
+        throw ReportError(QStringLiteral("The report template \"%1\" is not in the folder Reports of the program folder "
+                                         "(looked for \"%2.html\").")
+                              .arg(name, dot > 0 ? trimmed.left(dot) : trimmed));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("The report template \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    QString why;
+    auto parsed = ParseTemplate(QString::fromUtf8(file.readAll()), &why);
+    if (!parsed)
+        throw ReportError(QStringLiteral("The report template \"%1\" cannot be used: %2.").arg(QFileInfo(path).fileName(), why));
+    return std::move(*parsed);
+}
+
+} // namespace
+
+RenderedHtml RenderHtml(const ReportRequest& request)
+{
+    const ReportTemplate t = readTemplate(request.templateName);
+    for (const auto& asked : request.subReports)
+        if (!t.subReport(asked.name))
+            throw ReportError(QStringLiteral("The report \"%1\" has no sub-report \"%2\".").arg(request.templateName, asked.name));
+
+    ReportData data(request.templateName, gDbPassword);
+    MustacheData context = PartContext(t.main, data.rows(t.main, request.dataFiles, request.selectionFormula),
+                                       request.templateName);
+
+    // The engine's own keys stand over a formula of the same name.
+    std::set<std::string> reserved{"rows", "count", "total"};
+    for (const auto& g : t.main.groups)
+        reserved.insert(g.section.toStdString());
+    for (const auto& sub : t.subReports)
+        reserved.insert(sub.name.toStdString());
+    for (const auto& [name, value] : request.formulas)
+        if (!reserved.count(name.toStdString()))
+            context.set(name.toStdString(), ShownText(value));
+
+    for (const auto& sub : t.subReports) {
+        const SubReport* asked = nullptr;
+        for (const auto& s : request.subReports)
+            if (s.name.compare(sub.name, Qt::CaseInsensitive) == 0)
+                asked = &s;
+        if (!asked)
+            throw ReportError(QStringLiteral("The report \"%1\" needs the data files of its sub-report \"%2\", which were not given.")
+                                  .arg(request.templateName, sub.name));
+        context.set(sub.name.toStdString(),
+                    PartContext(sub, data.rows(sub, asked->dataFiles, asked->selectionFormula), request.templateName));
+    }
+
+    kainjow::mustache::mustache mustache(t.html.toStdString());
+    // Every value was escaped when it was put in, so {{ }} and {{{ }}} alike show it safely.
+    mustache.set_custom_escape([](const std::string& s) { return s; });
+    std::string html;
+    if (mustache.is_valid())
+        html = mustache.render(context);
+    if (!mustache.is_valid())
+        throw ReportError(QStringLiteral("The report template \"%1\" cannot be used: %2.")
+                              .arg(request.templateName, QString::fromStdString(mustache.error_message())));
+    return {QString::fromStdString(html), t.landscape};
+}
+
+EngineReportRunner::EngineReportRunner()
+    : preview([](const PaginatedReport& pages, const QString& title) { ShowPreview(pages, title, QApplication::activeWindow()); }),
+      printer(&PrintOnDefaultPrinter)
+{
+}
+
+bool EngineReportRunner::run(const ReportRequest& request)
+{
+    QString target;
+    if (request.destination == Destination::File) {
+        const OutputFile out = ResolveOutputFile(request.outputFile, gAppPath);
+        if (!out.refusal.isEmpty()) {
+            tell(out.refusal);
+            return false;
+        }
+        target = out.path;
+    }
+
+    std::unique_ptr<PaginatedReport> pages;
+    try {
+        const RenderedHtml rendered = RenderHtml(request);
+        pages = std::make_unique<PaginatedReport>(rendered.html, rendered.landscape);
+    } catch (const ReportError& e) {
+        tell(e.text());
+        return false;
+    }
+
+    const QString title = request.title.isEmpty() ? request.templateName : request.title;
+    QString error;
+    switch (request.destination) {
+    case Destination::Screen:
+        preview(*pages, title);
+        return true;
+    case Destination::Printer:
+        if (printer(*pages, title, &error))
+            return true;
+        tell(error);
+        return false;
+    case Destination::File:
+        if (QFileInfo::exists(target) &&
+            prompt::question(QStringLiteral("The file \"%1\" exists already. Do you want to replace it?").arg(target),
+                             prompt::Buttons::YesNo, kMessageTitle, prompt::Icon::Question, prompt::Answer::No) != prompt::Answer::Yes)
+            return false;
+        if (WritePdf(*pages, target, title, &error))
+            return true;
+        tell(error);
+        return false;
+    }
+    return false;
+}
+
+} // namespace report

@@ -1,0 +1,50 @@
+#pragma once
+
+// The report engine: renders a report::ReportRequest (src/core/ReportRequest.h) to the screen, the
+// printer or a PDF file.
+//
+//   request.templateName   the name the settings keep ("RptDC164.rpt"); the template is
+//                          Reports/<base name>.html in the program folder, letter case ignored
+//   request.dataFiles      slot n serves table n of the template's "tables:" (empty slots unused)
+//   request.selectionFormula  the report tool's formula, translated to bound SQL (SelectionFormula.h)
+//   request.formulas       (name, value): {{name}} in the template, escaped; unknown names ignored
+//   request.subReports     each sub-report's own selection and data files
+//   request.destination    Screen (maximised preview), Printer (default printer), File (PDF)
+//   request.outputFile     with File: as typed; a relative name lands in the program folder
+//
+// Every failure is told to the user through the prompt service, naming the template, the file or
+// the piece of the formula at fault, and then nothing at all is produced.
+
+#include "ReportRequest.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace report {
+
+class PaginatedReport;
+
+// The HTML a request renders to, with the page orientation the template asks for.
+struct RenderedHtml {
+    QString html;
+    bool landscape = false;
+};
+
+// Finds and reads the template, reads its rows and its sub-reports' rows from the data files and
+// puts them with the formulas through the template. Throws ReportError (ReportData.h).
+RenderedHtml RenderHtml(const ReportRequest& request);
+
+// The program's runner, installed at start-up.
+class EngineReportRunner : public ReportRunner {
+public:
+    EngineReportRunner();
+    bool run(const ReportRequest& request) override;
+
+    // What Screen and Printer do with the pages: by default the preview window and the default
+    // printer; tests put their own in.
+    std::function<void(const PaginatedReport& pages, const QString& title)> preview;
+    std::function<bool(const PaginatedReport& pages, const QString& title, QString* error)> printer;
+};
+
+} // namespace report

@@ -1,0 +1,127 @@
+#include "ReportOutput.h"
+
+#include "ReportLayout.h"
+
+#include "Globals.h"
+#include "Installation.h"
+#include "Prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+// A path with its links resolved as far as they exist: the file's own when it exists, else its
+// folder's with the name appended.
+QString resolved(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isInstallationFileName(QString name)
+{
+    if (name.compare(kInstallationFile, Qt::CaseInsensitive) == 0)
+        return true;
+    // A database's rollback journal is as much the database as the file itself.
+    if (name.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive))
+        name.chop(8);
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("sdb"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+OutputFile ResolveOutputFile(const QString& typedName, const QString& programFolder)
+{
+    const QString absolute = QDir(programFolder).absoluteFilePath(typedName);
+    const QString target = resolved(absolute);
+    const QString folder = resolved(programFolder);
+    const QString reports = resolved(programFolder + QStringLiteral("/Reports"));
+
+    bool own = samePath(QFileInfo(target).absolutePath(), folder) && isInstallationFileName(QFileInfo(target).fileName());
+    own = own || samePath(target, reports) || target.startsWith(reports + QLatin1Char('/'), Qt::CaseInsensitive);
+    for (const QString* db : {&gSysDbPath, &gWorkDbPath, &gDataSetDbPath, &gSettingsDbPath, &gMasterDbPath, &gFmtDbPath,
+                              &gDocSetDbPath, &gSecureDbPath, &gYearDbPath})
+        own = own || (!db->isEmpty() && samePath(target, resolved(*db)));
+    if (own)
+        return {QString(),
+                QStringLiteral("\"%1\" is one of the program's own files (a database, the installation settings or a "
+                               "report template); it is not overwritten. Please enter another file name.")
+                    .arg(typedName)};
+    return {absolute, QString()};
+}
+
+bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(prompt::kAppTitle);
+        writer.setResolution(300);
+        painted = report.paint(writer);
+    }
+    if (!painted) {
+        file.cancelWriting();
+        *error = QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
+        return false;
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        *error = QStringLiteral("No default printer is set up on this computer; nothing was printed.");
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(title);
+    if (!report.paint(printer)) {
+        *error = QStringLiteral("The printer \"%1\" did not take the report; nothing was printed.").arg(info.printerName());
+        return false;
+    }
+    return true;
+}
+
+void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.pageLayout());
+    printer.setDocName(title);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&report](QPrinter* target) { report.paint(*target); });
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+} // namespace report

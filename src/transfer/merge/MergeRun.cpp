@@ -1,0 +1,55 @@
+#include "MergeRun.h"
+
+#include "MasterMerges.h"
+
+#include "Globals.h"
+
+#include <QDir>
+
+namespace merge {
+
+MergeDestination OpenDestination()
+{
+    MergeDestination d;
+    d.master = gcnMaster.get();
+    d.year = gcnYear.get();
+    d.programFolder = gAppPath;
+    d.companyName = gCompName;
+    d.companyId = gNewId;
+    d.yearId = gOldId;
+    d.userId = gUserId;
+    d.yearFrom = gFrDt;
+    d.yearTo = gToDt;
+    return d;
+}
+
+MergeOutcome RunMerge(const MergeSource& source, const MergeDestination& destination, const MergeOptions& options,
+                      ProgressSink& progress, const QDateTime& now, const DocumentMerge& documents)
+{
+    MergeOutcome outcome;
+    RunLog log;
+    outcome.logCreated =
+        log.create(QDir(destination.programFolder).filePath(kMergeLogName), &outcome.logError);
+    if (!outcome.logCreated)
+        return outcome;
+    WriteRunLogHeader(log, now, source.caption, destination.companyName, destination.yearFrom, destination.yearTo);
+    progress.runStarted();
+
+    MergeRunner runner(log, progress);
+    if (options.masters) {
+        const MasterMergeContext context{*source.master, *destination.master, source.companyId,
+                                         destination.companyId, destination.yearId};
+        if (runner.runAll(MasterPhases(context)))
+            runner.line();
+    }
+    if (documents && !runner.stopped())
+        documents(runner, source, destination, options);
+
+    progress.runFinished();
+    log.close();
+    outcome.failure = runner.failure();
+    outcome.committed = runner.committed();
+    return outcome;
+}
+
+} // namespace merge

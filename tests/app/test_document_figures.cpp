@@ -1,0 +1,173 @@
+// Every document window holds what a clerk types to what its documents can store: a document number
+// that does not fit is refused in each window's number box, and a figure at or beyond 1e12 in each of
+// its figure boxes outside the grid (the grids' number cells share one editor, tested with the grid).
+
+#include "DocumentWindow.h"
+#include "Globals.h"
+#include "TestSupport.h"
+#include "WindowKeys.h"
+#include "frmDC164.h"
+#include "frmSO.h"
+#include "frmSOAmend.h"
+#include "frmSOSch.h"
+#include "frmSales161.h"
+#include "frmSales165.h"
+#include "ui/FormKeys.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kNumberTooLarge = QStringLiteral("The document number is too large: it may have at most 18 digits.");
+const QString kTwentyDigits = QStringLiteral("99999999999999999999");
+
+struct WindowCase {
+    const char* name;
+    std::function<std::unique_ptr<DocumentWindow>()> make;
+    int numberLength;                 // the characters the number box takes
+    std::vector<const char*> boxes;   // its figure boxes outside the grid
+    bool emptiesRefusedNumber = false;
+};
+
+template <typename W>
+std::unique_ptr<DocumentWindow> make()
+{
+    return std::make_unique<W>();
+}
+
+class DocumentFiguresTest : public ProgramFolderTest,
+                            public WindowKeys,
+                            public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        openCompany(2);   // year 2 holds today
+        gUserId = 1;
+        ui::SetDropListsOnFocus(false);
+        w = GetParam().make();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    void TearDown() override
+    {
+        w.reset();
+        ui::SetDropListsOnFocus(true);
+        ProgramFolderTest::TearDown();
+    }
+
+    // A new document as a clerk starts one: New, and Yes to the question the frame asks.
+    void startNew()
+    {
+        prompts.answer(prompt::Answer::Yes);
+        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->mode(), DocumentWindow::Mode::New);
+        prompts.clear();
+    }
+
+    void typeInto(QLineEdit* box, const QString& text)
+    {
+        focus(box);
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+
+    bool stillIn(QLineEdit* box) const { return ui::ControlOfFocus(focused()) == box; }
+
+    std::unique_ptr<DocumentWindow> w;
+};
+
+TEST_P(DocumentFiguresTest, TheNumberBoxTakesNoNumberThatDoesNotFit)
+{
+    QLineEdit* box = w->TxtDocNo;
+    // The schedule checks its number while it is entered; the other windows look a number up first.
+    const bool schedule = GetParam().numberLength == 20;
+    if (schedule)
+        startNew();
+    typeInto(box, kTwentyDigits);
+    ASSERT_EQ(box->text().size(), GetParam().numberLength);
+
+    if (!schedule) {
+        // Eight digits always fit; the frame's own check stands behind the box's length all the same.
+        EXPECT_EQ(DocNoOf(box->text()), 99999999L);
+        box->setMaxLength(20);
+        typeInto(box, kTwentyDigits);
+    }
+    enter();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, kNumberTooLarge);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(prompts.shown().size(), 1u) << "no look-up and no question follow";
+    EXPECT_TRUE(stillIn(box));
+    // The 161 window empties its boxes after any number it does not take.
+    EXPECT_TRUE(box->text() == kTwentyDigits || (GetParam().emptiesRefusedNumber && box->text().isEmpty()))
+        << box->text().toStdString();
+
+    // Eighteen digits fit.
+    prompts.answer(prompt::Answer::No);
+    prompts.clear();
+    typeInto(box, QStringLiteral("999999999999999999"));
+    enter();
+    for (const auto& shown : prompts.shown())
+        EXPECT_NE(shown.text, kNumberTooLarge);
+}
+
+// The windows with figure boxes beside their grid.
+class FigureBoxesTest : public DocumentFiguresTest {};
+
+TEST_P(FigureBoxesTest, RefuseAFigureBeyondTheBound)
+{
+    startNew();
+    for (const char* name : GetParam().boxes) {
+        SCOPED_TRACE(name);
+        auto* box = w->findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        prompts.clear();
+        typeInto(box, QStringLiteral("1000000000000"));
+        enter();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("The value is too large."));
+        EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+        EXPECT_TRUE(stillIn(box));
+
+        // Just below the bound the box is left.
+        prompts.clear();
+        typeInto(box, QStringLiteral("999999999999.99"));
+        enter();
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_FALSE(stillIn(box));
+        typeInto(box, QStringLiteral("0"));
+        enter();
+    }
+}
+
+const WindowCase kChallan{"Challan", &make<frmDC164>, 8, {}};
+const WindowCase kOrder{"Order", &make<frmSO>, 8, {"TxtETRate"}};
+const WindowCase kAmendment{"Amendment", &make<frmSOAmend>, 8, {"TxtETRate"}};
+const WindowCase kSchedule{"Schedule", &make<frmSOSch>, 20, {}};
+const WindowCase kInvoice165{"Invoice165", &make<frmSales165>, 8,
+                             {"txtDutyRate", "TxtDiscRate", "TxtDiscVal", "txtPackVal", "TxtETRate"}};
+const WindowCase kInvoice161{"Invoice161", &make<frmSales161>, 8,
+                             {"txtDutyRate", "TxtFrieghtValue", "txtPackVal", "TxtETRate"}, true};
+
+std::string nameOf(const ::testing::TestParamInfo<WindowCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DocumentFiguresTest,
+                         ::testing::Values(kChallan, kOrder, kAmendment, kSchedule, kInvoice165, kInvoice161), nameOf);
+INSTANTIATE_TEST_SUITE_P(Windows, FigureBoxesTest, ::testing::Values(kOrder, kAmendment, kInvoice165, kInvoice161),
+                         nameOf);
+
+} // namespace

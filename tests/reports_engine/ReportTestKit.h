@@ -1,0 +1,72 @@
+#pragma once
+
+// What the report tests share: the engine installed as the runner with the preview and the printer
+// recorded instead of shown, a template written into the program folder's Reports/, and the text of
+// a PDF as poppler's pdftotext reads it, page by page.
+
+#include "ReportEngine.h"
+#include "ReportLayout.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+struct RecordingEngine {
+    report::EngineReportRunner runner;
+    int previews = 0;
+    int printed = 0;
+    int lastPageCount = 0;
+    bool printerFails = false;
+    report::ReportRunner* previous = nullptr;
+
+    RecordingEngine()
+    {
+        runner.preview = [this](const report::PaginatedReport& pages, const QString&) {
+            ++previews;
+            lastPageCount = pages.pageCount();
+        };
+        runner.printer = [this](const report::PaginatedReport& pages, const QString&, QString* error) {
+            if (printerFails) {
+                *error = QStringLiteral("No default printer is set up on this computer; nothing was printed.");
+                return false;
+            }
+            ++printed;
+            lastPageCount = pages.pageCount();
+            return true;
+        };
+        previous = report::InstallRunner(&runner);
+    }
+    ~RecordingEngine() { report::InstallRunner(previous); }
+};
+
+inline void WriteTemplate(const QString& programFolder, const QString& fileName, const QString& text)
+{
+    QFile f(programFolder + QStringLiteral("/Reports/") + fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// The pages of a PDF as text (pdftotext -layout), one entry per page.
+inline QStringList PdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext could not read " << pdf.toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,0 +1,205 @@
+// Where a report goes: the file name as typed, refused when it names the installation's own files,
+// an existing file replaced only when the user says so, nothing half-written; the preview and the
+// printer get the same pages.
+
+#include "ChallanFixture.h"
+#include "ReportTestKit.h"
+
+#include "ReportOutput.h"
+#include "RptWIPBill.h"
+
+#include "Globals.h"
+#include "Words.h"
+#include "lookups/DocumentKinds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
+namespace {
+
+class ReportOutputTest : public ChallanTest {
+protected:
+    void SetUp() override
+    {
+        ChallanTest::SetUp();
+        spId = save(makeChallan({{1, 2, 95}, {6, 1, 640}})).spId;
+    }
+
+    report::ReportRequest challan(report::Destination destination, const QString& file = {}) const
+    {
+        auto r = reports::ChallanPrintRequest(spId, AmtInWords(830, 0), QStringLiteral("RptDC164.rpt"),
+                                              QStringLiteral("DELIVERY CHALLAN"));
+        r.destination = destination;
+        r.outputFile = file;
+        return r;
+    }
+
+    long spId = 0;
+    RecordingEngine engine;
+};
+
+} // namespace
+
+TEST_F(ReportOutputTest, FileNamesOfTheInstallationAreRefused)
+{
+    QDir(folder()).mkpath(QStringLiteral("out"));
+    ASSERT_TRUE(QFile::link(gMasterDbPath, folder() + QStringLiteral("/out/link.pdf")));
+    struct Case {
+        QString typed;
+        QString path;   // empty: refused
+    };
+    const QString f = folder();
+    const Case cases[] = {
+        {QStringLiteral("dc1"), f + QStringLiteral("/dc1")},
+        {QStringLiteral("out/dc1.pdf"), f + QStringLiteral("/out/dc1.pdf")},
+        {f + QStringLiteral("/elsewhere.pdf"), f + QStringLiteral("/elsewhere.pdf")},
+        {QStringLiteral("/tmp/some.sdb"), QStringLiteral("/tmp/some.sdb")},
+        {QStringLiteral("DERIZUR.MDB"), QString()},
+        {QStringLiteral("derizur.mdb"), QString()},
+        {QStringLiteral("T11.sdb"), QString()},
+        {QStringLiteral("New.sdb"), QString()},
+        {QStringLiteral("DataWork.mdb-journal"), QString()},
+        {QStringLiteral("Installation.ini"), QString()},
+        {QStringLiteral("INSTALLATION.INI"), QString()},
+        {QStringLiteral("Reports/RptDC164.html"), QString()},
+        {QStringLiteral("Reports/new.pdf"), QString()},
+        {QStringLiteral("Reports"), QString()},
+        {QStringLiteral("out/../DERIZUR.MDB"), QString()},
+        {f + QStringLiteral("/M1.sdb"), QString()},
+        {QStringLiteral("out/link.pdf"), QString()},
+        {gYearDbPath, QString()},
+    };
+    for (const auto& c : cases) {
+        const auto out = report::ResolveOutputFile(c.typed, folder());
+        EXPECT_EQ(out.path, c.path) << c.typed.toStdString();
+        EXPECT_EQ(out.refusal.isEmpty(), !c.path.isEmpty()) << c.typed.toStdString();
+    }
+}
+
+TEST_F(ReportOutputTest, APdfReplacesAnExistingFileOnlyWhenTheUserSaysSo)
+{
+    const QByteArray yearBefore = FileBytes(gYearDbPath);
+    const QByteArray masterBefore = FileBytes(gMasterDbPath);
+    EXPECT_TRUE(report::RunReport(challan(report::Destination::File, QStringLiteral("dc1"))));
+    EXPECT_EQ(FileBytes(gYearDbPath), yearBefore) << "the data files are byte for byte as they were";
+    EXPECT_EQ(FileBytes(gMasterDbPath), masterBefore);
+    const QString pdf = folder() + QStringLiteral("/dc1");
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << "a relative name lands in the program folder, as typed";
+    EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(prompts.empty());
+
+    QFile mine(pdf);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mine.write("my own notes");
+    mine.close();
+    prompts.pressEnter();
+    EXPECT_FALSE(report::RunReport(challan(report::Destination::File, QStringLiteral("dc1"))));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The file \"%1\" exists already. Do you want to replace it?").arg(pdf));
+    EXPECT_EQ(prompts.last().defaultButton, prompt::Answer::No);
+    EXPECT_EQ(FileBytes(pdf), "my own notes");
+
+    prompts.answer(prompt::Answer::Yes);
+    EXPECT_TRUE(report::RunReport(challan(report::Destination::File, pdf)));
+    EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+}
+
+TEST_F(ReportOutputTest, AnOwnFileOrAnUnwritablePathLeavesEverythingAsItWas)
+{
+    const QStringList own = {QStringLiteral("DERIZUR.MDB"), QStringLiteral("Installation.ini"), QFileInfo(gYearDbPath).fileName(),
+                             QStringLiteral("Reports/RptDC164.html")};
+    for (const QString& name : own) {
+        const QString path = folder() + QLatin1Char('/') + name;
+        const QByteArray before = FileBytes(path);
+        prompts.clear();
+        EXPECT_FALSE(report::RunReport(challan(report::Destination::File, name))) << name.toStdString();
+        ASSERT_EQ(prompts.shown().size(), 1u) << name.toStdString();
+        EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("one of the program's own files"))) << name.toStdString();
+        EXPECT_EQ(FileBytes(path), before) << name.toStdString();
+    }
+
+    // A folder that is a file, a folder that is not there: the PDF cannot be written, and nothing is
+    // left behind.
+    prompts.clear();
+    EXPECT_TRUE(report::RunReport(challan(report::Destination::File, QStringLiteral("dc1"))));
+    const QByteArray first = FileBytes(folder() + QStringLiteral("/dc1"));
+    for (const QString& name : {QStringLiteral("dc1/x.pdf"), QStringLiteral("nowhere/x.pdf")}) {
+        prompts.clear();
+        EXPECT_FALSE(report::RunReport(challan(report::Destination::File, name))) << name.toStdString();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("cannot be written"))) << prompts.last().text.toStdString();
+        EXPECT_EQ(prompts.last().title, QStringLiteral("Informative message"));
+    }
+    EXPECT_EQ(FileBytes(folder() + QStringLiteral("/dc1")), first);
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/nowhere")));
+}
+
+TEST_F(ReportOutputTest, ScreenAndPrinterGetTheSamePages)
+{
+    EXPECT_TRUE(report::RunReport(challan(report::Destination::Screen)));
+    EXPECT_EQ(engine.previews, 1);
+    EXPECT_EQ(engine.lastPageCount, 1);
+    EXPECT_TRUE(report::RunReport(challan(report::Destination::Printer)));
+    EXPECT_EQ(engine.printed, 1);
+    EXPECT_TRUE(prompts.empty());
+
+    engine.printerFails = true;
+    EXPECT_FALSE(report::RunReport(challan(report::Destination::Printer)));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("No default printer is set up on this computer; nothing was printed."));
+
+    // A request the engine cannot render shows nothing at all.
+    prompts.clear();
+    auto broken = challan(report::Destination::Screen);
+    broken.selectionFormula = QStringLiteral("{SP.SPId} = 1; DROP TABLE SP");
+    EXPECT_FALSE(report::RunReport(broken));
+    EXPECT_EQ(engine.previews, 1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("RptDC164.rpt"))) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("\"; DROP TABLE SP\""))) << prompts.last().text.toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM SP"), 1);
+
+    prompts.clear();
+    auto missing = challan(report::Destination::Screen);
+    missing.templateName = QStringLiteral("RptNowhere.rpt");
+    EXPECT_FALSE(report::RunReport(missing));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("RptNowhere"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(engine.previews, 1);
+}
+
+// The preview opens maximised on the very pages the engine laid out (its print button paints them
+// again on the printer through the same code).
+TEST_F(ReportOutputTest, ThePreviewOpensMaximisedOnTheSamePages)
+{
+    std::vector<LineSpec> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.push_back({1 + i % 6, 1, 10});
+    const long longOne = save(makeChallan(lines, QStringLiteral("2"))).spId;
+    auto r = challan(report::Destination::Screen);
+    r.selectionFormula = QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(longOne);
+    const auto html = report::RenderHtml(r);
+    const report::PaginatedReport pages(html.html, html.landscape);
+    ASSERT_GE(pages.pageCount(), 2);
+
+    bool maximised = false;
+    int previewPages = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        maximised = d->windowState().testFlag(Qt::WindowMaximized);
+        title = d->windowTitle();
+        if (auto* w = d->findChild<QPrintPreviewWidget*>())
+            previewPages = w->pageCount();
+        d->reject();
+    });
+    report::ShowPreview(pages, QStringLiteral("Report View"), nullptr);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(title, QStringLiteral("Report View"));
+    EXPECT_EQ(previewPages, pages.pageCount());
+}

@@ -1,0 +1,88 @@
+#include "ReportTemplate.h"
+
+#include <gtest/gtest.h>
+
+using report::ParseTemplate;
+
+TEST(ReportTemplate, ReadsTheDeclarationBeforeTheHtml)
+{
+    const QString text = QStringLiteral(R"(
+<!--
+# a comment line
+tables: SP, SPDet, Party = ActMst, Users = UserMst(UserId, UserName)
+select: SP.DocNo AS DocNo,
+        SPDet.Qty AS Qty
+from: SP
+   JOIN SPDet ON SPDet.SPId = SP.SPId
+order: SPDet.SrNo
+group: party = Party
+group: doc = DocNo
+totals: Qty, Amount
+amounts: Amount
+quantities: Qty
+dates: DocDate
+orientation: landscape
+
+subreport: SubRptTerm
+tables: SPTerm
+select: SPTerm.Term AS Term
+from: SPTerm
+-->
+<p>{{DocNo}}</p>)");
+    QString error;
+    const auto t = ParseTemplate(text, &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    ASSERT_EQ(t->main.tables.size(), 4u);
+    EXPECT_EQ(t->main.tables[0].name, "SP");
+    EXPECT_EQ(t->main.tables[0].source, "SP");
+    EXPECT_EQ(t->main.tables[2].name, "Party");
+    EXPECT_EQ(t->main.tables[2].source, "ActMst");
+    EXPECT_EQ(t->main.tables[3].source, "UserMst");
+    EXPECT_EQ(t->main.tables[3].columns, (QStringList{"UserId", "UserName"}));
+    EXPECT_EQ(t->main.select, "SP.DocNo AS DocNo, SPDet.Qty AS Qty") << "continuation lines join the value";
+    EXPECT_EQ(t->main.from, "SP JOIN SPDet ON SPDet.SPId = SP.SPId");
+    EXPECT_EQ(t->main.order, "SPDet.SrNo");
+    ASSERT_EQ(t->main.groups.size(), 2u);
+    EXPECT_EQ(t->main.groups[0].section, "party");
+    EXPECT_EQ(t->main.groups[0].column, "Party");
+    EXPECT_EQ(t->main.groups[1].column, "DocNo");
+    EXPECT_EQ(t->main.totals, (QStringList{"Qty", "Amount"}));
+    EXPECT_EQ(t->main.amounts, QStringList{"Amount"});
+    EXPECT_EQ(t->main.quantities, QStringList{"Qty"});
+    EXPECT_EQ(t->main.dates, QStringList{"DocDate"});
+    EXPECT_TRUE(t->landscape);
+    ASSERT_EQ(t->subReports.size(), 1u);
+    ASSERT_NE(t->subReport(QStringLiteral("subrptterm")), nullptr);
+    EXPECT_EQ(t->subReport(QStringLiteral("SubRptTerm"))->tables[0].name, "SPTerm");
+    EXPECT_TRUE(t->subReport(QStringLiteral("SubRptTerm"))->groups.empty()) << "the keys after subreport: are its own";
+    EXPECT_EQ(t->html.trimmed(), "<p>{{DocNo}}</p>");
+}
+
+TEST(ReportTemplate, AFaultyDeclarationIsRefusedWithItsLine)
+{
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"<p>no declaration</p>", "does not begin with its declaration"},
+        {"<p>x</p><!-- tables: SP\nselect: a\nfrom: SP -->", "does not begin with its declaration"},
+        {"<!-- tables: SP\nselect: a\nfrom: SP", "does not begin with its declaration"},
+        {"<!--\ntables: SP\nselect: a\n-->", "needs \"tables:\", \"select:\" and \"from:\""},
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\nwhere: 1 = 1\n-->", "line 5: \"where:\" is not a key"},
+        {"<!--\ntables: SP; DROP\nselect: a\nfrom: SP\n-->", "\"SP; DROP\" in \"tables:\" is not a table"},
+        {"<!--\ntables: SP, sp\nselect: a\nfrom: SP\n-->", "declared twice"},
+        {"<!--\ntables: T(a b)\nselect: a\nfrom: T\n-->", "is not a column name"},
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\ngroup: ActId\n-->", "section = Column"},
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\ntotals: Amt; x\n-->", "is not a column name"},
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\norientation: sideways\n-->", "neither portrait nor landscape"},
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\njust words\n-->", "line 5: \"just words\" is not of the form"},
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\nsubreport: Sub\ntables: T\n-->", "sub-report \"Sub\" needs"},
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\nsubreport: A B\n-->", "cannot name a sub-report"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(ParseTemplate(QString::fromUtf8(c.text), &error)) << c.text;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.why))) << c.text << " gave: " << error.toStdString();
+    }
+}
