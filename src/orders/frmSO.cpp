@@ -6,7 +6,6 @@
 #include "LibFun01.h"
 #include "OrderFromLinks.h"
 #include "OrderMasters.h"
-#include "OrderPrint.h"
 #include "OrderSearch.h"
 #include "Prompt.h"
 #include "Settings.h"
@@ -565,11 +564,6 @@ long frmSO::runSearchDialog()
 {
     const auto& search = OrderServices().searchOrder;
     return search ? search(this) : 0;
-}
-
-void frmSO::showPrintDialog()
-{
-    PrintSalesOrder(gPrintTrnId, gAmtWords);
 }
 
 // ---- Edit and Delete -------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "DocumentWidgets.h"
 #include "frmSOAmend.h"
 
-#include "AmendmentPrint.h"
 #include "AmendmentSearch.h"
 #include "Format.h"
 #include "Globals.h"
@@ -416,11 +415,6 @@ long frmSOAmend::runSearchDialog()
 {
     const auto& search = AmendmentServices().searchAmendment;
     return search ? search(this) : 0;
-}
-
-void frmSOAmend::showPrintDialog()
-{
-    PrintAmendment(gCallDocId, gPrintTrnId, gAmtWords);
 }
 
 // ---- Edit and Delete -------------------------------------------------------------------------

@@ -87,7 +87,6 @@ protected:
     bool SaveDocument() override;
     double netAmount() const override { return grids_->net(); }
     long runSearchDialog() override;
-    void showPrintDialog() override;
     bool dateInYearRequired() const override { return false; }
     bool clampsDate() const override { return false; }
 

@@ -7,7 +7,6 @@
 #include "LibFun01.h"
 #include "OrderSearch.h"
 #include "Prompt.h"
-#include "SchedulePrint.h"
 #include "ScheduleSearch.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -579,11 +578,6 @@ long frmSOSch::runSearchDialog()
 {
     const auto& search = ScheduleServices().searchSchedule;
     return search ? search(this) : 0;
-}
-
-void frmSOSch::showPrintDialog()
-{
-    PrintSchedule(gPrintTrnId);
 }
 
 void frmSOSch::EditDocument()

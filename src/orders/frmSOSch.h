@@ -86,7 +86,6 @@ protected:
     void afterSave() override;
     double netAmount() const override { return 0; }
     long runSearchDialog() override;
-    void showPrintDialog() override;
 
     void SetupGrids() override;
     void FillLists() override;

@@ -1,16 +1,12 @@
 // The amendment store: what an amendment's save does to the order's offers, the delete that puts
 // them back exactly, the guards, amendments of other companies kept apart, the issued quantity,
-// rollback of every failure, what is stored and shown back, and the print request.
+// rollback of every failure, and what is stored and shown back.
 
 #include "AmendmentFixture.h"
 
-#include "AmendmentPrint.h"
 #include "AmendmentSearch.h"
 #include "DocNumbering.h"
-#include "ReportRequest.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <functional>
 #include <optional>
@@ -560,43 +556,6 @@ TEST_F(AmendmentStoreTest, EveryFailureRollsBackAndSaysWhy)
     EXPECT_EQ(offerTables(), tables);
     EXPECT_EQ(count("SELECT count(*) FROM SPOA WHERE SPOAId = ?", {stored}), 1);
     EXPECT_FALSE(gcnYear->inTransaction());
-}
-
-TEST_F(AmendmentStoreTest, PrintRequestOfTheAmendmentTemplate)
-{
-    report::RecordingReportRunner runner;
-    report::InstallRunner(&runner);
-    gCompName = QStringLiteral("Demo Engineering Works");
-    prompts.clear();
-    EXPECT_FALSE(PrintAmendment(1, 5, QStringLiteral("Rupees Ten")));
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Please set Report File")) << "the template file is missing";
-    EXPECT_TRUE(runner.requests().empty());
-
-    QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrdAmd.html")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    EXPECT_TRUE(PrintAmendment(1, 5, QStringLiteral("Rupees Ten")));
-    ASSERT_EQ(runner.requests().size(), 1u);
-    const report::ReportRequest& r = runner.requests().front();
-    EXPECT_EQ(r.templateName, QStringLiteral("RptSalOrdAmd.rpt"));
-    EXPECT_EQ(r.title, QStringLiteral("Sales Order Amendment Report"));
-    EXPECT_EQ(r.selectionFormula, QStringLiteral("{SPOA.SPOAId} = 5 and {SPOA.SPOAId} = {SPOAD.SPOAId}"));
-    const auto formula = [&r](const char* name) {
-        for (const auto& [n, v] : r.formulas)
-            if (n == QLatin1String(name))
-                return v;
-        return QStringLiteral("<none>");
-    };
-    EXPECT_EQ(formula("RptHdng"), QStringLiteral("SALES ORDER AMENDMENT"));
-    EXPECT_EQ(formula("RIW"), QStringLiteral("RUPEES TEN ONLY"));
-    EXPECT_EQ(formula("CompName"), QStringLiteral("Demo Engineering Works"));
-    EXPECT_EQ(formula("CST"), QStringLiteral("<none>"));
-    EXPECT_EQ(r.dataFiles.size(), 10u);
-    ASSERT_EQ(r.subReports.size(), 1u);
-    EXPECT_EQ(r.subReports[0].name, QStringLiteral("SubRpt"));
-    EXPECT_EQ(r.subReports[0].selectionFormula, QStringLiteral("{SPOA.SPOAId} = 5"));
-    report::InstallRunner(nullptr);
 }
 
 } // namespace

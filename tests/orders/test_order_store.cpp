@@ -5,19 +5,15 @@
 
 #include "LibFun01.h"
 #include "OrderMasters.h"
-#include "OrderPrint.h"
 #include "OrderSearch.h"
-#include "ReportRequest.h"
 #include "ShowsWhole.h"
 #include "SubMainSal.h"
 #include "lookups/PendingBalance.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QFile>
 
 #include <array>
 #include <functional>
@@ -617,37 +613,6 @@ TEST_F(OrderStoreTest, SearchDialogsReturnThePickOrNothing)
     ASSERT_EQ(withOne.lvwDoc->headerItem()->text(1), QStringLiteral("Doc Date"));
     EXPECT_TRUE(CellShowsWhole(*withOne.lvwDoc, *withOne.lvwDoc->header(), 0, 1))
         << withOne.lvwDoc->topLevelItem(0)->text(1).toStdString();
-}
-
-TEST_F(OrderStoreTest, PrintHandsTheOrderTemplateWithTheOrderAndItsTerms)
-{
-    report::RecordingReportRunner runner;
-    report::InstallRunner(&runner);
-    EXPECT_FALSE(PrintSalesOrder(5, QStringLiteral("Rupees Ten Only")));
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Please set Report File"));
-    EXPECT_TRUE(runner.requests().empty());
-
-    QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile file(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.html")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    EXPECT_TRUE(PrintSalesOrder(5, QStringLiteral("Rupees Ten")));
-    report::InstallRunner(nullptr);
-    ASSERT_EQ(runner.requests().size(), 1u);
-    const report::ReportRequest& r = runner.requests()[0];
-    EXPECT_EQ(r.templateName, QStringLiteral("RptSalOrd.rpt"));
-    EXPECT_EQ(r.title, QStringLiteral("Sales Order Report"));
-    EXPECT_EQ(r.selectionFormula, QStringLiteral("{SPOrd.SPOrdId} = 5 and {SPOrd.SPOrdId} = {SPOrdDet.SPOrdId}"));
-    EXPECT_EQ(r.formula(QStringLiteral("RptHdng")), QStringLiteral("SALES ORDER"));
-    EXPECT_EQ(r.formula(QStringLiteral("RIW")), QStringLiteral("RUPEES TEN ONLY"));
-    EXPECT_EQ(r.formula(QStringLiteral("CompName")), gCompName);
-    ASSERT_EQ(r.subReports.size(), 1u);
-    EXPECT_EQ(r.subReports[0].name, QStringLiteral("SubRptTerm"));
-    EXPECT_EQ(r.subReports[0].selectionFormula, QStringLiteral("{SPOrd.SPOrdId} = 5"));
-    ASSERT_EQ(r.dataFiles.size(), 8);
-    EXPECT_EQ(r.dataFiles[0], gYearDbPath);
-    EXPECT_EQ(r.dataFiles[2], gMasterDbPath);
-    EXPECT_EQ(r.dataFiles[7], gSysDbPath);
 }
 
 } // namespace

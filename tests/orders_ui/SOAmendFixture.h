@@ -2,13 +2,13 @@
 
 // The order amendment window on the demo company, driven the way a clerk drives it: keys into the
 // focused control, Enter to move on, keys on grid cells to open the floating editors. The order and
-// amendment searches, the password and the print runner are answered here.
+// amendment searches, the password and the print hook are answered here.
 
 #include "DocumentWindow.h"
 #include "Globals.h"
 #include "LinkPosting.h"
 #include "OrderStore.h"
-#include "ReportRequest.h"
+#include "PrintHandOffs.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
 #include "frmSOAmend.h"
@@ -44,8 +44,8 @@ protected:
         openCompany(2);   // year 2 holds today
         gUserId = 1;
         ui::SetDropListsOnFocus(false);
-        report::InstallRunner(&runner);
         saved_ = DocumentServices();
+        printed.install();
         savedAmend_ = AmendmentServices();
         AmendmentServices().searchOrder = [this](QWidget*) {
             searchedOrderKind = gCallDocId;
@@ -68,7 +68,6 @@ protected:
         w.reset();
         DocumentServices() = saved_;
         AmendmentServices() = savedAmend_;
-        report::InstallRunner(nullptr);
         ui::SetDropListsOnFocus(true);
         ProgramFolderTest::TearDown();
     }
@@ -172,15 +171,8 @@ protected:
         return rs.at(0, 1).toInt() == 0 ? -1 : rs.at(0, 0).toDouble();
     }
 
-    void addTemplate()
-    {
-        QDir(folder()).mkpath(QStringLiteral("Reports"));
-        QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrdAmd.html")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-
     std::unique_ptr<frmSOAmend> w;
-    report::RecordingReportRunner runner;
+    PrintHandOffs printed;
     long orderAnswer = 0;
     long amendmentAnswer = 0;
     int searchedOrderKind = 0;

@@ -8,7 +8,7 @@
 #include "DocumentWindow.h"
 #include "Globals.h"
 #include "OrderStore.h"
-#include "ReportRequest.h"
+#include "PrintHandOffs.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
 #include "frmSO.h"
@@ -43,8 +43,8 @@ protected:
         openCompany(2);   // year 2 holds today
         gUserId = 1;
         ui::SetDropListsOnFocus(false);
-        report::InstallRunner(&runner);
         saved_ = DocumentServices();
+        printed.install();
         savedOrder_ = OrderServices();
         OrderServices().searchOrder = [this](QWidget*) {
             searchedKind = gCallDocId;
@@ -72,7 +72,6 @@ protected:
         w.reset();
         DocumentServices() = saved_;
         OrderServices() = savedOrder_;
-        report::InstallRunner(nullptr);
         ui::SetDropListsOnFocus(true);
         ProgramFolderTest::TearDown();
     }
@@ -155,15 +154,8 @@ protected:
         enter();
     }
 
-    void addTemplate()
-    {
-        QDir(folder()).mkpath(QStringLiteral("Reports"));
-        QFile f(QDir(folder()).filePath(QStringLiteral("Reports/RptSalOrd.html")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-
     std::unique_ptr<frmSO> w;
-    report::RecordingReportRunner runner;
+    PrintHandOffs printed;
     long searchAnswer = 0;
     int searchedKind = 0;
     bool passwordOk = true;

@@ -6,8 +6,8 @@
 #include "DocumentWindow.h"
 #include "Globals.h"
 #include "LinkPosting.h"
+#include "PrintHandOffs.h"
 #include "RegisterOrderWindows.h"
-#include "ReportRequest.h"
 #include "TestSupport.h"
 #include "WindowRegistry.h"
 #include "frmSOSch.h"
@@ -42,8 +42,8 @@ protected:
         openCompany(2);   // year 2 holds today
         gUserId = 1;
         ui::SetDropListsOnFocus(false);
-        report::InstallRunner(&runner);
         savedDoc_ = DocumentServices();
+        printed.install();
         savedSch_ = ScheduleServices();
         ScheduleServices().pickOrder = [this](QWidget*) {
             pickedKind = gCallDocId;
@@ -66,7 +66,6 @@ protected:
         w.reset();
         DocumentServices() = savedDoc_;
         ScheduleServices() = savedSch_;
-        report::InstallRunner(nullptr);
         ui::SetDropListsOnFocus(true);
         ProgramFolderTest::TearDown();
     }
@@ -163,7 +162,7 @@ protected:
     }
 
     std::unique_ptr<W> w;
-    report::RecordingReportRunner runner;
+    PrintHandOffs printed;
     long pickAnswer = 1;
     long searchAnswer = 0;
     int pickedKind = 0;
@@ -299,12 +298,10 @@ TEST_F(SchTest, AScheduleTypedThroughBothGridsIsSavedShownPrintedEditedAndDelete
     EXPECT_EQ(item(1, W::ColSchType), QStringLiteral("Weekly"));
 
     click(w->CmdPrint);
-    ASSERT_EQ(runner.requests().size(), 1u);
-    EXPECT_EQ(runner.requests()[0].templateName, QStringLiteral("rptSOSch.rpt"));
-    EXPECT_EQ(runner.requests()[0].title, QStringLiteral("Sales Order Schedule Report"));
-    EXPECT_EQ(runner.requests()[0].selectionFormula,
-              QStringLiteral("{SPOrdSch.SPOrdSchId} = %1 and {SPOrdSch.SPOrdSchId} = {SPOrdSchD.SPOrdSchId}").arg(id));
-    EXPECT_EQ(runner.requests()[0].formula(QStringLiteral("RptHdng")), QStringLiteral("SALES ORDER SCHEDULE"));
+    ASSERT_EQ(printed.shown.size(), 1u);
+    EXPECT_EQ(printed.shown[0].callDocId, 1);
+    EXPECT_EQ(printed.shown[0].printTrnId, id);
+    EXPECT_EQ(printed.shown[0].window, QStringLiteral("frmSOSch"));
 
     // Edited: the id and number stay.
     click(w->cmdEdit);

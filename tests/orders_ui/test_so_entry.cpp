@@ -24,7 +24,6 @@ protected:
 TEST_F(SOEntryTest, ClerkTypesAWholeOrderAndGetsItBack)
 {
     addSpecialFields();
-    addTemplate();
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Order"));
     EXPECT_EQ(w->fgExtra->rows(), 6) << "the company's five order fields";
@@ -177,12 +176,13 @@ TEST_F(SOEntryTest, ClerkTypesAWholeOrderAndGetsItBack)
     typeCell(1, frmSO::ColQty, QStringLiteral("9"), false);
     EXPECT_EQ(w->fg->openEditor(), nullptr);
 
+    gAmtWords.clear();
     QTest::mouseClick(w->CmdPrint, Qt::LeftButton);
-    ASSERT_EQ(runner.requests().size(), 1u);
-    EXPECT_EQ(runner.requests()[0].formula(QStringLiteral("RIW")),
-              AmtInWords(577.20, 0).toUpper() + QStringLiteral(" ONLY"));
-    EXPECT_TRUE(runner.requests()[0].selectionFormula.startsWith(
-        QStringLiteral("{SPOrd.SPOrdId} = %1 ").arg(h.at(0, "SPOrdId").toInt())));
+    ASSERT_EQ(printed.shown.size(), 1u);
+    EXPECT_EQ(printed.shown[0].callDocId, 1);
+    EXPECT_EQ(printed.shown[0].printTrnId, h.at(0, "SPOrdId").toInt());
+    EXPECT_EQ(printed.shown[0].amtWords, AmtInWords(577.20, 0));
+    EXPECT_EQ(printed.shown[0].window, QStringLiteral("frmSO"));
 }
 
 TEST_F(SOEntryTest, FiguresAndSpecialFieldValuesShowWhole)

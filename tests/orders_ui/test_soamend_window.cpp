@@ -6,6 +6,7 @@
 #include "ShowsWhole.h"
 
 #include "Format.h"
+#include "Words.h"
 
 #include "RegisterOrderWindows.h"
 #include "WindowRegistry.h"
@@ -18,7 +19,6 @@ TEST_F(SOAmendTest, ClerkAmendsAnOrderSavesShowsEditsPrintsAndDeletesIt)
 {
     const SavedOrder order = storeOrder(4, {{1, 10, 95}, {2, 5, 160}});
     draw(order.spOrdId, 1, 1, 4);
-    addTemplate();
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Order Amendment"));
     EXPECT_EQ(w->DTPDate->objectName(), QStringLiteral("DTPDocDate"));
@@ -127,10 +127,13 @@ TEST_F(SOAmendTest, ClerkAmendsAnOrderSavesShowsEditsPrintsAndDeletesIt)
     EXPECT_TRUE(w->CmdPrint->isEnabled());
 
     // Printed.
+    gAmtWords.clear();
     QTest::mouseClick(w->CmdPrint, Qt::LeftButton);
-    ASSERT_EQ(runner.requests().size(), 1u);
-    EXPECT_EQ(runner.requests().back().selectionFormula,
-              QStringLiteral("{SPOA.SPOAId} = %1 and {SPOA.SPOAId} = {SPOAD.SPOAId}").arg(spoaId));
+    ASSERT_EQ(printed.shown.size(), 1u);
+    EXPECT_EQ(printed.shown[0].callDocId, 1);
+    EXPECT_EQ(printed.shown[0].printTrnId, spoaId);
+    EXPECT_EQ(printed.shown[0].amtWords, AmtInWords(net.toDouble(), 0));
+    EXPECT_EQ(printed.shown[0].window, QStringLiteral("frmSOAmend"));
 
     // Edited: the order stays, the quantity goes to eleven.
     QTest::mouseClick(w->cmdEdit, Qt::LeftButton);

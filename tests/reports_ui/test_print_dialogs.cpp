@@ -2,9 +2,8 @@
 // checks in their order and the request each hands over; the document windows' print hook and the
 // user master's Print opening them.
 
+#include "PrintDialogFixture.h"
 #include "ReportTestKit.h"
-#include "TestSupport.h"
-#include "WindowKeys.h"
 
 #include "ReportWindows.h"
 #include "RptTermMst.h"
@@ -28,48 +27,16 @@
 
 namespace {
 
-class PrintDialogTest : public ProgramFolderTest, public WindowKeys {
+class PrintDialogTest : public PrintDialogFixture {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        openCompany(1);
-        gUserId = 1;
+        PrintDialogFixture::SetUp();
         gCallDocId = 164;
         gPrintTrnId = 5;
         gAmtWords = QStringLiteral("Rupees Eight Hundred  Thirty-");
-        previous_ = report::InstallRunner(&runner);
     }
-
-    void TearDown() override
-    {
-        report::InstallRunner(previous_);
-        ProgramFolderTest::TearDown();
-    }
-
-    // Shows the dialog as the window would (without blocking) and makes it the active window.
-    void show(QDialog& d)
-    {
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    }
-
-    report::RecordingReportRunner runner;
-
-private:
-    report::ReportRunner* previous_ = nullptr;
 };
-
-// Runs `act` on the modal dialog as soon as its exec has shown it.
-void whenModal(std::function<void(QDialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        act(*d);
-    });
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ReportWindows.h"
 
+#include "OrderPrintDialogs.h"
 #include "RptTermMst.h"
 #include "RptWIPBill.h"
 
@@ -18,12 +19,25 @@ void ShowDocumentPrintDialog(QWidget* parent)
         dialog.exec();
         return;
     }
-    // The order, amendment, schedule and invoice windows still print through their own
-    // showPrintDialog; once their dialogs stand here, those overrides go and they come through here:
-    // - DocIdSalesOrder: the order (RptSO), amendment (RptSOA) and schedule (RptSOSch) windows all
-    //   hand over 1; the dialog follows the window that prints (parent->objectName(): frmSO,
-    //   frmSOAmend, frmSOSch).
-    // - DocIdSales165: RptWIPSales. DocIdSales161: RptSales.
+    case DocIdSalesOrder: {
+        // The order, amendment and schedule windows all hand over the orders' document id: the
+        // window that prints says which of its documents it is.
+        const QString window = parent ? parent->objectName() : QString();
+        if (window == QLatin1String("frmSOAmend")) {
+            RptSOA dialog(parent);
+            dialog.exec();
+        } else if (window == QLatin1String("frmSOSch")) {
+            RptSOSch dialog(parent);
+            dialog.exec();
+        } else {
+            RptSO dialog(parent);
+            dialog.exec();
+        }
+        return;
+    }
+    // The invoice windows still print through their own showPrintDialog; once their dialogs stand
+    // here (DocIdSales165: RptWIPSales, DocIdSales161: RptSales), those overrides go and they come
+    // through here.
     default:
         // A kind whose dialog is not built yet prints through its print format as before.
         DefaultPrintHandOff(parent);

@@ -3,7 +3,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <cmath>
+#include <vector>
 
 namespace report {
 
@@ -21,6 +27,76 @@ constexpr double kBaseFontPt = 9;
 double toDots(double mm, double dpi)
 {
     return mm / kMmPerInch * dpi;
+}
+
+// Every table of the frame and of the frames inside it, outer tables first.
+void collectTables(QTextFrame* frame, std::vector<QTextTable*>& into)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            into.push_back(table);
+        collectTables(child, into);
+    }
+}
+
+struct Extent {
+    double top = 0;
+    double bottom = 0;
+};
+
+// Where the text of a row's cells lies, top of its first line to bottom of its last.
+Extent rowExtent(QTextTable& table, int row, QAbstractTextDocumentLayout& layout)
+{
+    Extent e{1e12, -1e12};
+    for (int col = 0; col < table.columns(); ++col) {
+        const QTextTableCell cell = table.cellAt(row, col);
+        if (cell.row() != row || cell.column() != col)
+            continue;   // covered by a spanning cell of another row or column
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            if (!block.isValid())
+                continue;
+            const QRectF r = layout.blockBoundingRect(block);
+            e.top = std::min(e.top, r.top());
+            e.bottom = std::max(e.bottom, r.bottom());
+        }
+    }
+    return e;
+}
+
+// QTextDocument breaks a table row line by line where a page ends, so a row of several lines would
+// start on one page and end on the next. A row no taller than half a page is moved whole onto the next
+// one: the row before it grows at its foot by what was left of the page (the first row below the
+// head, having none before it, grows at its top). A taller row still runs over the pages it needs.
+void keepRowsTogether(QTextDocument& doc, double pageHeight)
+{
+    std::vector<QTextTable*> tables;
+    collectTables(doc.rootFrame(), tables);
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    for (QTextTable* table : tables) {
+        const int firstBodyRow = table->format().headerRowCount();
+        for (int row = firstBodyRow; row < table->rows(); ++row) {
+            const Extent e = rowExtent(*table, row, layout);
+            if (e.bottom <= e.top || e.bottom - e.top >= pageHeight / 2)
+                continue;
+            const double page = std::floor(e.top / pageHeight);
+            if (std::floor((e.bottom - 0.5) / pageHeight) == page)
+                continue;
+            const double push = (page + 1) * pageHeight - e.top;
+            const int grown = row > firstBodyRow ? row - 1 : row;
+            for (int col = 0; col < table->columns(); ++col) {
+                QTextTableCell cell = table->cellAt(grown, col);
+                if (cell.row() != grown || cell.column() != col)
+                    continue;
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                if (grown < row)
+                    format.setBottomPadding(format.bottomPadding() + push);
+                else
+                    format.setTopPadding(format.topPadding() + push);
+                cell.setFormat(format);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -48,6 +124,7 @@ PaginatedReport::PaginatedReport(const QString& html, bool landscape)
     contentHeight_ = toDots(area.height() - kFooterMm, kLayoutDpi);
     doc_->setPageSize(QSizeF(contentWidth_, contentHeight_));
     doc_->setHtml(html);
+    keepRowsTogether(*doc_, contentHeight_);
 }
 
 PaginatedReport::~PaginatedReport() = default;

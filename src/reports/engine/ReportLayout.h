@@ -2,7 +2,8 @@
 
 // The one paginated rendering of a report that the preview, the printer and the PDF all paint: an A4
 // page with margins, the HTML laid out by QTextDocument at a fixed resolution whatever the device, a
-// table's <thead> rows repeated at the top of every page the table runs onto, and "Page n of m"
+// table's <thead> rows repeated at the top of every page the table runs onto, a row of several lines
+// kept whole on one page (unless it is taller than half a page), and "Page n of m"
 // centred in the footer. Painting scales the same layout to each device, so the pages break at the
 // same rows everywhere.
 
