@@ -128,10 +128,10 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent), progress_(std::make_uni
     choices->addWidget(ChCurrent);
     choices->addLayout(company);
     choices->addWidget(lblCompName);
-    choices->addSpacing(shell::Twips(90));
+    choices->addStretch(1);
     choices->addWidget(ChMaster);
     choices->addWidget(chTrans);
-    choices->addStretch(1);
+    choices->addSpacing(shell::Twips(90));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(CmdOk);
