@@ -21,13 +21,14 @@ struct SourceLine {
     long packId = 0;
 };
 
-// Adds a delivery challan of company 1, year 1 to a year file; its further columns in `extra`.
-// Gives its SPId.
+// Adds a delivery challan (of company 1, year 1 unless said otherwise) to a year file; its further
+// columns in `extra`. Gives its SPId.
 inline long AddSourceChallan(db::Connection& year, const QString& pref, long docNo, const QDate& date, long party,
-                             const std::vector<SourceLine>& lines, const db::Fields& extra = {})
+                             const std::vector<SourceLine>& lines, const db::Fields& extra = {}, int companyId = 1,
+                             int yearId = 1)
 {
     const long spId = static_cast<long>(Scalar(year, "SELECT ifnull(max(SPId), 0) + 1 FROM SP").toInt());
-    db::Fields header{{"SPId", spId},       {"NewId", 1},   {"OldId", 1},     {"DocId", 164}, {"DocPref", pref},
+    db::Fields header{{"SPId", spId},       {"NewId", companyId}, {"OldId", yearId}, {"DocId", 164}, {"DocPref", pref},
                       {"DocNo", docNo},     {"DocDate", date}, {"Act1Id", party}, {"Act2Id", 2}};
     header.insert(header.end(), extra.begin(), extra.end());
     Insert(year, "SP", header);

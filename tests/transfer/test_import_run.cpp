@@ -4,6 +4,8 @@
 
 #include "ImportTestSupport.h"
 
+#include "SubMainSal.h"
+
 using namespace importer;
 
 namespace {
@@ -188,6 +190,49 @@ TEST_F(ImportRunTest, TheOpenCompanyAndYearFromTheirOwnFolderAddNothingAndLeaveE
         EXPECT_EQ(count, 0) << label.toStdString();
     EXPECT_EQ(tableCounts(), counts);
     EXPECT_EQ(dataFiles(gAppPath), before) << "the folder is source and destination at once";
+}
+
+TEST_F(ImportRunTest, AnotherCompanyOfTheProgramFolderItselfIsImported)
+{
+    // A second company of this installation, its year with the open year's dates.
+    const QDir own(gAppPath);
+    CreateDatabaseFile(own.filePath(QStringLiteral("M2.sdb")), QStringLiteral("master"), QString::fromLatin1(kPassword));
+    CreateDatabaseFile(own.filePath(QStringLiteral("T23.sdb")), QStringLiteral("year"), QString::fromLatin1(kPassword));
+    gcnSys->execute("INSERT INTO NewMst (NewId, NewName) VALUES (2, 'Sister Concern')");
+    gcnSys->execute("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (3, 2, ?, ?, 'T23.sdb')",
+                    {gFrDt, gToDt});
+    {
+        auto m = OpenDatabase(own.filePath(QStringLiteral("M2.sdb")));
+        Insert(*m, "ActMst", {{"ActId", 31}, {"NewId", 2}, {"ActName", "Sister's Party"}});
+        Insert(*m, "PrdMst", {{"PrdId", 1}, {"NewId", 2}, {"PrdName", "Sister's Product"}});
+        auto y = OpenDatabase(own.filePath(QStringLiteral("T23.sdb")));
+        AddSourceChallan(*y, QStringLiteral("SC"), 1, gFrDt, 31, {{1, 4, 20, 0, 0}}, {}, 2, 3);
+    }
+    std::map<QString, QByteArray> sourceBefore;
+    for (const auto& [name, hash] : FolderHashes(gAppPath))
+        if (name == QLatin1String("M2.sdb") || name == QLatin1String("T23.sdb") || name == QLatin1String("DERIZUR.MDB"))
+            sourceBefore[name] = hash;
+
+    const merge::MergeSource source = openSource(gAppPath, 2, 3);
+    EXPECT_TRUE(source.caption.startsWith(QStringLiteral("Sister Concern  \n")));
+    const auto outcome = runImport(source, true, true);
+    ASSERT_FALSE(outcome.failure) << outcome.failure->reason.toStdString();
+    EXPECT_TRUE(asked.isEmpty());
+    const long party = static_cast<long>(Scalar(*gcnMaster, "SELECT ActId FROM ActMst WHERE NewId = 1 AND ActName = ?",
+                                                {"Sister's Party"}).toInt());
+    const long product = static_cast<long>(Scalar(*gcnMaster, "SELECT PrdId FROM PrdMst WHERE NewId = 1 AND PrdName = ?",
+                                                  {"Sister's Product"}).toInt());
+    EXPECT_EQ(party, 38);
+    EXPECT_EQ(product, 7);
+    const auto challan = gcnYear->query("SELECT SPId, Act1Id FROM SP WHERE DocPref = 'SC' AND DocNo = 1 AND NewId = 1");
+    ASSERT_EQ(challan.size(), 1u);
+    EXPECT_EQ(challan.at(0, 1).toInt(), party);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT PrdId FROM SPDet WHERE SPId = ?", {challan.at(0, 0)}).toInt(), product);
+    EXPECT_EQ(logLines().back(), QStringLiteral("DC164 Merged : 1"));
+    for (const auto& [name, hash] : FolderHashes(gAppPath)) {
+        if (sourceBefore.count(name))
+            EXPECT_EQ(hash, sourceBefore.at(name)) << name.toStdString();
+    }
 }
 
 TEST_F(ImportRunTest, BetweenTwoInstallationsMastersAndChallansArriveAndASecondRunAddsNothing)

@@ -122,6 +122,19 @@ TEST_F(ImportWindowTest, AFolderWithoutTheSystemDatabaseIsRefusedBeforeThePicker
     EXPECT_TRUE(window->ChCurrent->isEnabled()) << "the folder is not locked";
 }
 
+TEST_F(ImportWindowTest, ACompanyWhoseMasterFileIsMissingIsToldByNameAndLocksNothing)
+{
+    folderToChoose = sourceDir.path();
+    pick = {7, 1};
+    click(window->CmdSelComp);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("M7.sdb"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+    EXPECT_EQ(window->source(), nullptr);
+    EXPECT_TRUE(window->ChCurrent->isEnabled());
+    EXPECT_TRUE(window->lblCompName->text().isEmpty());
+}
+
 TEST_F(ImportWindowTest, TheCurrentLocationIsTheProgramFolderAndAPickLocksTheFolder)
 {
     click(window->ChCurrent);
