@@ -229,10 +229,9 @@ TEST_F(ImportRunTest, AnotherCompanyOfTheProgramFolderItselfIsImported)
     EXPECT_EQ(challan.at(0, 1).toInt(), party);
     EXPECT_EQ(Scalar(*gcnYear, "SELECT PrdId FROM SPDet WHERE SPId = ?", {challan.at(0, 0)}).toInt(), product);
     EXPECT_EQ(logLines().back(), QStringLiteral("DC164 Merged : 1"));
-    for (const auto& [name, hash] : FolderHashes(gAppPath)) {
-        if (sourceBefore.count(name))
-            EXPECT_EQ(hash, sourceBefore.at(name)) << name.toStdString();
-    }
+    const auto after = FolderHashes(gAppPath);
+    for (const auto& [name, hash] : sourceBefore)
+        EXPECT_EQ(after.at(name), hash) << name.toStdString();
 }
 
 TEST_F(ImportRunTest, BetweenTwoInstallationsMastersAndChallansArriveAndASecondRunAddsNothing)
