@@ -23,17 +23,17 @@ constexpr int kChallanDocId = 164;
 // SP columns copied as they stand in the source (a missing value stays missing), and those copied
 // as text (a missing value becomes the empty text).
 const char* const kHeaderValues[] = {
-    "DocId",      "DocNo",      "DocDate",    "DueDays",     "DCDate",   "PODate",  "DispDocDate", "BillDate",
-    "DiscRate",   "DiscVal",    "STaxType",   "STaxRate",    "STaxVal",  "SurRate", "SurVal",      "TOTRate",
-    "TOTVal",     "AddOthRate", "AddOthVal",  "LessOthRate", "LessOthVal", "RoundUp", "AmtRct",    "IssDate",
-    "RemvDate",   "File1Id",    "LRDate",     "FreightVal",  "LinkId",   "DCGRN",   "UpStk",       "PackChrgRate",
-    "PackChrgVal", "ExcRate",   "ExcVal",     "TransIns"};
-const char* const kHeaderTexts[] = {"DocPref",   "IdMark1", "IdMark2",  "DCNo",     "PONo",  "DispThrough",
-                                    "DispDocNo", "Destination", "TermsDelevary", "BillNo", "IssTime", "RemvTime",
-                                    "DocRmk",    "VehNo",   "LRNo",     "FreightType", "TPTName"};
+    "DocId", "DocNo", "DocDate", "DueDays", "DCDate", "PODate", "DispDocDate", "BillDate", "DiscRate", "DiscVal",
+    "STaxType", "STaxRate", "STaxVal", "SurRate", "SurVal", "TOTRate", "TOTVal", "AddOthRate", "AddOthVal",
+    "LessOthRate", "LessOthVal", "RoundUp", "AmtRct", "IssDate", "RemvDate", "File1Id", "LRDate", "FreightVal",
+    "LinkId", "DCGRN", "UpStk", "PackChrgRate", "PackChrgVal", "ExcRate", "ExcVal", "TransIns"};
+const char* const kHeaderTexts[] = {
+    "DocPref", "IdMark1", "IdMark2", "DCNo", "PONo", "DispThrough", "DispDocNo", "Destination", "TermsDelevary",
+    "BillNo", "IssTime", "RemvTime", "DocRmk", "VehNo", "LRNo", "FreightType", "TPTName"};
 // SPDet likewise.
-const char* const kLineValues[] = {"Qty",      "RetlCode", "Rate", "MRPRate", "Disc1Rate", "Disc1Val", "Disc2Rate",
-                                   "Disc2Val", "ExRate",   "ExPUnit", "Qty1", "Qty2",      "Qty3",     "Qty4", "ArtNo"};
+const char* const kLineValues[] = {"Qty",      "RetlCode", "Rate",   "MRPRate", "Disc1Rate", "Disc1Val", "Disc2Rate",
+                                   "Disc2Val", "ExRate",   "ExPUnit", "Qty1",   "Qty2",      "Qty3",     "Qty4",
+                                   "ArtNo"};
 const char* const kLineTexts[] = {"RgEntNo", "RgPgNo", "PrdExt3", "PrdExt4", "PrdExt5"};
 
 db::Value asText(const db::Value& v)
