@@ -6,6 +6,7 @@
 #include "RegisterInvoiceWindows.h"
 #include "RegisterOrderWindows.h"
 #include "ReportWindows.h"
+#include "frmImport.h"
 #include "frmMergeWIP.h"
 #include "WindowRegistry.h"
 
@@ -20,4 +21,5 @@ void RegisterWindows()
     // The document windows open their print dialogs through this hook.
     DocumentServices().showPrintDialog = &reports::ShowDocumentPrintDialog;
     merge::RegisterMergeWindow();
+    importer::RegisterImportWindow();
 }

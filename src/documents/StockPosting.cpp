@@ -112,9 +112,9 @@ long StockPosting::writeHeader(const StockHeader& h, long knownId)
         return 0;
     }
     const db::Fields header{{"NewID", h.newId},   {"OldId", h.oldId},       {"LocId", h.locId},
-                            {"SManId", 0},        {"GdnId", 0},             {"DocId", h.docId},
+                            {"SManId", h.sManId}, {"GdnId", h.gdnId},       {"DocId", h.docId},
                             {"DocDate", h.docDate}, {"PartyId", h.partyId}, {"SttsId", h.sttsId},
-                            {"LinkId", 0},        {"UserId", h.userId}};
+                            {"LinkId", h.linkId}, {"UserId", h.userId}};
     if (known) {
         db::UpdateRow(cn_, t.header, header, t.headerKey, knownId);
         entryId_ = knownId;

@@ -56,6 +56,11 @@ struct StockHeader {
     long partyId = 0;
     QString sttsId;
     int userId = 0;
+    // 0 from the document windows; a challan imported from another company keeps its salesman and
+    // godown (as the open company knows them) and its link id.
+    long sManId = 0;
+    long gdnId = 0;
+    long linkId = 0;
 };
 
 struct StockLine {

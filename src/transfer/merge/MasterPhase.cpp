@@ -38,13 +38,17 @@ long MapRef(MasterScope& m, const MasterTable& table, const db::Value& sourceId)
     return MapRefByName(m.src, m.dst, table, static_cast<long>(sourceId.toInt()));
 }
 
-SourceRows ReadSourceRows(db::Connection& source, const MasterTable& table, int sourceCompanyId, const char* columns)
+SourceRows ReadSourceRows(db::Connection& source, const MasterTable& table, int sourceCompanyId, const char* columns,
+                          const char* condition)
 {
-    const std::string select = std::string("SELECT ") + columns + " FROM " + table.table;
-    if (table.companyColumn)
-        return SourceRows(source.query(select + " WHERE " + table.companyColumn + " = ? ORDER BY " + table.idColumn,
-                                       {sourceCompanyId}));
-    return SourceRows(source.query(select + " ORDER BY " + table.idColumn));
+    std::string where = table.companyColumn ? std::string(table.companyColumn) + " = ?" : std::string();
+    const db::Params params = table.companyColumn ? db::Params{sourceCompanyId} : db::Params{};
+    if (condition)
+        where += (where.empty() ? "(" : " AND (") + std::string(condition) + ")";
+    return SourceRows(source.query(std::string("SELECT ") + columns + " FROM " + table.table +
+                                       (where.empty() ? std::string() : " WHERE " + where) + " ORDER BY " +
+                                       table.idColumn,
+                                   params));
 }
 
 std::vector<CountLine> RunMasterPhase(const MasterPhaseSpec& spec, const MasterMergeContext& context,
@@ -52,7 +56,7 @@ std::vector<CountLine> RunMasterPhase(const MasterPhaseSpec& spec, const MasterM
 {
     MasterScope scope(context);
     const MasterTable& table = *spec.table;
-    const SourceRows rows = ReadSourceRows(context.source, table, context.sourceCompanyId);
+    const SourceRows rows = ReadSourceRows(context.source, table, context.sourceCompanyId, "*", spec.sourceCondition);
     if (!rows.empty())
         progress.phaseRows(static_cast<int>(rows.size()));
     long added = 0;

@@ -87,8 +87,9 @@ long MapRef(MasterScope& m, const MasterTable& table, const db::Value& sourceId)
 
 // Every source row of the table, or the source company's where the table has a company column,
 // in the order of their ids: all its columns, or those listed (names of the code, comma-separated).
+// `condition` (SQL of the code, never of a file) narrows the rows further.
 SourceRows ReadSourceRows(db::Connection& source, const MasterTable& table, int sourceCompanyId,
-                          const char* columns = "*");
+                          const char* columns = "*", const char* condition = nullptr);
 
 struct MasterPhaseSpec {
     const MasterTable* table = nullptr;
@@ -97,6 +98,8 @@ struct MasterPhaseSpec {
     std::function<void(const SourceRow&, NewRow&, MasterScope&)> columns;
     // Runs for every source row once it was matched or added, with its destination id.
     std::function<void(const SourceRow&, long destinationId, MasterScope&)> afterEach = {};
+    // Narrows the source rows (see ReadSourceRows); none: every row of the table or company.
+    const char* sourceCondition = nullptr;
 };
 
 std::vector<CountLine> RunMasterPhase(const MasterPhaseSpec& spec, const MasterMergeContext& context,
