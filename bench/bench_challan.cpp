@@ -179,7 +179,7 @@ public:
             next_.push_back(maxOf(table, column) + 1);
     }
 
-    void save(long baseOrder, const std::string& date, const std::string& today)
+    void save(long baseOrder, const std::string& baseDate, const std::string& date, const std::string& today)
     {
         enum { SP, SF1, N1, T1, DET, SF2, N2, T2, T3, TIE, NO };
         auto take = [this](int k) { return next_[static_cast<std::size_t>(k)]++; };
@@ -201,7 +201,7 @@ public:
                 run(offered_, {take(N2), o, line, prd});
             if (trn2 == 0) {
                 trn2 = take(T2);
-                run(trn2_, {trn2, trn1, baseOrder, baseOrder, date});
+                run(trn2_, {trn2, trn1, baseOrder, baseOrder, baseDate});
             }
             run(trn3_, {take(T3), trn2, trn1, line, prd});
         }
@@ -240,7 +240,8 @@ int main(int argc, char** argv)
 
     auto fillStart = Clock::now();
     fillYear(*gcnYear, date);
-    const auto offers = addOrderOffers(*gcnYear, 2 * kRounds * kSavesPerRound, date.addDays(-5));
+    const QDate orderDate = date.addDays(-5);
+    const auto offers = addOrderOffers(*gcnYear, 2 * kRounds * kSavesPerRound, orderDate);
     std::printf("year file filled with %d challans of %d lines in %.0f ms\n", kExisting, kExistingLines,
                 ms(Clock::now() - fillStart));
 
@@ -250,6 +251,7 @@ int main(int argc, char** argv)
         fail("copy of the year file");
     BareSaver bare(barePath.toStdString(), o.dbPassword.toStdString());
     const std::string isoDate = date.toString(Qt::ISODate).toStdString();
+    const std::string isoOrderDate = orderDate.toString(Qt::ISODate).toStdString();
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
 
     long nextNo = kExisting + 1;
@@ -268,7 +270,7 @@ int main(int argc, char** argv)
             }
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const auto start = Clock::now();
-                bare.save(1000 + static_cast<long>(nextOffer) + i, isoDate, today);
+                bare.save(1000 + static_cast<long>(nextOffer) + i, isoOrderDate, isoDate, today);
                 bareMs += ms(Clock::now() - start);
             }
             nextOffer += kSavesPerRound;
@@ -287,5 +289,9 @@ int main(int argc, char** argv)
     gcnYear->execute("PRAGMA synchronous=OFF");
     bare.exec("PRAGMA synchronous=OFF");
     measure("without disk flushes (synchronous=OFF on both)");
+    // A ratio means something only when both sides wrote the same rows.
+    if (!bare.sameRowsAs(gYearDbPath.toStdString(), o.dbPassword.toStdString()))
+        fail("the store and the bare side wrote different rows");
+    std::printf("both sides wrote the same rows\n");
     return 0;
 }

@@ -2,6 +2,7 @@
 // "largest id plus one, then insert" transactions through our layer against the same statements
 // through the bare sqlite3 API.
 
+#include "BareSqlite.h"
 #include "Installer.h"
 #include "LibFun01.h"
 #include "db/Connection.h"
@@ -111,5 +112,11 @@ int main(int argc, char** argv)
     std::printf("  through the database layer: %8.1f ms  (%.3f ms per transaction)\n", layer, layer / kRows);
     std::printf("  bare sqlite3 API:           %8.1f ms  (%.3f ms per transaction)\n", bare, bare / kRows);
     std::printf("  ratio layer / bare: %.2fx (target: within 1.3x)\n", layer / bare);
+    // A ratio means something only when both sides wrote the same rows.
+    if (!BareSqlite(bareFile.toStdString(), kPassword, "bench-core").sameRowsAs(layerFile.toStdString(), kPassword)) {
+        std::fprintf(stderr, "bench-core: the layer and the bare side wrote different rows\n");
+        return 1;
+    }
+    std::printf("both sides wrote the same rows\n");
     return 0;
 }

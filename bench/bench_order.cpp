@@ -229,5 +229,9 @@ int main(int argc, char** argv)
     gcnYear->execute("PRAGMA synchronous=OFF");
     bare.exec("PRAGMA synchronous=OFF");
     measure("without disk flushes (synchronous=OFF on both)");
+    // A ratio means something only when both sides wrote the same rows.
+    if (!bare.sameRowsAs(gYearDbPath.toStdString(), o.dbPassword.toStdString()))
+        fail("the store and the bare side wrote different rows");
+    std::printf("both sides wrote the same rows\n");
     return 0;
 }
