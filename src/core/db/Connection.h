@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class LockWaitMarker;
+
 // A database failure. Its text is for the user: it names the file and says the reason in plain
 // words; the statement and the engine's own message go to the program's error output (qWarning)
 // for the support person.
@@ -74,18 +76,26 @@ public:
     // writes back to back.
     void setBusyTimeout(int ms);
 
+    // Whether another connection, of this process or another, waits for this file's lock now.
+    bool othersWaitingForLock();
+    // How many write transactions began by first leaving the lock free for a waiter.
+    long long pausesForWaiters() const { return pausesForWaiters_; }
+
     sqlite3* handle() const { return db_; }
 
 private:
     friend class Transaction;
+    struct StatementScope;
     Connection(std::string path, std::string password, sqlite3* db);
     sqlite3_stmt* prepare(std::string_view sql);
     void bind(sqlite3_stmt* st, const Params& params, std::string_view sql);
     [[noreturn]] void fail(int rc, std::string_view statement) const;
     static int onBusy(void* self, int attempt);
     // Before a write transaction that follows our previous one at once: leaves the write lock
-    // free for a moment, so that other processes waiting for it get their turn.
+    // free for a moment when another connection waits for it, so that it gets its turn.
     void letWaitersIn();
+    // After a statement: this connection no longer waits for the lock.
+    void endWait();
     void attachKeyed(const std::string& uriOrPath, const std::string& path, const std::string& alias,
                      const std::string& key);
 
@@ -97,6 +107,8 @@ private:
     int busyTimeoutMs_ = 0;
     std::chrono::steady_clock::time_point busySince_;
     std::chrono::steady_clock::time_point writeLockReleased_;
+    std::unique_ptr<LockWaitMarker> waitMarker_;   // none on a read-only file
+    long long pausesForWaiters_ = 0;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
