@@ -53,6 +53,26 @@ TEST(Database, ValuesRoundTripThroughBoundParameters)
     EXPECT_EQ(nulls.at(0, 1).toInt(), 0);
 }
 
+// Dates are bound as ISO text (it compares in calendar order) and read back as the same day.
+TEST(Database, DatesTravelAsIsoText)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    const struct {
+        QDate date;
+        const char* text;
+    } cases[] = {{QDate(2024, 4, 1), "2024-04-01"},  {QDate(2000, 2, 29), "2000-02-29"},
+                 {QDate(1999, 12, 31), "1999-12-31"}, {QDate(987, 6, 5), "0987-06-05"},
+                 {QDate(9999, 12, 31), "9999-12-31"}, {QDate(1, 1, 1), "0001-01-01"}};
+    for (const auto& c : cases) {
+        const auto rs = cn->query("SELECT ?, typeof(?)", {c.date, c.date});
+        EXPECT_EQ(rs.at(0, 0).toText(), c.text);
+        EXPECT_EQ(rs.at(0, 1).toText(), "text");
+        EXPECT_EQ(rs.at(0, 0).toDate(), c.date);
+    }
+    EXPECT_TRUE(db::Value(QDate()).isNull()) << "no date is null";
+}
+
 TEST(Database, TransactionRollsBackUnlessCommitted)
 {
     QTemporaryDir dir;

@@ -260,9 +260,9 @@ void Connection::fail(int rc, std::string_view statement) const
 
 sqlite3_stmt* Connection::prepare(std::string_view sql)
 {
-    std::string key(sql);
-    if (auto it = cache_.find(key); it != cache_.end())
+    if (auto it = cache_.find(sql); it != cache_.end())
         return it->second;
+    std::string key(sql);
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -299,8 +299,10 @@ void Connection::bind(sqlite3_stmt* st, const Params& params, std::string_view s
         else if (v.isReal())
             rc = sqlite3_bind_double(st, i + 1, v.toDouble());
         else {
+            // Not copied: the parameters outlive the statement's run, and the statement is reset and
+            // its bindings cleared before the caller gets control back.
             const auto& s = std::get<std::string>(v.raw());
-            rc = sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         }
         if (rc != SQLITE_OK)
             fail(rc, sql);

@@ -4,10 +4,12 @@
 #include "Value.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct sqlite3;
@@ -109,7 +111,12 @@ private:
     std::chrono::steady_clock::time_point writeLockReleased_;
     std::unique_ptr<LockWaitMarker> waitMarker_;   // none on a read-only file
     long long pausesForWaiters_ = 0;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    // Found by the statement's text without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> cache_;
 };
 
 // Write transactions open on any connection of the process: while one is (a save in progress),
