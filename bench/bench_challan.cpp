@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,7 @@ constexpr int kExisting = 10000;
 constexpr int kExistingLines = 5;
 constexpr int kLines = 50;
 constexpr int kSavesPerRound = 10;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 double ms(Clock::duration d)
 {
@@ -257,26 +258,30 @@ int main(int argc, char** argv)
     long nextNo = kExisting + 1;
     std::size_t nextOffer = 0;
     auto measure = [&](const char* label) {
-        // Alternate the two so that neither gets a warmer cache.
-        double storeMs = 0, bareMs = 0;
+        // Alternate the two so that neither gets a warmer cache; the best round of each counts, so
+        // that a moment when the machine is busy with other work does not count against either.
+        double storeMs = 1e18, bareMs = 1e18;
         for (int round = 0; round < kRounds; ++round) {
+            double roundStoreMs = 0, roundBareMs = 0;
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const DeliveryChallan c = challanFrom(offers[nextOffer + static_cast<std::size_t>(i)], nextNo++, date);
                 const auto start = Clock::now();
                 const auto r = ChallanStore().SaveDocument(c, false);
-                storeMs += ms(Clock::now() - start);
+                roundStoreMs += ms(Clock::now() - start);
                 if (!r.ok())
                     fail("store save: " + (prompts.empty() ? std::string() : prompts.last().text.toStdString()));
             }
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const auto start = Clock::now();
                 bare.save(1000 + static_cast<long>(nextOffer) + i, isoOrderDate, isoDate, today);
-                bareMs += ms(Clock::now() - start);
+                roundBareMs += ms(Clock::now() - start);
             }
+            storeMs = std::min(storeMs, roundStoreMs);
+            bareMs = std::min(bareMs, roundBareMs);
             nextOffer += kSavesPerRound;
         }
-        const int saves = kRounds * kSavesPerRound;
-        std::printf("%s (%d saves each):\n", label, saves);
+        const int saves = kSavesPerRound;
+        std::printf("%s (best of %d rounds of %d saves each):\n", label, kRounds, saves);
         std::printf("  challan store:      %8.2f ms per save\n", storeMs / saves);
         std::printf("  bare sqlite3 API:   %8.2f ms per save (same inserts, one transaction)\n", bareMs / saves);
         std::printf("  ratio store / bare: %.2fx (target: within 2x)\n", storeMs / bareMs);
