@@ -419,6 +419,7 @@ TEST(Database, LoneWriterSavingBackToBackNeverPauses)
     EXPECT_EQ(count(*cn), 30);
     EXPECT_FALSE(cn->othersWaitingForLock());
     EXPECT_EQ(cn->pausesForWaiters(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("t.db-wait"))) << "nobody waited, so nothing was marked";
 }
 
 // A connection waiting for the lock is seen by the writer, whether it waits in another process or in

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace db {
@@ -30,23 +31,27 @@ LockWaitMarker::~LockWaitMarker()
         ::close(fd_);
 }
 
-// Opened on first need, so that a connection that never waits nor writes back to back leaves no
-// file behind. The marker gets the database file's permissions, as the engine's journal does, so
-// that every user who may write the database may mark a wait.
-bool LockWaitMarker::ready()
+// Only a waiter makes the file, so a file nobody ever waited for has none beside it. It gets the
+// database file's permissions, as the engine's journal does, so that every user who may write the
+// database may mark a wait.
+bool LockWaitMarker::open(bool create)
 {
-    if (!tried_) {
-        tried_ = true;
+    if (fd_ >= 0)
+        return true;
+    int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
+    mode_t mode = 0;
+    if (create) {
         struct stat st {};
-        const mode_t mode = ::stat(databasePath_.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
-        fd_ = ::open((databasePath_ + "-wait").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
+        mode = ::stat(databasePath_.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
+        flags |= O_CREAT;
     }
+    fd_ = ::open((databasePath_ + "-wait").c_str(), flags, mode);
     return fd_ >= 0;
 }
 
 void LockWaitMarker::setWaiting(bool waiting)
 {
-    if (waiting == waiting_ || !ready())
+    if (waiting == waiting_ || !open(true))
         return;
     flock l = firstByte(waiting ? F_RDLCK : F_UNLCK);
     if (::fcntl(fd_, F_OFD_SETLK, &l) == 0)
@@ -55,8 +60,8 @@ void LockWaitMarker::setWaiting(bool waiting)
 
 bool LockWaitMarker::othersWaiting()
 {
-    if (!ready())
-        return true;
+    if (!open(false))
+        return errno != ENOENT;
     // A shared lock of another open file is in the way of an exclusive one; our own is not.
     flock l = firstByte(F_WRLCK);
     if (::fcntl(fd_, F_OFD_GETLK, &l) != 0)

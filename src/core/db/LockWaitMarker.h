@@ -18,17 +18,16 @@ public:
     LockWaitMarker& operator=(const LockWaitMarker&) = delete;
 
     void setWaiting(bool waiting);
-    // Whether a connection other than this one waits for the lock. True also when the marker file
-    // cannot be used (a folder that cannot be written): waiters would then be unseen, so a writer
-    // leaves them their turn as if they were there.
+    // Whether a connection other than this one waits for the lock. No marker file means that nobody
+    // ever waited. True also when the file is there but cannot be read: waiters would then be unseen,
+    // so a writer leaves them their turn as if they were there.
     bool othersWaiting();
 
 private:
-    bool ready();
+    bool open(bool create);
 
     std::string databasePath_;
     int fd_ = -1;
-    bool tried_ = false;
     bool waiting_ = false;
 };
 
