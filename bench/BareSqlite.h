@@ -34,6 +34,40 @@ public:
     void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
     sqlite3* handle() const { return db_; }
 
+    // After both runs: the tables of the store's file (a copy of this one before the runs, keyed with
+    // the same password) hold the same rows as this file's. Names each table that differs on stderr.
+    bool sameRowsAs(const std::string& storePath, const std::string& password)
+    {
+        sqlite3_stmt* attach = nullptr;
+        check(sqlite3_prepare_v2(db_, "ATTACH DATABASE ? AS store KEY ?", -1, &attach, nullptr));
+        sqlite3_bind_text(attach, 1, storePath.data(), static_cast<int>(storePath.size()), SQLITE_STATIC);
+        sqlite3_bind_text(attach, 2, password.data(), static_cast<int>(password.size()), SQLITE_STATIC);
+        check(sqlite3_step(attach));
+        sqlite3_finalize(attach);
+        std::vector<std::string> tables;
+        sqlite3_stmt* list = nullptr;
+        check(sqlite3_prepare_v2(db_, "SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name", -1,
+                                 &list, nullptr));
+        while (sqlite3_step(list) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+        sqlite3_finalize(list);
+        bool same = true;
+        for (const std::string& table : tables) {
+            const std::string t = "\"" + table + "\"";
+            const long onlyBare =
+                valueOf("SELECT count(*) FROM (SELECT * FROM main." + t + " EXCEPT SELECT * FROM store." + t + ")");
+            const long onlyStore =
+                valueOf("SELECT count(*) FROM (SELECT * FROM store." + t + " EXCEPT SELECT * FROM main." + t + ")");
+            if (onlyBare != 0 || onlyStore != 0) {
+                std::fprintf(stderr, "%s: %s differs: %ld rows only in the store's file, %ld only in the bare one\n",
+                             program_, table.c_str(), onlyStore, onlyBare);
+                same = false;
+            }
+        }
+        exec("DETACH DATABASE store");
+        return same;
+    }
+
 protected:
     using Arg = std::variant<long, int, double, std::string, const char*>;
 
@@ -52,14 +86,19 @@ protected:
         statements_.push_back(st);
         return st;
     }
-    long maxOf(const std::string& table, const std::string& column)
+    // The first column of the statement's first row.
+    long valueOf(const std::string& select)
     {
         sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(db_, ("SELECT max(" + column + ") FROM " + table).c_str(), -1, &st, nullptr));
+        check(sqlite3_prepare_v2(db_, select.c_str(), -1, &st, nullptr));
         check(sqlite3_step(st));
         const long v = static_cast<long>(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
         return v;
+    }
+    long maxOf(const std::string& table, const std::string& column)
+    {
+        return valueOf("SELECT max(" + column + ") FROM " + table);
     }
     void run(sqlite3_stmt* st, std::initializer_list<Arg> args)
     {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,7 @@ constexpr int kExisting = 10000;
 constexpr int kExistingLines = 5;
 constexpr int kLines = 50;
 constexpr int kSavesPerRound = 10;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 double ms(Clock::duration d)
 {
@@ -179,7 +180,7 @@ public:
             next_.push_back(maxOf(table, column) + 1);
     }
 
-    void save(long baseOrder, const std::string& date, const std::string& today)
+    void save(long baseOrder, const std::string& baseDate, const std::string& date, const std::string& today)
     {
         enum { SP, SF1, N1, T1, DET, SF2, N2, T2, T3, TIE, NO };
         auto take = [this](int k) { return next_[static_cast<std::size_t>(k)]++; };
@@ -201,7 +202,7 @@ public:
                 run(offered_, {take(N2), o, line, prd});
             if (trn2 == 0) {
                 trn2 = take(T2);
-                run(trn2_, {trn2, trn1, baseOrder, baseOrder, date});
+                run(trn2_, {trn2, trn1, baseOrder, baseOrder, baseDate});
             }
             run(trn3_, {take(T3), trn2, trn1, line, prd});
         }
@@ -240,7 +241,8 @@ int main(int argc, char** argv)
 
     auto fillStart = Clock::now();
     fillYear(*gcnYear, date);
-    const auto offers = addOrderOffers(*gcnYear, 2 * kRounds * kSavesPerRound, date.addDays(-5));
+    const QDate orderDate = date.addDays(-5);
+    const auto offers = addOrderOffers(*gcnYear, 2 * kRounds * kSavesPerRound, orderDate);
     std::printf("year file filled with %d challans of %d lines in %.0f ms\n", kExisting, kExistingLines,
                 ms(Clock::now() - fillStart));
 
@@ -250,31 +252,36 @@ int main(int argc, char** argv)
         fail("copy of the year file");
     BareSaver bare(barePath.toStdString(), o.dbPassword.toStdString());
     const std::string isoDate = date.toString(Qt::ISODate).toStdString();
+    const std::string isoOrderDate = orderDate.toString(Qt::ISODate).toStdString();
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
 
     long nextNo = kExisting + 1;
     std::size_t nextOffer = 0;
     auto measure = [&](const char* label) {
-        // Alternate the two so that neither gets a warmer cache.
-        double storeMs = 0, bareMs = 0;
+        // Alternate the two so that neither gets a warmer cache; the best round of each counts, so
+        // that a moment when the machine is busy with other work does not count against either.
+        double storeMs = 1e18, bareMs = 1e18;
         for (int round = 0; round < kRounds; ++round) {
+            double roundStoreMs = 0, roundBareMs = 0;
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const DeliveryChallan c = challanFrom(offers[nextOffer + static_cast<std::size_t>(i)], nextNo++, date);
                 const auto start = Clock::now();
                 const auto r = ChallanStore().SaveDocument(c, false);
-                storeMs += ms(Clock::now() - start);
+                roundStoreMs += ms(Clock::now() - start);
                 if (!r.ok())
                     fail("store save: " + (prompts.empty() ? std::string() : prompts.last().text.toStdString()));
             }
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const auto start = Clock::now();
-                bare.save(1000 + static_cast<long>(nextOffer) + i, isoDate, today);
-                bareMs += ms(Clock::now() - start);
+                bare.save(1000 + static_cast<long>(nextOffer) + i, isoOrderDate, isoDate, today);
+                roundBareMs += ms(Clock::now() - start);
             }
+            storeMs = std::min(storeMs, roundStoreMs);
+            bareMs = std::min(bareMs, roundBareMs);
             nextOffer += kSavesPerRound;
         }
-        const int saves = kRounds * kSavesPerRound;
-        std::printf("%s (%d saves each):\n", label, saves);
+        const int saves = kSavesPerRound;
+        std::printf("%s (best of %d rounds of %d saves each):\n", label, kRounds, saves);
         std::printf("  challan store:      %8.2f ms per save\n", storeMs / saves);
         std::printf("  bare sqlite3 API:   %8.2f ms per save (same inserts, one transaction)\n", bareMs / saves);
         std::printf("  ratio store / bare: %.2fx (target: within 2x)\n", storeMs / bareMs);
@@ -287,5 +294,9 @@ int main(int argc, char** argv)
     gcnYear->execute("PRAGMA synchronous=OFF");
     bare.exec("PRAGMA synchronous=OFF");
     measure("without disk flushes (synchronous=OFF on both)");
+    // A ratio means something only when both sides wrote the same rows.
+    if (!bare.sameRowsAs(gYearDbPath.toStdString(), o.dbPassword.toStdString()))
+        fail("the store and the bare side wrote different rows");
+    std::printf("both sides wrote the same rows\n");
     return 0;
 }

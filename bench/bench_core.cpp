@@ -2,6 +2,7 @@
 // "largest id plus one, then insert" transactions through our layer against the same statements
 // through the bare sqlite3 API.
 
+#include "BareSqlite.h"
 #include "Installer.h"
 #include "LibFun01.h"
 #include "db/Connection.h"
@@ -34,9 +35,13 @@ void check(int rc, sqlite3* db)
     }
 }
 
-double layerRun(const QString& path)
+// `flushed` false: synchronous=OFF, so that the figures show the layer's own cost beside the inserts
+// rather than the disk's.
+double layerRun(const QString& path, bool flushed)
 {
     auto cn = db::Connection::open(path.toStdString(), kPassword);
+    if (!flushed)
+        cn->execute("PRAGMA synchronous=OFF");
     const auto start = Clock::now();
     for (int i = 0; i < kRows; ++i) {
         db::Transaction t(*cn);
@@ -48,12 +53,14 @@ double layerRun(const QString& path)
     return ms(Clock::now() - start);
 }
 
-double bareRun(const QString& path)
+double bareRun(const QString& path, bool flushed)
 {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
     check(sqlite3_key(db, kPassword, static_cast<int>(std::strlen(kPassword))), db);
     sqlite3_busy_timeout(db, 5000);
+    if (!flushed)
+        check(sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* maxId = nullptr;
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT max(SF1Id) FROM SF1", -1, &maxId, nullptr), db);
@@ -82,6 +89,20 @@ double bareRun(const QString& path)
     return elapsed;
 }
 
+void measure(const char* label, const QString& layerFile, const QString& bareFile, bool flushed)
+{
+    // Alternate the two runs so that neither gets a warmer disk cache.
+    const double bare1 = bareRun(bareFile, flushed);
+    const double layer1 = layerRun(layerFile, flushed);
+    const double bare2 = bareRun(bareFile, flushed);
+    const double layer2 = layerRun(layerFile, flushed);
+    const double layer = std::min(layer1, layer2), bare = std::min(bare1, bare2);
+    std::printf("%s:\n", label);
+    std::printf("  through the database layer: %8.1f ms  (%.3f ms per transaction)\n", layer, layer / kRows);
+    std::printf("  bare sqlite3 API:           %8.1f ms  (%.3f ms per transaction)\n", bare, bare / kRows);
+    std::printf("  ratio layer / bare: %.2fx (target: within 1.3x)\n", layer / bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,17 +120,15 @@ int main(int argc, char** argv)
         db::Connection::open(layerFile.toStdString(), kPassword);
     const double openMs = ms(Clock::now() - openStart) / kOpens;
 
-    // Alternate the two runs so that neither gets a warmer disk cache.
-    const double bare1 = bareRun(bareFile);
-    const double layer1 = layerRun(layerFile);
-    const double bare2 = bareRun(bareFile);
-    const double layer2 = layerRun(layerFile);
-    const double layer = std::min(layer1, layer2), bare = std::min(bare1, bare2);
-
     std::printf("open of a keyed year file with the password: %.2f ms (mean of %d)\n", openMs, kOpens);
-    std::printf("%d single-row max+1/insert transactions:\n", kRows);
-    std::printf("  through the database layer: %8.1f ms  (%.3f ms per transaction)\n", layer, layer / kRows);
-    std::printf("  bare sqlite3 API:           %8.1f ms  (%.3f ms per transaction)\n", bare, bare / kRows);
-    std::printf("  ratio layer / bare: %.2fx (target: within 1.3x)\n", layer / bare);
+    std::printf("%d single-row max+1/insert transactions, back to back, one writer:\n", kRows);
+    measure("as the program runs, each commit flushed to disk", layerFile, bareFile, true);
+    measure("without disk flushes (synchronous=OFF on both)", layerFile, bareFile, false);
+    // A ratio means something only when both sides wrote the same rows.
+    if (!BareSqlite(bareFile.toStdString(), kPassword, "bench-core").sameRowsAs(layerFile.toStdString(), kPassword)) {
+        std::fprintf(stderr, "bench-core: the layer and the bare side wrote different rows\n");
+        return 1;
+    }
+    std::printf("both sides wrote the same rows\n");
     return 0;
 }

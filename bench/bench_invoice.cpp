@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -30,7 +31,7 @@ constexpr int kExisting = 10000;
 constexpr int kExistingLines = 5;
 constexpr int kLines = 50;
 constexpr int kSavesPerRound = 10;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kInvoiceDefinition = 10;   // a definition whose base is the invoice, so it offers itself
 
 double ms(Clock::duration d)
@@ -205,7 +206,7 @@ public:
             next_.push_back(maxOf(table, column) + 1);
     }
 
-    void save(long baseOrder, const std::string& date, const std::string& today, const InvoiceFooter& f)
+    void save(long baseOrder, const std::string& baseDate, const std::string& date, const std::string& today, const InvoiceFooter& f)
     {
         enum { SP, SF1, N1, T1, DET, SF2, EX, N2, T2, T3, F1, F2, TIE, NO, SERIAL };
         auto take = [this](int k) { return next_[static_cast<std::size_t>(k)]++; };
@@ -226,7 +227,7 @@ public:
             run(offered_, {take(N2), offer, line, line});
             if (trn2 == 0) {
                 trn2 = take(T2);
-                run(trn2_, {trn2, trn1, baseOrder, baseOrder, date});
+                run(trn2_, {trn2, trn1, baseOrder, baseOrder, baseDate});
             }
             run(trn3_, {take(T3), trn2, trn1, line, line});
         }
@@ -271,7 +272,8 @@ int main(int argc, char** argv)
 
     auto fillStart = Clock::now();
     fillYear(*gcnYear, date);
-    const auto offers = addOrderOffers(*gcnYear, 2 * kRounds * kSavesPerRound, date.addDays(-5));
+    const QDate orderDate = date.addDays(-5);
+    const auto offers = addOrderOffers(*gcnYear, 2 * kRounds * kSavesPerRound, orderDate);
     std::printf("year file filled with %d invoices of %d lines in %.0f ms\n", kExisting, kExistingLines,
                 ms(Clock::now() - fillStart));
 
@@ -281,34 +283,39 @@ int main(int argc, char** argv)
         fail("copy of the year file");
     BareSaver bare(barePath.toStdString(), o.dbPassword.toStdString());
     const std::string isoDate = date.toString(Qt::ISODate).toStdString();
+    const std::string isoOrderDate = orderDate.toString(Qt::ISODate).toStdString();
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
 
     long nextNo = kExisting + 1;
     std::size_t nextOffer = 0;
     auto measure = [&](const char* label) {
-        // Alternate the two so that neither gets a warmer cache.
-        double storeMs = 0, bareMs = 0;
+        // Alternate the two so that neither gets a warmer cache; the best round of each counts, so
+        // that a moment when the machine is busy with other work does not count against either.
+        double storeMs = 1e18, bareMs = 1e18;
         for (int round = 0; round < kRounds; ++round) {
+            double roundStoreMs = 0, roundBareMs = 0;
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const Invoice inv = invoiceFrom(offers[nextOffer + static_cast<std::size_t>(i)], nextNo++, date);
                 InvoiceStore store;
                 store.setBaseLineSerialFinder([](db::Connection&, int, long, long, const QString&, int) { return 1; });
                 const auto start = Clock::now();
                 const auto r = store.SaveDocument(inv);
-                storeMs += ms(Clock::now() - start);
+                roundStoreMs += ms(Clock::now() - start);
                 if (!r.ok())
                     fail("store save: " + (prompts.empty() ? std::string() : prompts.last().text.toStdString()));
             }
             const InvoiceFooter footer = invoiceFrom(0, 0, date).footer;
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const auto start = Clock::now();
-                bare.save(1000 + static_cast<long>(nextOffer) + i, isoDate, today, footer);
-                bareMs += ms(Clock::now() - start);
+                bare.save(1000 + static_cast<long>(nextOffer) + i, isoOrderDate, isoDate, today, footer);
+                roundBareMs += ms(Clock::now() - start);
             }
+            storeMs = std::min(storeMs, roundStoreMs);
+            bareMs = std::min(bareMs, roundBareMs);
             nextOffer += kSavesPerRound;
         }
-        const int saves = kRounds * kSavesPerRound;
-        std::printf("%s (%d saves each):\n", label, saves);
+        const int saves = kSavesPerRound;
+        std::printf("%s (best of %d rounds of %d saves each):\n", label, kRounds, saves);
         std::printf("  invoice store:      %8.2f ms per save\n", storeMs / saves);
         std::printf("  bare sqlite3 API:   %8.2f ms per save (same rows, one transaction)\n", bareMs / saves);
         std::printf("  ratio store / bare: %.2fx (target: within 1.5x)\n", storeMs / bareMs);
@@ -321,5 +328,9 @@ int main(int argc, char** argv)
     gcnYear->execute("PRAGMA synchronous=OFF");
     bare.exec("PRAGMA synchronous=OFF");
     measure("without disk flushes (synchronous=OFF on both)");
+    // A ratio means something only when both sides wrote the same rows.
+    if (!bare.sameRowsAs(gYearDbPath.toStdString(), o.dbPassword.toStdString()))
+        fail("the store and the bare side wrote different rows");
+    std::printf("both sides wrote the same rows\n");
     return 0;
 }

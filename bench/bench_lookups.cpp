@@ -5,6 +5,7 @@
 
 #include "Globals.h"
 #include "Installer.h"
+#include "LinkPosting.h"
 #include "Prompt.h"
 #include "db/Connection.h"
 #include "lookups/PendingBalance.h"
@@ -49,7 +50,9 @@ BaseDocKey orderKey(int order)
 }
 
 // Every year file carries the offers of year 1's orders (and has its own orders beside them, which
-// the look-ups must pass over), and holds two challans per order drawing on every line.
+// the look-ups must pass over), and holds two challans per order drawing on every line. Offers and
+// draws are written by the program's own link posting, so that each draw carries its base's identity
+// as a save's does.
 void fill(const QString& folder)
 {
     {
@@ -58,60 +61,47 @@ void fill(const QString& folder)
             sys->execute("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (?, 1, ?, ?, ?)",
                          {y, kYear1.addYears(y - 1), kYear1.addYears(y).addDays(-1), yearFile(y)});
     }
+    long challanId = 500000;
     for (int y = 1; y <= kYears; ++y) {
         auto cn = db::Connection::open(QDir(folder).filePath(yearFile(y)).toStdString(), kPassword);
         db::Transaction t(*cn);
-        long offerId = 0, lineId = 0, headerId = 0, drawId = 0, drawLineId = 0;
         const std::vector<int> owners = y == 1 ? std::vector<int>{1} : std::vector<int>{1, y};
         for (int owner : owners) {
+            LinkPosting offers(*cn, 1, owner, 0, 1);
             for (int o = 1; o <= kOrders; ++o) {
                 const BaseDocKey k = orderKey(o);
-                const long trnId = owner * 10000 + o;
-                ++offerId;
-                cn->execute("INSERT INTO LnkNew1 (LnkNew1Id, NewId, OldId, AgQDefId, DocType, TrnId, DocId, DocPref,"
-                            " DocNo, DocDate, ActId) VALUES (?, 1, ?, 1, '2', ?, 1, 'SO/', ?, ?, ?)",
-                            {offerId, owner, trnId, o, kYear1.addYears(owner - 1).addDays(o % 180), k.actId});
+                LinkDocument order;
+                order.docType = k.docType;
+                order.trnId = owner * 10000 + o;
+                order.docId = k.docId;
+                order.docPref = k.docPref;
+                order.docNo = o;
+                order.docDate = kYear1.addYears(owner - 1).addDays(o % 180);
+                order.actId = static_cast<int>(k.actId);
+                offers.writeOffers(order, {k.agQDefId});
                 if (owner == y)
                     for (int p = 1; p <= kLines; ++p)
-                        cn->execute("INSERT INTO LnkNew2 (LnkNew2Id, LnkNew1Id, PrdId, Qty, SrNo) VALUES (?, ?, ?, 100, ?)",
-                                    {++lineId, offerId, p, p});
+                        offers.addOfferedLine({p, p, 100, 0, QString()});
+                const long offerId = offers.offerIds().at(0);
                 for (int d = 0; d < kDrawsPerYear; ++d) {
-                    ++headerId;
-                    cn->execute("INSERT INTO LnkTrn1 (LnkTrn1Id, DocType, TrnId, DocDate, NewID, OldId) VALUES (?, '1', ?, ?, 1, ?)",
-                                {headerId, 500000 + headerId, kYear1.addYears(y - 1).addDays(200 + d), y});
-                    ++drawId;
-                    cn->execute("INSERT INTO LnkTrn2 (LnkTrn2Id, LnkTrn1Id, AgQDefId, DocType, TrnId) VALUES (?, ?, 1, '2', ?)",
-                                {drawId, headerId, trnId});
+                    LinkPosting draw(*cn, 1, y, 0, 1);
+                    LinkDocument challan;
+                    challan.docType = DocTypeSP;
+                    challan.trnId = ++challanId;
+                    challan.docId = 164;
+                    challan.docPref = QStringLiteral("DC");
+                    challan.docNo = challanId;
+                    challan.docDate = kYear1.addYears(y - 1).addDays(200 + d);
+                    challan.actId = static_cast<int>(k.actId);
+                    draw.writeDrawHeader(challan, k.agQDefId, 0);
                     for (int p = 1; p <= kLines; ++p)
-                        cn->execute("INSERT INTO LnkTrn3 (LnkTrn3Id, LnkTrn2Id, LnkTrn1Id, PrdId, Qty) VALUES (?, ?, ?, ?, 3)",
-                                    {++drawLineId, drawId, headerId, p});
+                        draw.addDrawnLine(offerId, {p, p, 3, 0, QString()});
                 }
             }
         }
         t.commit();
     }
 }
-
-// The statement of the look-up, run through the bare API.
-constexpr const char* kBareBalance =
-    "SELECT 1, n2.PrdId, total(n2.Qty)"
-    " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
-    " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
-    "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
-    "   AND ?9 = 1 AND (?10 IS NULL OR n2.PrdId = ?10)"
-    " GROUP BY n2.PrdId"
-    " UNION ALL "
-    "SELECT 2, t3.PrdId, total(t3.Qty)"
-    " FROM LnkNew1 n1"
-    " CROSS JOIN LnkTrn2 t2 ON t2.TrnId = n1.TrnId AND t2.AgQDefId = n1.AgQDefId"
-    " CROSS JOIN LnkTrn1 t1 ON t1.LnkTrn1Id = t2.LnkTrn1Id"
-    " CROSS JOIN LnkTrn3 t3 ON t3.LnkTrn2Id = t2.LnkTrn2Id"
-    " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
-    "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
-    "   AND upper(trim(t2.DocType)) = upper(trim(n1.DocType))"
-    "   AND substr(t1.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10)"
-    "   AND (?10 IS NULL OR t3.PrdId = ?10)"
-    " GROUP BY t3.PrdId";
 
 void check(int rc, sqlite3* db)
 {
@@ -142,7 +132,7 @@ struct Bare {
         for (int y = 1; y <= kYears; ++y) {
             sqlite3* db = openBare(QDir(folder).filePath(yearFile(y)));
             sqlite3_stmt* st = nullptr;
-            check(sqlite3_prepare_v2(db, kBareBalance, -1, &st, nullptr), db);
+            check(sqlite3_prepare_v2(db, kPendingBalanceStatement, -1, &st, nullptr), db);
             files[yearFile(y).toStdString()] = {db, st};
         }
     }
@@ -162,6 +152,7 @@ struct Bare {
         std::map<long, double> out;
         const std::string pref = k.docPref.trimmed().toUpper().toStdString();
         const std::string date = k.docDate.toString(Qt::ISODate).toStdString();
+        const std::string docType = k.docType.trimmed().toStdString();
         sqlite3_bind_int(years, 1, k.newId);
         while (sqlite3_step(years) == SQLITE_ROW) {
             const int oldId = sqlite3_column_int(years, 0);
@@ -180,6 +171,7 @@ struct Bare {
                 sqlite3_bind_int64(st, 10, prdId);
             else
                 sqlite3_bind_null(st, 10);
+            sqlite3_bind_text(st, 11, docType.c_str(), static_cast<int>(docType.size()), SQLITE_STATIC);
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 const double qty = sqlite3_column_double(st, 2);
@@ -250,8 +242,9 @@ int main(int argc, char** argv)
     };
 
     // Alternate the runs so that neither gets a warmer cache.
+    constexpr int kRuns = 3;
     double lineMs = 1e18, orderMs = 1e18, bareLineMs = 1e18, bareOrderMs = 1e18;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         bareLineMs = std::min(bareLineMs, barePerLine());
         lineMs = std::min(lineMs, perLine());
         bareOrderMs = std::min(bareOrderMs, barePerOrder());
@@ -274,10 +267,18 @@ int main(int argc, char** argv)
     std::printf("  bare sqlite3, same statement:                        %8.1f ms  (%.3f ms per order)\n", bareOrderMs,
                 bareOrderMs / kOrders);
     std::printf("  ratio look-up / bare: %.2fx (target: within 2x)\n", orderMs / bareOrderMs);
-    std::printf("checksums (equal when both compute the same balances): %.0f / %.0f\n", checksum, bareChecksum);
+    // Each run sums every line's balance twice (per line and per order): offered 100, less 3 drawn
+    // by each challan of each year.
+    const double expected = 2.0 * kRuns * lines * (100 - 3 * kDrawsPerYear * kYears);
+    std::printf("checksums (look-up / bare / offered less drawn): %.0f / %.0f / %.0f\n", checksum, bareChecksum,
+                expected);
     if (!prompts.empty())
         std::printf("messages shown: %zu, the first: %s\n", prompts.shown().size(),
                     prompts.shown().front().text.toStdString().c_str());
     CloseYearFileConnections();
+    if (checksum != bareChecksum || checksum != expected) {
+        std::fprintf(stderr, "bench-lookups: the look-up and the bare statement computed different balances\n");
+        return 1;
+    }
     return 0;
 }

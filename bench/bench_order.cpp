@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -26,7 +27,7 @@ constexpr int kExisting = 10000;
 constexpr int kExistingLines = 5;
 constexpr int kLines = 50;
 constexpr int kSavesPerRound = 10;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 double ms(Clock::duration d)
 {
@@ -197,14 +198,16 @@ int main(int argc, char** argv)
 
     long nextNo = kExisting + 1;
     auto measure = [&](const char* label) {
-        // Alternate the two so that neither gets a warmer cache.
-        double storeMs = 0, bareMs = 0;
+        // Alternate the two so that neither gets a warmer cache; the best round of each counts, so
+        // that a moment when the machine is busy with other work does not count against either.
+        double storeMs = 1e18, bareMs = 1e18;
         for (int round = 0; round < kRounds; ++round) {
+            double roundStoreMs = 0, roundBareMs = 0;
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const SalesOrder order = orderOf(nextNo++, date);
                 const auto start = Clock::now();
                 const auto r = OrderStore().SaveDocument(order, false, false);
-                storeMs += ms(Clock::now() - start);
+                roundStoreMs += ms(Clock::now() - start);
                 if (!r.ok())
                     fail("store save: " + (prompts.empty() ? std::string() : prompts.last().text.toStdString()));
             }
@@ -212,11 +215,13 @@ int main(int argc, char** argv)
             for (int i = 0; i < kSavesPerRound; ++i) {
                 const auto start = Clock::now();
                 bare.save(isoDate, today, OrderNet(sample), sample.cessValue);
-                bareMs += ms(Clock::now() - start);
+                roundBareMs += ms(Clock::now() - start);
             }
+            storeMs = std::min(storeMs, roundStoreMs);
+            bareMs = std::min(bareMs, roundBareMs);
         }
-        const int saves = kRounds * kSavesPerRound;
-        std::printf("%s (%d saves each):\n", label, saves);
+        const int saves = kSavesPerRound;
+        std::printf("%s (best of %d rounds of %d saves each):\n", label, kRounds, saves);
         std::printf("  order store:        %8.2f ms per save\n", storeMs / saves);
         std::printf("  bare sqlite3 API:   %8.2f ms per save (same inserts, one transaction)\n", bareMs / saves);
         std::printf("  ratio store / bare: %.2fx (target: within 1.5x)\n", storeMs / bareMs);
@@ -229,5 +234,9 @@ int main(int argc, char** argv)
     gcnYear->execute("PRAGMA synchronous=OFF");
     bare.exec("PRAGMA synchronous=OFF");
     measure("without disk flushes (synchronous=OFF on both)");
+    // A ratio means something only when both sides wrote the same rows.
+    if (!bare.sameRowsAs(gYearDbPath.toStdString(), o.dbPassword.toStdString()))
+        fail("the store and the bare side wrote different rows");
+    std::printf("both sides wrote the same rows\n");
     return 0;
 }

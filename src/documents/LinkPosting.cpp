@@ -16,6 +16,14 @@ long nextId(db::Connection& cn, const char* sql)
     return static_cast<long>(GetNextId(cn, sql));
 }
 
+// The id for one more row of a line table: read at the first row, counted on after.
+long takeId(long& next, db::Connection& cn, const char* sql)
+{
+    if (next == 0)
+        next = nextId(cn, sql);
+    return next++;
+}
+
 } // namespace
 
 LinkPosting::LinkPosting(db::Connection& year, int newId, int oldId, int locId, int userId)
@@ -61,7 +69,7 @@ void LinkPosting::writeOffers(const LinkDocument& doc, const std::vector<int>& d
 void LinkPosting::addOfferedLine(const LinkLine& line)
 {
     for (long offerId : offerIds_) {
-        const long id = nextId(cn_, "SELECT max(LnkNew2Id) FROM LnkNew2");
+        const long id = takeId(nextOfferedLineId_, cn_, "SELECT max(LnkNew2Id) FROM LnkNew2");
         cn_.execute("INSERT INTO LnkNew2 (LnkNew2Id, LnkNew1Id, SrNo, PrdId, Qty, Rate, Amt, LnkNew2Ext) "
                     "VALUES (?,?,?,?,?,?,?,?)",
                     {id, offerId, line.srNo, line.prdId, line.qty, line.rate, line.rate * line.qty, line.remark});
@@ -99,7 +107,7 @@ void LinkPosting::addDrawnLine(long baseOfferId, const LinkLine& line)
 {
     auto it = drawBaseRows_.find(baseOfferId);
     if (it == drawBaseRows_.end()) {
-        const long baseRow = nextId(cn_, "SELECT max(LnkTrn2Id) FROM LnkTrn2");
+        const long baseRow = takeId(nextDrawBaseRowId_, cn_, "SELECT max(LnkTrn2Id) FROM LnkTrn2");
         // Copied from the base's offer as it stands now; no row means the base is gone.
         const long added = cn_.execute(
             "INSERT INTO LnkTrn2 (LnkTrn2Id, LnkTrn1Id, NewID, OldId, AgQDefId, LocId, DocType, TrnId, SF1Id, DocId, "
@@ -111,7 +119,7 @@ void LinkPosting::addDrawnLine(long baseOfferId, const LinkLine& line)
             throw MissingBaseOffer(baseOfferId);
         it = drawBaseRows_.emplace(baseOfferId, baseRow).first;
     }
-    const long id = nextId(cn_, "SELECT max(LnkTrn3Id) FROM LnkTrn3");
+    const long id = takeId(nextDrawnLineId_, cn_, "SELECT max(LnkTrn3Id) FROM LnkTrn3");
     cn_.execute("INSERT INTO LnkTrn3 (LnkTrn3Id, LnkTrn2Id, LnkTrn1Id, SrNo, PrdId, Qty, Rate, Amt, LnkTrn3Ext) "
                 "VALUES (?,?,?,?,?,?,?,?,?)",
                 {id, it->second, drawHeaderId_, line.srNo, line.prdId, line.qty, line.rate, line.rate * line.qty,

@@ -6,8 +6,10 @@
 // base, a drawn row LnkTrn3 per line). Draws name their base by (AgQDefId, DocType, TrnId), never by
 // the offer's id, so offers can be rewritten without breaking the draws against them.
 //
-// Every write runs on the caller's open transaction on the year file; ids are read there, just before
-// the row is added.
+// Every write runs on the caller's open transaction on the year file; ids are read there. The rows of a
+// document's lines (offered, draw-base and drawn rows) take the largest id read at their table's first
+// row and count on from it: the write lock is the save's from its start, and nothing else adds link
+// rows while a posting writes.
 
 #include "db/Connection.h"
 #include "lookups/DocumentKinds.h"
@@ -84,6 +86,9 @@ private:
     std::vector<long> offerIds_;
     long drawHeaderId_ = 0;
     std::map<long, long> drawBaseRows_;   // base offer id -> its draw-base row
+    long nextOfferedLineId_ = 0;           // 0: not read yet
+    long nextDrawBaseRowId_ = 0;
+    long nextDrawnLineId_ = 0;
 };
 
 // Serial of a product's line in the document `steps` link steps back from the base of a drawn line:

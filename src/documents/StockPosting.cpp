@@ -132,8 +132,10 @@ void StockPosting::addLine(const StockLine& l)
     if (!moves_ || entryId_ <= 0)
         return;
     const FamilyTables t = tablesOf(family_);
+    if (nextLineId_ == 0)
+        nextLineId_ = nextId(cn_, t.lines, t.lineKey);
     db::InsertRow(cn_, t.lines,
-                  {{t.lineKey, nextId(cn_, t.lines, t.lineKey)}, {t.headerKey, entryId_}, {"SrNo", l.srNo},
+                  {{t.lineKey, nextLineId_++}, {t.headerKey, entryId_}, {"SrNo", l.srNo},
                    {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}});
 }
 

@@ -96,6 +96,7 @@ private:
     StockFamily family_;
     bool moves_;
     long entryId_ = 0;
+    long nextLineId_ = 0;   // read at the first line, counted on after: the save holds the write lock
 };
 
 // Removes a stock entry with its lines.

@@ -286,7 +286,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
 
     // Register clean-up: rows of products the invoice no longer carries go; the others are kept
     // (with their ids and serials) to be rewritten by the lines below.
-    std::map<long, long> registerRows;   // product -> EX1Id
+    RegisterRows registerRows;
     {
         std::set<long> products;
         for (const auto& l : inv.lines)
@@ -297,13 +297,14 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
             if (!products.count(product))
                 cn.execute("DELETE FROM EX1 WHERE EX1Id = ?", {id});
             else
-                registerRows.emplace(product, id);
+                registerRows.byProduct.emplace(product, id);
         }
     }
 
     // Lines
     const bool rootByChain = linkSteps > 1 && (inv.isNew || !is165(inv));
     RootLineSerials rootSerials(cn, linkSteps, findBaseLineSrNo_);
+    long lineId = nextId(cn, "SELECT max(SPDetId) FROM SPDet");
     for (std::size_t i = 0; i < inv.lines.size(); ++i) {
         const InvoiceLine& l = inv.lines[i];
         const int position = static_cast<int>(i) + 1;
@@ -312,7 +313,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
             rootByChain ? QString::number(rootSerials.serialOf(l.lnkNew1Id, l.prdId)) : l.baseSrNo;
         const double rate = storedRate(l);
 
-        Fields line{{"SPDetId", nextId(cn, "SELECT max(SPDetId) FROM SPDet")}, {"SPId", s.spId}, {"SrNo", srNo},
+        Fields line{{"SPDetId", lineId++}, {"SPId", s.spId}, {"SrNo", srNo},
                     {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", rate}, {"Disc1Rate", 0},
                     {"Disc1Val", 0}, {"Disc2Rate", 0}, {"Disc2Val", 0}, {"ExRate", l.exRate}, {"ExPUnit", 0},
                     {"RgEntNo", ""}, {"RgPgNo", ""}, {"PrdExt3", l.remark}, {"PrdExt4", rootSerial},
@@ -358,7 +359,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
 }
 
 void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& l, int partyId,
-                                    std::map<long, long>& rows)
+                                    RegisterRows& rows)
 {
     db::Connection& cn = *year_;
     Fields values{{"ExDocDate", inv.docDate}, {"EXActId", partyId}, {"ExQty", l.qty}, {"ExUnitId", l.unitId},
@@ -378,19 +379,23 @@ void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, c
     }
 
     // A row per invoice and product: a later line of the same product rewrites it.
-    const auto found = rows.find(l.prdId);
-    if (found != rows.end()) {
+    const auto found = rows.byProduct.find(l.prdId);
+    if (found != rows.byProduct.end()) {
         UpdateRow(cn, "EX1", values, "EX1Id", found->second);
         return;
     }
-    const long id = nextId(cn, "SELECT max(EX1Id) FROM EX1");
-    const long serial = nextId(cn, "SELECT max(ExSrNo) FROM EX1 WHERE ExDocId = ?", {kRegisterDocId});
+    if (rows.nextId == 0) {
+        rows.nextId = nextId(cn, "SELECT max(EX1Id) FROM EX1");
+        rows.nextSerial = nextId(cn, "SELECT max(ExSrNo) FROM EX1 WHERE ExDocId = ?", {kRegisterDocId});
+    }
+    const long id = rows.nextId++;
+    const long serial = rows.nextSerial++;
     Fields cols{{"EX1Id", id}, {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"CostId", 0},
                 {"DocType", GetVoucherType(kRegisterDocId)}, {"ExSrNo", serial}, {"ExDocId", kRegisterDocId},
                 {"ExTrnId", s.spId}, {"ExDocPref", s.docPref}, {"ExDocNo", s.docNo}, {"ExPrdId", l.prdId}};
     cols.insert(cols.end(), values.begin(), values.end());
     InsertRow(cn, "EX1", cols);
-    rows.emplace(l.prdId, id);
+    rows.byProduct.emplace(l.prdId, id);
 }
 
 void InvoiceStore::writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup)

@@ -148,8 +148,15 @@ public:
 private:
     std::vector<LinkDefinition> definitionsAsBase(int docId);
     SavedInvoice write(const Invoice& inv, bool& recordDeleted);
+    // The register rows of one save: each product's row, and the next id and serial, read at the
+    // first new row and counted on after (the save holds the write lock).
+    struct RegisterRows {
+        std::map<long, long> byProduct;   // product -> EX1Id
+        long nextId = 0;
+        long nextSerial = 0;
+    };
     void writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& line, int partyId,
-                          std::map<long, long>& rows);
+                          RegisterRows& rows);
     void writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup);
     InvoiceSaveContext context(const Invoice& inv, SavedInvoice& s);
 

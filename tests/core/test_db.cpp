@@ -6,11 +6,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using db::Connection;
@@ -49,6 +51,26 @@ TEST(Database, ValuesRoundTripThroughBoundParameters)
     EXPECT_TRUE(nulls.at(0, 0).isNull());
     EXPECT_EQ(nulls.at(0, 0).toText(), "");
     EXPECT_EQ(nulls.at(0, 1).toInt(), 0);
+}
+
+// Dates are bound as ISO text (it compares in calendar order) and read back as the same day.
+TEST(Database, DatesTravelAsIsoText)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    const struct {
+        QDate date;
+        const char* text;
+    } cases[] = {{QDate(2024, 4, 1), "2024-04-01"},  {QDate(2000, 2, 29), "2000-02-29"},
+                 {QDate(1999, 12, 31), "1999-12-31"}, {QDate(987, 6, 5), "0987-06-05"},
+                 {QDate(9999, 12, 31), "9999-12-31"}, {QDate(1, 1, 1), "0001-01-01"}};
+    for (const auto& c : cases) {
+        const auto rs = cn->query("SELECT ?, typeof(?)", {c.date, c.date});
+        EXPECT_EQ(rs.at(0, 0).toText(), c.text);
+        EXPECT_EQ(rs.at(0, 1).toText(), "text");
+        EXPECT_EQ(rs.at(0, 0).toDate(), c.date);
+    }
+    EXPECT_TRUE(db::Value(QDate()).isNull()) << "no date is null";
 }
 
 TEST(Database, TransactionRollsBackUnlessCommitted)
@@ -381,4 +403,114 @@ TEST(Database, FourProcessesSavingBackToBackAllGetTheirTurn)
     for (int p = 0; p < kProcesses; ++p)
         EXPECT_EQ(cn->query("SELECT count(*) FROM T WHERE Name = ?", {std::to_string(p)}).at(0, 0).toInt(),
                   kPerProcess * kRowsPerSave);
+}
+
+// A writer saving back to back with nobody waiting for the file goes on at once: it leaves the lock
+// free for a turn only when a waiter is marked.
+TEST(Database, LoneWriterSavingBackToBackNeverPauses)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    for (int i = 1; i <= 30; ++i) {
+        Transaction t(*cn);
+        cn->execute("INSERT INTO T (Id, Name) VALUES (?, 'lone')", {i});
+        t.commit();
+    }
+    EXPECT_EQ(count(*cn), 30);
+    EXPECT_FALSE(cn->othersWaitingForLock());
+    EXPECT_EQ(cn->pausesForWaiters(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("t.db-wait"))) << "nobody waited, so nothing was marked";
+}
+
+// A connection waiting for the lock is seen by the writer, whether it waits in another process or in
+// this one, until it gets through; a waiting process that is killed leaves no mark behind.
+TEST(Database, WaitingConnectionIsSeenUntilItGetsThroughOrDies)
+{
+    QTemporaryDir dir;
+    auto cn = freshDb(dir);
+    const std::string path = dir.filePath("t.db").toStdString();
+    // Polls for the mark without timing anything: the bound only keeps a broken build from hanging.
+    auto seenWaiting = [&cn] {
+        for (int i = 0; i < 10000; ++i) {
+            if (cn->othersWaitingForLock())
+                return true;
+            usleep(1000);
+        }
+        return false;
+    };
+    // Forked while this process holds no lock (a child must not inherit the engine's view of locks
+    // held), each child starts to wait when told.
+    struct Child {
+        pid_t pid;
+        int start;
+    };
+    auto waitingChild = [&path](int id) {
+        int go[2];
+        if (pipe(go) != 0)
+            return Child{-1, -1};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char c;
+            if (read(go[0], &c, 1) != 1)
+                _exit(2);
+            try {
+                auto other = Connection::open(path, kKey);
+                other->setBusyTimeout(20000);
+                Transaction t(*other);
+                other->execute("INSERT INTO T (Id, Name) VALUES (?, 'child')", {id});
+                t.commit();
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        close(go[0]);
+        return Child{pid, go[1]};
+    };
+    auto startWaiting = [](const Child& c) { (void)!write(c.start, "x", 1); };
+    const Child killed = waitingChild(2);
+    const Child served = waitingChild(3);
+    ASSERT_GT(killed.pid, 0);
+    ASSERT_GT(served.pid, 0);
+
+    Transaction held(*cn);
+    cn->execute("INSERT INTO T (Id, Name) VALUES (1, 'holder')");
+    EXPECT_FALSE(cn->othersWaitingForLock()) << "nobody waits yet";
+
+    startWaiting(killed);
+    ASSERT_TRUE(seenWaiting()) << "a process waiting for the lock is seen";
+    kill(killed.pid, SIGKILL);
+    ASSERT_EQ(waitpid(killed.pid, nullptr, 0), killed.pid);
+    EXPECT_FALSE(cn->othersWaitingForLock()) << "the killed waiter's mark went with it";
+
+    startWaiting(served);
+    ASSERT_TRUE(seenWaiting());
+    held.commit();
+    int status = 0;
+    ASSERT_EQ(waitpid(served.pid, &status, 0), served.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(cn->othersWaitingForLock()) << "the waiter got through and no longer waits";
+    close(killed.start);
+    close(served.start);
+
+    Transaction again(*cn);
+    bool threadSaved = false;
+    std::thread sameProcess([&path, &threadSaved] {
+        try {
+            auto other = Connection::open(path, kKey);
+            other->setBusyTimeout(20000);
+            Transaction t(*other);
+            other->execute("INSERT INTO T (Id, Name) VALUES (4, 'thread')");
+            t.commit();
+            threadSaved = true;
+        } catch (const DbError&) {
+        }
+    });
+    EXPECT_TRUE(seenWaiting()) << "a connection of the same process waiting is seen";
+    again.commit();
+    sameProcess.join();
+    EXPECT_TRUE(threadSaved);
+    EXPECT_FALSE(cn->othersWaitingForLock());
+    EXPECT_EQ(count(*cn), 3);
 }

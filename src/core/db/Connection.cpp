@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DerivedKeys.h"
+#include "LockWaitMarker.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -52,10 +53,10 @@ constexpr std::size_t kStatementCacheLimit = 128;
 
 // A writer that waits for the lock polls it, and the longer it has waited, the more often: so the
 // one that has waited longest is the likeliest to find the lock free, and a newcomer cannot keep
-// overtaking it. A writer that starts again within a millisecond of its own release leaves the
-// lock free that long first, so that a waiter's poll finds it free. (SQLite's own busy handler
-// polls ever more rarely, up to every 100 ms, and hardly ever sees the lock free between another
-// process's saves.)
+// overtaking it. A writer that starts again within a millisecond of its own release, while another
+// connection is marked waiting, leaves the lock free that long first, so that the waiter's poll
+// finds it free; a lone writer goes on at once. (SQLite's own busy handler polls ever more rarely,
+// up to every 100 ms, and hardly ever sees the lock free between another process's saves.)
 constexpr auto kTurnForWaiters = std::chrono::microseconds(1000);
 
 std::chrono::microseconds pollPause(std::chrono::steady_clock::duration waited)
@@ -187,6 +188,7 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const std:
     if (mode != Mode::ReadOnly)
         sqlite3_exec(cn->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(cn->db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    cn->endWait();
     return cn;
 }
 
@@ -208,6 +210,8 @@ int Connection::openKeyed(const std::string& path, const std::string& password, 
     }
     cn.reset(new Connection(path, password, raw));
     cn->readOnly_ = mode == Mode::ReadOnly;
+    if (!cn->readOnly_)
+        cn->waitMarker_ = std::make_unique<LockWaitMarker>(path);
     rc = sqlite3_key(raw, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK)
         cn->fail(rc, {});
@@ -231,15 +235,32 @@ int Connection::onBusy(void* self, int attempt)
     const auto waited = now - cn->busySince_;
     if (waited >= std::chrono::milliseconds(cn->busyTimeoutMs_))
         return 0;
+    if (cn->waitMarker_)
+        cn->waitMarker_->setWaiting(true);
     std::this_thread::sleep_for(pollPause(waited));
     return 1;
+}
+
+bool Connection::othersWaitingForLock()
+{
+    return !waitMarker_ || waitMarker_->othersWaiting();
 }
 
 void Connection::letWaitersIn()
 {
     const auto since = std::chrono::steady_clock::now() - writeLockReleased_;
-    if (since >= std::chrono::steady_clock::duration::zero() && since < kTurnForWaiters)
-        std::this_thread::sleep_for(kTurnForWaiters - since);
+    if (since < std::chrono::steady_clock::duration::zero() || since >= kTurnForWaiters)
+        return;
+    if (!othersWaitingForLock())
+        return;
+    ++pausesForWaiters_;
+    std::this_thread::sleep_for(kTurnForWaiters - since);
+}
+
+void Connection::endWait()
+{
+    if (waitMarker_)
+        waitMarker_->setWaiting(false);
 }
 
 void Connection::fail(int rc, std::string_view statement) const
@@ -304,29 +325,32 @@ void Connection::bind(sqlite3_stmt* st, const Params& params, std::string_view s
         else if (v.isReal())
             rc = sqlite3_bind_double(st, i + 1, v.toDouble());
         else {
+            // Not copied: the parameters outlive the statement's run, and the statement is reset and
+            // its bindings cleared before the caller gets control back.
             const auto& s = std::get<std::string>(v.raw());
-            rc = sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         }
         if (rc != SQLITE_OK)
             fail(rc, sql);
     }
 }
 
-namespace {
-struct StatementReset {
+// Also ends the connection's wait for the lock, whether the statement got through or gave up.
+struct Connection::StatementScope {
+    Connection& cn;
     sqlite3_stmt* st;
-    ~StatementReset()
+    ~StatementScope()
     {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
+        cn.endWait();
     }
 };
-} // namespace
 
 Recordset Connection::query(std::string_view sql, const Params& params)
 {
     sqlite3_stmt* st = prepare(sql);
-    StatementReset guard{st};
+    StatementScope guard{*this, st};
     bind(st, params, sql);
     const int n = sqlite3_column_count(st);
     std::vector<std::string> columns;
@@ -361,7 +385,7 @@ Recordset Connection::query(std::string_view sql, const Params& params)
 long long Connection::execute(std::string_view sql, const Params& params)
 {
     sqlite3_stmt* st = prepare(sql);
-    StatementReset guard{st};
+    StatementScope guard{*this, st};
     bind(st, params, sql);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -375,6 +399,7 @@ void Connection::executeScript(const std::string& script)
 {
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &err);
+    endWait();
     if (rc != SQLITE_OK) {
         const std::string engineMessage = err ? err : "";
         sqlite3_free(err);

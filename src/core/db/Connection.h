@@ -4,16 +4,20 @@
 #include "Value.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+class LockWaitMarker;
 
 // A database failure. Its text is for the user: it names the file and says the reason in plain
 // words; the statement and the engine's own message go to the program's error output (qWarning)
@@ -75,10 +79,16 @@ public:
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyTimeoutMs_; }
 
+    // Whether another connection, of this process or another, waits for this file's lock now.
+    bool othersWaitingForLock();
+    // How many write transactions began by first leaving the lock free for a waiter.
+    long long pausesForWaiters() const { return pausesForWaiters_; }
+
     sqlite3* handle() const { return db_; }
 
 private:
     friend class Transaction;
+    struct StatementScope;
     Connection(std::string path, std::string password, sqlite3* db);
     // Opens the file into `cn` and keys it with `key`; returns the result of the first read.
     static int openKeyed(const std::string& path, const std::string& password, const std::string& key, Mode mode,
@@ -88,8 +98,10 @@ private:
     [[noreturn]] void fail(int rc, std::string_view statement) const;
     static int onBusy(void* self, int attempt);
     // Before a write transaction that follows our previous one at once: leaves the write lock
-    // free for a moment, so that other processes waiting for it get their turn.
+    // free for a moment when another connection waits for it, so that it gets its turn.
     void letWaitersIn();
+    // After a statement: this connection no longer waits for the lock.
+    void endWait();
     void attachKeyed(const std::string& uriOrPath, const std::string& path, const std::string& alias,
                      const std::string& key);
 
@@ -101,7 +113,9 @@ private:
     int busyTimeoutMs_ = 0;
     std::chrono::steady_clock::time_point busySince_;
     std::chrono::steady_clock::time_point writeLockReleased_;
-    // Looked up by the statement's text as given, without copying it first.
+    std::unique_ptr<LockWaitMarker> waitMarker_;   // none on a read-only file
+    long long pausesForWaiters_ = 0;
+    // Found by the statement's text without copying it.
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

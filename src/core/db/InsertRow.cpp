@@ -4,31 +4,44 @@
 
 namespace db {
 
+// Every document line is written through here, so the statement text is built in one buffer.
+
 void InsertRow(Connection& cn, const char* table, const Fields& fields)
 {
-    std::string sql = std::string("INSERT INTO ") + table + " (";
-    std::string marks;
+    std::string sql;
+    sql.reserve(64 + 24 * fields.size());
+    sql.append("INSERT INTO ").append(table).append(" (");
     Params params;
     params.reserve(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        sql += (i ? ", " : "") + std::string(fields[i].first);
-        marks += i ? ", ?" : "?";
+        if (i)
+            sql.append(", ");
+        sql.append(fields[i].first);
         params.push_back(fields[i].second);
     }
-    cn.execute(sql + ") VALUES (" + marks + ")", params);
+    sql.append(") VALUES (");
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        sql.append(i ? ", ?" : "?");
+    sql.append(")");
+    cn.execute(sql, params);
 }
 
 long long UpdateRow(Connection& cn, const char* table, const Fields& fields, const char* keyColumn, const Value& key)
 {
-    std::string sql = std::string("UPDATE ") + table + " SET ";
+    std::string sql;
+    sql.reserve(64 + 24 * fields.size());
+    sql.append("UPDATE ").append(table).append(" SET ");
     Params params;
     params.reserve(fields.size() + 1);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        sql += (i ? ", " : "") + std::string(fields[i].first) + " = ?";
+        if (i)
+            sql.append(", ");
+        sql.append(fields[i].first).append(" = ?");
         params.push_back(fields[i].second);
     }
     params.push_back(key);
-    return cn.execute(sql + " WHERE " + keyColumn + " = ?", params);
+    sql.append(" WHERE ").append(keyColumn).append(" = ?");
+    return cn.execute(sql, params);
 }
 
 } // namespace db

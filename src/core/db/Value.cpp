@@ -6,10 +6,27 @@
 
 namespace db {
 
+// Written digit by digit: a save binds a date on every row, and Qt's formatting costs more than the
+// engine's insert of the row.
 Value::Value(const QDate& d)
 {
-    if (d.isValid())
+    if (!d.isValid())
+        return;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) {
         data_ = d.toString(Qt::ISODate).toStdString();
+        return;
+    }
+    std::string iso(10, '-');
+    auto digits = [&iso](std::size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            iso[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    digits(0, year, 4);
+    digits(5, month, 2);
+    digits(8, day, 2);
+    data_ = std::move(iso);
 }
 
 std::int64_t Value::toInt() const

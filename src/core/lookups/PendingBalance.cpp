@@ -216,6 +216,8 @@ long long walkChain(int steps, long trnId, const QString& docType, const std::op
 
 } // namespace
 
+const char* const kPendingBalanceStatement = kBalanceStatement;
+
 db::ConnectionPtr YearFileConnection(const QString& path)
 {
     const std::string key = path.toStdString();

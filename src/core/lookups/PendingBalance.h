@@ -45,6 +45,13 @@ std::optional<BaseDocKey> BaseOfOffer(db::Connection& year, long lnkNew1Id);
 // any connection the failure is thrown instead, so that the save is rolled back.
 std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys);
 
+// The one statement both look-ups run on each year file, so that a measurement against the bare engine
+// runs the very same work. Parameters: ?1 AgQDefId, ?2 ActId, ?3 NewId, ?4 OldId, ?5 DocId, ?6 DocNo,
+// ?7 DocPref (trimmed, in capitals), ?8 DocDate (ISO), ?9 1 in the base's own year file else 0, ?10 PrdId
+// or null for every product, ?11 the base's link document type ('' for any). Rows: (1 offered or
+// 2 drawn, PrdId, quantity).
+extern const char* const kPendingBalanceStatement;
+
 // The balance of one product, by the same statement limited to that product; failures as above.
 std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, const QString& docType, int docId,
                                             const QString& docPref, long docNo, const QDate& docDate, long actId,
