@@ -21,9 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <ostream>
 
 namespace {
@@ -47,29 +45,11 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    // Shows the dialog as the window would (without blocking) and makes it the active window.
-    void show(QDialog& d)
-    {
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    }
-
     report::RecordingReportRunner runner;
 
 private:
     report::ReportRunner* previous_ = nullptr;
 };
-
-// Runs `act` on the modal dialog as soon as its exec has shown it.
-void whenModal(std::function<void(QDialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        act(*d);
-    });
-}
 
 } // namespace
 
@@ -86,7 +66,7 @@ TEST_F(PrintDialogTest, TheChallanDialogsOptionsOpenTheFileBoxOnlyForAFile)
     EXPECT_EQ(d.cmdClose->text(), QStringLiteral("&Close"));
     EXPECT_TRUE(d.optScreen->isChecked());
     EXPECT_FALSE(d.txtFileName->isEnabled());
-    show(d);
+    showActive(d);
     const std::pair<QRadioButton*, bool> clicks[] = {{d.optFile, true}, {d.optPrinter, false}, {d.optFile, true}, {d.optScreen, false}};
     for (const auto& [option, boxOpen] : clicks) {
         QTest::mouseClick(option, Qt::LeftButton);
@@ -97,7 +77,7 @@ TEST_F(PrintDialogTest, TheChallanDialogsOptionsOpenTheFileBoxOnlyForAFile)
 TEST_F(PrintDialogTest, TheChallanDialogChecksTheFileNameThenTheTemplate)
 {
     RptWIPBill d;
-    show(d);
+    showActive(d);
     QTest::mouseClick(d.optFile, Qt::LeftButton);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     ASSERT_EQ(prompts.shown().size(), 1u);
@@ -122,7 +102,7 @@ TEST_F(PrintDialogTest, TheChallanDialogChecksTheFileNameThenTheTemplate)
 TEST_F(PrintDialogTest, TheChallanDialogHandsTheChallanToEachOutputAndStaysOpen)
 {
     RptWIPBill d;
-    show(d);
+    showActive(d);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     QTest::mouseClick(d.optPrinter, Qt::LeftButton);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
@@ -159,7 +139,7 @@ TEST_F(PrintDialogTest, EnterMovesOnAndCloseOrEscLeaveWithoutACheck)
 {
     for (int way = 0; way < 2; ++way) {
         RptWIPBill d;
-        show(d);
+        showActive(d);
         QTest::mouseClick(d.optFile, Qt::LeftButton);
         focus(d.txtFileName);
         enter();
@@ -181,7 +161,7 @@ TEST_F(PrintDialogTest, TheUserListKeepsItsFileBoxOpenAndPrintsEachOk)
     RptTermMst d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Term Master Report"));
     EXPECT_EQ(d.frOutPut->title(), QStringLiteral("Out Put"));
-    show(d);
+    showActive(d);
     EXPECT_TRUE(d.txtFileName->isEnabled());
     QTest::mouseClick(d.optPrinter, Qt::LeftButton);
     EXPECT_TRUE(d.txtFileName->isEnabled());
@@ -240,7 +220,7 @@ TEST_F(PrintDialogTest, TheUserListPrintsNamesAndNeverAPassword)
     ASSERT_FALSE(hash.isEmpty());
     RptTermMst d;
     d.setWindowTitle(QStringLiteral("User Master Report"));
-    show(d);
+    showActive(d);
     QTest::mouseClick(d.optFile, Qt::LeftButton);
     QTest::keyClicks(d.txtFileName, QStringLiteral("users.pdf"));
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);

@@ -1,7 +1,9 @@
 #include "ReportWindows.h"
 
+#include "RptSales.h"
 #include "RptTermMst.h"
 #include "RptWIPBill.h"
+#include "RptWIPSales.h"
 
 #include "DocumentWindow.h"
 #include "Globals.h"
@@ -9,6 +11,17 @@
 #include "lookups/DocumentKinds.h"
 
 namespace reports {
+
+namespace {
+
+// The amount labels of the invoice window that prints; empty texts for any other window.
+InvoiceAmountLabels InvoiceAmountsOf(const QWidget* window)
+{
+    const auto* invoice = dynamic_cast<const InvoiceWindow*>(window);
+    return invoice ? invoice->amountLabels() : InvoiceAmountLabels{};
+}
+
+} // namespace
 
 void ShowDocumentPrintDialog(QWidget* parent)
 {
@@ -18,12 +31,22 @@ void ShowDocumentPrintDialog(QWidget* parent)
         dialog.exec();
         return;
     }
-    // The order, amendment, schedule and invoice windows still print through their own
-    // showPrintDialog; once their dialogs stand here, those overrides go and they come through here:
+    // The invoice dialogs read the amount labels of the invoice window that prints.
+    case DocIdSales165: {
+        RptWIPSales dialog(InvoiceAmountsOf(parent), parent);
+        dialog.exec();
+        return;
+    }
+    case DocIdSales161: {
+        RptSales dialog(InvoiceAmountsOf(parent), parent);
+        dialog.exec();
+        return;
+    }
+    // The order, amendment and schedule windows still print through their own showPrintDialog;
+    // once their dialogs stand here, those overrides go and they come through here:
     // - DocIdSalesOrder: the order (RptSO), amendment (RptSOA) and schedule (RptSOSch) windows all
     //   hand over 1; the dialog follows the window that prints (parent->objectName(): frmSO,
     //   frmSOAmend, frmSOSch).
-    // - DocIdSales165: RptWIPSales. DocIdSales161: RptSales.
     default:
         // A kind whose dialog is not built yet prints through its print format as before.
         DefaultPrintHandOff(parent);
