@@ -3,12 +3,10 @@
 #include "Format.h"
 #include "Globals.h"
 #include "Words.h"
-#include "lookups/DocumentKinds.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace reports {
 
