@@ -4,9 +4,8 @@
 // and the same amount.
 
 #include "BareSqlite.h"
-#include "Company.h"
+#include "DemoInstallation.h"
 #include "Globals.h"
-#include "Installer.h"
 #include "Prompt.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
@@ -14,7 +13,6 @@
 #include "ReportOutput.h"
 #include "ReportTemplate.h"
 #include "RptWIPBill.h"
-#include "SubMainSal.h"
 #include "Words.h"
 
 #include <QApplication>
@@ -185,20 +183,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     prompt::ScriptedPrompt prompts;   // no box may block a benchmark
     QTemporaryDir dir;
-    InstallOptions o;
-    o.folder = dir.filePath(QStringLiteral("program"));
-    o.dbPassword = QStringLiteral("bench-pass");
-    o.superUser = QStringLiteral("qv");
-    o.superUserPassword = QStringLiteral("bench-super");
-    o.textPrinter = QStringLiteral("cat");
-    o.demo = true;
-    QString error;
-    if (!CreateInstallation(o, &error) || !InitApplication(o.folder, &error))
-        fail(error.toStdString());
-    gcnSys = OpenDatabase(gSysDbPath);
-    gcnSys2 = gcnSys;
-    if (!OpenCompany(1, 1, *gcnSys))
-        fail("company open");
+    const QString folder = OpenDemoCompany(dir, "bench-report");
     const QDate date = gFrDt.addDays(10);
 
     addChallans(*gcnYear, 1, kChallanLines, 1, date);
@@ -212,7 +197,7 @@ int main(int argc, char** argv)
         const double bareMs = ms(Clock::now() - start);
         auto r = reports::ChallanPrintRequest(1, AmtInWords(amount, 0), QStringLiteral("RptDC164.rpt"),
                                               QStringLiteral("DELIVERY CHALLAN"));
-        QFile tpl(QDir(o.folder).filePath(QStringLiteral("Reports/RptDC164.html")));
+        QFile tpl(QDir(folder).filePath(QStringLiteral("Reports/RptDC164.html")));
         if (!tpl.open(QIODevice::ReadOnly))
             fail("the challan template is not installed");
         const QByteArray challanTemplate = tpl.readAll();
@@ -222,7 +207,7 @@ int main(int argc, char** argv)
 
     // The register: 400 challans of 5 lines, grouped by challan, landscape.
     {
-        QFile tpl(QDir(o.folder).filePath(QStringLiteral("Reports/BenchRegister.html")));
+        QFile tpl(QDir(folder).filePath(QStringLiteral("Reports/BenchRegister.html")));
         if (!tpl.open(QIODevice::WriteOnly))
             fail("cannot write the register template");
         tpl.write(kRegisterTemplate);

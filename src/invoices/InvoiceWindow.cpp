@@ -7,7 +7,6 @@
 #include "InvoiceWidgets.h"
 #include "LibFun01.h"
 #include "Prompt.h"
-#include "ReportRequest.h"
 #include "Settings.h"
 #include "lookups/DocumentKinds.h"
 #include "lookups/LastDocValue.h"
@@ -1706,28 +1705,7 @@ void InvoiceWindow::afterSave()
     showStoredDocument(saved);
 }
 
-void InvoiceWindow::printInvoice(const QString& templateName, int masterSlots, bool withSystemFile)
+InvoiceAmountLabels InvoiceWindow::amountLabels() const
 {
-    report::ReportRequest r;
-    r.templateName = templateName;
-    r.title = QStringLiteral("Report View");
-    r.selectionFormula = QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(gPrintTrnId);
-    r.formulas = {{QStringLiteral("CompName"), gCompName},
-                  {QStringLiteral("CompAdd1"), gCompAdd1},
-                  {QStringLiteral("CompAdd2"), gCompAdd2},
-                  {QStringLiteral("CompCity"), gCompCity},
-                  {QStringLiteral("CompPin"), gCompPin},
-                  {QStringLiteral("CompState"), gCompState},
-                  {QStringLiteral("CompPhone"), gCompPhone + QStringLiteral(" / ") + gCompPhone2},
-                  {QStringLiteral("LST"), gCompSstNo},
-                  {QStringLiteral("CST"), gCompCstNo},
-                  {QStringLiteral("RptHdng1"), QStringLiteral("Original")},
-                  {QStringLiteral("RIW"), gAmtWords + QStringLiteral(" only")}};
-    // The year file serves the invoice's own tables, the master file the names behind it.
-    r.dataFiles = {gYearDbPath, gYearDbPath};
-    for (int i = 0; i < masterSlots; ++i)
-        r.dataFiles << gMasterDbPath;
-    if (withSystemFile)
-        r.dataFiles << gSysDbPath;
-    report::RunReport(r);
+    return {LblNet->text(), LblGross->text(), lblExcVal->text()};
 }

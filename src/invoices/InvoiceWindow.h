@@ -53,6 +53,14 @@ inline constexpr InvoiceColumns kColumns165{23, 1,  2,  -1, 3,  4,  5,  6,  7,  
 inline constexpr InvoiceColumns kColumns161{22, 1,  2,  3,  4,  5,  6,  7,  8,  -1, -1, 9,  10,
                                             11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
+// The amount labels of the invoice shown (LblNet, LblGross, lblExcVal), as their captions read: what
+// the invoice print dialogs take from the window that opened them.
+struct InvoiceAmountLabels {
+    QString net;
+    QString gross;
+    QString excise;
+};
+
 class InvoiceWindow : public DocumentWindow, public PendingLineReceiver {
     Q_OBJECT
 public:
@@ -69,6 +77,7 @@ public:
     long partyActId() const { return partyActId_; }
     int editedFooterField() const { return edited_; }
     const InvoicePostedIds& postedIds() const { return posted_; }
+    InvoiceAmountLabels amountLabels() const;
     bool linkRowsLoaded() const { return linkRowsLoaded_; }
 
     // Roles other parts call.
@@ -217,8 +226,6 @@ protected:
     void DeleteClicked() override;
 
     // ---- shared pieces the windows use ----
-    // Hands the report request of the kind's graphics template to the report runner.
-    void printInvoice(const QString& templateName, int masterSlots, bool withSystemFile);
     // Writes the footer's starting rates into their boxes, quietly.
     void setFooterRates(double vat, double cst, double duty, double surcharge, double tot, double cess);
     // The find-or-add lists (excisable goods; on 161 also nature of removal and consignee category),

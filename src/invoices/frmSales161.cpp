@@ -4,7 +4,6 @@
 #include "InvoiceWidgets.h"
 #include "LibFun01.h"
 #include "Prompt.h"
-#include "lookups/DocumentKinds.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -346,17 +345,6 @@ long frmSales161::runSearchDialog()
 std::optional<prompt::Answer> frmSales161::quitDefault() const
 {
     return prompt::Answer::No;
-}
-
-void frmSales161::showPrintDialog()
-{
-    const QString templateName = GetRptFile(DocIdSales161);
-    if (templateName.isEmpty()) {
-        prompt::message(QStringLiteral("Please set Report File"), prompt::Icon::Information,
-                        QStringLiteral("Validation Message"));
-        return;
-    }
-    printInvoice(templateName, 5, false);
 }
 
 bool frmSales161::eventFilter(QObject* watched, QEvent* event)

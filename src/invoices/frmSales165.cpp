@@ -7,7 +7,6 @@
 #include "InvoiceWidgets.h"
 #include "LibFun01.h"
 #include "Prompt.h"
-#include "lookups/DocumentKinds.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/LineGrid.h"
@@ -366,21 +365,4 @@ bool frmSales165::prepareSave(const Invoice& inv, InvoiceStore& store)
     postingSteps_ = InvoicePostingSteps(settings_.productionDocMode, collected.choice);
     store.setSteps(&postingSteps_);
     return true;
-}
-
-// ---- print -------------------------------------------------------------------------------------
-
-void frmSales165::showPrintDialog()
-{
-    // The bill's template: the graphics print format of the kind, when its file is there.
-    const QString templateName = GetRptFile(DocIdSales165);
-    if (templateName.isEmpty()) {
-        prompt::message(QStringLiteral("Please set Report File"), prompt::Icon::Information,
-                        QStringLiteral("Validation Message"));
-        return;
-    }
-    const int masterSlots = templateName.compare(QStringLiteral("RptSalCom1.rpt"), Qt::CaseInsensitive) == 0 ? 4
-        : templateName.compare(QStringLiteral("RptSalEx2.rpt"), Qt::CaseInsensitive) == 0                  ? 5
-                                                                                                            : 9;
-    printInvoice(templateName, masterSlots, masterSlots == 9);
 }

@@ -43,7 +43,6 @@ protected:
     void applyLayout() override;
     void partyChosen(long actId) override;
     QWidget* focusTarget(InvoiceField field) const override;
-    void showPrintDialog() override;
     // The party's bill-wise adjustment is settled in its dialog here, before the save's transaction
     // opens; the save then writes it, and the production documents, inside that transaction.
     bool prepareSave(const Invoice& inv, InvoiceStore& store) override;

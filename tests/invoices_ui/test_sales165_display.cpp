@@ -1,6 +1,6 @@
 // A stored invoice shown as saved, with the ids of what it posted and the warnings of a changed
-// setting; a save refused or rolled back keeps what was entered; print hands the invoice to the
-// report runner.
+// setting; a save refused or rolled back keeps what was entered; print hands the invoice to its print
+// dialog.
 
 #include "Sales165Fixture.h"
 
@@ -11,8 +11,6 @@
 #include "InvoiceStore.h"
 #include "Words.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -254,22 +252,27 @@ TEST_F(Sales165StoredTest, ARolledBackSaveKeepsTheInvoiceAndTheRetryWritesItOnce
     EXPECT_EQ(count("SELECT count(*) FROM MdlsDefM"), 2);
 }
 
-TEST_F(Sales165StoredTest, PrintHandsTheSavedInvoiceToTheReportRunner)
+// Print and Save & Print set the hand-off (the kind, the saved invoice, its net in words) and open
+// the kind's print dialog through the print hook, with the window, its amount labels holding the
+// saved amounts, as the dialog's parent.
+TEST_F(Sales165StoredTest, PrintHandsTheSavedInvoiceToThePrintDialog)
 {
-    // Without the template's file: the window's one message, nothing printed.
-    open();
-    enterInvoice();
-    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    prompts.clear();
-    QTest::mouseClick(w->CmdPrint, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), std::vector<QString>{QStringLiteral("Please set Report File")});
-    EXPECT_TRUE(runner.requests().empty());
-    w.reset();
+    struct HandOff {
+        int docId;
+        long spId;
+        QString words;
+        QString net;
+        QString gross;
+    };
+    std::vector<HandOff> handed;
+    DocumentServices().showPrintDialog = [&](QWidget* parent) {
+        auto* window = dynamic_cast<InvoiceWindow*>(parent);
+        ASSERT_NE(window, nullptr);
+        const InvoiceAmountLabels labels = window->amountLabels();
+        EXPECT_EQ(labels.excise, window->lblExcVal->text());
+        handed.push_back({gCallDocId, gPrintTrnId, gAmtWords, labels.net, labels.gross});
+    };
 
-    QDir(folder()).mkpath(QStringLiteral("Reports"));
-    QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptSalEx2.html")));
-    ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
-    rpt.close();
     open();
     startNew(QStringLiteral("B"));
     pickParty();
@@ -277,21 +280,26 @@ TEST_F(Sales165StoredTest, PrintHandsTheSavedInvoiceToTheReportRunner)
     typeInto(w->TxtCustCode, QStringLiteral("C002"));
     typeCell(1, frmSales165::ColCode, QStringLiteral("BR-6305"));
     QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
-    ASSERT_EQ(runner.requests().size(), 1u);
+    ASSERT_EQ(handed.size(), 1u);
     const long spId = w->lngTrnId();
-    const report::ReportRequest r = runner.requests().back();
-    EXPECT_EQ(r.templateName, QStringLiteral("RptSalEx2.rpt"));
-    EXPECT_EQ(r.selectionFormula, QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(spId));
-    EXPECT_EQ(r.formula(QStringLiteral("RIW")), AmtInWords(ValNumber(w->LblNet->text()), 0) + QStringLiteral(" only"));
-    EXPECT_EQ(r.formula(QStringLiteral("CompName")), QStringLiteral("Demo Engineering Works"));
-    EXPECT_EQ(r.dataFiles.size(), 7);
-    EXPECT_EQ(r.dataFiles.front(), gYearDbPath);
+    ASSERT_GT(spId, 0);
+    EXPECT_EQ(handed[0].docId, 165);
+    EXPECT_EQ(handed[0].spId, spId);
+    EXPECT_EQ(handed[0].net, w->LblNet->text()) << "the saved invoice is shown again before the dialog reads it";
+    EXPECT_NE(ValNumber(handed[0].net), 0.0);
+    EXPECT_EQ(handed[0].gross, w->LblGross->text());
+    EXPECT_EQ(handed[0].words, AmtInWords(ValNumber(w->LblNet->text()), 0));
 
     // Print of the invoice shown: the same invoice again.
+    gPrintTrnId = 0;
+    gAmtWords.clear();
     QTest::mouseClick(w->CmdPrint, Qt::LeftButton);
-    ASSERT_EQ(runner.requests().size(), 2u);
-    EXPECT_EQ(runner.requests().back().selectionFormula, r.selectionFormula);
-    EXPECT_EQ(gPrintTrnId, spId);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[1].docId, 165);
+    EXPECT_EQ(handed[1].spId, spId);
+    EXPECT_EQ(handed[1].words, handed[0].words);
+    EXPECT_EQ(handed[1].net, handed[0].net);
+    EXPECT_TRUE(runner.requests().empty()) << "the window hands no report request of its own";
 }
 
 } // namespace

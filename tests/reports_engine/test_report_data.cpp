@@ -204,3 +204,29 @@ from: UserMst
     leaking.main.select = QStringLiteral("UserMst.UserPass AS Pass");
     EXPECT_TRUE(failure(leaking.main, {gSecureDbPath}).contains(QStringLiteral("cannot be run")));
 }
+
+// A statement that works out amounts rounds them as the documents did: halves away from zero on the
+// decimal value, where SQLite's round() takes the binary double down.
+TEST_F(ReportDataTest, AStatementRoundsAmountsAsTheDocumentsDo)
+{
+    save(makeChallan({{1, 3, 0.335}, {2, 1, 2.675}, {3, 2, 1.25}}));
+    const auto t = parse(QStringLiteral(R"(<!--
+tables: SPDet
+select: RoundHalfAway(SPDet.Qty * SPDet.Rate) AS Paise, RoundHalfAway(SPDet.Qty * SPDet.Rate, 0) AS Rupees,
+        RoundHalfAway(NULL) AS Nothing,
+        (SELECT sum(RoundHalfAway(d.Qty * d.Rate)) FROM SPDet AS d WHERE d.SPId = SPDet.SPId) AS Gross
+from: SPDet
+order: SPDet.SrNo
+-->)"));
+    ReportData data(QStringLiteral("Test.rpt"), gDbPassword);
+    const auto rows = data.rows(t.main, {gYearDbPath}, {});
+    ASSERT_EQ(rows.size(), 3u);
+    const double paise[] = {1.01, 2.68, 2.5};
+    const double rupees[] = {1, 3, 3};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_DOUBLE_EQ(rows.at(r, "Paise").toDouble(), paise[r]) << r;
+        EXPECT_DOUBLE_EQ(rows.at(r, "Rupees").toDouble(), rupees[r]) << r;
+        EXPECT_TRUE(rows.at(r, "Nothing").isNull()) << r;
+        EXPECT_DOUBLE_EQ(rows.at(r, "Gross").toDouble(), 1.01 + 2.68 + 2.5) << r;
+    }
+}

@@ -20,9 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <ostream>
 
 namespace {
@@ -53,7 +51,7 @@ TEST_F(PrintDialogTest, TheChallanDialogsOptionsOpenTheFileBoxOnlyForAFile)
     EXPECT_EQ(d.cmdClose->text(), QStringLiteral("&Close"));
     EXPECT_TRUE(d.optScreen->isChecked());
     EXPECT_FALSE(d.txtFileName->isEnabled());
-    show(d);
+    showActive(d);
     const std::pair<QRadioButton*, bool> clicks[] = {{d.optFile, true}, {d.optPrinter, false}, {d.optFile, true}, {d.optScreen, false}};
     for (const auto& [option, boxOpen] : clicks) {
         QTest::mouseClick(option, Qt::LeftButton);
@@ -64,7 +62,7 @@ TEST_F(PrintDialogTest, TheChallanDialogsOptionsOpenTheFileBoxOnlyForAFile)
 TEST_F(PrintDialogTest, TheChallanDialogChecksTheFileNameThenTheTemplate)
 {
     RptWIPBill d;
-    show(d);
+    showActive(d);
     QTest::mouseClick(d.optFile, Qt::LeftButton);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     ASSERT_EQ(prompts.shown().size(), 1u);
@@ -89,7 +87,7 @@ TEST_F(PrintDialogTest, TheChallanDialogChecksTheFileNameThenTheTemplate)
 TEST_F(PrintDialogTest, TheChallanDialogHandsTheChallanToEachOutputAndStaysOpen)
 {
     RptWIPBill d;
-    show(d);
+    showActive(d);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     QTest::mouseClick(d.optPrinter, Qt::LeftButton);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
@@ -126,7 +124,7 @@ TEST_F(PrintDialogTest, EnterMovesOnAndCloseOrEscLeaveWithoutACheck)
 {
     for (int way = 0; way < 2; ++way) {
         RptWIPBill d;
-        show(d);
+        showActive(d);
         QTest::mouseClick(d.optFile, Qt::LeftButton);
         focus(d.txtFileName);
         enter();
@@ -148,7 +146,7 @@ TEST_F(PrintDialogTest, TheUserListKeepsItsFileBoxOpenAndPrintsEachOk)
     RptTermMst d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Term Master Report"));
     EXPECT_EQ(d.frOutPut->title(), QStringLiteral("Out Put"));
-    show(d);
+    showActive(d);
     EXPECT_TRUE(d.txtFileName->isEnabled());
     QTest::mouseClick(d.optPrinter, Qt::LeftButton);
     EXPECT_TRUE(d.txtFileName->isEnabled());
@@ -207,7 +205,7 @@ TEST_F(PrintDialogTest, TheUserListPrintsNamesAndNeverAPassword)
     ASSERT_FALSE(hash.isEmpty());
     RptTermMst d;
     d.setWindowTitle(QStringLiteral("User Master Report"));
-    show(d);
+    showActive(d);
     QTest::mouseClick(d.optFile, Qt::LeftButton);
     QTest::keyClicks(d.txtFileName, QStringLiteral("users.pdf"));
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);

@@ -6,14 +6,36 @@
 #include "ui/LineGrid.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 struct WindowKeys {
     static QWidget* focused() { return QApplication::focusWidget(); }
+
+    // Shows a window as the program would (without blocking) and makes it the active window.
+    static void showActive(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // Runs `act` on the modal dialog as soon as its exec has shown it.
+    static void whenModal(std::function<void(QDialog&)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            act(*d);
+        });
+    }
 
     static void focus(QWidget* c)
     {

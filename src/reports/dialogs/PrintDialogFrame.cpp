@@ -88,9 +88,11 @@ PrintDialogFrame::PrintDialogFrame(const QString& objectName, const QString& cap
     buttons->addWidget(cmdClose);
 
     body_ = new QVBoxLayout;
+    belowOutput_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body_);
     layout->addWidget(frOutPut);
+    layout->addLayout(belowOutput_);
     layout->addStretch();
     layout->addLayout(buttons);
 

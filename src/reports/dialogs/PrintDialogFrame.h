@@ -86,6 +86,8 @@ protected:
 
     // Where the dialog puts its own controls, above the output frame.
     QVBoxLayout* body() const { return body_; }
+    // Where it puts controls that belong after the output frame (the invoices' print mode).
+    QVBoxLayout* belowOutput() const { return belowOutput_; }
 
     virtual bool checkInputs() { return true; }
     // The template's name as the settings keep it; empty when none is set (any message of the
@@ -104,6 +106,7 @@ private:
 
     Options options_;
     QVBoxLayout* body_ = nullptr;
+    QVBoxLayout* belowOutput_ = nullptr;
 };
 
 } // namespace reports

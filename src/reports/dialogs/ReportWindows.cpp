@@ -1,8 +1,10 @@
 #include "ReportWindows.h"
 
 #include "OrderPrintDialogs.h"
+#include "RptSales.h"
 #include "RptTermMst.h"
 #include "RptWIPBill.h"
+#include "RptWIPSales.h"
 
 #include "DocumentWindow.h"
 #include "Globals.h"
@@ -10,6 +12,17 @@
 #include "lookups/DocumentKinds.h"
 
 namespace reports {
+
+namespace {
+
+// The amount labels of the invoice window that prints; empty texts for any other window.
+InvoiceAmountLabels InvoiceAmountsOf(const QWidget* window)
+{
+    const auto* invoice = dynamic_cast<const InvoiceWindow*>(window);
+    return invoice ? invoice->amountLabels() : InvoiceAmountLabels{};
+}
+
+} // namespace
 
 void ShowDocumentPrintDialog(QWidget* parent)
 {
@@ -35,9 +48,17 @@ void ShowDocumentPrintDialog(QWidget* parent)
         }
         return;
     }
-    // The invoice windows still print through their own showPrintDialog; once their dialogs stand
-    // here (DocIdSales165: RptWIPSales, DocIdSales161: RptSales), those overrides go and they come
-    // through here.
+    // The invoice dialogs read the amount labels of the invoice window that prints.
+    case DocIdSales165: {
+        RptWIPSales dialog(InvoiceAmountsOf(parent), parent);
+        dialog.exec();
+        return;
+    }
+    case DocIdSales161: {
+        RptSales dialog(InvoiceAmountsOf(parent), parent);
+        dialog.exec();
+        return;
+    }
     default:
         // A kind whose dialog is not built yet prints through its print format as before.
         DefaultPrintHandOff(parent);

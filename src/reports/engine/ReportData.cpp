@@ -1,6 +1,10 @@
 #include "ReportData.h"
 
+#include "Format.h"
+
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -29,6 +33,20 @@ private:
     db::Connection& cn_;
 };
 
+// RoundHalfAway(value) and RoundHalfAway(value, decimals) in a template's statement: the program's
+// one rounding (Format.h), so that a template working out a line's value or an invoice's net comes
+// to the paisa the document came to. SQLite's round() works on the binary double and takes 2.675
+// down to 2.67. Null stays null.
+void roundHalfAwayFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 2;
+    sqlite3_result_double(context, RoundHalfAway(sqlite3_value_double(argv[0]), decimals));
+}
+
 } // namespace
 
 ReportData::ReportData(const QString& templateName, const QString& key)
@@ -36,6 +54,9 @@ ReportData::ReportData(const QString& templateName, const QString& key)
 {
     // The scratch holds nothing but temporary views; its key is the one its attachments use.
     scratch_ = db::Connection::open(":memory:", key_, db::Connection::Mode::Create);
+    for (int arguments : {1, 2})
+        sqlite3_create_function_v2(scratch_->handle(), "RoundHalfAway", arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, &roundHalfAwayFunction, nullptr, nullptr, nullptr);
 }
 
 QString ReportData::aliasOf(const QString& dataFile) const

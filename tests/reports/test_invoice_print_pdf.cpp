@@ -1,0 +1,147 @@
+// The invoices printed through their installed templates to PDF and read back with pdftotext: each
+// template shows the invoice's number, its net and the amount in words; a long invoice runs onto
+// further pages with its header repeated and the pages numbered.
+
+#include "InvoiceFixture.h"
+#include "ReportTestKit.h"
+
+#include "RptWIPSales.h"
+
+#include "Format.h"
+#include "Globals.h"
+#include "Words.h"
+
+namespace {
+
+class InvoicePdfTest : public InvoiceTest {
+protected:
+    QStringList printToPdf(report::ReportRequest r)
+    {
+        r.destination = report::Destination::File;
+        r.outputFile = QStringLiteral("invoice.pdf");
+        QFile::remove(folder() + QStringLiteral("/invoice.pdf"));
+        EXPECT_TRUE(report::RunReport(r)) << (prompts.empty() ? std::string() : prompts.last().text.toStdString());
+        return PdfPages(folder() + QStringLiteral("/invoice.pdf"));
+    }
+
+    static QString squeezed(const QString& text) { return text.simplified(); }
+
+    static void expectHolds(const QString& text, const QStringList& expected)
+    {
+        for (const QString& e : expected)
+            EXPECT_TRUE(text.contains(squeezed(e))) << e.toStdString() << "\n" << text.toStdString();
+    }
+
+    RecordingEngine engine;
+};
+
+} // namespace
+
+TEST_F(InvoicePdfTest, Each165TemplateShowsTheNumberTheNetAndTheAmountInWords)
+{
+    gCompName = QStringLiteral("Demo Engineer's Works");   // an apostrophe reaches the print unchanged
+    Invoice inv = makeInvoice(InvoiceKind::Sales165, {{1, 2, 95}, {6, 1, 640}, {1, 1, 95}}, QStringLiteral("7"));
+    const auto saved = save(inv);
+    const QString net = FormatNum(saved.saved.net);
+    const QString netWords = AmtInWords(saved.saved.net, 0) + QStringLiteral(" only");
+    const QString gross = FormatNum(inv.footer.gross);
+    const QString grossWords = AmtInWords(inv.footer.gross, 0) + QStringLiteral(" only");
+    ASSERT_EQ(gross, QStringLiteral("925.00"));
+
+    struct Case {
+        const char* templateName;
+        QStringList expected;
+    };
+    const QString company = QStringLiteral("Demo Engineer's Works");
+    const QStringList common{QStringLiteral("SI/7"),
+                             QStringLiteral("Shree Ganesh Traders"), QStringLiteral("Duplicate for Transport"),
+                             QStringLiteral("Ball Bearing 6204"), QStringLiteral("CI Pulley 150 mm"),
+                             QStringLiteral("Page 1 of 1")};
+    const QString excise = FormatNum(inv.footer.excise);
+    const Case cases[] = {
+        {"RptSalEx2.rpt", {company, QStringLiteral("TAX INVOICE"), QStringLiteral("Net Amount (Rs.) ") + net, netWords,
+                           QStringLiteral("Excise Duty ") + excise, QStringLiteral("8482.10"), QStringLiteral("PO-77"),
+                           QStringLiteral("Bharat Auto Components"), QStringLiteral("Form C")}},
+        {"RptSalCom1.rpt", {company, QStringLiteral("TAX INVOICE"), QStringLiteral("Net Amount (Rs.) ") + net, netWords,
+                            QStringLiteral("Total ") + gross}},
+        {"RptSalesAnex.rpt", {company, QStringLiteral("ANNEXURE TO INVOICE"), QStringLiteral("Gross Value (3 items) ") + gross,
+                              grossWords, QStringLiteral("net amount is Rs. ") + net, QStringLiteral("Range II")}},
+        {"RptSalesBill.rpt", {company, QStringLiteral("Summary of goods"), QStringLiteral("Net Amount (Rs.) ") + net, netWords,
+                              QStringLiteral("Commissionerate: Pune I"), QStringLiteral("285.00")}},
+        // The stationery carries the firm's heading.
+        {"RptSalesBillPP.rpt", {QStringLiteral("Net Amount (Rs.) ") + net, netWords, QStringLiteral("285.00")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        const bool annexure = QString::fromLatin1(c.templateName) == QStringLiteral("RptSalesAnex.rpt");
+        const auto r = reports::SalesInvoicePrintRequest(saved.saved.spId, QString::fromLatin1(c.templateName),
+                                                         QStringLiteral("Duplicate for Transport"),
+                                                         AmtInWords(annexure ? inv.footer.gross : saved.saved.net, 0));
+        const QStringList pages = printToPdf(r);
+        ASSERT_EQ(pages.size(), 1);
+        const QString text = squeezed(pages[0]);
+        expectHolds(text, common);
+        expectHolds(text, c.expected);
+    }
+}
+
+TEST_F(InvoicePdfTest, The161PrintsThroughTheCustomerTemplateAndThroughAnyOther)
+{
+    Invoice inv = makeInvoice(InvoiceKind::Sales161, {{2, 3, 160}, {3, 2, 210}}, QStringLiteral("8"));
+    const auto saved = save(inv);
+    const InvoiceAmountLabels labels{FormatNum(saved.saved.net), FormatNum(inv.footer.gross), FormatNum(inv.footer.excise)};
+    const QString net = FormatNum(saved.saved.net);
+
+    const QStringList customer = printToPdf(reports::ExciseInvoicePrintRequest(
+        saved.saved.spId, QStringLiteral("RptSalVorNel.rpt"), labels, AmtInWords(saved.saved.net, 0)));
+    ASSERT_EQ(customer.size(), 1);
+    expectHolds(squeezed(customer[0]),
+                {QStringLiteral("INVOICE CUM CHALLAN"), QStringLiteral("SI/8"), QStringLiteral("Shree Ganesh Traders"),
+                 QStringLiteral("Ball Bearing 6305"), QStringLiteral("desc 1"), QStringLiteral("Gross Value ") + labels.gross,
+                 QStringLiteral("Net Amount (Rs.) ") + net, AmtInWords(saved.saved.net, 0),
+                 AmtInWords(inv.footer.excise, 0), QStringLiteral("Paid"), QStringLiteral("Page 1 of 1")});
+    EXPECT_FALSE(customer[0].contains(QStringLiteral("Demo Engineering Works"))) << "the letterhead is the customer's own";
+
+    const QStringList other = printToPdf(reports::ExciseInvoicePrintRequest(
+        saved.saved.spId, QStringLiteral("RptSalEx2.rpt"), labels, AmtInWords(saved.saved.net, 0)));
+    ASSERT_EQ(other.size(), 1);
+    expectHolds(squeezed(other[0]),
+                {QStringLiteral("INVOICE CUM CHALLAN"), QStringLiteral("Demo Engineering Works"),
+                 QStringLiteral("E.C.C. No.: AAACD1234EXM001"), QStringLiteral("SI/8"),
+                 QStringLiteral("Net Amount (Rs.) ") + net, AmtInWords(saved.saved.net, 0).toUpper() + QStringLiteral(" ONLY")});
+}
+
+TEST_F(InvoicePdfTest, ASixtyLineInvoiceRunsOntoMorePagesWithItsHeaderRepeated)
+{
+    std::vector<LineSpec> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.push_back({1 + i % 6, 1.0 + i, 10.0});
+    const auto saved = save(makeInvoice(InvoiceKind::Sales165, lines, QStringLiteral("12")));
+    const QStringList pages = printToPdf(reports::SalesInvoicePrintRequest(
+        saved.saved.spId, QStringLiteral("RptSalEx2.rpt"), QStringLiteral("Original"), AmtInWords(saved.saved.net, 0)));
+    ASSERT_GE(pages.size(), 2);
+    // Every page the lines run onto repeats the header of the lines; the footer may stand alone on
+    // the last page.
+    const QString of = QStringLiteral("of %1").arg(pages.size());
+    int lastLine = -1;   // the page of line 60 (60 x 10)
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString text = squeezed(pages[p]);
+        if (text.contains(QStringLiteral("10.00 600.00")))
+            lastLine = p;
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 ").arg(p + 1) + of)) << "page " << p + 1 << "\n" << text.toStdString();
+    }
+    ASSERT_GE(lastLine, 1) << "line 60 lies beyond the first page";
+    for (int p = 0; p <= lastLine; ++p) {
+        const QString text = squeezed(pages[p]);
+        EXPECT_TRUE(text.contains(QStringLiteral("Invoice No. SI/12 dated"))) << "page " << p + 1;
+        EXPECT_TRUE(text.contains(QStringLiteral("Description of Goods"))) << "page " << p + 1;
+    }
+    // The footer follows the last line.
+    const QString net = QStringLiteral("Net Amount (Rs.) %1").arg(FormatNum(saved.saved.net));
+    for (int p = 0; p < lastLine; ++p)
+        EXPECT_FALSE(squeezed(pages[p]).contains(QStringLiteral("Net Amount"))) << "page " << p + 1;
+    QString fromLastLine;
+    for (int p = lastLine; p < pages.size(); ++p)
+        fromLastLine += pages[p];
+    EXPECT_TRUE(squeezed(fromLastLine).contains(net));
+}
