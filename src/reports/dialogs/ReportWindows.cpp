@@ -1,5 +1,6 @@
 #include "ReportWindows.h"
 
+#include "RptPendLink.h"
 #include "RptTermMst.h"
 #include "RptWIPBill.h"
 
@@ -39,6 +40,7 @@ void RegisterReportWindows()
         dialog.exec();
         return nullptr;
     });
+    RegisterLinkReportWindows();
 }
 
 } // namespace reports
