@@ -6,10 +6,10 @@
 // the second year's file, and the work rows a run leaves.
 
 #include "LinkReport.h"
-#include "OrderFixture.h"
 
 #include "Globals.h"
 #include "LinkPosting.h"
+#include "OrderCalc.h"
 #include "OrderStore.h"
 #include "SubMainSal.h"
 #include "TestSupport.h"
@@ -64,8 +64,18 @@ protected:
         o.color = colour;
         o.exGoodsId = 1;
         o.effDate = day(dayNo);
-        for (const Line& l : lines)
-            o.lines.push_back(PricedLine(l.prdId, l.qty, l.rate));
+        for (const Line& l : lines) {
+            OrderLine line;
+            line.prdId = l.prdId;
+            line.qty = l.qty;
+            line.rate = l.rate;
+            line.unitId = 1;
+            line.exRate = 16;
+            line.taxType = kTaxLst;
+            line.taxRate = 4;
+            RecalcLine(line);
+            o.lines.push_back(line);
+        }
         CessEntry cess{-1, 0, 0};
         ComputeOrderTotals(o.lines, cess);
         const auto r = OrderStore().SaveDocument(o, false, false);
