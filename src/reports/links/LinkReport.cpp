@@ -32,14 +32,12 @@ const std::string kBasesStatement =
                 " FROM LnkNew1 n1 WHERE") +
     kBasesOfRun + " ORDER BY n1.LnkNew1Id";
 
-// Per offer and product: the quantity offered and the rate of the product's first offered line.
-// ?9 the product (0: any).
+// The offered lines of the run's offers, each offer's products together and in serial order, so
+// that the first line of a product gives its rate. ?9 the product (0: any).
 const std::string kOfferedStatement =
-    std::string("SELECT n2.LnkNew1Id, n2.PrdId, total(n2.Qty),"
-                " (SELECT ifnull(r.Rate, 0) FROM LnkNew2 r WHERE r.LnkNew1Id = n2.LnkNew1Id AND r.PrdId = n2.PrdId"
-                "  ORDER BY r.SrNo, r.LnkNew2Id LIMIT 1)"
+    std::string("SELECT n2.LnkNew1Id, n2.PrdId, n2.Qty, n2.Rate"
                 " FROM LnkNew1 n1 CROSS JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id WHERE") +
-    kBasesOfRun + " AND (?9 = 0 OR n2.PrdId = ?9) GROUP BY n2.LnkNew1Id, n2.PrdId";
+    kBasesOfRun + " AND (?9 = 0 OR n2.PrdId = ?9) ORDER BY n2.LnkNew1Id, n2.PrdId, n2.SrNo, n2.LnkNew2Id";
 
 // Per offer and product: the quantity drawn on the offer by draws dated inside the period (?10, ?11).
 const std::string kDrawnStatement =
@@ -187,9 +185,13 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
         }
 
         std::map<long, std::vector<OfferedProduct>> offered;
-        for (const auto& r : files.year.query(kOfferedStatement, productParams))
-            offered[static_cast<long>(r[0].toInt())].push_back(
-                {static_cast<long>(r[1].toInt()), r[2].toDouble(), r[3].toDouble()});
+        for (const auto& r : files.year.query(kOfferedStatement, productParams)) {
+            std::vector<OfferedProduct>& products = offered[static_cast<long>(r[0].toInt())];
+            const long prdId = static_cast<long>(r[1].toInt());
+            if (products.empty() || products.back().prdId != prdId)
+                products.push_back({prdId, 0, r[3].toDouble()});
+            products.back().qty += r[2].toDouble();
+        }
         std::map<std::pair<long, long>, double> drawn;
         for (const auto& r : files.year.query(kDrawnStatement, drawParams))
             drawn[{static_cast<long>(r[0].toInt()), static_cast<long>(r[1].toInt())}] = r[2].toDouble();
