@@ -1,5 +1,6 @@
 #include "RptPendLink.h"
 
+#include "AccountBoxes.h"
 #include "DocLookups.h"
 #include "Format.h"
 #include "Globals.h"
@@ -256,22 +257,8 @@ bool LinkReportWindow::SetLinkByName()
 
 bool LinkReportWindow::SetPartyByCode()
 {
-    const QString code = TxtParty->text();
-    if (code.isEmpty() || !gcnMaster)
-        return true;
-    const auto a = AccountByCode(*gcnMaster, gNewId, code);
-    if (!a || !a->partyType) {
-        prompt::message(QStringLiteral("There is no party with this code."), prompt::Icon::None, QString());
-        if (a) {
-            ui::SetTagId(TxtParty, 0);
-            CboParty->setCurrentIndex(-1);
-            CboParty->setEditText(QString());
-        }
-        return false;
-    }
-    ui::SetTagId(TxtParty, a->actId);
-    CboParty->setEditText(a->name);
-    return true;
+    AccountBoxes boxes(this);
+    return boxes.SetAccountByCode({TxtParty, CboParty, QStringLiteral("There is no party with this code."), QString()});
 }
 
 bool LinkReportWindow::SetPartyByName()
