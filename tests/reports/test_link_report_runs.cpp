@@ -223,6 +223,14 @@ TEST_F(LinkQuantitiesTest, SingleDocumentModeMatchesPrefixAndNumberRunTogether)
     EXPECT_EQ(quantities(r.runId), (Quantities{{{base("A12"), 1}, 10 + 20}}));
     EXPECT_EQ(r.bases, 2) << "A/12 and A1/2 both read A12";
 
+    // An offer stored without a prefix (Null) is found by its number alone, and its row shows it.
+    const long bare = carriedOrder(8, QString(), 808, {{1, 5}}, QString(), QString());
+    gcnYear->execute("UPDATE LnkNew1 SET DocPref = NULL WHERE LnkNew1Id = ?", {bare});
+    f.docNo = QStringLiteral("808");
+    r = BuildPendingList(files(), f, 0);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(quantities(r.runId), (Quantities{{{base("808"), 1}, 5}}));
+
     // The pending report of one document counts every draw of the year.
     f.docNo = QStringLiteral("SO/1");
     r = BuildPendingList(files(), f, 0);
