@@ -307,22 +307,32 @@ TEST_F(LinkQuantitiesTest, AYearFileThatCannotBeReadLeavesNoHalfFilledRun)
 
 TEST_F(LinkQuantitiesTest, ARunWaitsForTheWorkFilesWriteLockAndFailsWholeWhenItStaysTaken)
 {
+    const RunResult first = BuildPendingList(files(), period(0, 30), 0);
+    ASSERT_TRUE(first.ok);
     // Another user's report holds the write lock of the work file: his run id is not known yet.
     auto theirs = OpenDatabase(gWorkDbPath);
     auto lock = std::make_unique<db::Transaction>(*theirs);
-    theirs->execute("INSERT INTO TrnTmp (TmpId, TrnId) VALUES (1, 1)");
+    theirs->execute("INSERT INTO TrnTmp (TmpId, TrnId) VALUES (2, 100)");
     gcnWork->setBusyTimeout(200);
 
-    const RunResult r = BuildPendingList(files(), period(0, 30), 0);
+    // The clean-up of the window's previous run cannot start: that run's rows stay the window's.
+    RunResult r = BuildPendingList(files(), period(0, 30), first.rowsRunId);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.failure.isEmpty());
+    EXPECT_EQ(r.rowsRunId, first.rowsRunId);
+    // A run without a clean-up cannot take its run id.
+    r = BuildPendingList(files(), period(0, 30), 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.rowsRunId, 0);
     lock->commit();
     lock.reset();
+    EXPECT_EQ(workRows("TrnTmp", first.runId), 4);
 
-    const RunResult after = BuildPendingList(files(), period(0, 30), 0);
+    const RunResult after = BuildPendingList(files(), period(0, 30), first.rowsRunId);
     ASSERT_TRUE(after.ok);
-    EXPECT_EQ(after.runId, 2) << "the id the other run took is not taken again";
-    EXPECT_EQ(workRows("TrnTmp", 2), 4);
+    EXPECT_EQ(after.runId, 3) << "the id the other run took is not taken again";
+    EXPECT_EQ(workRows("TrnTmp", first.runId), 0);
+    EXPECT_EQ(workRows("TrnTmp", 3), 4);
 }
 
 TEST_F(LinkReportTest, ReportRunsOfTwoProcessesAtOnceKeepTheirRowsApart)

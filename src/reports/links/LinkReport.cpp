@@ -140,6 +140,8 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
             DeleteRunRows(files.work, previousRunId);
     } catch (const db::DbError& e) {
         result.failure = failureText(e);
+        // The previous run's rows still stand; the window removes them later.
+        result.rowsRunId = previousRunId;
         return result;
     }
 

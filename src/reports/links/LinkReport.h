@@ -94,7 +94,8 @@ struct RunResult {
     bool ok = false;
     QString failure;        // !ok: what went wrong, worded for the user; nothing of the run was kept
     long runId = 0;         // the run id the report selects
-    long rowsRunId = 0;     // the run id whose rows stand in the work tables (0: the run wrote none)
+    long rowsRunId = 0;     // the run id whose rows stand in the work tables (0: none); after a failed
+                            // clean-up the previous run's
     int bases = 0;          // offers found
     int baseRows = 0;       // TrnTmp rows written
     int productRows = 0;    // TrnDetTmp rows written
