@@ -15,33 +15,28 @@ std::mutex gYearFilesMutex;
 std::unordered_map<std::string, db::ConnectionPtr> gYearFiles;
 
 // Offered quantities (kind 1, only in the base's own year file) and drawn quantities (kind 2) per
-// product, for the offer rows of the base in one year file. The draws are those whose LnkTrn2 names the
-// offer's definition, type and TrnId and whose draw header is not dated before the offer. An order and
-// a schedule share the definitions whose base is the sales order, and may share number and party: the
-// base's link document type tells them apart. A draw-base
-// row copies its base's kind, number and date from the offer drawn on; these must match too, since a
-// base carried over from an earlier year can share its TrnId with one of this year's documents, and
-// each must keep its own draws.
-constexpr const char* kBalanceStatement =
-    "SELECT 1, n2.PrdId, total(n2.Qty)"
-    " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
-    " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
-    "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
-    "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
-    "   AND ?9 = 1 AND (?10 IS NULL OR n2.PrdId = ?10)"
-    " GROUP BY n2.PrdId"
-    " UNION ALL "
-    "SELECT 2, t3.PrdId, total(t3.Qty)"
-    " FROM LnkNew1 n1"
-    " CROSS JOIN LnkTrn2 t2 ON t2.TrnId = n1.TrnId AND t2.AgQDefId = n1.AgQDefId"
+// product, for the offer rows of the base in one year file. The draws are those drawn on the offer
+// (kDrawOnOffer) whose draw header is not dated before the offer. An order and a schedule share the
+// definitions whose base is the sales order, and may share number and party: the base's link
+// document type tells them apart.
+const std::string kBalanceStatement =
+    std::string("SELECT 1, n2.PrdId, total(n2.Qty)"
+                " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
+                " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
+                "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
+                "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
+                "   AND ?9 = 1 AND (?10 IS NULL OR n2.PrdId = ?10)"
+                " GROUP BY n2.PrdId"
+                " UNION ALL "
+                "SELECT 2, t3.PrdId, total(t3.Qty)"
+                " FROM LnkNew1 n1"
+                " CROSS JOIN LnkTrn2 t2 ON ") +
+    kDrawOnOffer +
     " CROSS JOIN LnkTrn1 t1 ON t1.LnkTrn1Id = t2.LnkTrn1Id"
     " CROSS JOIN LnkTrn3 t3 ON t3.LnkTrn2Id = t2.LnkTrn2Id"
     " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
     "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
     "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
-    "   AND upper(trim(t2.DocType)) = upper(trim(n1.DocType))"
-    "   AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
-    "   AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10)"
     "   AND substr(t1.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10)"
     "   AND (?10 IS NULL OR t3.PrdId = ?10)"
     " GROUP BY t3.PrdId";
@@ -129,8 +124,9 @@ db::Connection& yearConnection()
     return *gcnYear;
 }
 
-// The file of the company's year `oldId`: the open year's (for 0 too), else the one OldMst names.
-db::Connection& yearFileOf(int oldId)
+} // namespace
+
+db::Connection& YearFileOf(int oldId)
 {
     if (oldId == 0 || oldId == gOldId)
         return yearConnection();
@@ -143,6 +139,8 @@ db::Connection& yearFileOf(int oldId)
                           QStringLiteral("The financial year %1 names no database file.").arg(oldId).toStdString());
     return *connectionFor(ProgramFilePath(name));
 }
+
+namespace {
 
 std::optional<LinkStep> baseOf(db::Connection& cn, long trnId, const QString& docType, const std::optional<long>& prdId)
 {
@@ -199,7 +197,7 @@ long long walkChain(int steps, long trnId, const QString& docType, const std::op
     long currentId = trnId;
     QString currentType = docType;
     for (int level = 2; level <= steps; ++level) {
-        db::Connection& cn = yearFileOf(year);
+        db::Connection& cn = YearFileOf(year);
         const auto base = baseOf(cn, currentId, currentType, prdId);
         if (!base)
             break;

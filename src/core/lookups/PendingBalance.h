@@ -26,6 +26,16 @@ struct BaseDocKey {
     long actId = 0;
 };
 
+// The condition that the draw-base row `t2` (LnkTrn2) drew on the offer `n1` (LnkNew1): the same
+// definition, link document type and TrnId, and the kind, prefix, number and date that the draw
+// copied from the offer. A base carried over from an earlier year can share its TrnId with one of
+// this year's documents; the copied identity keeps each to its own draws.
+inline constexpr const char* kDrawOnOffer =
+    "t2.TrnId = n1.TrnId AND t2.AgQDefId = n1.AgQDefId"
+    " AND upper(trim(t2.DocType)) = upper(trim(n1.DocType))"
+    " AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
+    " AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10)";
+
 // Balance per product (PrdId): offered in the base's own year file less drawn in every year file.
 // A product that is neither offered nor drawn is absent (its balance is 0).
 using PendingBalances = std::map<long, double>;
@@ -63,6 +73,12 @@ std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, 
 db::ConnectionPtr YearFileConnection(const QString& path);
 // Closes the kept year-file connections (a company close, a restore of a year file).
 void CloseYearFileConnections();
+
+// The file of the open company's year `oldId`: the open year's (gcnYear, for 0 too), else the one
+// OldMst names (read through gcnSys), opened once for the run (the reference stays valid until the
+// kept year-file connections are closed). A year that names no file, or a file that cannot be
+// opened, is thrown as a db::DbError naming it.
+db::Connection& YearFileOf(int oldId);
 
 // Walks `steps` - 1 links back from the document (`trnId`, `docType`) of the open year (gcnYear) and
 // gives the LnkNew1Id of the offer of the document reached; a broken chain gives what was found so

@@ -2,6 +2,7 @@
 
 #include "OrderPrintDialogs.h"
 #include "RptSales.h"
+#include "RptPendLink.h"
 #include "RptTermMst.h"
 #include "RptWIPBill.h"
 #include "RptWIPSales.h"
@@ -74,6 +75,7 @@ void RegisterReportWindows()
         dialog.exec();
         return nullptr;
     });
+    RegisterLinkReportWindows();
 }
 
 } // namespace reports

@@ -10,7 +10,8 @@ namespace reports {
 void ShowDocumentPrintDialog(QWidget* parent);
 
 // The report windows the main window and the user master open through the window registry:
-// "RptTermMst", the user list report (a modal dialog titled "User Master Report").
+// "RptTermMst", the user list report (a modal dialog titled "User Master Report"); the pending and
+// executed link reports under their menus "mnuPendRpt1" and "mnuExRpts1".
 void RegisterReportWindows();
 
 } // namespace reports

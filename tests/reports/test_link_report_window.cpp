@@ -1,0 +1,405 @@
+// The link report windows as the clerk uses them: their state at load, the link, party and product
+// boxes and their refusals, single-document mode, the checks of Ok in their order, the run and the
+// request it hands over, and the menus that open them.
+
+#include "LinkReportFixture.h"
+#include "ShellTestSupport.h"
+#include "WindowKeys.h"
+
+#include "ReportWindows.h"
+#include "RptPendLink.h"
+#include "WindowRegistry.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// SO/1 offers 100 of product 1; a challan of day 20 drew 40 of it.
+class LinkWindowTest : public LinkReportTest, public WindowKeys {
+protected:
+    void SetUp() override
+    {
+        LinkReportTest::SetUp();
+        ui::SetDropListsOnFocus(false);
+        previous_ = report::InstallRunner(&runner);
+        order = saveOrder(QStringLiteral("SO/"), QStringLiteral("1"), {{1, 100}});
+        draw(orderOffer(order), {{1, 40}}, 20);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        report::InstallRunner(previous_);
+        ui::SetDropListsOnFocus(true);
+        LinkReportTest::TearDown();
+    }
+
+    template <typename W>
+    W& open()
+    {
+        auto* w = new W;
+        window.reset(w);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return *w;
+    }
+
+    // Types into the box and leaves it with Enter, as the clerk does.
+    void typeAndLeave(QWidget* box, const QString& text)
+    {
+        focus(box);
+        if (auto* list = qobject_cast<QComboBox*>(box))
+            list->setEditText(QString());
+        else if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->clear();
+        typeEnter(text);
+    }
+
+    void chooseLink(LinkReportWindow& w)
+    {
+        typeAndLeave(w.CboLink, QStringLiteral("sales order to delivery challan "));
+        ASSERT_EQ(ui::TagId(w.CboLink), kOrderToChallan);
+    }
+
+    void clickOk(LinkReportWindow& w)
+    {
+        QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    report::RecordingReportRunner runner;
+    std::unique_ptr<LinkReportWindow> window;
+    long order = 0;
+
+private:
+    report::ReportRunner* previous_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(LinkWindowTest, TheWindowsOpenOnTheYearWithTheirListsFilledAndTheBoxesClosed)
+{
+    RptPendLink& w = open<RptPendLink>();
+    EXPECT_EQ(w.objectName(), QStringLiteral("RptPendLink"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Pending Report"));
+    EXPECT_EQ(w.lblPend->text(), QStringLiteral("Pending"));
+    EXPECT_EQ(w.chkSingle->text(), QStringLiteral("Show report for single ducument number"));
+    EXPECT_TRUE(w.lblBaseMdl->text().isEmpty());
+    EXPECT_EQ(w.DTPFrDt->date(), gFrDt);
+    EXPECT_EQ(w.DTPToDt->date(), IsDateInYear(QDate::currentDate()) ? QDate::currentDate() : gToDt);
+    EXPECT_EQ(w.DTPFrDt->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(w.OptAll->isChecked());
+    EXPECT_TRUE(w.OptAllPrd->isChecked());
+    EXPECT_TRUE(w.optScreen->isChecked());
+    EXPECT_TRUE(w.PrgBar1->isHidden());
+    for (QWidget* box : std::initializer_list<QWidget*>{w.TxtParty, w.CboParty, w.TxtPrdCode, w.CboProduct, w.txtDocNo})
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    ASSERT_EQ(w.CboLink->count(), 4);
+    EXPECT_EQ(w.CboLink->itemText(0), QStringLiteral("Sales Order to Delivery Challan"));
+    EXPECT_GE(w.CboParty->findText(QStringLiteral("Bharat Auto Components")), 0);
+    EXPECT_GE(w.CboParty->findText(QStringLiteral("Cash")), 0);
+    EXPECT_LT(w.CboParty->findText(QStringLiteral("Godown Pune (Shree Ganesh)")), 0) << "a consignee is no party";
+    EXPECT_LT(w.CboParty->findText(QStringLiteral("Sales")), 0);
+    EXPECT_EQ(w.CboProduct->count(), 6);
+
+    RptNonPendLink& e = open<RptNonPendLink>();
+    EXPECT_EQ(e.objectName(), QStringLiteral("RptNonPendLink"));
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Non Pending Report"));
+    EXPECT_EQ(e.lblPend->text(), QStringLiteral("Executed"));
+    EXPECT_TRUE(e.txtDocNo->isEnabled()) << "the executed report takes a number from the start";
+}
+
+TEST_F(LinkWindowTest, TheLinkIsAcceptedByNameOnlyAndNamesItsBaseKind)
+{
+    RptPendLink& w = open<RptPendLink>();
+    typeAndLeave(w.CboLink, QString());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Select Link Name."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(ui::ControlOfFocus(focused()), w.CboLink);
+
+    chooseLink(w);
+    EXPECT_EQ(w.lblBaseMdl->text(), QStringLiteral("Sales Order"));
+    EXPECT_EQ(ui::TagId(w.lblBaseMdl), 1);
+
+    prompts.clear();
+    typeAndLeave(w.CboLink, QStringLiteral("Sales Order to Nowhere"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Link Name not found."));
+    EXPECT_EQ(ui::ControlOfFocus(focused()), w.CboLink);
+    EXPECT_EQ(ui::TagId(w.CboLink), kOrderToChallan) << "the link accepted before stays";
+
+    typeAndLeave(w.CboLink, QStringLiteral("Delivery Challan to Sales Invoice"));
+    EXPECT_EQ(ui::TagId(w.CboLink), 3);
+    EXPECT_EQ(w.lblBaseMdl->text(), QStringLiteral("Delivery Challan"));
+}
+
+TEST_F(LinkWindowTest, PartyAndProductBoxesAcceptOnlyTheirOwnKind)
+{
+    RptPendLink& w = open<RptPendLink>();
+    w.OptSelect->click();
+    EXPECT_TRUE(w.TxtParty->isEnabled() && w.CboParty->isEnabled());
+
+    typeAndLeave(w.TxtParty, QStringLiteral("p00'2"));
+    EXPECT_TRUE(prompts.empty()) << "the apostrophe is refused, the code found in small letters";
+    EXPECT_EQ(ui::TagId(w.TxtParty), 32);
+    EXPECT_EQ(w.CboParty->currentText(), QStringLiteral("Bharat Auto Components"));
+
+    typeAndLeave(w.TxtParty, QStringLiteral("CN01"));   // a consignee: not a party
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no party with this code."));
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::None);
+    EXPECT_EQ(prompts.last().title, prompt::kAppTitle);
+    EXPECT_EQ(ui::TagId(w.TxtParty), 0);
+    EXPECT_TRUE(w.CboParty->currentText().isEmpty());
+
+    w.TxtParty->clear();
+    typeAndLeave(w.CboParty, QStringLiteral("Salary"));   // an expense account
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no party with this name."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    typeAndLeave(w.CboParty, QStringLiteral("sunrise engineering co."));
+    EXPECT_EQ(w.TxtParty->text(), QStringLiteral("P003"));
+    EXPECT_EQ(ui::TagId(w.TxtParty), 33);
+
+    w.OptAll->click();
+    EXPECT_FALSE(w.TxtParty->isEnabled());
+    EXPECT_TRUE(w.TxtParty->text().isEmpty() && w.CboParty->currentText().isEmpty());
+    EXPECT_EQ(ui::TagId(w.TxtParty), 0);
+
+    w.OptSelPrd->click();
+    prompts.clear();
+    typeAndLeave(w.TxtPrdCode, QStringLiteral("XX-1"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no product with this code."));
+    EXPECT_EQ(ui::ControlOfFocus(focused()), w.TxtPrdCode);
+    typeAndLeave(w.TxtPrdCode, QStringLiteral("sh-25"));
+    EXPECT_EQ(ui::TagId(w.TxtPrdCode), 3);
+    EXPECT_EQ(w.CboProduct->currentText(), QStringLiteral("Shaft EN8 25 mm"));
+    typeAndLeave(w.CboProduct, QStringLiteral("No Such Product"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("There is no product with this name."));
+    EXPECT_EQ(ui::TagId(w.TxtPrdCode), 0);
+}
+
+TEST_F(LinkWindowTest, SingleDocumentModeClosesThePeriodAndTheFiltersAndOpensTheNumber)
+{
+    RptPendLink& w = open<RptPendLink>();
+    w.OptSelPrd->click();
+    w.chkSingle->click();
+    EXPECT_TRUE(w.txtDocNo->isEnabled());
+    for (QWidget* c : std::initializer_list<QWidget*>{w.DTPFrDt, w.DTPToDt, w.TxtJW, w.TxtColor, w.Frame3, w.Frame1,
+                                                      w.OptAll, w.OptSelect, w.OptAllPrd, w.OptSelPrd, w.TxtPrdCode})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w.OptSelPrd->isChecked()) << "what was chosen stays";
+
+    w.txtDocNo->setText(QStringLiteral("SO/1"));
+    w.chkSingle->click();
+    EXPECT_FALSE(w.txtDocNo->isEnabled());
+    EXPECT_TRUE(w.txtDocNo->text().isEmpty());
+    EXPECT_TRUE(w.DTPFrDt->isEnabled() && w.Frame1->isEnabled() && w.TxtPrdCode->isEnabled());
+    EXPECT_FALSE(w.TxtParty->isEnabled()) << "the party box keeps its own state";
+}
+
+TEST_F(LinkWindowTest, OkRefusesInTheOrderOfTheChecksAndMovesTheFocusToAnOpenBox)
+{
+    RptPendLink& w = open<RptPendLink>();
+    w.OptSelect->click();
+    w.chkSingle->click();
+    clickOk(w);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("You have selected single document report and you had not given "
+                                                  "the document number.Please enter the document number."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation message"));
+    EXPECT_EQ(focused(), w.txtDocNo);
+
+    // The party check with the party box closed by single-document mode: the focus stays on Ok.
+    w.txtDocNo->setText(QStringLiteral("SO/1"));
+    clickOk(w);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Select Party / Account Name."));
+    EXPECT_EQ(focused(), w.cmdOk);
+
+    w.chkSingle->click();
+    w.DTPFrDt->setDate(gToDt);
+    w.DTPToDt->setDate(gFrDt);
+    clickOk(w);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("From Date Should not be Greater than To Date"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Vlidation Messgae"));
+
+    w.DTPFrDt->setDate(gFrDt);
+    w.DTPToDt->setDate(gToDt);
+    clickOk(w);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Select Party / Account Name."));
+    EXPECT_EQ(focused(), w.TxtParty);
+
+    w.OptAll->click();
+    w.OptSelPrd->click();
+    clickOk(w);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Select Product Name."));
+    EXPECT_EQ(focused(), w.TxtPrdCode);
+    EXPECT_TRUE(runner.requests().empty());
+    EXPECT_EQ(allWorkRows(), 0) << "nothing is built before the checks pass";
+
+    // The executed report holds the period to the financial year.
+    RptNonPendLink& e = open<RptNonPendLink>();
+    e.DTPToDt->setDate(gToDt.addDays(1));
+    clickOk(e);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Out of financial year."));
+    EXPECT_EQ(focused(), e.DTPToDt);
+}
+
+TEST_F(LinkWindowTest, OkBuildsTheRunAndHandsItToTheReport)
+{
+    RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);
+    w.DTPToDt->setDate(gFrDt.addDays(30));
+    clickOk(w);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    ASSERT_EQ(runner.requests().size(), 1u);
+    const report::ReportRequest& r = runner.requests().back();
+    const QString id = QString::number(w.reportedRunId());
+    EXPECT_EQ(r.templateName, QStringLiteral("RptPend_NonPend.rpt"));
+    EXPECT_EQ(r.selectionFormula, QStringLiteral("{TrnTmp.TmpId} = ") + id + QStringLiteral(" and {TrnDetTmp.TmpId} = ") +
+                                      id + QStringLiteral(" And {TrnTmp.TrnId} = {TrnDetTmp.TrnId}"));
+    EXPECT_EQ(r.formula(QStringLiteral("RptHdng")),
+              QStringLiteral(" Pending Sales Order Report         From Date ") + gFrDt.toString(QStringLiteral("dd-MM-yyyy")) +
+                  QStringLiteral(" To Date ") + gFrDt.addDays(30).toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_EQ(r.dataFiles, (QStringList{gWorkDbPath, gWorkDbPath, gMasterDbPath, gMasterDbPath}));
+    EXPECT_EQ(r.destination, report::Destination::Screen);
+    EXPECT_EQ(r.title, QStringLiteral("Pending Report"));
+    EXPECT_EQ(quantities(w.runId()), (Quantities{{{QStringLiteral("SO/1"), 1}, 60}}));
+    EXPECT_TRUE(w.PrgBar1->isHidden());
+
+    // Run again: the first run's rows make way for the second's.
+    clickOk(w);
+    ASSERT_EQ(runner.requests().size(), 2u);
+    EXPECT_EQ(allWorkRows(), 2);
+
+    // Closing the window removes its rows, and only its own.
+    const auto other = linkreport::BuildExecutedList(files(), period(0, 30), 0);
+    ASSERT_TRUE(other.ok);
+    window.reset();
+    EXPECT_EQ(allWorkRows(), 2) << "the executed run's base and product";
+    EXPECT_EQ(workRows("TrnTmp", other.runId), 1);
+}
+
+TEST_F(LinkWindowTest, ASingleDocumentsPendingReportCountsAndHeadsTheWholeYear)
+{
+    RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);
+    w.DTPToDt->setDate(gFrDt.addDays(3));
+    w.chkSingle->click();
+    w.txtDocNo->setText(QStringLiteral(" so/1 "));
+    clickOk(w);
+    ASSERT_EQ(runner.requests().size(), 1u);
+    EXPECT_EQ(w.DTPFrDt->date(), gFrDt);
+    EXPECT_EQ(w.DTPToDt->date(), gToDt);
+    EXPECT_TRUE(runner.requests().back().formula(QStringLiteral("RptHdng"))
+                    .endsWith(QStringLiteral(" To Date ") + gToDt.toString(QStringLiteral("dd-MM-yyyy"))));
+    EXPECT_EQ(quantities(w.runId()), (Quantities{{{QStringLiteral("SO/1"), 1}, 60}}));
+}
+
+TEST_F(LinkWindowTest, ARunWithoutBasesSaysNothingIsPendingAndStillShowsItsEmptyReport)
+{
+    RptPendLink& w = open<RptPendLink>();
+    clickOk(w);   // no link accepted
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Nothing is pending."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Noting is pending"));
+    EXPECT_EQ(runner.requests().size(), 1u);
+    EXPECT_EQ(w.runId(), 0);
+
+    prompts.clear();
+    RptNonPendLink& e = open<RptNonPendLink>();
+    clickOk(e);
+    EXPECT_TRUE(prompts.empty()) << "the executed report has no such message";
+    EXPECT_EQ(runner.requests().size(), 2u);
+}
+
+TEST_F(LinkWindowTest, AFileWithoutANameIsRefusedAfterTheBuildWhoseRowsStay)
+{
+    RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);
+    w.optFile->click();
+    clickOk(w);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Please enter correct file name."));
+    EXPECT_EQ(focused(), w.txtFileName);
+    EXPECT_TRUE(runner.requests().empty());
+    EXPECT_GT(w.runId(), 0);
+    EXPECT_EQ(workRows("TrnTmp", w.runId()), 1);
+
+    w.txtFileName->setText(QStringLiteral("pending.pdf"));
+    clickOk(w);
+    ASSERT_EQ(runner.requests().size(), 1u);
+    EXPECT_EQ(runner.requests().back().destination, report::Destination::File);
+    EXPECT_EQ(runner.requests().back().outputFile, QStringLiteral("pending.pdf"));
+}
+
+TEST_F(LinkWindowTest, AFailedBuildIsToldAndStartsNoReport)
+{
+    carriedOrder(5, QStringLiteral("OLD/"), 5, {{1, 10}}, QString(), QString());
+    CloseYearFileConnections();
+    gcnSys->execute("UPDATE OldMst SET DbName = 'Gone.sdb' WHERE NewId = 1 AND OldId = 1");
+    RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);
+    w.DTPFrDt->setDate(gFrDt.addDays(-60));
+    clickOk(w);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("Gone.sdb"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+    EXPECT_TRUE(runner.requests().empty());
+    EXPECT_EQ(allWorkRows(), 0);
+    EXPECT_TRUE(w.PrgBar1->isHidden());
+}
+
+namespace {
+
+class LinkMenuTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        reports::RegisterReportWindows();
+    }
+};
+
+} // namespace
+
+TEST_F(LinkMenuTest, TheReportsMenuOpensEachWindowOnceAsAChildOfTheMainWindow)
+{
+    EXPECT_TRUE(shell::HasWindow(QStringLiteral("mnuPendRpt1")));
+    EXPECT_TRUE(shell::HasWindow(QStringLiteral("mnuExRpts1")));
+    MDISal& main = asSuperUser(2);
+    ASSERT_TRUE(menuEnabled("mnuPendRpt1"));
+    ASSERT_TRUE(menuEnabled("mnuExRpts1"));
+
+    main.RunMenu(QStringLiteral("mnuPendRpt1"));
+    Settle();
+    QPointer<QWidget> pending = main.OpenChild(QStringLiteral("RptPendLink"));
+    ASSERT_NE(qobject_cast<RptPendLink*>(pending.data()), nullptr);
+    main.RunMenu(QStringLiteral("mnuExRpts1"));
+    Settle();
+    ASSERT_NE(qobject_cast<RptNonPendLink*>(main.OpenChild(QStringLiteral("RptNonPendLink"))), nullptr);
+    main.RunMenu(QStringLiteral("mnuPendRpt1"));
+    Settle();
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 2) << "the open window is brought forward";
+    EXPECT_EQ(main.OpenChild(QStringLiteral("RptPendLink")), pending.data());
+
+    // Its Close closes the child window.
+    QTest::mouseClick(static_cast<RptPendLink*>(pending.data())->cmdClose, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(pending.isNull());
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+}
