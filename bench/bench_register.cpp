@@ -30,7 +30,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kInvoices = 20000;
+int gInvoices = 20000;   // the program's argument, when given
 constexpr int kLinesPerInvoice = 2;
 constexpr int kRounds = 3;
 
@@ -50,7 +50,7 @@ void addInvoices(db::Connection& cn, const QDate& first)
 {
     db::Transaction t(cn);
     long detId = 0;
-    for (long spId = 1; spId <= kInvoices; ++spId) {
+    for (long spId = 1; spId <= gInvoices; ++spId) {
         const double excise = 16.0 * (spId % 50 + 1);
         cn.execute("INSERT INTO SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, Act1Id, SttsId, UpStk, "
                    "ExcVal, ETVal, STaxVal, AddOthVal, SurVal, TOTVal, PackChrgVal, DiscVal, RoundUp) "
@@ -128,6 +128,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        gInvoices = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     prompt::ScriptedPrompt prompts;   // no box may block a benchmark
     QTemporaryDir dir;
     InstallOptions o;
@@ -172,7 +174,7 @@ int main(int argc, char** argv)
     start = Clock::now();
     const Checksum engineSum = engineRead(request, parsed->main);
     const double readMs = ms(Clock::now() - start);
-    std::printf("party-wise register of %d invoices: %ld rows, net %.2f (bare: %ld rows, net %.2f)\n", kInvoices,
+    std::printf("party-wise register of %d invoices: %ld rows, net %.2f (bare: %ld rows, net %.2f)\n", gInvoices,
                 engineSum.rows, engineSum.net, bareSum.rows, bareSum.net);
     if (engineSum.rows != bareSum.rows || std::fabs(engineSum.net - bareSum.net) > 0.005)
         fail("the engine and the bare side read different rows");

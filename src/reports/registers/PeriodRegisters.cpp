@@ -46,8 +46,9 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 PrintDialogFrame::Options RegisterWindow::frameOptions(RegisterLayout layout)
 {
     // The party-wise and product-wise windows print to the screen or the printer only.
-    return {byPartyOrProduct(layout) ? QStringLiteral("Destination") : QStringLiteral("Out Put"),
-            QStringLiteral("File Name"), false};
+    if (byPartyOrProduct(layout))
+        return {QStringLiteral("Destination"), QString(), false};
+    return {QStringLiteral("Out Put"), QStringLiteral("File Name"), false};
 }
 
 RegisterWindow::RegisterWindow(const QString& name, const QString& caption, RegisterSource source,
