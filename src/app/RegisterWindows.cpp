@@ -2,6 +2,7 @@
 
 #include "AdminWindows.h"
 #include "DocumentWindow.h"
+#include "PeriodRegisters.h"
 #include "RegisterChallanWindows.h"
 #include "RegisterInvoiceWindows.h"
 #include "RegisterOrderWindows.h"
@@ -18,6 +19,7 @@ void RegisterWindows()
     RegisterOrderWindows();
     RegisterInvoiceWindows();
     reports::RegisterReportWindows();
+    reports::RegisterPeriodRegisters();
     // The document windows open their print dialogs through this hook.
     DocumentServices().showPrintDialog = &reports::ShowDocumentPrintDialog;
     merge::RegisterMergeWindow();

@@ -602,11 +602,14 @@ void MDISal::toolbarClicked()
                         QStringLiteral("Informative message."));
 }
 
-void MDISal::openRegisteredWindow(const QString& key, const QString& windowName, const QString& title)
+void MDISal::openRegisteredWindow(const QString& key, const QString& windowName, const QString& title,
+                                  bool handsDocId)
 {
     if (QWidget* open = children_.value(windowName)) {
         if (!title.isEmpty())
             open->setWindowTitle(title);
+        if (auto* taker = dynamic_cast<shell::TakesMenuDocumentId*>(open); taker && handsDocId)
+            taker->TakeDocumentId(gCallDocId);
         shell::BringForward(open);
         return;
     }
@@ -713,7 +716,7 @@ void MDISal::RunMenu(const QString& name)
             gCallDocId = GetEntryFormDocId(QStringLiteral("mnuSal1"));
         else if (mw.docId >= 0)
             gCallDocId = mw.docId;
-        openRegisteredWindow(name, QString::fromLatin1(mw.window), QString::fromLatin1(mw.title));
+        openRegisteredWindow(name, QString::fromLatin1(mw.window), QString::fromLatin1(mw.title), mw.docId != -1);
         return;
     }
 }

@@ -69,7 +69,10 @@ private:
     void buildStatusBar();
     void rebuildWindowMenu();
     void showNoCompanyMessage();
-    void openRegisteredWindow(const QString& key, const QString& windowName, const QString& title = {});
+    // An open window is brought forward, re-titled when a title is given and, when the menu hands a
+    // document id (`handsDocId`), given gCallDocId anew.
+    void openRegisteredWindow(const QString& key, const QString& windowName, const QString& title = {},
+                              bool handsDocId = false);
     // The entry form FormDef sets for the menu; nothing once the user has been told of a failed read
     // or a missing row.
     std::optional<QString> entryFormOrSay(const QString& menuName);
