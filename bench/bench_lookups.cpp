@@ -132,7 +132,7 @@ struct Bare {
         for (int y = 1; y <= kYears; ++y) {
             sqlite3* db = openBare(QDir(folder).filePath(yearFile(y)));
             sqlite3_stmt* st = nullptr;
-            check(sqlite3_prepare_v2(db, kPendingBalanceStatement, -1, &st, nullptr), db);
+            check(sqlite3_prepare_v2(db, kPendingBalanceStatement.c_str(), -1, &st, nullptr), db);
             files[yearFile(y).toStdString()] = {db, st};
         }
     }

@@ -6,7 +6,7 @@
 #include "LinkReportFixture.h"
 
 #include "AmendmentStore.h"
-#include "TwoProcesses.h"
+#include "ProcessHarness.h"
 
 #include <sqlite3.h>
 
@@ -377,10 +377,9 @@ TEST_F(LinkReportTest, ReportRunsOfTwoProcessesAtOnceKeepTheirRowsApart)
                                          {r.runId});
         return rows.at(0, 0).toInt() == 20 && rows.at(0, 1).toInt() == 60 && rows.at(0, 2).toDouble() == 20 * 60.0;
     };
-    int failedHere = -1, failedThere = -1;
-    ASSERT_TRUE(twoprocesses::SaveInTwoProcesses(runOnce, kRuns, failedHere, failedThere));
-    EXPECT_EQ(failedHere, 0);
-    EXPECT_EQ(failedThere, 0);
+    const processes::FailedSaves failed = processes::RunTwoProcesses([&](int, int) { return runOnce(); }, kRuns);
+    EXPECT_EQ(failed.here, 0);
+    EXPECT_EQ(failed.there, 0);
     const auto all = gcnWork->query("SELECT count(DISTINCT TmpId), count(*) FROM TrnTmp");
     EXPECT_EQ(all.at(0, 0).toInt(), 2 * kRuns) << "each run took an id of its own";
     EXPECT_EQ(all.at(0, 1).toInt(), 2 * kRuns * 20);

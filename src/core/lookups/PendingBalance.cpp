@@ -214,7 +214,7 @@ long long walkChain(int steps, long trnId, const QString& docType, const std::op
 
 } // namespace
 
-const char* const kPendingBalanceStatement = kBalanceStatement;
+const std::string kPendingBalanceStatement = kBalanceStatement;
 
 db::ConnectionPtr YearFileConnection(const QString& path)
 {

@@ -5,6 +5,7 @@
 
 #include "db/Connection.h"
 
+#include <string>
 #include <QDate>
 #include <QString>
 
@@ -60,7 +61,7 @@ std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db
 // ?7 DocPref (trimmed, in capitals), ?8 DocDate (ISO), ?9 1 in the base's own year file else 0, ?10 PrdId
 // or null for every product, ?11 the base's link document type ('' for any). Rows: (1 offered or
 // 2 drawn, PrdId, quantity).
-extern const char* const kPendingBalanceStatement;
+extern const std::string kPendingBalanceStatement;
 
 // The balance of one product, by the same statement limited to that product; failures as above.
 std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, const QString& docType, int docId,
