@@ -301,6 +301,19 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FailingKindTest, ::testing::ValuesIn(kFailin
                              return name;
                          });
 
+TEST_F(DocumentMergeTest, AMissingSourceYearFileStopsTheDocumentsNamingTheFileAndTheMastersStay)
+{
+    sourceYear.reset();
+    ASSERT_TRUE(QFile::remove(QDir(sourceDir.path()).filePath(QStringLiteral("T11.sdb"))));
+    const auto outcome = runMerge();
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->phase, QStringLiteral("Documents"));
+    EXPECT_TRUE(outcome.failure->reason.contains(QStringLiteral("T11.sdb"))) << outcome.failure->reason.toStdString();
+    EXPECT_EQ(outcome.committed.size(), 17) << "the masters stay";
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM SP WHERE NewId = 1").toInt(), 0);
+    EXPECT_FALSE(logLines().contains(QStringLiteral("Accounts")));
+}
+
 TEST_F(DocumentMergeTest, TheWindowNamesAKindThatCouldNotBeMergedAtTheEnd)
 {
     const MergeWindowServices saved = MergeServices();
