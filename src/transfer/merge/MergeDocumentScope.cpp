@@ -111,7 +111,8 @@ CountLine DocumentScope::report(const QString& label) const
     for (const auto& [reason, count] : skips_)
         line.details << QStringLiteral("  Not merged, %1 : %2").arg(reason).arg(count);
     if (!unmatched_.empty()) {
-        line.details << QStringLiteral("  Written with 0 for a reference without a namesake : %1").arg(unmatched_.size());
+        line.details << QStringLiteral("  Written with 0 for a reference without a namesake : %1")
+                            .arg(unmatched_.size());
         for (const auto& [row, refs] : unmatched_)
             line.details << QStringLiteral("    %1: %2").arg(row, refs.join(QStringLiteral(", ")));
     }
@@ -150,8 +151,9 @@ long HeldDocument(DocumentScope& s, const char* table, const char* idColumn, con
                   const db::Value& docId, const db::Value& docPref, const db::Value& docNo)
 {
     const auto rs = s.c.year.query(std::string("SELECT ") + idColumn + " FROM " + table +
-                                       " WHERE NewId = ? AND OldId = ? AND DocNo = ? AND DocId = ? AND upper(trim(coalesce(" +
-                                       prefixColumn + ", ''))) = upper(trim(?)) ORDER BY " + idColumn + " LIMIT 1",
+                                       " WHERE NewId = ? AND OldId = ? AND DocNo = ? AND DocId = ?"
+                                       " AND upper(trim(coalesce(" + prefixColumn +
+                                       ", ''))) = upper(trim(?)) ORDER BY " + idColumn + " LIMIT 1",
                                    {s.c.companyId, s.c.yearId, docNo, docId, AsText(docPref)});
     return rs.empty() ? 0 : static_cast<long>(rs.at(0, 0).toInt());
 }

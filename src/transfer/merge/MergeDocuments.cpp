@@ -2,6 +2,8 @@
 
 #include "MergeDocumentKinds.h"
 
+#include "lookups/DocumentKinds.h"
+
 #include <stdexcept>
 
 namespace merge {
@@ -30,25 +32,32 @@ const std::vector<KindDefinition>& DocumentKinds()
 {
     using K = DocumentKind;
     static const std::vector<KindDefinition> kinds{
-        {K::DeliveryChallan, "Delivery Challan", "Delivery Challan Merged : ", Ids::Class, "DLCH", {}, {}, &MergeStockDocs},
+        {K::DeliveryChallan, "Delivery Challan", "Delivery Challan Merged : ", Ids::Class, "DLCH", {}, {},
+         &MergeStockDocs},
         {K::GRN, "GRN", "GRN Merged : ", Ids::Class, "MRNS", {}, {}, &MergeStockDocs},
         {K::Sales, "Sales Bill", "Sales Invoice Merged : ", Ids::Class, "SALE", {}, {}, &MergeBillDocs},
         {K::Purchase, "Purchase Voucher", "Purchase Voucher Merged : ", Ids::Class, "PURC", {}, {}, &MergeBillDocs},
         {K::SalesReturn, "Sales Return", "Sales Return Merged : ", Ids::Class, "SLRT", {}, {}, &MergeBillDocs},
         {K::PurchaseReturn, "Purchase Return", "Purchase Return Merged : ", Ids::Class, "PRRT", {}, {}, &MergeBillDocs},
-        {K::OpeningBalance, "Opening Balance", "Opening Balance Merged : ", Ids::None, "", {}, {}, &MergeOpeningBalances},
+        {K::OpeningBalance, "Opening Balance", "Opening Balance Merged : ", Ids::None, "", {}, {},
+         &MergeOpeningBalances},
         {K::OpeningStock, "Opening Stock", "Opening Stock Merged : ", Ids::None, "", {}, {}, &MergeOpeningStock},
-        {K::Quotation, "Quotation", "Quotation Stock Merged : ", Ids::None, "", {}, {}, &MergeQuotations},
-        {K::ExcessOfStock, "Excess of Stock", "Excess of Stock Merged : ", Ids::Class, "EXST", {}, {}, &MergeStockAdjustments},
+        {K::Quotation, "Quotation", "Quotation Stock Merged : ", Ids::Fixed, "", {DocIdQuotation}, {},
+         &MergeQuotations},
+        {K::ExcessOfStock, "Excess of Stock", "Excess of Stock Merged : ", Ids::Class, "EXST", {}, {},
+         &MergeStockAdjustments},
         {K::ShortageOfStock, "Shortage of Stock", "Shortage of Stock Merged : ", Ids::Class, "SHST", {}, {},
          &MergeStockAdjustments},
         {K::SalesOrder, "Sales Order & Schedule", "Sales Order Merged : ", Ids::Fixed, "", {1}, {}, &MergeOrders},
-        {K::PurchaseOrder, "Purchase Order & Schedule", "Purchase Order Merged : ", Ids::Fixed, "", {2}, {}, &MergeOrders},
+        {K::PurchaseOrder, "Purchase Order & Schedule", "Purchase Order Merged : ", Ids::Fixed, "", {2}, {},
+         &MergeOrders},
         {K::CashDeposit, "Cash Deposit", "Cash Deposit Merged : ", Ids::Fixed, "", {}, {"62"}, &MergeCashDeposits},
         {K::CashWithdrawal, "Cash Withdrawal", "Cash Withdrawal Merged : ", Ids::Fixed, "", {}, {"63"},
          &MergeCashWithdrawals},
-        {K::ReceiptVoucher, "Receipt Voucher", "Receipt Voucher Merged : ", Ids::Fixed, "", {}, {"15", "67"}, &MergeVouchers},
-        {K::PaymentVoucher, "Payment Voucher", "Payment Voucher Merged : ", Ids::Fixed, "", {}, {"16", "68"}, &MergeVouchers},
+        {K::ReceiptVoucher, "Receipt Voucher", "Receipt Voucher Merged : ", Ids::Fixed, "", {}, {"15", "67"},
+         &MergeVouchers},
+        {K::PaymentVoucher, "Payment Voucher", "Payment Voucher Merged : ", Ids::Fixed, "", {}, {"16", "68"},
+         &MergeVouchers},
         {K::JournalVoucher, "Journal Voucher", "JV Merged : ", Ids::Fixed, "", {}, {"64", "69"}, &MergeVouchers},
         {K::DebitNote, "Debit Note", "Debit Note Voucher Merged : ", Ids::Fixed, "", {}, {"65", "70"}, &MergeVouchers},
         {K::CreditNote, "Credit Note", "Credit Note Merged : ", Ids::Fixed, "", {}, {"66", "71"}, &MergeVouchers},

@@ -70,8 +70,8 @@ private:
         text("DocRmk");
         // The merge carries no link rows: a link id names nothing merged.
         f.emplace_back("LinkId", 0);
-        for (const char* column : {"TransIns", "PackChrgRate", "PackChrgVal", "ExcRate", "ExcVal", "OctrRate", "OctrVal",
-                                   "AORate2", "AOVal2", "LORate2", "LOVal2", "Ext1", "Ext2", "Ext3"})
+        for (const char* column : {"TransIns", "PackChrgRate", "PackChrgVal", "ExcRate", "ExcVal", "OctrRate",
+                                   "OctrVal", "AORate2", "AOVal2", "LORate2", "LOVal2", "Ext1", "Ext2", "Ext3"})
             copy(column);
         f.emplace_back("UserId", c.userId);
         db::InsertRow(c.year, "SPOrd", f);
@@ -96,7 +96,8 @@ private:
             links.writeOffers(d, m_.definitionsAsBase(DocTypeOrder, docId));
         }
 
-        const SourceRows lines(c.sourceYear.query("SELECT * FROM SPOrdDet WHERE SPOrdId = ? ORDER BY SPOrdDetId", {sourceId}));
+        const SourceRows lines(
+            c.sourceYear.query("SELECT * FROM SPOrdDet WHERE SPOrdId = ? ORDER BY SPOrdDetId", {sourceId}));
         for (std::size_t r = 0; r < lines.size(); ++r) {
             const SourceRow l(lines, r);
             const int srNo = static_cast<int>(r) + 1;
@@ -173,8 +174,8 @@ private:
             d.periodTo = s["SchToDt"].toDate();
             links.writeOffers(d, m_.definitionsAsBase(DocTypeOrder, docId));
 
-            const SourceRows lines(c.sourceYear.query("SELECT * FROM SPOrdSchD WHERE SpOrdSchId = ? ORDER BY SpOrdSchDId",
-                                                      {s["SpOrdSchId"]}));
+            const SourceRows lines(c.sourceYear.query(
+                "SELECT * FROM SPOrdSchD WHERE SpOrdSchId = ? ORDER BY SpOrdSchDId", {s["SpOrdSchId"]}));
             const QString scheduleName = m_.row();
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const SourceRow l(lines, i);

@@ -18,7 +18,8 @@ std::optional<PhaseFailure> MergeRunner::attempt(const MergePhase& phase, std::v
         failure = PhaseFailure{phase.name, QString::fromStdString(e.what())};
     } catch (const std::exception& e) {
         // A fault of the program, not of the files: the support person needs its text.
-        qWarning().noquote() << QStringLiteral("Merge phase %1 failed: %2").arg(phase.name, QString::fromUtf8(e.what()));
+        qWarning().noquote() << QStringLiteral("Merge phase %1 failed: %2")
+                                    .arg(phase.name, QString::fromUtf8(e.what()));
         failure = PhaseFailure{phase.name, QStringLiteral("An internal error occurred. The details are in the "
                                                           "program's error output.")};
     }
@@ -62,7 +63,8 @@ bool MergeRunner::runKind(const MergePhase& phase)
         return false;
     std::vector<CountLine> lines;
     if (auto failure = attempt(phase, lines)) {
-        log_.line(QStringLiteral("%1 : not merged, nothing of it was written: %2").arg(failure->phase, failure->reason));
+        log_.line(QStringLiteral("%1 : not merged, nothing of it was written: %2")
+                      .arg(failure->phase, failure->reason));
         failedKinds_.push_back(std::move(*failure));
         return false;
     }

@@ -168,7 +168,8 @@ db::Fields headerOf(DocumentScope& m, const SourceRow& s, SpKind kind, long spId
             copy(column);
         if (kind == SpKind::Bill)
             f.emplace_back("SpExt", "");
-        for (const char* column : {"OctrRate", "OctrVal", "AORate2", "AOVal2", "LORate2", "LOVal2", "Ext1", "Ext2", "Ext3"})
+        for (const char* column :
+             {"OctrRate", "OctrVal", "AORate2", "AOVal2", "LORate2", "LOVal2", "Ext1", "Ext2", "Ext3"})
             copy(column);
     }
     f.emplace_back("UserId", c.userId);
@@ -184,8 +185,8 @@ db::Fields lineOf(DocumentScope& m, const SourceRow& l, SpKind kind, long spId, 
                  {"Qty", l["Qty"]}, {"UnitId", unit}};
     const auto copy = [&](const char* column) { f.emplace_back(column, l[column]); };
     const auto text = [&](const char* column) { f.emplace_back(column, AsText(l[column])); };
-    for (const char* column : {"RetlCode", "Rate", "MRPRate", "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate",
-                               "ExPUnit"})
+    for (const char* column :
+         {"RetlCode", "Rate", "MRPRate", "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate", "ExPUnit"})
         copy(column);
     for (const char* column : {"RgEntNo", "RgPgNo", "PrdExt3", "PrdExt4", "PrdExt5"})
         text(column);
@@ -218,9 +219,8 @@ public:
 
     std::vector<CountLine> run()
     {
-        const std::vector<int> quotation{DocIdQuotation};
-        const SourceRows docs = SelectSourceDocuments(m_, "SELECT * FROM SP", MakeIdList(kind_ == SpKind::Quotation ? quotation : k_.docIds),
-                                                      "DocDate", "", "SPId");
+        const SourceRows docs =
+            SelectSourceDocuments(m_, "SELECT * FROM SP", MakeIdList(k_.docIds), "DocDate", "", "SPId");
         ForEachSourceRow(docs, p_, [this](const SourceRow& s) { copy(s); });
         if (kind_ == SpKind::Bill && m_.addedCount() > 0)
             m_.note(QStringLiteral("Not carried with them: their excise register rows and bill-wise open items"));
@@ -230,7 +230,8 @@ public:
 private:
     void copy(const SourceRow& s)
     {
-        m_.setRow(DocumentName(s["DocPref"], s["DocNo"], s["DocDate"]));
+        const QString name = DocumentName(s["DocPref"], s["DocNo"], s["DocDate"]);
+        m_.setRow(name);
         if (LeftOut(m_, s, "SP", "DocPref", kind_ != SpKind::Quotation))
             return;
 
@@ -252,14 +253,14 @@ private:
             int srNo = 0;
             for (std::size_t r = 0; r < lines.size(); ++r) {
                 const SourceRow l(lines, r);
-                m_.setRow(DocumentName(s["DocPref"], s["DocNo"], s["DocDate"]) + QStringLiteral(", line %1").arg(r + 1));
+                m_.setRow(name + QStringLiteral(", line %1").arg(r + 1));
                 db::InsertRow(c.year, "SPDet",
                               lineOf(m_, l, kind_, spId, ++srNo, productOf(m_, l["PrdId"]),
                                      m_.map(tables::UnitMst, l["UnitId"], "unit")));
             }
-            m_.setRow(DocumentName(s["DocPref"], s["DocNo"], s["DocDate"]));
-            for (const auto& term : c.sourceYear.query("SELECT TermId, TermVal FROM SpTerm WHERE SPId = ? ORDER BY SPTermId",
-                                                       {sourceId}))
+            m_.setRow(name);
+            for (const auto& term :
+                 c.sourceYear.query("SELECT TermId, TermVal FROM SpTerm WHERE SPId = ? ORDER BY SPTermId", {sourceId}))
                 db::InsertRow(c.year, "SpTerm",
                               {{"SPTermId", m_.nextId("SpTerm", "SPTermId")}, {"SPId", spId},
                                {"TermId", m_.map(tables::TermMst, term[0], "term")}, {"TermVal", term[1]}});
@@ -297,7 +298,7 @@ private:
         int srNo = 0;
         for (std::size_t r = 0; r < lines.size(); ++r) {
             const SourceRow l(lines, r);
-            m_.setRow(DocumentName(s["DocPref"], s["DocNo"], s["DocDate"]) + QStringLiteral(", line %1").arg(r + 1));
+            m_.setRow(name + QStringLiteral(", line %1").arg(r + 1));
             const long product = productOf(m_, l["PrdId"]);
             const long unit = m_.map(tables::UnitMst, l["UnitId"], "unit");
             db::InsertRow(c.year, "SPDet", lineOf(m_, l, kind_, spId, ++srNo, product, unit));
@@ -305,7 +306,7 @@ private:
             links.addOfferedLine({srNo, static_cast<int>(product), Number(l["Qty"]), Number(l["Rate"]),
                                   AsText(l["DRemark"]).toQString()});
         }
-        m_.setRow(DocumentName(s["DocPref"], s["DocNo"], s["DocDate"]));
+        m_.setRow(name);
 
         long file1Id = 0;
         if (kind_ == SpKind::Bill) {

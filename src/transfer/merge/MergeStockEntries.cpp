@@ -64,7 +64,8 @@ std::vector<CountLine> MergeOpeningStock(const DocumentMergeContext& c, const Ki
 std::vector<CountLine> MergeStockAdjustments(const DocumentMergeContext& c, const KindRun& k, ProgressSink& p)
 {
     DocumentScope m(c);
-    const SourceRows entries = SelectSourceDocuments(m, "SELECT * FROM SF1", MakeIdList(k.docIds), "DocDate", "", "SF1Id");
+    const SourceRows entries =
+        SelectSourceDocuments(m, "SELECT * FROM SF1", MakeIdList(k.docIds), "DocDate", "", "SF1Id");
     ForEachSourceRow(entries, p, [&](const SourceRow& s) {
         const QString name = DocumentName(s["DocPrefix"], s["DocNo"], s["DocDate"]);
         m.setRow(name);

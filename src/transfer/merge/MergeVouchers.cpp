@@ -55,7 +55,8 @@ public:
         AcceptOnAccount(adjustment, true);
         if (const auto refusal = ValidateAdjustments(adjustment)) {
             m_.note(m_.row() + QStringLiteral(": no open item posted for %1 of %2: %3")
-                                   .arg(FormatNum(bill.amount), adjustment.accountName.trimmed(), refusal->notice.text));
+                                   .arg(FormatNum(bill.amount), adjustment.accountName.trimmed(),
+                                        refusal->notice.text));
             return;
         }
         SaveBillAdjustments(m_.c.year, m_.c.master, adjustment);
@@ -150,7 +151,8 @@ private:
         if (vouchers())
             addPosting(postings, account, ownEffect(s["ActEffect"]), Number(s["DocAmt"]));
 
-        const SourceRows lines(c.sourceYear.query("SELECT * FROM File2 WHERE File1Id = ? ORDER BY File2Id", {sourceId}));
+        const SourceRows lines(
+            c.sourceYear.query("SELECT * FROM File2 WHERE File1Id = ? ORDER BY File2Id", {sourceId}));
         for (std::size_t r = 0; r < lines.size(); ++r) {
             const SourceRow l(lines, r);
             m_.setRow(name + QStringLiteral(", line %1").arg(r + 1));
@@ -173,9 +175,10 @@ private:
             if (!vouchers())
                 continue;
             addPosting(postings, lineAccount, ownEffect(l["ActEffect"]), Number(l["Amt"]));
-            for (const auto& share : c.sourceYear.query("SELECT PersId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank FROM File3 "
-                                                        "WHERE File1Id = ? AND File2Id = ? ORDER BY File3Id",
-                                                        {sourceId, l["File2Id"]}))
+            for (const auto& share :
+                 c.sourceYear.query("SELECT PersId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank FROM File3 "
+                                    "WHERE File1Id = ? AND File2Id = ? ORDER BY File3Id",
+                                    {sourceId, l["File2Id"]}))
                 db::InsertRow(c.year, "File3",
                               {{"File3Id", m_.nextId("File3", "File3Id")}, {"File1Id", file1Id}, {"File2Id", lineId},
                                {"PersId", m_.map(tables::ActMst, share[0], "person")}, {"ActEffect", AsText(share[1])},
