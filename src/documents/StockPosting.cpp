@@ -111,10 +111,11 @@ long StockPosting::writeHeader(const StockHeader& h, long knownId)
         entryId_ = 0;
         return 0;
     }
-    const db::Fields header{{"NewID", h.newId},   {"OldId", h.oldId},       {"LocId", h.locId},
-                            {"SManId", h.sManId}, {"GdnId", h.gdnId},       {"DocId", h.docId},
-                            {"DocDate", h.docDate}, {"PartyId", h.partyId}, {"SttsId", h.sttsId},
-                            {"LinkId", h.linkId}, {"UserId", h.userId}};
+    db::Fields header{{"NewID", h.newId},     {"OldId", h.oldId},       {"LocId", h.locId},
+                      {"SManId", h.sManId},   {"GdnId", h.gdnId},       {"DocId", h.docId},
+                      {"DocDate", h.docDate}, {"PartyId", h.partyId},   {"SttsId", h.sttsId},
+                      {"LinkId", h.linkId},   {"UserId", h.userId}};
+    header.insert(header.end(), h.extra.begin(), h.extra.end());
     if (known) {
         db::UpdateRow(cn_, t.header, header, t.headerKey, knownId);
         entryId_ = knownId;
@@ -134,9 +135,10 @@ void StockPosting::addLine(const StockLine& l)
     const FamilyTables t = tablesOf(family_);
     if (nextLineId_ == 0)
         nextLineId_ = nextId(cn_, t.lines, t.lineKey);
-    db::InsertRow(cn_, t.lines,
-                  {{t.lineKey, nextLineId_++}, {t.headerKey, entryId_}, {"SrNo", l.srNo},
-                   {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}});
+    db::Fields line{{t.lineKey, nextLineId_++}, {t.headerKey, entryId_}, {"SrNo", l.srNo},
+                    {"PrdId", l.prdId}, {"Qty", l.qty}, {"UnitId", l.unitId}, {"Rate", l.rate}};
+    line.insert(line.end(), l.extra.begin(), l.extra.end());
+    db::InsertRow(cn_, t.lines, line);
 }
 
 long StockPosting::writeTie(long knownTieId, long trnId, const QDate& docDate, const QString& engnDat)

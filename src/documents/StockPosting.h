@@ -9,6 +9,7 @@
 // the row is added.
 
 #include "db/Connection.h"
+#include "db/InsertRow.h"
 
 #include <QDate>
 #include <QString>
@@ -61,6 +62,9 @@ struct StockHeader {
     long sManId = 0;
     long gdnId = 0;
     long linkId = 0;
+    // Columns beyond the document's own that a caller writes with the entry (a merged entry's cost
+    // centre and spare text); names come from code only.
+    db::Fields extra = {};
 };
 
 struct StockLine {
@@ -69,6 +73,8 @@ struct StockLine {
     double qty = 0;
     long unitId = 0;
     double rate = 0;
+    // Columns beyond the document's own, as for the header.
+    db::Fields extra = {};
 };
 
 // The stock entry of one save.

@@ -2,6 +2,7 @@
 
 #include "MasterMerges.h"
 
+#include "DocNotice.h"
 #include "Globals.h"
 
 #include <QDir>
@@ -13,11 +14,15 @@ MergeDestination OpenDestination()
     MergeDestination d;
     d.master = gcnMaster.get();
     d.year = gcnYear.get();
+    d.dataSet = gcnDataSet.get();
     d.programFolder = gAppPath;
     d.companyName = gCompName;
     d.companyId = gNewId;
     d.yearId = gOldId;
     d.userId = gUserId;
+    d.locId = gLocId;
+    d.sttsId = gSttsId.isEmpty() ? kSttsIdNormal : gSttsId;
+    d.engnDat = gEngnDat;
     d.yearFrom = gFrDt;
     d.yearTo = gToDt;
     return d;
@@ -48,6 +53,7 @@ MergeOutcome RunMerge(const MergeSource& source, const MergeDestination& destina
     progress.runFinished();
     log.close();
     outcome.failure = runner.failure();
+    outcome.failedKinds = runner.failedKinds();
     outcome.committed = runner.committed();
     return outcome;
 }

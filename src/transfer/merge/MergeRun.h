@@ -20,11 +20,15 @@ inline const QString kMergeLogName = QStringLiteral("DEzoza.log");
 struct MergeDestination {
     db::Connection* master = nullptr;   // the company's master database (gcnMaster)
     db::Connection* year = nullptr;     // the year's database (gcnYear)
+    db::Connection* dataSet = nullptr;  // the program folder's list of document kinds (gcnDataSet)
     QString programFolder;              // where the run log goes
     QString companyName;
     int companyId = 0;                  // gNewId
     int yearId = 0;                     // gOldId
     int userId = 0;                     // gUserId
+    int locId = 0;                      // gLocId
+    QString sttsId;                     // gSttsId: the status of a document entered normally
+    QString engnDat;                    // gEngnDat: the text the tie rows carry
     QDate yearFrom, yearTo;             // gFrDt, gToDt
 };
 
@@ -54,6 +58,7 @@ struct MergeOutcome {
     bool logCreated = false;
     QString logError;                        // why the log could not be made; nothing was merged
     std::optional<PhaseFailure> failure;     // the phase that failed and was rolled back
+    std::vector<PhaseFailure> failedKinds;   // the kinds of documents rolled back while the run went on
     QStringList committed;                   // the phases that stay, in run order
 };
 

@@ -19,10 +19,12 @@
 
 namespace merge {
 
-// One line of the run log: the label followed by the number of rows (or documents) added.
+// One line of the run log: the label followed by the number of rows (or documents) added, then the
+// lines that say what of the phase's source was left out or written incomplete, each as it stands.
 struct CountLine {
     QString label;
     long count = 0;
+    QStringList details = {};
 };
 
 struct MergePhase {
@@ -45,12 +47,20 @@ public:
     // Runs the phase unless the run has stopped. False when it did not run or failed.
     bool run(const MergePhase& phase);
     bool runAll(const std::vector<MergePhase>& phases);
+    // Runs a phase whose failure does not stop the run (a kind of documents): it is rolled back whole,
+    // the log says so in place of its count lines, and the run goes on. False when it did not run or
+    // failed.
+    bool runKind(const MergePhase& phase);
+    // Stops the run for a failure outside any phase (a source file that does not open).
+    void stop(PhaseFailure failure);
 
     // A line of the log outside any phase (an empty line between sections); none once stopped.
     void line(const QString& text = {});
 
     bool stopped() const { return failure_.has_value(); }
     const std::optional<PhaseFailure>& failure() const { return failure_; }
+    // The phases run by runKind that failed, in run order.
+    const std::vector<PhaseFailure>& failedKinds() const { return failedKinds_; }
     // The phases committed so far, in run order.
     const QStringList& committed() const { return committed_; }
 
@@ -58,9 +68,14 @@ public:
     ProgressSink& progress() { return progress_; }
 
 private:
+    // Runs the phase in its transaction: its count lines, or why it was rolled back.
+    std::optional<PhaseFailure> attempt(const MergePhase& phase, std::vector<CountLine>& lines);
+    void committedWith(const MergePhase& phase, const std::vector<CountLine>& lines);
+
     RunLog& log_;
     ProgressSink& progress_;
     std::optional<PhaseFailure> failure_;
+    std::vector<PhaseFailure> failedKinds_;
     QStringList committed_;
 };
 

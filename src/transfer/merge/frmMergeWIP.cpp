@@ -1,5 +1,7 @@
 #include "frmMergeWIP.h"
 
+#include "MergeDocuments.h"
+
 #include "AdminWindowKit.h"
 #include "WindowRegistry.h"
 #include "frmSelCompWIP.h"
@@ -89,7 +91,7 @@ MergeWindowServices& MergeServices()
         [](QWidget* parent, db::ConnectionPtr sys, const QString& caption) {
             frmSelCompWIP::PickCompanyYear(parent, std::move(sys), caption);
         },
-        {},
+        &merge::MergeTransactions,
     };
     return services;
 }
@@ -303,6 +305,12 @@ void frmMergeWIP::CmdOk_Click()
         text += outcome.committed.empty()
                     ? QStringLiteral("\n\nNothing was merged before it.")
                     : QStringLiteral("\n\nWhat was merged before it stays (%1).").arg(outcome.committed.join(QStringLiteral(", ")));
+        prompt::message(text, prompt::Icon::Critical, QStringLiteral("Merge"));
+    } else if (!outcome.failedKinds.empty()) {
+        QString text = QStringLiteral("These kinds of documents could not be merged, and nothing of them was merged:");
+        for (const PhaseFailure& f : outcome.failedKinds)
+            text += QStringLiteral("\n%1: %2").arg(f.phase, f.reason);
+        text += QStringLiteral("\n\nThe other kinds were merged; the run log \"%1\" says what.").arg(kMergeLogName);
         prompt::message(text, prompt::Icon::Critical, QStringLiteral("Merge"));
     }
     shell::CloseWindow(this);

@@ -23,7 +23,7 @@ struct MergeWindowServices {
     // The second company picker over the source's system database: leaves the pick in gSelCompId
     // and gSelYearId (the window sets both to 0 first).
     std::function<void(QWidget* parent, db::ConnectionPtr sys, const QString& caption)> pickCompanyYear;
-    // The document kinds of a run, after the masters; none until they are merged.
+    // The document kinds of a run, after the masters.
     merge::DocumentMerge documents;
 };
 MergeWindowServices& MergeServices();

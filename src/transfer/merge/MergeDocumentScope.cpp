@@ -1,0 +1,190 @@
+#include "MergeDocumentScope.h"
+
+#include "LibFun01.h"
+#include "RunLog.h"
+#include "db/Schema.h"
+
+#include <algorithm>
+
+namespace merge {
+
+namespace tables {
+const MasterTable CostMst{"CostMst", "CostId", "NewId", nullptr, 1, {{"CostName", KeyColumn::Kind::Name}}};
+} // namespace tables
+
+DocumentScope::DocumentScope(const DocumentMergeContext& context)
+    : c(context), src_(context.sourceMaster), dst_(context.master, context.companyId)
+{
+}
+
+long DocumentScope::map(const MasterTable& table, const db::Value& sourceId, const char* what)
+{
+    const long id = static_cast<long>(sourceId.toInt());
+    const long mapped = MapRefByName(src_, dst_, table, id);
+    if (mapped == 0 && id != 0) {
+        if (unmatched_.empty() || unmatched_.back().first != row_)
+            unmatched_.emplace_back(row_, QStringList());
+        QStringList& refs = unmatched_.back().second;
+        const QString name = QString::fromLatin1(what);
+        if (!refs.contains(name))
+            refs << name;
+    }
+    return mapped;
+}
+
+long DocumentScope::mapSet(const MasterTable& table, const db::Value& sourceId, const char* what)
+{
+    return sourceId.toInt() == 0 ? 0 : map(table, sourceId, what);
+}
+
+long DocumentScope::mapRequired(const MasterTable& table, const db::Value& sourceId, const char* what)
+{
+    const long mapped = MapRefByName(src_, dst_, table, static_cast<long>(sourceId.toInt()));
+    if (mapped == 0) {
+        const QString reason = QStringLiteral("no namesake for the ") + QString::fromLatin1(what);
+        skip(reason);
+        note(row_ + QStringLiteral(": ") + reason + QStringLiteral(", not merged"));
+    }
+    return mapped;
+}
+
+QString DocumentScope::sourceName(const MasterTable& table, const db::Value& sourceId)
+{
+    const auto* key = src_.keyOf(table, static_cast<long>(sourceId.toInt()));
+    return key && !key->empty() ? key->front().toQString().trimmed() : QString();
+}
+
+long DocumentScope::groupOf(long actId)
+{
+    if (actId <= 0)
+        return 0;
+    const auto known = groups_.find(actId);
+    if (known != groups_.end())
+        return known->second;
+    const auto rs = c.master.query("SELECT ActGrpId FROM ActMst WHERE ActId = ?", {actId});
+    const long group = rs.empty() ? 0 : static_cast<long>(rs.at(0, 0).toInt());
+    groups_.emplace(actId, group);
+    return group;
+}
+
+const std::vector<int>& DocumentScope::definitionsAsBase(const QString& docType, int docId)
+{
+    const auto key = std::make_pair(docType, docId);
+    auto it = definitions_.find(key);
+    if (it == definitions_.end()) {
+        std::vector<int> ids;
+        for (const auto& row : c.master.query("SELECT AgQDefId FROM AgQDef WHERE NewId = ? AND trim(DocType1) = ? "
+                                              "AND DocId1 = ? ORDER BY AgQDefId",
+                                              {c.companyId, docType, docId}))
+            ids.push_back(static_cast<int>(row[0].toInt()));
+        it = definitions_.emplace(key, std::move(ids)).first;
+    }
+    return it->second;
+}
+
+QString DocumentScope::cutToYearColumn(const char* table, const char* column, const db::Value& text)
+{
+    const std::string key = std::string(table) + '.' + column;
+    auto it = yearColumns_.find(key);
+    if (it == yearColumns_.end())
+        it = yearColumns_.emplace(key, db::DeclaredTextLength(c.year, table, column)).first;
+    return CutText(text.toQString(), it->second);
+}
+
+long DocumentScope::nextId(const char* table, const char* idColumn)
+{
+    return static_cast<long>(GetNextId(c.year, std::string("SELECT max(") + idColumn + ") FROM " + table));
+}
+
+void DocumentScope::skip(const QString& reason)
+{
+    const auto it = std::find_if(skips_.begin(), skips_.end(), [&](const auto& s) { return s.first == reason; });
+    if (it == skips_.end())
+        skips_.emplace_back(reason, 1);
+    else
+        ++it->second;
+}
+
+CountLine DocumentScope::report(const QString& label) const
+{
+    CountLine line{label, added_};
+    for (const auto& [reason, count] : skips_)
+        line.details << QStringLiteral("  Not merged, %1 : %2").arg(reason).arg(count);
+    if (!unmatched_.empty()) {
+        line.details << QStringLiteral("  Written with 0 for a reference without a namesake : %1")
+                            .arg(unmatched_.size());
+        for (const auto& [row, refs] : unmatched_)
+            line.details << QStringLiteral("    %1: %2").arg(row, refs.join(QStringLiteral(", ")));
+    }
+    for (const QString& n : notes_)
+        line.details << QStringLiteral("  ") + n;
+    return line;
+}
+
+QString DocumentName(const db::Value& docPref, const db::Value& docNo, const db::Value& docDate)
+{
+    return docPref.toQString().trimmed() + QString::number(docNo.toInt()) + QStringLiteral(" of ") +
+           LogDate(docDate.toDate());
+}
+
+db::Value AsText(const db::Value& v)
+{
+    if (v.isText())
+        return v;
+    return db::Value(v.toText());
+}
+
+SourceRows SelectSourceDocuments(DocumentScope& s, const std::string& select, const IdList& ids,
+                                 const std::string& dateColumn, const std::string& extra, const std::string& order)
+{
+    db::Params params{s.c.sourceCompanyId, s.c.sourceYearId};
+    params.insert(params.end(), ids.values.begin(), ids.values.end());
+    params.emplace_back(s.c.yearFrom);
+    params.emplace_back(s.c.yearTo);
+    return SourceRows(s.c.sourceYear.query(select + " WHERE NewId = ? AND OldId = ? AND DocId IN (" + ids.marks +
+                                               ") AND substr(" + dateColumn + ", 1, 10) BETWEEN ? AND ? " + extra +
+                                               " ORDER BY " + order,
+                                           params));
+}
+
+long HeldDocument(DocumentScope& s, const char* table, const char* idColumn, const char* prefixColumn,
+                  const db::Value& docId, const db::Value& docPref, const db::Value& docNo)
+{
+    const auto rs = s.c.year.query(std::string("SELECT ") + idColumn + " FROM " + table +
+                                       " WHERE NewId = ? AND OldId = ? AND DocNo = ? AND DocId = ?"
+                                       " AND upper(trim(coalesce(" + prefixColumn +
+                                       ", ''))) = upper(trim(?)) ORDER BY " + idColumn + " LIMIT 1",
+                                   {s.c.companyId, s.c.yearId, docNo, docId, AsText(docPref)});
+    return rs.empty() ? 0 : static_cast<long>(rs.at(0, 0).toInt());
+}
+
+long MergedRow(DocumentScope& s, const char* table, const char* idColumn, const db::Value& sourceId)
+{
+    if (sourceId.toInt() <= 0)
+        return 0;
+    const auto src = s.c.sourceYear.query(std::string("SELECT DocId, DocPref, DocNo FROM ") + table + " WHERE " +
+                                              idColumn + " = ?",
+                                          {sourceId});
+    if (src.empty())
+        return 0;
+    return HeldDocument(s, table, idColumn, "DocPref", src.at(0, 0), src.at(0, 1), src.at(0, 2));
+}
+
+bool LeftOut(DocumentScope& s, const SourceRow& doc, const char* table, const char* prefixColumn, bool byStatus)
+{
+    if (byStatus && doc["SttsId"].isNull()) {
+        s.skip(QStringLiteral("without a status"));
+        return true;
+    }
+    if (byStatus && doc["SttsId"].toText() == "2") {
+        s.skip(QStringLiteral("made from links"));
+        return true;
+    }
+    if (HeldDocument(s, table, "rowid", prefixColumn, doc["DocId"], doc[prefixColumn], doc["DocNo"])) {
+        s.skip(QStringLiteral("already in the destination"));
+        return true;
+    }
+    return false;
+}
+
+} // namespace merge

@@ -1,0 +1,347 @@
+// The merge of documents where the plain copy would go wrong: godowns, cost centres and salesmen of
+// another company, amounts of bill-wise accounts (summed per account and effect, none for a missing
+// account, a negative one told in the log and no box), and a kind that fails half way, which is
+// rolled back whole while the others are merged and the window names it.
+
+#include "DocumentMergeFixture.h"
+
+#include "frmMergeWIP.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <tuple>
+
+namespace {
+
+using K = DocumentKind;
+
+TEST_F(DocumentMergeTest, GodownsCostCentresAndSalesmenAreTheOpenCompanysNamesakes)
+{
+    ASSERT_FALSE(runMerge().failure);
+    // The destination holds another company's "Yard" and "Workshop" with lower ids, and another
+    // company's "Ravi Kumar".
+    const long yard = godown(db::Value(5));
+    const long workshop = cost(db::Value(3));
+    const long salesman = account(db::Value(41));
+    ASSERT_NE(yard, 1);
+    ASSERT_EQ(workshop, 7);
+    ASSERT_NE(salesman, 60);
+    ASSERT_NE(salesman, 41);
+
+    // The quotation: header and lines, terms, no consignee.
+    const Row s = ReadRow(*sourceYear, "SELECT * FROM SP WHERE SPId = ?", {quotationId});
+    const Row q = ReadRow(*gcnYear, "SELECT * FROM SP WHERE DocId = 77");
+    ExpectCopied(s, q,
+                 {"SPId", "LocId", "SttsId", "SManId", "GdnId", "CostId", "Act1Id", "Grp1Id", "Act2Id", "Grp2Id", "CNTId", "File1Id",
+                  "LinkId", "DCGRN", "UserId", "SpExt"},
+                 {"CustId", "NatRmvId", "CatId", "IdMark1", "IdMark2", "PackChrgRate", "PackChrgVal", "ExcRate", "ExcVal",
+                  "ETRate", "ETVal", "TransIns", "OctrRate", "OctrVal", "AORate2", "AOVal2", "LORate2", "LOVal2", "Ext1",
+                  "Ext2", "Ext3", "Add1Rate", "Add1Val"},
+                 "SP");
+    EXPECT_EQ(q.at("GdnId").toInt(), yard);
+    EXPECT_EQ(q.at("CostId").toInt(), workshop);
+    EXPECT_EQ(q.at("SManId").toInt(), salesman);
+    EXPECT_EQ(q.at("SttsId").toText(), "1") << "copied whatever its status";
+    EXPECT_EQ(q.at("CNTId").toInt(), 0);
+    EXPECT_EQ(q.at("Act1Id").toInt(), account(db::Value(40)));
+    EXPECT_EQ(q.at("Act2Id").toInt(), 0) << "no namesake";
+    EXPECT_EQ(q.at("DCGRN").toInt(), Scalar(*gcnYear, "SELECT SPId FROM SP WHERE NewId = 1 AND DocId = 164").toInt());
+    EXPECT_EQ(q.at("SpExt").toText(), "");
+    const auto lines = ReadRows(*gcnYear, "SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo", {q.at("SPId")});
+    const auto sourceLines = ReadRows(*sourceYear, "SELECT * FROM SPDet WHERE SPId = ? ORDER BY SPDetId", {quotationId});
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ExpectCopied(sourceLines[i], lines[i], {"SPDetId", "SPId", "SrNo", "PrdId", "UnitId", "PGdnId", "SPDetExt"},
+                     {"PackId", "ArtNo", "STax1Rate", "STax1Val", "EDRate", "EDVal", "DRemark", "Disc3Val", "InsVal",
+                      "ExumRate", "ExVal", "EduRate", "EduVal", "SubRate", "SalRate", "SalesRate", "Add1Rate", "Add1Val"},
+                     "SPDet");
+        EXPECT_EQ(lines[i].at("SrNo").toInt(), static_cast<long long>(i) + 1);
+        EXPECT_EQ(lines[i].at("PGdnId").toInt(), yard);
+    }
+    EXPECT_EQ(lines[1].at("PrdId").toInt(), 0) << "no namesake";
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM SpTerm WHERE SPId = ?", {q.at("SPId")}).toInt(), 2);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM LnkNew1 WHERE DocType = '1' AND DocId = 77").toInt(), 0);
+
+    // The opening stock: one row per product, numbered on from the whole table.
+    const Row o = ReadRow(*gcnYear, "SELECT * FROM OpStk WHERE PrdId = ?", {product(db::Value(10))});
+    ExpectCopied(ReadRow(*sourceYear, "SELECT * FROM OpStk WHERE OpStkId = 1"), o,
+                 {"OpStkId", "NewId", "OldId", "LocId", "GdnId", "CostId", "SrNo", "PrdId", "UnitId", "UserId"},
+                 {"TaxType", "TaxRate"}, "OpStk");
+    EXPECT_EQ(o.at("GdnId").toInt(), yard);
+    EXPECT_EQ(o.at("CostId").toInt(), workshop);
+    EXPECT_EQ(o.at("UnitId").toInt(), unit(db::Value(10)));
+    EXPECT_EQ(o.at("Qty").toDouble(), 50.0) << "the first row of the product";
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM OpStk").toInt(), 2);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT max(SrNo) FROM OpStk").toInt(), 2);
+
+    // The stock adjustments, with their lines' godowns.
+    for (int docId : {kExcessDocId, kShortageDocId}) {
+        const Row e = ReadRow(*gcnYear, "SELECT * FROM SF1 WHERE DocId = ?", {docId});
+        ASSERT_FALSE(e.empty()) << docId;
+        EXPECT_EQ(e.at("SManId").toInt(), salesman);
+        EXPECT_EQ(e.at("GdnId").toInt(), yard);
+        EXPECT_EQ(e.at("CostId").toInt(), workshop);
+        EXPECT_EQ(e.at("PartyId").toInt(), account(db::Value(40)));
+        EXPECT_EQ(e.at("SttsId").toText(), "1");
+        EXPECT_EQ(e.at("LinkId").toInt(), 0);
+        EXPECT_EQ(e.at("SF1Ext").toText(), "");
+        const auto moved = ReadRows(*gcnYear, "SELECT * FROM SF2 WHERE SF1Id = ? ORDER BY SrNo", {e.at("SF1Id")});
+        ASSERT_EQ(moved.size(), docId == kExcessDocId ? 2u : 1u);
+        EXPECT_EQ(moved[0].at("SrNo").toInt(), 1);
+        EXPECT_EQ(moved[0].at("PrdId").toInt(), product(db::Value(10)));
+        EXPECT_EQ(moved[0].at("PGdnId").toInt(), yard);
+        EXPECT_EQ(moved[0].at("BasRate").toDouble(), 99.0);
+        EXPECT_EQ(moved[0].at("SF2Ext").toText(), "");
+    }
+
+    // The opening balances and every voucher header.
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM OpBal WHERE CostId <> ?", {workshop}).toInt(), 0);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM File1 WHERE DocId IN ('62', '63', '67', '68', '69', '70', '71') "
+                               "AND (SManId <> ? OR CostId <> ?)",
+                     {salesman, workshop})
+                  .toInt(),
+              0);
+}
+
+TEST_F(DocumentMergeTest, VouchersAreCopiedWithTheirLinesSharesAndNotes)
+{
+    ASSERT_FALSE(runMerge().failure);
+    const long bank = account(db::Value(46));
+    const Row receipt = ReadRow(*gcnYear, "SELECT * FROM File1 WHERE DocId = '67'");
+    const Row source = ReadRow(*sourceYear, "SELECT * FROM File1 WHERE DocId = '67' AND DocNo = 1");
+    ExpectCopied(source, receipt, {"File1Id", "LocId", "SManId", "SttsId", "ActId", "GrpId", "DrawnBank", "LinkId", "UserId",
+                                   "File1Ext", "CostId"},
+                 {}, "File1");
+    EXPECT_EQ(receipt.at("ActId").toInt(), bank);
+    EXPECT_EQ(receipt.at("GrpId").toInt(), 3);
+    EXPECT_EQ(receipt.at("DrawnBank").toInt(), bank);
+    EXPECT_EQ(receipt.at("SttsId").toText(), "1");
+    EXPECT_EQ(receipt.at("LinkId").toInt(), 0);
+    const auto lines = ReadRows(*gcnYear, "SELECT * FROM File2 WHERE File1Id = ? ORDER BY File2Id", {receipt.at("File1Id")});
+    const auto sourceLines = ReadRows(*sourceYear, "SELECT * FROM File2 WHERE File1Id = ? ORDER BY File2Id",
+                                      {source.at("File1Id")});
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ExpectCopied(sourceLines[i], lines[i], {"File2Id", "File1Id", "ActId", "GrpId", "DrawnBank", "ACostId", "File2Ext"},
+                     {}, "File2");
+        EXPECT_EQ(lines[i].at("ActId").toInt(), account(sourceLines[i].at("ActId")));
+        EXPECT_EQ(lines[i].at("GrpId").toInt(), groupOf(account(sourceLines[i].at("ActId"))));
+        EXPECT_EQ(lines[i].at("ACostId").toInt(), cost(db::Value(3)));
+    }
+
+    // The journal's first line split over two persons.
+    const long journal = Scalar(*gcnYear, "SELECT File1Id FROM File1 WHERE DocId = '69'").toInt();
+    const long firstLine = Scalar(*gcnYear, "SELECT min(File2Id) FROM File2 WHERE File1Id = ?", {journal}).toInt();
+    const auto shares = ReadRows(*gcnYear, "SELECT * FROM File3 ORDER BY File3Id");
+    ASSERT_EQ(shares.size(), 2u);
+    for (const Row& share : shares) {
+        EXPECT_EQ(share.at("File1Id").toInt(), journal);
+        EXPECT_EQ(share.at("File2Id").toInt(), firstLine);
+        EXPECT_EQ(share.at("File3Ext").toText(), "");
+    }
+    EXPECT_EQ(shares[0].at("PersId").toInt(), account(db::Value(40)));
+    EXPECT_EQ(shares[0].at("DrawnBank").toInt(), bank);
+    EXPECT_EQ(shares[1].at("PersId").toInt(), 31);
+    EXPECT_EQ(shares[1].at("Amt").toDouble(), 40.0);
+
+    // Cash: every line on the cash account, the notes of the deposit.
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM File2 l JOIN File1 h USING (File1Id) WHERE h.DocId IN ('62', '63') "
+                               "AND (l.ActId <> 1 OR l.GrpId <> 2)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM File2 l JOIN File1 h USING (File1Id) WHERE h.DocId = '62'").toInt(), 2);
+    const long deposit = Scalar(*gcnYear, "SELECT File1Id FROM File1 WHERE DocId = '62'").toInt();
+    const auto notes = ReadRows(*gcnYear, "SELECT * FROM File4 ORDER BY File4Id");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].at("File1Id").toInt(), deposit);
+    EXPECT_EQ(notes[0].at("Note").toDouble(), 500.0);
+    EXPECT_EQ(notes[1].at("Nos").toInt(), 5);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT DrawnBank FROM File1 WHERE DocId = '62'").toInt(), 0);
+
+    // Not copied: the receipt a document posted, and the one dated after the year.
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM File1 WHERE DocId = '67'").toInt(), 1);
+}
+
+TEST_F(DocumentMergeTest, BillWiseAmountsBecomeOneOpenItemPerAccountAndEffectWithoutAnyBox)
+{
+    ASSERT_FALSE(runMerge().failure);
+    EXPECT_TRUE(prompts.empty());
+    const long himalaya = account(db::Value(40));
+    // (document id, number, account, effect, amount)
+    using Item = std::tuple<long long, long long, long long, std::string, double>;
+    std::multiset<Item> items;
+    for (const Row& r : ReadRows(*gcnYear, "SELECT * FROM AgA1")) {
+        items.insert({r.at("DocId").toInt(), r.at("DocNo").toInt(), r.at("ActId").toInt(), r.at("ActEffect").toText(),
+                      r.at("DocAmt").toDouble()});
+        EXPECT_GT(r.at("ActId").toInt(), 0) << "no open item of account 0";
+        EXPECT_EQ(r.at("GrpId").toInt(), groupOf(r.at("ActId").toInt()));
+    }
+    const std::multiset<Item> expected{
+        {67, 1, himalaya, "2", 500.0}, {67, 1, 31, "2", 300.0},            // a receipt: the parties, not the bank
+        {68, 1, himalaya, "1", 100.0},                                       // a payment
+        {69, 1, himalaya, "1", 250.0},                                       // two lines of one party and effect
+        {69, 1, 28, "2", 250.0},                                             // the journal's header
+        {70, 1, himalaya, "1", 80.0},                                        // the note's line names nobody
+        {-1, 0, himalaya, "2", 500.0}, {-1, 0, 31, "1", 300.0},              // opening balances: no cash, no 13
+    };
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(CountRows(*gcnYear, "AgA2"), 0) << "nothing adjusted: all on account";
+    const Row opening = ReadRow(*gcnYear, "SELECT * FROM AgA1 WHERE DocId = -1 AND ActId = ?", {himalaya});
+    EXPECT_EQ(opening.at("DocDate").toDate(), gFrDt);
+    EXPECT_EQ(opening.at("DocPref").toText(), "");
+    EXPECT_EQ(opening.at("File1Id").toInt(), 0);
+    const Row payment = ReadRow(*gcnYear, "SELECT * FROM AgA1 WHERE DocId = 68");
+    EXPECT_EQ(payment.at("File1Id").toInt(), Scalar(*gcnYear, "SELECT File1Id FROM File1 WHERE DocId = '68'").toInt());
+    EXPECT_EQ(payment.at("DueDate").toDate(), QDate::currentDate());
+
+    // The balances are copied all the same.
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT OpAmt FROM OpBal WHERE ActId = ?", {himalaya}).toDouble(), -500.0);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM OpBal WHERE ActId IN (1, 13)").toInt(), 2);
+
+    // What was not posted is in the log.
+    const QString text = logLines().join(QLatin1Char('\n'));
+    const QString debit = DocumentName(db::Value("D"), db::Value(1), db::Value(day(25)));
+    const QString credit = DocumentName(db::Value("C"), db::Value(1), db::Value(day(26)));
+    EXPECT_TRUE(text.contains(QStringLiteral("  %1: no open item posted, its account has no namesake").arg(debit)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  %1: no open item posted for -50.00 of Shree Ganesh Traders: Amount is "
+                                             "not adjusted properly")
+                                  .arg(credit)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("    %1, line 1: account").arg(debit))) << text.toStdString();
+}
+
+// A kind that fails half way: a trigger of the destination refuses one of its rows after others of
+// the kind were written.
+struct FailingKind {
+    DocumentKind kind;
+    const char* name;
+    const char* trigger;   // the condition after "BEFORE INSERT ON"
+};
+
+void PrintTo(const FailingKind& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const FailingKind kFailingKinds[] = {
+    {K::DeliveryChallan, "Delivery Challan", "SPDet WHEN (SELECT DocId FROM SP WHERE SPId = NEW.SPId) = 164"},
+    {K::GRN, "GRN", "SF2 WHEN (SELECT DocId FROM SF1 WHERE SF1Id = NEW.SF1Id) = 125"},
+    {K::Sales, "Sales Bill", "File2 WHEN (SELECT DocId FROM File1 WHERE File1Id = NEW.File1Id) = '161'"},
+    {K::Purchase, "Purchase Voucher", "MdlsDefM WHEN (SELECT DocId FROM SP WHERE SPId = NEW.MdlFrTrnId) = 170"},
+    {K::SalesReturn, "Sales Return", "File1 WHEN NEW.DocId = '168'"},
+    {K::PurchaseReturn, "Purchase Return", "SPDet WHEN (SELECT DocId FROM SP WHERE SPId = NEW.SPId) = 169"},
+    {K::OpeningBalance, "Opening Balance", "AgA1 WHEN NEW.DocId = -1 AND NEW.ActId = 31"},
+    {K::OpeningStock, "Opening Stock", "OpStk WHEN NEW.Qty = 20"},
+    {K::Quotation, "Quotation", "SpTerm WHEN NEW.TermId = 1"},
+    {K::ExcessOfStock, "Excess of Stock", "SF2 WHEN (SELECT DocId FROM SF1 WHERE SF1Id = NEW.SF1Id) = 90 AND NEW.SrNo = 2"},
+    {K::ShortageOfStock, "Shortage of Stock", "SF2 WHEN (SELECT DocId FROM SF1 WHERE SF1Id = NEW.SF1Id) = 91"},
+    {K::SalesOrder, "Sales Order & Schedule", "PrdSch WHEN NEW.SchQty = 4"},
+    {K::PurchaseOrder, "Purchase Order & Schedule", "SPOrdDet WHEN (SELECT DocId FROM SPOrd WHERE SPOrdId = NEW.SPOrdId) = 2"},
+    {K::CashDeposit, "Cash Deposit", "File4 WHEN NEW.Nos = 5"},
+    {K::CashWithdrawal, "Cash Withdrawal", "File2 WHEN (SELECT DocId FROM File1 WHERE File1Id = NEW.File1Id) = '63'"},
+    {K::ReceiptVoucher, "Receipt Voucher", "AgA1 WHEN NEW.DocId = 67 AND NEW.ActId = 31"},
+    {K::PaymentVoucher, "Payment Voucher", "File2 WHEN (SELECT DocId FROM File1 WHERE File1Id = NEW.File1Id) = '68'"},
+    {K::JournalVoucher, "Journal Voucher", "File3 WHEN NEW.Amt = 40"},
+    {K::DebitNote, "Debit Note", "AgA1 WHEN NEW.DocId = 70"},
+    {K::CreditNote, "Credit Note", "File2 WHEN (SELECT DocId FROM File1 WHERE File1Id = NEW.File1Id) = '71'"},
+};
+
+class FailingKindTest : public DocumentMergeTest, public ::testing::WithParamInterface<FailingKind> {
+protected:
+    void inject()
+    {
+        gcnYear->execute(std::string("CREATE TRIGGER injected_failure BEFORE INSERT ON ") + GetParam().trigger +
+                         " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    }
+};
+
+TEST_P(FailingKindTest, AFailureHalfWayRollsTheKindBackWholeAndTheOtherKindsAreMerged)
+{
+    const FailingKind& f = GetParam();
+    ASSERT_FALSE(runKinds(true, {}).failure) << "the masters first";
+    const std::string before = yearContents();
+    inject();
+
+    const auto alone = runKinds(false, {f.kind});
+    ASSERT_FALSE(alone.failure);
+    ASSERT_EQ(alone.failedKinds.size(), 1u);
+    EXPECT_EQ(alone.failedKinds[0].phase, QString::fromUtf8(f.name));
+    EXPECT_TRUE(alone.failedKinds[0].reason.contains(QStringLiteral("injected failure")))
+        << alone.failedKinds[0].reason.toStdString();
+    EXPECT_FALSE(gcnYear->inTransaction());
+    EXPECT_EQ(yearContents(), before) << "nothing of the kind stays";
+    const QString said = QString::fromUtf8(f.name) + QStringLiteral(" : not merged, nothing of it was written: ");
+    const QStringList lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(said); }))
+        << lines.join(QLatin1Char('\n')).toStdString();
+
+    std::vector<DocumentKind> all;
+    for (int k = 0; k < kDocumentKinds; ++k)
+        all.push_back(static_cast<DocumentKind>(k));
+    const auto outcome = runKinds(false, all);
+    ASSERT_FALSE(outcome.failure);
+    ASSERT_EQ(outcome.failedKinds.size(), 1u);
+    EXPECT_EQ(outcome.failedKinds[0].phase, QString::fromUtf8(f.name));
+    int counted = 0;
+    for (const QString& l : logLines())
+        if (l.contains(QStringLiteral(" Merged : ")))
+            ++counted;
+    EXPECT_EQ(counted, kDocumentKinds - 1) << "every other kind ran";
+    EXPECT_GT(CountRows(*gcnYear, "SP") + CountRows(*gcnYear, "File1"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FailingKindTest, ::testing::ValuesIn(kFailingKinds),
+                         [](const ::testing::TestParamInfo<FailingKind>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+TEST_F(DocumentMergeTest, AMissingSourceYearFileStopsTheDocumentsNamingTheFileAndTheMastersStay)
+{
+    sourceYear.reset();
+    ASSERT_TRUE(QFile::remove(QDir(sourceDir.path()).filePath(QStringLiteral("T11.sdb"))));
+    const auto outcome = runMerge();
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->phase, QStringLiteral("Documents"));
+    EXPECT_TRUE(outcome.failure->reason.contains(QStringLiteral("T11.sdb"))) << outcome.failure->reason.toStdString();
+    EXPECT_EQ(outcome.committed.size(), 17) << "the masters stay";
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM SP WHERE NewId = 1").toInt(), 0);
+    EXPECT_FALSE(logLines().contains(QStringLiteral("Accounts")));
+}
+
+TEST_F(DocumentMergeTest, TheWindowNamesAKindThatCouldNotBeMergedAtTheEnd)
+{
+    const MergeWindowServices saved = MergeServices();
+    auto& services = MergeServices();
+    services.chooseFolder = [this](QWidget*, const QString&) { return sourceDir.path(); };
+    services.askPassword = [](const QString&) { return std::optional<QString>(kSourcePassword); };
+    services.pickCompanyYear = [](QWidget*, db::ConnectionPtr, const QString&) {
+        gSelCompId = 1;
+        gSelYearId = 1;
+    };
+    gcnYear->execute("CREATE TRIGGER injected_failure BEFORE INSERT ON File4 BEGIN SELECT RAISE(ABORT, 'injected "
+                     "failure'); END");
+    QPointer<frmMergeWIP> window = new frmMergeWIP;
+    window->show();
+    QTest::mouseClick(window->CmdSelComp, Qt::LeftButton);
+    window->ChTrans->setChecked(true);
+    QTest::mouseClick(window->CmdOk, Qt::LeftButton);
+    MergeServices() = saved;
+
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    const QString text = prompts.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\nCash Deposit: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("injected failure"))) << text.toStdString();
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM File1 WHERE DocId = '62'").toInt(), 0);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM File1 WHERE DocId = '63'").toInt(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+} // namespace
