@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     const QCommandLineOption superUser(QStringLiteral("superuser"), QStringLiteral("Login name of the superuser."), QStringLiteral("name"));
     const QCommandLineOption superPass(QStringLiteral("superuser-password"), QStringLiteral("Password of the superuser."), QStringLiteral("password"));
     const QCommandLineOption printer(QStringLiteral("text-printer"), QStringLiteral("Device file or command for text-mode prints."), QStringLiteral("target"), QStringLiteral("lp -o raw"));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Add the demo company."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Add the demo: two companies with a few weeks of documents."));
     p.addOptions({folder, password, superUser, superPass, printer, demo});
     p.process(app);
     if (!p.isSet(folder) || !p.isSet(password) || !p.isSet(superUser) || !p.isSet(superPass)) {
@@ -34,11 +35,12 @@ int main(int argc, char** argv)
     o.superUserPassword = p.value(superPass);
     o.textPrinter = p.value(printer);
     o.demo = p.isSet(demo);
+    o.withDocuments = o.demo;
     QString error;
     if (!CreateInstallation(o, &error)) {
         std::fprintf(stderr, "brevant-install: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("Created the program folder %s%s.\n", qPrintable(o.folder), o.demo ? " with the demo company" : "");
+    std::printf("Created the program folder %s%s.\n", qPrintable(o.folder), o.demo ? " with the demo companies" : "");
     return 0;
 }

@@ -22,13 +22,13 @@
 
 namespace {
 
-// The demo user's rights rows name these menus.
+// The demo user's rights rows name these menus: a sales clerk's entries, link reports and registers.
 const char* const kClerkMenus[] = {"mnuChPWD1", "mnuSalOrd1", "mnuSOSch1", "mnuSOAmend1", "mnuDelCh1", "mnuSal1",
-                                   "mnuPendRpt1", "mnuDcRpts1", "mnuDCRptDt2", "mnuDCRptPrt2", "mnuDCRptPrd2",
-                                   "nmuDCRptSum2"};
-const char* const kNotClerkMenus[] = {"mnuUsrMst1", "mnuUsrRights1", "mnuExRpts1", "mnuSORpts1", "mnuSODT2",
-                                      "mnuSalRpts1", "mnuSalRptDt2", "mnuDocPrnFrmtDef1", "mnuMrgSet1",
-                                      "mnuImpDat1", "mnuMerge1"};
+                                   "mnuPendRpt1", "mnuExRpts1", "mnuSORpts1", "mnuSODT2", "mnuSOPrt2", "mnuSOPrd2",
+                                   "mnuDcRpts1", "mnuDCRptDt2", "mnuDCRptPrt2", "mnuDCRptPrd2", "nmuDCRptSum2",
+                                   "mnuSalRpts1", "mnuSalRptSum2", "mnuSalRptDt2", "mnuSalRptPrt2", "mnuSalRptPrd2"};
+const char* const kNotClerkMenus[] = {"mnuUsrMst1", "mnuUsrRights1", "mnuDocPrnFrmtDef1", "mnuMrgSet1", "mnuImpDat1",
+                                      "mnuMerge1"};
 
 class LoginTest : public ShellTest {};
 
@@ -86,12 +86,12 @@ TEST_F(LoginTest, RightsRowsAreMatchedExactlyAndTheLastRowCounts)
                     "(101, 1, 1, 'Marovik KALTRA-ERP (Sales) 2.1', 'x', 'mnuImpDat1', '1'), "
                     "(102, 1, 1, 'Marovik KALTRA-ERP (Sales) 2.1', 'x', 'mnuImpDat1', '0'), "
                     "(103, 1, 1, 'Another module', 'x', 'mnuMrgSet1', '1'), "
-                    "(104, 2, 1, 'Marovik KALTRA-ERP (Sales) 2.1', 'x', 'mnuExRpts1', '1')");
+                    "(104, 2, 1, 'Marovik KALTRA-ERP (Sales) 2.1', 'x', 'mnuDocPrnFrmtDef1', '1')");
     MDISal& main = loggedIn("clerk", "clerk");
     EXPECT_FALSE(menuEnabled("mnuMerge1")) << "letter case counts";
     EXPECT_FALSE(main.menuAction("mnuImpDat1")->isEnabled()) << "the last row counts";
     EXPECT_FALSE(menuEnabled("mnuMrgSet1")) << "another section";
-    EXPECT_FALSE(menuEnabled("mnuExRpts1")) << "another company";
+    EXPECT_FALSE(menuEnabled("mnuDocPrnFrmtDef1")) << "another company";
     EXPECT_TRUE(menuEnabled("mnuDelCh1"));
 }
 

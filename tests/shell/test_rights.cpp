@@ -22,8 +22,10 @@ namespace {
 using Keys = std::set<QString>;
 
 const Keys kClerkRights = {"M", "mnuMain0", "mnuChPWD1", "mnuEnt0", "mnuSalOrd1", "mnuSOSch1", "mnuSOAmend1",
-                           "mnuDelCh1", "mnuSal1", "mnuRpt0", "mnuPendRpt1", "mnuDcRpts1", "mnuDCRptDt2",
-                           "mnuDCRptPrt2", "mnuDCRptPrd2", "nmuDCRptSum2"};
+                           "mnuDelCh1", "mnuSal1", "mnuRpt0", "mnuPendRpt1", "mnuExRpts1", "mnuSORpts1",
+                           "mnuSODT2", "mnuSOPrt2", "mnuSOPrd2", "mnuDcRpts1", "mnuDCRptDt2", "mnuDCRptPrt2",
+                           "mnuDCRptPrd2", "nmuDCRptSum2", "mnuSalRpts1", "mnuSalRptSum2", "mnuSalRptDt2",
+                           "mnuSalRptPrt2", "mnuSalRptPrd2"};
 
 class RightsWindowTest : public ShellTest {
 protected:

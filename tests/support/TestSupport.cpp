@@ -20,7 +20,7 @@ namespace {
 // (named by its size and time, so a rebuilt program makes a new one) and shared by its later runs:
 // the demo installation keyed with each password a test asks for, one folder per password.
 // Processes racing to make one each build their own and the first rename wins.
-QString makeTemplate(const QString& folder, const QString& password)
+QString makeTemplate(const QString& folder, const QString& password, bool withDocuments)
 {
     InstallOptions o;
     o.folder = folder;
@@ -29,16 +29,17 @@ QString makeTemplate(const QString& folder, const QString& password)
     o.superUserPassword = QString::fromLatin1(ProgramFolderTest::kSuperPassword);
     o.textPrinter = QStringLiteral("cat");
     o.demo = true;
+    o.withDocuments = withDocuments;
     QString error;
     if (!CreateInstallation(o, &error))
         return error;
     return {};
 }
 
-QString templateFolder(const QString& password)
+QString templateFolder(const QString& password, bool withDocuments = false)
 {
-    static std::map<QString, QString> made;
-    if (const auto it = made.find(password); it != made.end())
+    static std::map<std::pair<QString, bool>, QString> made;
+    if (const auto it = made.find({password, withDocuments}); it != made.end())
         return it->second;
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     const QString cache = QStringLiteral(BREVANT_TEST_CACHE_DIR);
@@ -46,7 +47,8 @@ QString templateFolder(const QString& password)
                         QString::number(exe.lastModified().toMSecsSinceEpoch());
     const QString done = cache + QLatin1Char('/') + key;
     const QString name = QStringLiteral("template-") +
-                         QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+                         QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toHex().left(12)) +
+                         (withDocuments ? QStringLiteral("-documents") : QString());
     const QString path = done + QLatin1Char('/') + name;
     if (!QFileInfo::exists(path + QStringLiteral("/Installation.ini"))) {
         QDir().mkpath(done);
@@ -54,10 +56,10 @@ QString templateFolder(const QString& password)
                              QString::number(QCoreApplication::applicationPid());
         QDir(mine).removeRecursively();
         QDir().mkpath(mine);
-        const QString error = makeTemplate(mine + QStringLiteral("/template"), password);
+        const QString error = makeTemplate(mine + QStringLiteral("/template"), password, withDocuments);
         if (!error.isEmpty()) {
             ADD_FAILURE() << "demo installation: " << error.toStdString();
-            return made[password] = mine + QStringLiteral("/template");
+            return made[{password, withDocuments}] = mine + QStringLiteral("/template");
         }
         QDir().rename(mine + QStringLiteral("/template"), path);   // fails when another process got there first
         QDir(mine).removeRecursively();
@@ -66,7 +68,7 @@ QString templateFolder(const QString& password)
             if (old != key)
                 QDir(cache + QLatin1Char('/') + old).removeRecursively();
     }
-    return made[password] = path;
+    return made[{password, withDocuments}] = path;
 }
 
 void copyFolder(const QString& from, const QString& to)
@@ -99,7 +101,7 @@ void ResetGlobals()
 void ProgramFolderTest::SetUp()
 {
     ResetGlobals();
-    copyFolder(templateFolder(QString::fromLatin1(kPassword)), folder());
+    copyFolder(templateFolder(QString::fromLatin1(kPassword), withDocuments()), folder());
     QString error;
     ASSERT_TRUE(InitApplication(folder(), &error)) << error.toStdString();
     gcnSys = OpenDatabase(gSysDbPath);
@@ -112,9 +114,9 @@ void ProgramFolderTest::TearDown()
     ResetGlobals();
 }
 
-void ProgramFolderTest::openCompany(int yearId)
+void ProgramFolderTest::openCompany(int yearId, int companyId)
 {
-    ASSERT_TRUE(OpenCompany(1, yearId, *gcnSys));
+    ASSERT_TRUE(OpenCompany(companyId, yearId, *gcnSys));
 }
 
 QString MakeDatabase(const QTemporaryDir& dir, const QString& name, const QString& kind, const QString& password)

@@ -18,18 +18,28 @@ public:
     static constexpr const char* kSuperPassword = "super-secret";
 
 protected:
+    // Whether the program folder holds the demo's documents and its second company; without them the
+    // demo company's years are empty.
+    virtual bool withDocuments() const { return false; }
 
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the demo company and year (1 or 2) as the company selection does.
-    void openCompany(int yearId = 1);
+    // Opens a demo company and year (1 or 2; the second company's 3 or 4) as the company selection
+    // does.
+    void openCompany(int yearId = 1, int companyId = 1);
     QString folder() const { return dir_.path(); }
 
     prompt::ScriptedPrompt prompts;
 
 private:
     QTemporaryDir dir_;
+};
+
+// The same with the demo's documents and its second company, as `brevant-install --demo` makes it.
+class DemoDocumentsTest : public ProgramFolderTest {
+protected:
+    bool withDocuments() const override { return true; }
 };
 
 // A copy in `folder` of a demo installation made by the installation tool with its own database

@@ -1,15 +1,17 @@
-// The demo company of a new installation: enough masters, settings and users to enter the whole
+// The demo companies of a new installation: enough masters, settings and users to enter the whole
 // sales cycle by hand.
 
 #include "Installer.h"
 
 #include "PasswordHash.h"
 #include "db/Connection.h"
+#include "lookups/DocumentKinds.h"
 #include "db/InsertRow.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -76,38 +78,24 @@ const Product kProducts[] = {
     {6, "PL-CI", "CI Pulley 150 mm", 1, "8483.50", 640.0},
 };
 
+struct Link { int id; const char* name; const char* t1; int d1; const char* t2; int d2; const char* edit; };
+// The company of the settings-driven invoice also keeps the challan's definition to the other kind.
+const Link kLinksTo165[] = {
+    {1, "Sales Order to Delivery Challan", "2", 1, "1", 164, "4"},
+    {2, "Sales Order to Sales Invoice", "2", 1, "1", 165, "1"},
+    {3, "Delivery Challan to Sales Invoice", "1", 164, "1", 165, "4"},
+    {4, "Delivery Challan to Sales Invoice (Excise)", "1", 164, "1", 161, "4"},
+};
+const Link kLinksTo161[] = {
+    {1, "Sales Order to Delivery Challan", "2", 1, "1", 164, "4"},
+    {2, "Sales Order to Sales Invoice (Excise)", "2", 1, "1", 161, "1"},
+    {3, "Delivery Challan to Sales Invoice (Excise)", "1", 164, "1", 161, "4"},
+};
+
 } // namespace
 
-void AddDemoCompany(const QString& folder, const QString& password, const DemoCompany& demo)
+void AddDemoDataSet(const QString& folder, const QString& password)
 {
-    const int n = demo.companyId;
-    const QDate y1 = demo.firstYearStart;
-    const QDate y2 = y1.addYears(1);
-    auto yearFile = [n](int yearId) { return QStringLiteral("T%1%2.sdb").arg(n).arg(yearId); };
-
-    {
-        auto sys = db::Connection::open(QDir(folder).filePath(QStringLiteral("DERIZUR.MDB")).toStdString(),
-                                        password.toStdString());
-        db::Transaction t(*sys);
-        InsertRow(*sys, "NewMst", {{"NewId", n}, {"NewName", "Demo Engineering Works"}, {"NewSName", "DEW"},
-                                   {"NewAdd1", "Plot 14, MIDC Industrial Area"}, {"NewAdd2", "Bhosari"},
-                                   {"NewCity", "Pune"}, {"NewZip", "411026"}, {"NewState", "Maharashtra"},
-                                   {"NewPhone", "020-27120000"}, {"NewFax", "020-27120001"},
-                                   {"NewEmail", "accounts@demo-engg.example"}, {"NewURL", "demo-engg.example"},
-                                   {"NewROAdd1", "Plot 14, MIDC Industrial Area"}, {"NewROAdd2", "Bhosari"},
-                                   {"NewROCity", "Pune"}, {"NewROZip", "411026"},
-                                   {"CSTNo", "27550123456C"}, {"SSTNo", "27550123456V"}, {"ExRegNo", "AAACD1234EXM001"},
-                                   {"EccNo", "AAACD1234EXM001"}, {"ExRange", "Range II"}, {"ExDiv", "Pune III"},
-                                   {"ExComm", "Pune I"},
-                                   {"NewRes1", "001626122111012105101201111112200020000000010101"},
-                                   {"NewRes2", "edit"}});
-        InsertRow(*sys, "OldMst", {{"OldId", demo.firstYearId}, {"NewId", n}, {"OldFrDt", y1},
-                                   {"OldToDt", y2.addDays(-1)}, {"DbName", yearFile(demo.firstYearId)}});
-        InsertRow(*sys, "OldMst", {{"OldId", demo.secondYearId}, {"NewId", n}, {"OldFrDt", y2},
-                                   {"OldToDt", y2.addYears(1).addDays(-1)}, {"DbName", yearFile(demo.secondYearId)}});
-        t.commit();
-    }
-
     {
         auto ds = db::Connection::open(QDir(folder).filePath(QStringLiteral("MKDATSet1.mdb")).toStdString(),
                                        password.toStdString());
@@ -156,6 +144,80 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
         QFile help(QDir(folder).filePath(QStringLiteral("SalesHelp.dist.txt")));
         if (help.open(QIODevice::WriteOnly))
             help.write("Brevant ERP (Sales): support file copied at start-up.\n");
+    }
+}
+
+DemoCompany DemoEngineeringWorks(const QDate& today)
+{
+    DemoCompany c;
+    c.name = QStringLiteral("Demo Engineering Works");
+    c.shortName = QStringLiteral("DEW");
+    c.address1 = QStringLiteral("Plot 14, MIDC Industrial Area");
+    c.address2 = QStringLiteral("Bhosari");
+    c.city = QStringLiteral("Pune");
+    c.pin = QStringLiteral("411026");
+    c.email = QStringLiteral("accounts@demo-engg.example");
+    c.web = QStringLiteral("demo-engg.example");
+    c.tin = QStringLiteral("27550123456");
+    c.exciseNo = QStringLiteral("AAACD1234EXM001");
+    c.companyId = 1;
+    c.firstYearId = 1;
+    c.secondYearId = 2;
+    c.firstYearStart = QDate(today.year() - (today.month() < 4 ? 2 : 1), 4, 1);
+    c.userName = QStringLiteral("clerk");
+    c.userPassword = QStringLiteral("clerk");
+    c.salesInvoiceDocId = 165;
+    return c;
+}
+
+DemoCompany DemoCastingsAndForgings(const QDate& today)
+{
+    DemoCompany c = DemoEngineeringWorks(today);
+    c.name = QStringLiteral("Demo Castings and Forgings");
+    c.shortName = QStringLiteral("DCF");
+    c.address1 = QStringLiteral("Gat 212, MIDC Industrial Area");
+    c.address2 = QStringLiteral("Ambad");
+    c.city = QStringLiteral("Nashik");
+    c.pin = QStringLiteral("422010");
+    c.email = QStringLiteral("accounts@demo-castings.example");
+    c.web = QStringLiteral("demo-castings.example");
+    c.tin = QStringLiteral("27550654321");
+    c.exciseNo = QStringLiteral("AAACD5678EXM001");
+    c.companyId = 2;
+    c.firstYearId = 3;
+    c.secondYearId = 4;
+    c.salesInvoiceDocId = 161;
+    return c;
+}
+
+void AddDemoCompany(const QString& folder, const QString& password, const DemoCompany& demo)
+{
+    const int n = demo.companyId;
+    const QDate y1 = demo.firstYearStart;
+    const QDate y2 = y1.addYears(1);
+    auto yearFile = [n](int yearId) { return QStringLiteral("T%1%2.sdb").arg(n).arg(yearId); };
+
+    {
+        auto sys = db::Connection::open(QDir(folder).filePath(QStringLiteral("DERIZUR.MDB")).toStdString(),
+                                        password.toStdString());
+        db::Transaction t(*sys);
+        InsertRow(*sys, "NewMst", {{"NewId", n}, {"NewName", demo.name}, {"NewSName", demo.shortName},
+                                   {"NewAdd1", demo.address1}, {"NewAdd2", demo.address2},
+                                   {"NewCity", demo.city}, {"NewZip", demo.pin}, {"NewState", "Maharashtra"},
+                                   {"NewPhone", "020-27120000"}, {"NewFax", "020-27120001"},
+                                   {"NewEmail", demo.email}, {"NewURL", demo.web},
+                                   {"NewROAdd1", demo.address1}, {"NewROAdd2", demo.address2},
+                                   {"NewROCity", demo.city}, {"NewROZip", demo.pin},
+                                   {"CSTNo", demo.tin + "C"}, {"SSTNo", demo.tin + "V"}, {"ExRegNo", demo.exciseNo},
+                                   {"EccNo", demo.exciseNo}, {"ExRange", "Range II"}, {"ExDiv", demo.city + " III"},
+                                   {"ExComm", demo.city + " I"},
+                                   {"NewRes1", "001626122111012105101201111112200020000000010101"},
+                                   {"NewRes2", "edit"}});
+        InsertRow(*sys, "OldMst", {{"OldId", demo.firstYearId}, {"NewId", n}, {"OldFrDt", y1},
+                                   {"OldToDt", y2.addDays(-1)}, {"DbName", yearFile(demo.firstYearId)}});
+        InsertRow(*sys, "OldMst", {{"OldId", demo.secondYearId}, {"NewId", n}, {"OldFrDt", y2},
+                                   {"OldToDt", y2.addYears(1).addDays(-1)}, {"DbName", yearFile(demo.secondYearId)}});
+        t.commit();
     }
 
     // Company master
@@ -214,16 +276,19 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
         InsertRow(*m, "PrtyWRate", {{"PrtyWRateId", 100}, {"NewId", n}, {"PrdId", 1}, {"RateType", "2"},
                                     {"RateDate", y1}, {"ActId", 31}, {"PurRate", 0.0}, {"SalRate", 90.0},
                                     {"MRP", 0.0}, {"DefType", "1"}});
-        const struct { int id; const char* name; const char* t1; int d1; const char* t2; int d2; const char* edit; } links[] = {
-            {1, "Sales Order to Delivery Challan", "2", 1, "1", 164, "4"},
-            {2, "Sales Order to Sales Invoice", "2", 1, "1", 165, "1"},
-            {3, "Delivery Challan to Sales Invoice", "1", 164, "1", 165, "4"},
-            {4, "Delivery Challan to Sales Invoice (Excise)", "1", 164, "1", 161, "4"},
-        };
-        for (const auto& l : links)
+        const std::span<const Link> links = demo.salesInvoiceDocId == DocIdSales161 ? std::span<const Link>(kLinksTo161)
+                                                                                    : std::span<const Link>(kLinksTo165);
+        for (const Link& l : links)
             InsertRow(*m, "AgQDef", {{"AgQDefId", l.id}, {"NewId", n}, {"LinkName", l.name}, {"DocType1", l.t1},
                                      {"DocId1", l.d1}, {"DocType2", l.t2}, {"DocId2", l.d2}, {"LinkBase", "1"},
                                      {"BaseEdit", l.edit}, {"NextValid", "0"}});
+        if (demo.salesInvoiceDocId == DocIdSales161) {
+            // The lists only the fixed-layout invoice asks for.
+            for (const auto& [id, name] : {std::pair{1, "For Sale"}, std::pair{2, "Stock Transfer"}})
+                InsertRow(*m, "NatRmvMst", {{"NatRmvId", id}, {"NatOfRmv", name}});
+            for (const auto& [id, name] : {std::pair{1, "Dealer"}, std::pair{2, "Industrial User"}})
+                InsertRow(*m, "CngeeCat", {{"CatId", id}, {"Category", name}});
+        }
         const struct { const char* type; int id; const char* note; } validity[] = {
             {"1", 164, "Enter the order number and the lorry receipt for every dispatch."},
             {"1", 165, ""}, {"1", 161, ""}, {"2", 1, ""}};
@@ -244,10 +309,13 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
     {
         auto x = create(folder, QStringLiteral("X%1.sdb").arg(n), "docset", password);
         db::Transaction t(*x);
+        // Which invoice window "&Sales Invoice" opens, in both years.
+        const bool invoice161 = demo.salesInvoiceDocId == DocIdSales161;
         int formDefId = 1;
         for (int yearId : {demo.firstYearId, demo.secondYearId})
             InsertRow(*x, "FormDef", {{"FormDefId", formDefId++}, {"NewId", n}, {"OldId", yearId}, {"MenuListId", 2},
-                                      {"MenuName", "mnuSal1"}, {"FormListId", 3}, {"FormName", "frmSales165"}});
+                                      {"MenuName", "mnuSal1"}, {"FormListId", invoice161 ? 4 : 3},
+                                      {"FormName", invoice161 ? "frmSales161" : "frmSales165"}});
         InsertRow(*x, "DocSet", {{"NewId", n}, {"DocId", 161}, {"Set1", "0000000001000111110100000000000000000"}});
         InsertRow(*x, "SysSet", {{"NewId", n}, {"Set1", "30"}});
         const struct { int id; int docId; const char* kind; const char* family; const char* file; const char* heading; int listId; } formats[] = {
@@ -275,9 +343,13 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
         db::Transaction t(*s);
         InsertRow(*s, "UserMst", {{"UserId", 1}, {"NewId", n}, {"UserCode", "U001"}, {"UserName", demo.userName},
                                   {"UserSName", "Sales Clerk"}, {"UserPass", HashPassword(demo.userPassword)}});
+        // A sales clerk enters the documents and runs the link reports and the registers daily; the
+        // users, the print settings, the merge and the import stay with the superuser.
         const char* menus[] = {"M", "mnuMain0", "mnuChPWD1", "mnuEnt0", "mnuSalOrd1", "mnuSOSch1", "mnuSOAmend1",
-                               "mnuDelCh1", "mnuSal1", "mnuRpt0", "mnuPendRpt1", "mnuDcRpts1", "mnuDCRptDt2",
-                               "mnuDCRptPrt2", "mnuDCRptPrd2", "nmuDCRptSum2"};
+                               "mnuDelCh1", "mnuSal1", "mnuRpt0", "mnuPendRpt1", "mnuExRpts1", "mnuSORpts1",
+                               "mnuSODT2", "mnuSOPrt2", "mnuSOPrd2", "mnuDcRpts1", "mnuDCRptDt2", "mnuDCRptPrt2",
+                               "mnuDCRptPrd2", "nmuDCRptSum2", "mnuSalRpts1", "mnuSalRptSum2", "mnuSalRptDt2",
+                               "mnuSalRptPrt2", "mnuSalRptPrd2"};
         int id = 1;
         for (const char* menu : menus)
             InsertRow(*s, "UserRights", {{"UserRightsId", id++}, {"NewId", n}, {"UserId", 1}, {"SecCd", kRightsModule},

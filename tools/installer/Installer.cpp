@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <vector>
+
 QString SchemaScript(const QString& kind)
 {
     QFile f(QStringLiteral(":/schema/%1.sql").arg(kind));
@@ -78,11 +80,16 @@ bool CreateInstallation(const InstallOptions& o, QString* error)
         if (!WriteInstallation(o.folder, {o.dbPassword, o.superUser.trimmed(), o.textPrinter}, error))
             return false;
         if (o.demo) {
-            DemoCompany demo;
-            demo.firstYearStart = QDate(QDate::currentDate().year() - (QDate::currentDate().month() < 4 ? 2 : 1), 4, 1);
-            demo.userName = QStringLiteral("clerk");
-            demo.userPassword = QStringLiteral("clerk");
-            AddDemoCompany(o.folder, o.dbPassword, demo);
+            AddDemoDataSet(o.folder, o.dbPassword);
+            const QDate today = QDate::currentDate();
+            std::vector<DemoCompany> companies{DemoEngineeringWorks(today)};
+            if (o.withDocuments)
+                companies.push_back(DemoCastingsAndForgings(today));
+            for (const DemoCompany& demo : companies)
+                AddDemoCompany(o.folder, o.dbPassword, demo);
+            if (o.withDocuments)
+                for (const DemoCompany& demo : companies)
+                    AddDemoDocuments(o.folder, demo);
         }
     } catch (const db::DbError& e) {
         *error = QString::fromStdString(e.what());
