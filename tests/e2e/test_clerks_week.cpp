@@ -58,6 +58,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -271,7 +272,9 @@ protected:
             for (const QString& p : products) {
                 QTreeWidgetItem* line = rowReading(d.LvwLnkNew2, p);
                 ASSERT_NE(line, nullptr) << p.toStdString() << " is not pending on " << base.toStdString();
-                line->setCheckState(0, Qt::Checked);
+                clickRow(d.LvwLnkNew2, line);
+                QTest::keyClick(d.LvwLnkNew2, Qt::Key_Space);
+                ASSERT_EQ(line->checkState(0), Qt::Checked) << p.toStdString();
             }
             QTest::mouseClick(d.cmdDone, Qt::LeftButton);
         });
@@ -596,8 +599,12 @@ void ClerksWeekTest::walkInInvoice()
     modals.answer<FrmBilAdjDoc>([](FrmBilAdjDoc& d) { QTest::mouseClick(d.CmdSaveClose, Qt::LeftButton); });
     click(w.cmdSave);
     expectNoMessage();
-    EXPECT_EQ(w.mode(), DocumentWindow::Mode::Shown);
+    ASSERT_EQ(w.mode(), DocumentWindow::Mode::Shown);
     EXPECT_EQ(count(*gcnYear, "SELECT count(*) FROM SP WHERE DocId = 165 AND DocNo = 4 AND SttsId = '1'"), 1);
+    const QString text = printDocument(w.CmdPrint, QStringLiteral("SI4.pdf"));
+    expectNoMessage();
+    expectHolds(text, {QStringLiteral("Invoice No. SI/4"), QStringLiteral("HIMALAYA TRADERS"),
+                       QStringLiteral("Net Amount (Rs.) ") + walkInNet_, words(walkInNet_)});
     close(w);
 }
 
@@ -684,6 +691,8 @@ void ClerksWeekTest::partyWiseRegister()
             }
         ADD_FAILURE() << "the preview offers no Print";
     });
+    // Qt's print dialog: the printer "Print to File (PDF)" chosen in its list (set as the list's
+    // popup would set it) and the file named.
     modals.answer<QPrintDialog>([pdf](QPrintDialog& d) {
         auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
         ASSERT_NE(printers, nullptr);
@@ -702,22 +711,19 @@ void ClerksWeekTest::partyWiseRegister()
     const double invoice = invoiceNet_.toDouble(), walkIn = walkInNet_.toDouble();
     expectHolds(text, {QStringLiteral("Party Wise Sales Invoice Report - from %1 to %2")
                            .arg(gFrDt.toString(QStringLiteral("dd/MM/yyyy")), day(4).toString(QStringLiteral("dd/MM/yyyy"))),
-                       QStringLiteral("SI/3"), QStringLiteral("SI/4"),
-                       QStringLiteral("Total of Bharat Auto Components"),
-                       FormatNum(kDemoInvoice2Net + invoice, 2),
-                       QStringLiteral("Total of HIMALAYA TRADERS"),
-                       QStringLiteral("Total of Shree Ganesh Traders"),
-                       FormatNum(kDemoInvoice1Net + kDemoInvoice2Net + invoice + walkIn, 2)});
-    // Each party's total line ends in its net.
-    for (const auto& [party, net] : {std::pair{QStringLiteral("Bharat Auto Components"), kDemoInvoice2Net + invoice},
-                                     std::pair{QStringLiteral("HIMALAYA TRADERS"), walkIn},
-                                     std::pair{QStringLiteral("Shree Ganesh Traders"), kDemoInvoice1Net}}) {
-        const int at = text.indexOf(QStringLiteral("Total of ") + party);
-        ASSERT_GE(at, 0) << party.toStdString();
-        const int end = text.indexOf(FormatNum(net, 2), at);
-        EXPECT_GT(end, at) << party.toStdString();
-        EXPECT_FALSE(text.mid(at, end - at).contains(QStringLiteral("Total of ") + party + QStringLiteral(" Date")));
-    }
+                       day(3).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" SI/3"),
+                       day(3).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" SI/4")});
+    // Each party's total: gross, excise, cess, sales tax, other, and last its net.
+    const auto totalLine = [](const QString& label, double net) {
+        return QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("( -?\\d+\\.\\d\\d){5} ") +
+                                  QRegularExpression::escape(FormatNum(net, 2)));
+    };
+    for (const auto& [label, net] : {std::pair{QStringLiteral("Total of Bharat Auto Components"), kDemoInvoice2Net + invoice},
+                                     std::pair{QStringLiteral("Total of HIMALAYA TRADERS"), walkIn},
+                                     std::pair{QStringLiteral("Total of Shree Ganesh Traders"), kDemoInvoice1Net},
+                                     std::pair{QStringLiteral("Grand Total"),
+                                               kDemoInvoice1Net + kDemoInvoice2Net + invoice + walkIn}})
+        EXPECT_TRUE(text.contains(totalLine(label, net))) << label.toStdString() << " " << net << "\n" << text.toStdString();
     close(w);
 }
 
@@ -800,8 +806,10 @@ void ClerksWeekTest::mergeIntoOtherInstallation()
     logIn(QStringLiteral("O2"), QString::fromLatin1(kSuperUser), QString::fromLatin1(kSuperPassword));
 
     auto& w = openFromMenu<frmMergeWIP>("mnuMerge1");
-    // The superuser goes to the clerk's installation folder and chooses it; its files do not open
-    // with his installation's password, so he is asked for theirs.
+    // The superuser goes to the clerk's installation folder and chooses it (the folder is set as
+    // the dialog's own navigation sets it: the name box's completer would open a popup, which takes
+    // the keys under offscreen Qt); its files do not open with his installation's password, so he
+    // is asked for theirs.
     modals.answer<QFileDialog>([source](QFileDialog& d) {
         d.setDirectory(source);
         d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
