@@ -903,7 +903,21 @@ void ClerksWeekTest::mergeIntoOtherInstallation()
     EXPECT_EQ(count(year, "SELECT count(*) FROM SP"), 1);
     EXPECT_EQ(count(year, "SELECT count(*) FROM LnkTrn1"), 0);
     EXPECT_EQ(count(year, "SELECT count(*) FROM EX1"), 0);
-    picture(QStringLiteral("08-after-merge"));
+
+    // The merged invoice in the head office's invoice window, by its number.
+    auto& invoiceWindow = openFromMenu<frmSales165>("mnuSal1");
+    focus(invoiceWindow.TxtDocPrefix);
+    invoiceWindow.TxtDocPrefix->selectAll();
+    QTest::keyClicks(invoiceWindow.TxtDocPrefix, QStringLiteral("SI"));
+    enter();
+    ASSERT_EQ(focused(), invoiceWindow.TxtDocNo);
+    typeEnter(QStringLiteral("4"));
+    expectNoMessage();
+    ASSERT_EQ(invoiceWindow.mode(), DocumentWindow::Mode::Shown);
+    EXPECT_EQ(invoiceWindow.CboParty->currentText(), QStringLiteral("HIMALAYA TRADERS"));
+    EXPECT_EQ(invoiceWindow.LblNet->text(), walkInNet_);
+    picture(QStringLiteral("08-merged-invoice"));
+    close(invoiceWindow);
 }
 
 } // namespace
