@@ -50,19 +50,6 @@ protected:
         ui::SetDropListsOnFocus(true);
     }
 
-    // The start as the program makes it: load, the main window on the screen, the company choice.
-    MDISal& start()
-    {
-        main_ = std::make_unique<MDISal>();
-        EXPECT_TRUE(main_->StartUp());
-        main_->show();
-        main_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main_.get()));
-        main_->ShowStartWindow();
-        Settle();
-        return *main_;
-    }
-
     // A key on a grid cell opens its floating editor seeded with the key; the rest of the text goes
     // into the editor and Enter commits it.
     void typeCell(frmDC164& w, int row, int col, const QString& text)
@@ -94,7 +81,7 @@ TEST_F(ClerkDayTest, ClerkTypesAChallanAndLogsOutOnceTheWindowIsClosed)
     OpenDatabase(folder() + "/T11.sdb")
         ->execute("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (1, 1, 1, 164, 'DC', 4)");
 
-    MDISal& main = start();
+    MDISal& main = startActive();
     chooseInSelection(QStringLiteral("O1"));
     ASSERT_EQ(gOldId, 1);
     typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk"));
@@ -206,7 +193,7 @@ TEST_F(ClerkDayTest, ClerkTypesAChallanAndLogsOutOnceTheWindowIsClosed)
 
 TEST_F(ClerkDayTest, ClosingTheProgramAsksBeforeAChallanBeingTypedIsLost)
 {
-    MDISal& main = start();
+    MDISal& main = startActive();
     chooseInSelection(QStringLiteral("O1"));
     typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk"));
     ASSERT_TRUE(gLoggedIn);
@@ -258,7 +245,7 @@ TEST_F(ClerkDayTest, ClosingTheProgramAsksBeforeAChallanBeingTypedIsLost)
 
 TEST_F(ClerkDayTest, ClosingTheProgramAsksNothingOfAWindowWithNothingTyped)
 {
-    MDISal& main = start();
+    MDISal& main = startActive();
     chooseInSelection(QStringLiteral("O1"));
     typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk"));
     ASSERT_TRUE(gLoggedIn);

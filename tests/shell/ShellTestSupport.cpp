@@ -35,6 +35,20 @@ MDISal& ShellTest::startMain()
     return *main_;
 }
 
+MDISal& ShellTest::startActive(const QSize& size)
+{
+    main_ = std::make_unique<MDISal>();
+    EXPECT_TRUE(main_->StartUp());
+    if (size.isValid())
+        main_->resize(size);
+    main_->show();
+    main_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    main_->ShowStartWindow();
+    Settle();
+    return *main_;
+}
+
 frmSelAccSal* ShellTest::selection() const
 {
     return main_ ? main_->findChild<frmSelAccSal*>() : nullptr;
@@ -45,11 +59,8 @@ frmLoginSal* ShellTest::loginWindow() const
     return main_ ? main_->findChild<frmLoginSal*>() : nullptr;
 }
 
-void ShellTest::chooseInSelection(const QString& key)
+void ClickCompanyYear(QTreeWidget* tree, const QString& key)
 {
-    frmSelAccSal* form = selection();
-    ASSERT_NE(form, nullptr);
-    QTreeWidget* tree = form->TvwNewOld;
     QTreeWidgetItem* item = nullptr;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toString() == key)
@@ -57,6 +68,13 @@ void ShellTest::chooseInSelection(const QString& key)
     ASSERT_NE(item, nullptr) << key.toStdString();
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+void ShellTest::chooseInSelection(const QString& key)
+{
+    frmSelAccSal* form = selection();
+    ASSERT_NE(form, nullptr);
+    ClickCompanyYear(form->TvwNewOld, key);
     QTest::mouseClick(form->cmdOk, Qt::LeftButton);
     Settle();
 }

@@ -5,11 +5,13 @@
 #include "MDISal.h"
 #include "TestSupport.h"
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
 #include <ostream>
 
+class QTreeWidget;
 class frmLoginSal;
 class frmSelAccSal;
 
@@ -22,12 +24,17 @@ inline void PrintTo(const QString& s, std::ostream* os)
 // Lets closed windows go and queued work run.
 void Settle();
 
+// Clicks the node of a company and year tree with the key ("N1", "O2").
+void ClickCompanyYear(QTreeWidget* tree, const QString& key);
+
 class ShellTest : public ProgramFolderTest {
 protected:
     void TearDown() override;
 
     // A main window through its whole load (support files, menus, connections, company choice).
     MDISal& startMain();
+    // The same as the program makes it, the main window active on the screen, at `size` when given.
+    MDISal& startActive(const QSize& size = {});
     frmSelAccSal* selection() const;
     frmLoginSal* loginWindow() const;
 
