@@ -188,6 +188,36 @@ order: PrdMst.PrdId
     }
 }
 
+TEST_F(ReportDataTest, TheRunningHeadShowsTheHeaderFieldsAndFormulasAndNoSeparatorDangles)
+{
+    save(makeChallan({{1, 2, 95}}, QStringLiteral("7")));
+    QDir(folder()).mkpath(QStringLiteral("Reports"));
+    WriteTemplate(folder(), QStringLiteral("Head.html"), QStringLiteral(R"(<!--
+tables: SP, SPDet
+select: SP.DocNo AS DocNo, SPDet.Qty AS Qty
+from: SP JOIN SPDet ON SPDet.SPId = SP.SPId
+running head: <b>No. {{DocNo}}</b> of {{CompName}} {{#rows}}*{{/rows}}
+   Phone: {{#trimSeparators}}{{CompPhone}}{{/trimSeparators}}
+-->{{#trimSeparators}}{{A}}{{/trimSeparators}}|{{#trimSeparators}}{{B}}{{/trimSeparators}}|{{#trimSeparators}}{{C}}{{/trimSeparators}}|{{#trimSeparators}}{{D}}{{/trimSeparators}}|{{#trimSeparators}}{{E}}{{/trimSeparators}}|{{#trimSeparators}}x{{F}}{{/trimSeparators}})"));
+
+    report::ReportRequest r;
+    r.templateName = QStringLiteral("Head.rpt");
+    r.selectionFormula = QStringLiteral("{SP.DocId} = 164");
+    r.dataFiles = {gYearDbPath, gYearDbPath};
+    // The phone and the second phone as the print dialogs join them: " / " between the two.
+    r.formulas = {{QStringLiteral("CompName"), QStringLiteral("Ram & Co")},
+                  {QStringLiteral("CompPhone"), QStringLiteral("020-1 / ")},
+                  {QStringLiteral("A"), QStringLiteral("020-1 / ")},
+                  {QStringLiteral("B"), QStringLiteral(" / 020-2")},
+                  {QStringLiteral("C"), QStringLiteral("020-1 / 020-2")},
+                  {QStringLiteral("D"), QStringLiteral(" / ")},
+                  {QStringLiteral("E"), QStringLiteral("Pune, ")},
+                  {QStringLiteral("F"), QStringLiteral(" , / ")}};
+    const report::RenderedHtml html = report::RenderHtml(r);
+    EXPECT_EQ(html.html, QStringLiteral("020-1|020-2|020-1 / 020-2||Pune|x"));
+    EXPECT_EQ(html.runningHead, QStringLiteral("<b>No. 7</b> of Ram &amp; Co * Phone: 020-1"));
+}
+
 TEST_F(ReportDataTest, ATableShowsOnlyTheColumnsItDeclares)
 {
     const auto t = parse(QStringLiteral(R"(<!--

@@ -1,6 +1,6 @@
 // The pages a report is laid out on: a table row of several lines is never broken across two
-// pages, each page that a table runs onto repeats its head, and a row taller than half a page is
-// still printed whole, over the pages it needs.
+// pages, each page that a table runs onto repeats its head, a row taller than half a page is still
+// printed whole, over the pages it needs, and every page after the first carries the running head.
 
 #include "ReportTestKit.h"
 
@@ -28,11 +28,11 @@ QString tableOf(int rows, int lines)
     return html + QStringLiteral("</tbody></table></body></html>");
 }
 
-QStringList pagesOf(const QString& html)
+QStringList pagesOf(const QString& html, const QString& runningHead = QString())
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("layout.pdf"));
-    const report::PaginatedReport report(html, false);
+    const report::PaginatedReport report(html, false, runningHead);
     QString error;
     EXPECT_TRUE(report::WritePdf(report, pdf, QStringLiteral("layout"), &error)) << error.toStdString();
     const QStringList pages = PdfPages(pdf);
@@ -75,4 +75,31 @@ TEST(ReportLayoutTest, ARowTallerThanHalfAPageRunsOverThePagesItNeeds)
     for (int r = 1; r <= 3; ++r)
         for (int k : {1, 40, 80})
             EXPECT_GE(pageOf(pages, QStringLiteral("Row %1 line %2").arg(r).arg(k)), 0) << r << "/" << k;
+}
+
+TEST(ReportLayoutTest, EveryPageAfterTheFirstCarriesTheRunningHeadAboveItsContent)
+{
+    // A long table, then a long closing text: the last pages hold nothing of the table.
+    QString html = tableOf(120, 2);
+    html.chop(QStringLiteral("</body></html>").size());
+    for (int k = 1; k <= 90; ++k)
+        html += QStringLiteral("<p>Closing line %1</p>").arg(k);
+    html += QStringLiteral("</body></html>");
+    const QStringList pages = pagesOf(html, QStringLiteral("<b>INVOICE No. SI/12</b> dated 05/06/2024 &middot; M/s Ram Traders"));
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("INVOICE No. SI/12")));
+    EXPECT_EQ(pageOf(pages, QStringLiteral("Closing line 90")), pages.size() - 1);
+    EXPECT_FALSE(pages.last().contains(QStringLiteral("Row "))) << "the last page holds only the closing text";
+    for (int p = 1; p < pages.size(); ++p) {
+        const QString text = pages[p].simplified();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("INVOICE No. SI/12 dated 05/06/2024 · M/s Ram Traders")))
+            << "page " << p + 1 << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size()))) << "page " << p + 1;
+    }
+    // Nothing is lost under the head: every row and every closing line is printed once.
+    const QString all = pages.join(QString());
+    for (int r = 1; r <= 120; ++r)
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Row %1 line 2\\b").arg(r))), 1) << r;
+    for (int k = 1; k <= 90; ++k)
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Closing line %1\\b").arg(k))), 1) << k;
 }

@@ -22,6 +22,8 @@ amounts: Amount
 quantities: Qty
 dates: DocDate
 orientation: landscape
+running head: <b>No. {{DocNo}}</b>
+   of {{Party}}
 
 subreport: SubRptTerm
 tables: SPTerm
@@ -51,6 +53,7 @@ from: SPTerm
     EXPECT_EQ(t->main.quantities, QStringList{"Qty"});
     EXPECT_EQ(t->main.dates, QStringList{"DocDate"});
     EXPECT_TRUE(t->landscape);
+    EXPECT_EQ(t->runningHead, "<b>No. {{DocNo}}</b> of {{Party}}");
     ASSERT_EQ(t->subReports.size(), 1u);
     ASSERT_NE(t->subReport(QStringLiteral("subrptterm")), nullptr);
     EXPECT_EQ(t->subReport(QStringLiteral("SubRptTerm"))->tables[0].name, "SPTerm");
@@ -79,6 +82,9 @@ TEST(ReportTemplate, AFaultyDeclarationIsRefusedWithItsLine)
         {"<!--\ntables: SP\nselect: a\nfrom: SP\njust words\n-->", "line 5: \"just words\" is not of the form"},
         {"<!--\ntables: SP\nselect: a\nfrom: SP\nsubreport: Sub\ntables: T\n-->", "sub-report \"Sub\" needs"},
         {"<!--\ntables: SP\nselect: a\nfrom: SP\nsubreport: A B\n-->", "cannot name a sub-report"},
+        // The running head is the whole report's, not a sub-report's.
+        {"<!--\ntables: SP\nselect: a\nfrom: SP\nsubreport: Sub\ntables: T\nselect: a\nfrom: T\nrunning head: x\n-->",
+         "line 9: \"running head:\" is not a key"},
     };
     for (const auto& c : cases) {
         QString error;

@@ -48,7 +48,50 @@ ReportTemplate readTemplate(const QString& name)
     return std::move(*parsed);
 }
 
+// The section that drops a separator left dangling by an empty value.
+const std::string kTrimSeparators = "trimSeparators";
+
+QString renderMustache(const QString& text, const MustacheData& context, const QString& templateName)
+{
+    if (text.isEmpty())
+        return {};
+    kainjow::mustache::mustache mustache(text.toStdString());
+    // Every value was escaped when it was put in, so {{ }} and {{{ }}} alike show it safely.
+    mustache.set_custom_escape([](const std::string& s) { return s; });
+    std::string html;
+    if (mustache.is_valid())
+        html = mustache.render(context);
+    if (!mustache.is_valid())
+        throw ReportError(QStringLiteral("The report template \"%1\" cannot be used: %2.")
+                              .arg(templateName, QString::fromStdString(mustache.error_message())));
+    return QString::fromStdString(html);
+}
+
 } // namespace
+
+std::string TrimSeparators(const std::string& text)
+{
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto isSeparator = [](char c) { return c == '/' || c == ','; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        while (begin < end && isBlank(text[begin]))
+            ++begin;
+        while (end > begin && isBlank(text[end - 1]))
+            --end;
+        if (begin < end && isSeparator(text[begin])) {
+            ++begin;
+            trimmed = true;
+        }
+        if (end > begin && isSeparator(text[end - 1])) {
+            --end;
+            trimmed = true;
+        }
+    }
+    return text.substr(begin, end - begin);
+}
 
 RenderedHtml RenderHtml(const ReportRequest& request)
 {
@@ -62,7 +105,7 @@ RenderedHtml RenderHtml(const ReportRequest& request)
                                        request.templateName);
 
     // The engine's own keys stand over a formula of the same name.
-    std::set<std::string> reserved{"rows", "count", "total"};
+    std::set<std::string> reserved{"rows", "count", "total", kTrimSeparators};
     for (const auto& g : t.main.groups)
         reserved.insert(g.section.toStdString());
     for (const auto& sub : t.subReports)
@@ -83,16 +126,15 @@ RenderedHtml RenderHtml(const ReportRequest& request)
                     PartContext(sub, data.rows(sub, asked->dataFiles, asked->selectionFormula), request.templateName));
     }
 
-    kainjow::mustache::mustache mustache(t.html.toStdString());
-    // Every value was escaped when it was put in, so {{ }} and {{{ }}} alike show it safely.
-    mustache.set_custom_escape([](const std::string& s) { return s; });
-    std::string html;
-    if (mustache.is_valid())
-        html = mustache.render(context);
-    if (!mustache.is_valid())
-        throw ReportError(QStringLiteral("The report template \"%1\" cannot be used: %2.")
-                              .arg(request.templateName, QString::fromStdString(mustache.error_message())));
-    return {QString::fromStdString(html), t.landscape};
+    context.set(kTrimSeparators, kainjow::mustache::lambda2{[](const std::string& text, const kainjow::mustache::renderer& render) {
+                    return TrimSeparators(render(text, false));
+                }});
+
+    RenderedHtml out;
+    out.html = renderMustache(t.html, context, request.templateName);
+    out.runningHead = renderMustache(t.runningHead, context, request.templateName);
+    out.landscape = t.landscape;
+    return out;
 }
 
 EngineReportRunner::EngineReportRunner()
@@ -116,7 +158,7 @@ bool EngineReportRunner::run(const ReportRequest& request)
     std::unique_ptr<PaginatedReport> pages;
     try {
         const RenderedHtml rendered = RenderHtml(request);
-        pages = std::make_unique<PaginatedReport>(rendered.html, rendered.landscape);
+        pages = std::make_unique<PaginatedReport>(rendered.html, rendered.landscape, rendered.runningHead);
     } catch (const ReportError& e) {
         tell(e.text());
         return false;

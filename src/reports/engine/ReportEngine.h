@@ -20,20 +20,28 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace report {
 
 class PaginatedReport;
 
-// The HTML a request renders to, with the page orientation the template asks for.
+// The HTML a request renders to, with the page orientation the template asks for and the running
+// head of the pages after the first (empty when the template declares none).
 struct RenderedHtml {
     QString html;
     bool landscape = false;
+    QString runningHead;
 };
 
 // Finds and reads the template, reads its rows and its sub-reports' rows from the data files and
 // puts them with the formulas through the template. Throws ReportError (ReportData.h).
 RenderedHtml RenderHtml(const ReportRequest& request);
+
+// The text with blanks and the separators '/' and ',' dropped from both ends: what
+// {{#trimSeparators}}...{{/trimSeparators}} makes of the text inside, so that a value that is only
+// half there ("020-27120000 / " without a second phone) shows no dangling separator.
+std::string TrimSeparators(const std::string& text);
 
 // The program's runner, installed at start-up.
 class EngineReportRunner : public ReportRunner {

@@ -1,17 +1,22 @@
 #pragma once
 
 // The one paginated rendering of a report that the preview, the printer and the PDF all paint: an A4
-// page with margins, the HTML laid out by QTextDocument at a fixed resolution whatever the device, a
-// table's <thead> rows repeated at the top of every page the table runs onto, a row of several lines
-// kept whole on one page (unless it is taller than half a page), and "Page n of m"
-// centred in the footer. Painting scales the same layout to each device, so the pages break at the
-// same rows everywhere.
+// page with margins, the HTML laid out by QTextDocument at a fixed resolution whatever the device,
+// "Page n of m" centred in the footer. The HTML is laid out once, on one endless page, and cut into
+// pages between lines and between table rows: a table's <thead> rows are repeated at the top of every
+// page its body runs onto, and a row of several lines is kept whole on one page (unless it is taller
+// than half a page, which is split between two of its lines). A running head, when the template
+// declares one, is laid out on its own and drawn above a thin rule at the top of every page after
+// the first, so that a page holding only a document's totals still names the document; the pages
+// keep a band of its height free for it. Painting scales the same layout to each device, so the
+// pages break at the same rows everywhere.
 
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -21,7 +26,7 @@ namespace report {
 
 class PaginatedReport {
 public:
-    PaginatedReport(const QString& html, bool landscape);
+    PaginatedReport(const QString& html, bool landscape, const QString& runningHead = QString());
     ~PaginatedReport();
     PaginatedReport(const PaginatedReport&) = delete;
     PaginatedReport& operator=(const PaginatedReport&) = delete;
@@ -42,11 +47,32 @@ public:
     QString plainText() const;
 
 private:
+    // A page: the part of the endless page from `top` to `bottom`, below the head rows `head` of a
+    // table whose body it continues (an index into heads_, -1 for none).
+    struct Page {
+        double top;
+        double bottom;
+        int head;
+    };
+    struct Band {
+        double top;
+        double bottom;
+    };
+
+    std::unique_ptr<QTextDocument> newDocument();
+    void paginate();
+    // Paints the part of `doc` from `top` to `bottom` with its top at `at`.
+    void paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at) const;
+
     QPageLayout pageLayout_;
     QImage layoutDevice_;                   // fixes the resolution the document is laid out at
     std::unique_ptr<QTextDocument> doc_;
-    double contentHeight_ = 0;              // layout units
+    std::unique_ptr<QTextDocument> head_;   // the running head; null without one
+    double pageHeight_ = 0;                 // of the document's pages, layout units
+    double headBand_ = 0;                   // the running head's band above them, layout units
     double contentWidth_ = 0;
+    std::vector<Page> pages_;
+    std::vector<Band> heads_;               // the head rows of the tables that run over pages
 };
 
 } // namespace report

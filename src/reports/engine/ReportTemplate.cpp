@@ -72,7 +72,7 @@ bool parseGroup(const QString& text, GroupDecl* group, QString* error)
 
 bool setKey(ReportTemplate& t, ReportPart& part, const QString& key, const QString& value, QString* error)
 {
-    const QString k = key.toLower();
+    const QString k = key.simplified().toLower();
     if (k == QLatin1String("tables")) {
         for (const QString& entry : splitOutsideParentheses(value)) {
             TableDecl table;
@@ -110,6 +110,8 @@ bool setKey(ReportTemplate& t, ReportPart& part, const QString& key, const QStri
             return false;
         }
         t.landscape = v == QLatin1String("landscape");
+    } else if (k == QLatin1String("running head") && part.name.isEmpty()) {
+        t.runningHead = value;
     } else {
         *error = QStringLiteral("\"%1:\" is not a key of the declaration").arg(key);
         return false;

@@ -46,6 +46,9 @@ struct ReportTemplate {
     ReportPart main;
     std::vector<ReportPart> subReports;
     bool landscape = false;
+    // Mustache HTML over the main part's header fields and the formulas, drawn at the top of every
+    // page after the first ("running head:"); empty: none.
+    QString runningHead;
     QString html;   // the Mustache HTML after the declaration
 
     const ReportPart* subReport(const QString& name) const;   // letter case ignored
