@@ -5,7 +5,6 @@
 #include "Globals.h"
 #include "LibFun01.h"
 #include "Prompt.h"
-#include "ReportRequest.h"
 #include "Words.h"
 #include "lookups/DocumentKinds.h"
 #include "ui/Controls.h"
@@ -38,7 +37,7 @@ DocWindowServices& DocumentServices()
     static DocWindowServices services{
         [](QWidget* parent) -> long { return frmSearchDoc::Pick(gCallDocId, parent); },
         [](QWidget*) { return shell::CheckEditDelPassword(gUserId); },
-        &DefaultPrintHandOff,
+        &NoPrintDialog,
         [](QWidget* parent, const QString& name, const QString& groupName) -> long {
             return static_cast<long>(frmActMst::NewAccountWithPreset(parent, name, groupName));
         },
@@ -55,24 +54,12 @@ DocWindowServices& DocumentServices()
     return services;
 }
 
-void DefaultPrintHandOff(QWidget*)
+void NoPrintDialog(QWidget*)
 {
-    const auto format = GetRptFileHdng(gCallDocId, 1);
-    if (format[0].isEmpty())
-        return;
-    report::ReportRequest r;
-    r.templateName = format[0];
-    r.title = QStringLiteral("Report View");
-    r.selectionFormula = QStringLiteral("{SP.SPId} = %1").arg(gPrintTrnId);
-    r.formulas = {{QStringLiteral("Heading"), format[1]},     {QStringLiteral("AmtWords"), gAmtWords},
-                  {QStringLiteral("CompName"), gCompName},    {QStringLiteral("CompAdd1"), gCompAdd1},
-                  {QStringLiteral("CompAdd2"), gCompAdd2},    {QStringLiteral("CompCity"), gCompCity},
-                  {QStringLiteral("CompPin"), gCompPin},      {QStringLiteral("CompState"), gCompState},
-                  {QStringLiteral("CompPhone"), gCompPhone},  {QStringLiteral("CompEccNo"), gCompEccNo},
-                  {QStringLiteral("CompExRegNo"), gCompExRegNo}, {QStringLiteral("CompCstNo"), gCompCstNo},
-                  {QStringLiteral("CompSstNo"), gCompSstNo}};
-    r.dataFiles = {gYearDbPath, gYearDbPath, gMasterDbPath};
-    report::RunReport(r);
+    prompt::message(QStringLiteral("There is no print dialog for this kind of document (document id %1) in this program; "
+                                   "nothing was printed.")
+                        .arg(gCallDocId),
+                    prompt::Icon::Information);
 }
 
 namespace {

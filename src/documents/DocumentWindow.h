@@ -56,9 +56,9 @@ struct DocWindowServices {
 };
 DocWindowServices& DocumentServices();
 
-// Until the report subsystem's print dialogs exist: the print-format settings of the kind give the
-// template and heading, and the request goes to the report runner in force.
-void DefaultPrintHandOff(QWidget* parent);
+// The print hook before the program puts the report subsystem's dialogs in (a window used on its
+// own): says that nothing is printed, and why.
+void NoPrintDialog(QWidget* parent);
 
 class DocumentWindow : public QWidget, public UnsavedEntryHolder {
     Q_OBJECT

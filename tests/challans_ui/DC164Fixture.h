@@ -7,6 +7,7 @@
 #include "ChallanStore.h"
 #include "DocumentWindow.h"
 #include "Globals.h"
+#include "PrintHandOffs.h"
 #include "ReportRequest.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
@@ -56,7 +57,7 @@ protected:
             addedGroup = group;
             return addAccount ? addAccount(name) : 0L;
         };
-        DocumentServices().showPrintDialog = &DefaultPrintHandOff;
+        printed.install();
     }
 
     void TearDown() override
@@ -140,6 +141,7 @@ protected:
 
     std::unique_ptr<frmDC164> w;
     report::RecordingReportRunner runner;
+    PrintHandOffs printed;
     long searchAnswer = 0;
     int searches = 0;
     int searchedKind = 0;

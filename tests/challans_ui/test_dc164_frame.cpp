@@ -264,8 +264,43 @@ TEST_F(DC164FrameTest, SearchShowsThePickOrTheChallanShownBefore)
     EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
 }
 
-TEST_F(DC164FrameTest, PrintHandsTheShownChallanToTheReportRunner)
+TEST_F(DC164FrameTest, PrintHandsTheShownChallanToThePrintDialog)
 {
+    storeSeries();
+    open();
+    searchAnswer = ids[2];
+    w->SearchDocument();
+    w->TxtDocNo->setText(QStringLiteral("9"));
+    QTest::mouseClick(w->CmdPrint, Qt::LeftButton);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
+    ASSERT_EQ(printed.shown.size(), 1u);
+    EXPECT_EQ(printed.shown[0].callDocId, 164);
+    EXPECT_EQ(printed.shown[0].printTrnId, ids[2]);
+    EXPECT_EQ(printed.shown[0].amtWords, AmtInWords(210, 0));
+    EXPECT_EQ(printed.shown[0].window, QStringLiteral("frmDC164"));
+
+    // Save & Print: printed only after a committed save, with what the save set.
+    printed.shown.clear();
+    w->CancelDocument();
+    prompts.answer(prompt::Answer::Yes);
+    w->NewDocument();
+    QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);   // refused: no party
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Please select the account."));
+    EXPECT_TRUE(printed.shown.empty());
+    pickParties();
+    typeCell(1, frmDC164::ColCode, QStringLiteral("PL-CI"));
+    QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+    ASSERT_EQ(printed.shown.size(), 1u);
+    const long saved = gcnYear->query("SELECT max(SPId) FROM SP").at(0, 0).toInt();
+    EXPECT_EQ(printed.shown[0].printTrnId, saved);
+    EXPECT_EQ(printed.shown[0].amtWords, AmtInWords(640, 0));
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
+}
+
+TEST_F(DC164FrameTest, WithoutThePrintDialogsPrintSaysThatNothingIsPrinted)
+{
+    // The hook a window has before the program puts the report dialogs in.
+    DocumentServices().showPrintDialog = saved().showPrintDialog;
     storeSeries();
     QDir(folder()).mkpath(QStringLiteral("Reports"));
     QFile rpt(QDir(folder()).filePath(QStringLiteral("Reports/RptDC164.html")));
@@ -274,35 +309,12 @@ TEST_F(DC164FrameTest, PrintHandsTheShownChallanToTheReportRunner)
     open();
     searchAnswer = ids[2];
     w->SearchDocument();
-    w->TxtDocNo->setText(QStringLiteral("9"));
+    prompts.clear();
     QTest::mouseClick(w->CmdPrint, Qt::LeftButton);
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
-    EXPECT_EQ(gCallDocId, 164);
-    EXPECT_EQ(gPrintTrnId, ids[2]);
-    EXPECT_EQ(gAmtWords, AmtInWords(210, 0));
-    ASSERT_EQ(runner.requests().size(), 1u);
-    const report::ReportRequest& r = runner.requests()[0];
-    EXPECT_EQ(r.templateName, QStringLiteral("RptDC164.rpt"));
-    EXPECT_EQ(r.selectionFormula, QStringLiteral("{SP.SPId} = %1").arg(ids[2]));
-    EXPECT_EQ(r.formula(QStringLiteral("AmtWords")), AmtInWords(210, 0));
-    EXPECT_EQ(r.formula(QStringLiteral("Heading")), QStringLiteral("DELIVERY CHALLAN"));
-
-    // Save & Print: printed only after a committed save, with what the save set.
-    runner.clear();
-    w->CancelDocument();
-    prompts.answer(prompt::Answer::Yes);
-    w->NewDocument();
-    QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);   // refused: no party
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Please select the account."));
     EXPECT_TRUE(runner.requests().empty());
-    pickParties();
-    typeCell(1, frmDC164::ColCode, QStringLiteral("PL-CI"));
-    QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
-    ASSERT_EQ(runner.requests().size(), 1u);
-    const long saved = gcnYear->query("SELECT max(SPId) FROM SP").at(0, 0).toInt();
-    EXPECT_EQ(runner.requests()[0].selectionFormula, QStringLiteral("{SP.SPId} = %1").arg(saved));
-    EXPECT_EQ(gAmtWords, AmtInWords(640, 0));
-    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("nothing was printed"))) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("document id 164"))) << prompts.last().text.toStdString();
 }
 
 TEST_F(DC164FrameTest, CancelDropsWhatWasTypedAndCloseAsks)

@@ -61,8 +61,8 @@ void ShowDocumentPrintDialog(QWidget* parent)
         return;
     }
     default:
-        // A kind whose dialog is not built yet prints through its print format as before.
-        DefaultPrintHandOff(parent);
+        // No document window of this module hands over another kind.
+        NoPrintDialog(parent);
         return;
     }
 }
