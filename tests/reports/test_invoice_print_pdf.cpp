@@ -82,6 +82,10 @@ TEST_F(InvoicePdfTest, Each165TemplateShowsTheNumberTheNetAndTheAmountInWords)
         const QString text = squeezed(pages[0]);
         expectHolds(text, common);
         expectHolds(text, c.expected);
+        // The dialog joins the phone and the empty second phone with " / ": no slash is left over.
+        EXPECT_FALSE(text.contains(QStringLiteral("27120000 /"))) << text.toStdString();
+        if (QString::fromLatin1(c.templateName) != QStringLiteral("RptSalesBillPP.rpt"))
+            EXPECT_TRUE(text.contains(QStringLiteral("Phone: 020-27120000 "))) << text.toStdString();
     }
 }
 
@@ -131,11 +135,15 @@ TEST_F(InvoicePdfTest, ASixtyLineInvoiceRunsOntoMorePagesWithItsHeaderRepeated)
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 ").arg(p + 1) + of)) << "page " << p + 1 << "\n" << text.toStdString();
     }
     ASSERT_GE(lastLine, 1) << "line 60 lies beyond the first page";
-    for (int p = 0; p <= lastLine; ++p) {
-        const QString text = squeezed(pages[p]);
-        EXPECT_TRUE(text.contains(QStringLiteral("Invoice No. SI/12 dated"))) << "page " << p + 1;
-        EXPECT_TRUE(text.contains(QStringLiteral("Description of Goods"))) << "page " << p + 1;
-    }
+    for (int p = 0; p <= lastLine; ++p)
+        EXPECT_TRUE(squeezed(pages[p]).contains(QStringLiteral("Description of Goods"))) << "page " << p + 1;
+    // Every page names the invoice and its party: the first in its header, every later one in its
+    // running head, a page of totals and signatures alone too.
+    EXPECT_TRUE(squeezed(pages[0]).contains(QStringLiteral("Invoice No. SI/12")));
+    const QString head = QStringLiteral("TAX INVOICE Invoice No. SI/12 dated %1 · M/s Shree Ganesh Traders Original · continued")
+                             .arg(day().toString(QStringLiteral("dd/MM/yyyy")));
+    for (int p = 1; p < pages.size(); ++p)
+        EXPECT_TRUE(squeezed(pages[p]).startsWith(head)) << "page " << p + 1 << "\n" << squeezed(pages[p]).toStdString();
     // The footer follows the last line.
     const QString net = QStringLiteral("Net Amount (Rs.) %1").arg(FormatNum(saved.saved.net));
     for (int p = 0; p < lastLine; ++p)
@@ -144,4 +152,58 @@ TEST_F(InvoicePdfTest, ASixtyLineInvoiceRunsOntoMorePagesWithItsHeaderRepeated)
     for (int p = lastLine; p < pages.size(); ++p)
         fromLastLine += pages[p];
     EXPECT_TRUE(squeezed(fromLastLine).contains(net));
+}
+
+TEST_F(InvoicePdfTest, LakhAndCroreAmountsPrintInOnePieceOnEveryInvoiceTemplate)
+{
+    // A line of a lakh and one of some seventy-five crore: a net of ten digits before the point.
+    const std::vector<LineSpec> lines{{1, 3, 123456.78}, {6, 75, 99999999.99}};
+    const QString lakh = FormatNum(3 * 123456.78);
+    const QString crore = FormatNum(75 * 99999999.99);
+    const QString croreDuty = FormatNum(RoundHalfAway(75 * 99999999.99) * 16 / 100);
+    auto expectInOnePiece = [](const QStringList& pages, const QStringList& figures) {
+        ASSERT_EQ(pages.size(), 1);
+        // A figure wrapped in its column reads as two pieces on two lines of the text.
+        for (const QString& figure : figures)
+            EXPECT_TRUE(pages[0].contains(figure)) << figure.toStdString() << "\n" << pages[0].toStdString();
+    };
+
+    Invoice inv = makeInvoice(InvoiceKind::Sales165, lines, QStringLiteral("15"));
+    const auto saved = save(inv);
+    ASSERT_GE(saved.saved.net, 1e9);
+    ASSERT_LT(saved.saved.net, 1e10);
+    const QString gross = FormatNum(inv.footer.gross);
+    const QString excise = FormatNum(inv.footer.excise);
+    const QString net = FormatNum(saved.saved.net);
+    struct Case {
+        const char* templateName;
+        QStringList figures;
+    };
+    const Case cases[] = {
+        {"RptSalEx2.rpt", {FormatNum(99999999.99), lakh, crore, croreDuty, gross, excise, FormatNum(inv.footer.vatVal), net}},
+        {"RptSalCom1.rpt", {FormatNum(99999999.99), lakh, crore, croreDuty, gross, excise, net}},
+        {"RptSalesAnex.rpt", {FormatNum(99999999.99), lakh, crore, gross, net}},
+        {"RptSalesBill.rpt", {FormatNum(99999999.99), lakh, crore, croreDuty, gross, excise, net}},
+        {"RptSalesBillPP.rpt", {FormatNum(99999999.99), lakh, crore, croreDuty, gross, excise, net}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        expectInOnePiece(printToPdf(reports::SalesInvoicePrintRequest(saved.saved.spId, QString::fromLatin1(c.templateName),
+                                                                      QStringLiteral("Original"),
+                                                                      AmtInWords(saved.saved.net, 0))),
+                         c.figures);
+    }
+
+    Invoice excise161 = makeInvoice(InvoiceKind::Sales161, lines, QStringLiteral("16"));
+    const auto saved161 = save(excise161);
+    ASSERT_GE(saved161.saved.net, 1e9);
+    ASSERT_LT(saved161.saved.net, 1e10);
+    const InvoiceAmountLabels labels{FormatNum(saved161.saved.net), FormatNum(excise161.footer.gross),
+                                     FormatNum(excise161.footer.excise)};
+    for (const char* templateName : {"RptSalVorNel.rpt", "RptSalEx2.rpt"}) {
+        SCOPED_TRACE(templateName);
+        expectInOnePiece(printToPdf(reports::ExciseInvoicePrintRequest(saved161.saved.spId, QString::fromLatin1(templateName),
+                                                                       labels, AmtInWords(saved161.saved.net, 0))),
+                         {FormatNum(99999999.99), lakh, crore, labels.gross, labels.excise, labels.net});
+    }
 }

@@ -82,20 +82,23 @@ TEST_F(OrderPdfTest, AnOrderPrintsItsNumberLinesNetAmountInWordsAndTerms)
                      QStringLiteral("Shree Ganesh Traders"), QStringLiteral("Consignee: Bharat Auto Components"),
                      QStringLiteral("Job Work Machining"), QStringLiteral("Ball Bearing 6204 (BR-6204)"),
                      QStringLiteral("CI Pulley 150 mm"),
-                     // line 1: 3 x 100 less 10 %, excise 16 %, LST 4 %; the rates below the values
-                     QStringLiteral("3 Nos 100.00 300.00 %1 %2 %3 %4")
-                         .arg(FormatNum(l.discValue, 2), FormatNum(l.exValue, 2), FormatNum(l.taxValue, 2),
-                              FormatNum(l.total, 2)),
-                     QStringLiteral("@ 10.00% @ 16.00% LST @ 4.00%"),
+                     // line 1: 3 x 100 less 10 %, excise 16 %, LST 4 %, with its charges under its name
+                     QStringLiteral("1 Ball Bearing 6204 (BR-6204) 3 Nos 100.00 300.00 %1").arg(FormatNum(l.total, 2)),
+                     QStringLiteral("Discount @ 10.00%: %1 Excise Duty @ 16.00%: %2 LST @ 4.00%: %3")
+                         .arg(FormatNum(l.discValue, 2), FormatNum(l.exValue, 2), FormatNum(l.taxValue, 2)),
                      QStringLiteral("Education Cess @ 2.00% of excise %1").arg(FormatNum(o.cessValue, 2)),
                      QStringLiteral("Net Amount (Rs.) %1").arg(FormatNum(saved.net, 2)),
                      AmtInWords(saved.net, 0).toUpper() + QStringLiteral(" ONLY"),
                      QStringLiteral("Terms and Conditions"), QStringLiteral("1. Payment within 30 days 30 days"),
                      QStringLiteral("2. Delivery ex-works Ex works"), QStringLiteral("Remarks: Urgent"),
                      QStringLiteral("Page 1 of 1")});
-    // The line totals add up to the net less the cess, to the paisa.
-    EXPECT_DOUBLE_EQ(RoundHalfAway(o.lines[0].total + o.lines[1].total + o.cessValue), saved.net);
-    EXPECT_TRUE(text.contains(QStringLiteral("%1 Education").arg(FormatNum(o.lines[0].total + o.lines[1].total, 2))))
+    // The line totals add up to the net less the cess, to the paisa; the charges' totals stand under the
+    // total's label.
+    const OrderLine& l2 = o.lines[1];
+    EXPECT_DOUBLE_EQ(RoundHalfAway(l.total + l2.total + o.cessValue), saved.net);
+    EXPECT_TRUE(text.contains(QStringLiteral("Total 5 %1 %2 Discount: %3 Excise Duty: %4 Sales Tax: %5 Education")
+                                  .arg(FormatNum(300 + 1280, 2), FormatNum(l.total + l2.total, 2), FormatNum(l.discValue, 2),
+                                       FormatNum(l.exValue + l2.exValue, 2), FormatNum(l.taxValue + l2.taxValue, 2))))
         << text.toStdString();
 }
 
@@ -126,11 +129,17 @@ TEST_F(OrderPdfTest, ALongOrderRunsOntoMorePagesWithItsHeaderRepeated)
     const QStringList pages = printOrder(saved);
     ASSERT_GE(pages.size(), 2);
     const QString of = QStringLiteral("of %1").arg(pages.size());
+    const QString date = day().toString(QStringLiteral("dd/MM/yyyy"));
     for (int p = 0; p < pages.size(); ++p) {
         const QString text = squeezed(pages[p]);
         EXPECT_TRUE(text.contains(QStringLiteral("Description of Goods"))) << "page " << p + 1;
-        EXPECT_TRUE(text.contains(QStringLiteral("SALES ORDER No. SO/12"))) << "page " << p + 1;
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 ").arg(p + 1) + of)) << "page " << p + 1;
+        // The first page names the order in its header, every later one in its running head.
+        if (p == 0)
+            EXPECT_TRUE(text.contains(QStringLiteral("Order No. SO/12"))) << text.toStdString();
+        else
+            EXPECT_TRUE(text.startsWith(QStringLiteral("SALES ORDER No. SO/12 dated %1 · M/s Shree Ganesh Traders").arg(date)))
+                << "page " << p + 1 << "\n" << text.toStdString();
     }
     EXPECT_TRUE(squeezed(pages[0]).contains(QStringLiteral(" 1 Ball Bearing 6204")));
     EXPECT_FALSE(squeezed(pages[0]).contains(QStringLiteral("Net Amount")));
@@ -159,8 +168,8 @@ TEST_F(OrderPdfTest, AnAmendmentPrintsItsNumberOrderLinesNetAmountInWordsAndTerm
                      QStringLiteral("Amendment No. AM/1"), QStringLiteral("Order No. SO/4"),
                      QStringLiteral("Shree Ganesh Traders"),
                      // ordered 10, amended to 12; a product the order did not hold shows no ordered quantity
-                     QStringLiteral("1 Ball Bearing 6204 10 12 Nos 95.00 1140.00"),
-                     QStringLiteral("2 Shaft EN8 25 mm 2 Nos 210.00 420.00"),
+                     QStringLiteral("1 Ball Bearing 6204 (BR-6204) 10 12 Nos 95.00 1140.00"),
+                     QStringLiteral("2 Shaft EN8 25 mm (SH-25) 2 Nos 210.00 420.00"),
                      QStringLiteral("Net Amount (Rs.) %1").arg(FormatNum(net, 2)),
                      AmtInWords(net, 0).toUpper() + QStringLiteral(" ONLY"),
                      QStringLiteral("1. Payment within 30 days 45 days"), QStringLiteral("Remarks: Revised"),
@@ -232,4 +241,57 @@ TEST_F(OrderPdfTest, AScheduleBringsItsProductsWithTheirPeriods)
                      QStringLiteral("%1 %2 %3 5").arg(MonthName(month.month()), shown(month.addDays(14)), shown(month.addDays(19))),
                      QStringLiteral("2 Ball Bearing 6305 (BR-6305) 1"), QStringLiteral("Remarks: First week light"),
                      QStringLiteral("Page 1 of 1")});
+}
+
+TEST_F(OrderPdfTest, LakhAndCroreAmountsPrintInOnePieceOnTheOrderAndTheAmendment)
+{
+    // A line of a lakh and one of some seventy-five crore, excise and tax on both: every total of
+    // ten digits before the point.
+    SalesOrder o = makeOrder({{1, 3, 123456.78}, {6, 75, 99999999.99}}, QStringLiteral("14"));
+    o.lines[0].discRate = 10;
+    RecalcLine(o.lines[0], 2);
+    CessEntry cess{-1, o.cessRate, 0};
+    ComputeOrderTotals(o.lines, cess);
+    o.cessValue = cess.value;
+    const SavedOrder saved = save(o);
+    ASSERT_GE(saved.net, 1e9);
+    ASSERT_LT(saved.net, 1e10);
+    const OrderLine& a = o.lines[0];
+    const OrderLine& b = o.lines[1];
+    const QStringList orderFigures{FormatNum(a.rate),
+                                   FormatNum(b.rate),
+                                   FormatNum(b.qty * b.rate),
+                                   FormatNum(a.total),
+                                   FormatNum(b.total),
+                                   FormatNum(b.exValue),
+                                   FormatNum(b.taxValue),
+                                   FormatNum(a.qty * a.rate + b.qty * b.rate),
+                                   FormatNum(a.total + b.total),
+                                   FormatNum(a.exValue + b.exValue),
+                                   FormatNum(o.cessValue),
+                                   FormatNum(saved.net)};
+    const QStringList order = printOrder(saved);
+    ASSERT_EQ(order.size(), 1);
+    // A figure wrapped in its column reads as two pieces on two lines of the text.
+    for (const QString& figure : orderFigures)
+        EXPECT_TRUE(order[0].contains(figure)) << figure.toStdString() << "\n" << order[0].toStdString();
+
+    OrderAmendment amendment = makeAmendment(saved.spOrdId, {{1, 4, 123456.78}, {6, 80, 99999999.99}});
+    const long spoaId = saveAmendment(amendment);
+    ASSERT_GT(spoaId, 0);
+    const double net = gcnYear->query("SELECT DocAmt FROM SPOA WHERE SPOAId = ?", {spoaId}).at(0, 0).toDouble();
+    ASSERT_GE(net, 1e9);
+    ASSERT_LT(net, 1e10);
+    RptSOA dialog;
+    const QStringList amended = printToPdf(dialog, spoaId, AmtInWords(net, 0), QStringLiteral("amendment.pdf"));
+    ASSERT_EQ(amended.size(), 1);
+    double lineTotals = 0;
+    QStringList amendmentFigures{FormatNum(80 * 99999999.99), FormatNum(4 * 123456.78 + 80 * 99999999.99), FormatNum(net)};
+    for (const auto& line : amendment.lines) {
+        amendmentFigures << FormatNum(line.total) << FormatNum(line.exValue);
+        lineTotals += line.total;
+    }
+    amendmentFigures << FormatNum(lineTotals);
+    for (const QString& figure : amendmentFigures)
+        EXPECT_TRUE(amended[0].contains(figure)) << figure.toStdString() << "\n" << amended[0].toStdString();
 }

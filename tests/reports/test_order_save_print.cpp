@@ -58,7 +58,7 @@ TEST_F(SOSavePrintTest, SaveAndPrintPrintsTheOrderJustSaved)
     const QStringList pages = PdfPages(folder() + QStringLiteral("/saved.pdf"));
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages[0].simplified();
-    for (const QString& expected : {QStringLiteral("SALES ORDER No. SO/2"), QStringLiteral("Ball Bearing 6204"),
+    for (const QString& expected : {QStringLiteral("SALES ORDER"), QStringLiteral("Order No. SO/2"), QStringLiteral("Ball Bearing 6204"),
                                     QStringLiteral("Net Amount (Rs.) ") + net,
                                     AmtInWords(net.toDouble(), 0).toUpper() + QStringLiteral(" ONLY"),
                                     QStringLiteral("Delivery ex-works Pune")})

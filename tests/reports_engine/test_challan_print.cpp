@@ -48,7 +48,8 @@ TEST_F(ChallanPrintTest, ThePdfHoldsTheNumberTheNetAndTheAmountInWords)
          {QStringLiteral("Demo Engineer's Works"), QStringLiteral("DELIVERY CHALLAN"), QStringLiteral("DC/7"),
           QStringLiteral("Shree Ganesh Traders"), QStringLiteral("Ball Bearing 6204"), QStringLiteral("190.00"),
           QStringLiteral("640.00"), QStringLiteral("Net Amount 830.00"), AmtInWords(830, 0) + QStringLiteral(" only"),
-          QStringLiteral("PO-77"), QStringLiteral("Speed Roadways"), QStringLiteral("Page 1 of 1")})
+          QStringLiteral("PO-77"), QStringLiteral("Speed Roadways"), QStringLiteral("Phone: 020-27120000 L.S.T."),
+          QStringLiteral("Page 1 of 1")})
         EXPECT_TRUE(text.contains(squeezed(expected))) << expected.toStdString() << "\n" << text.toStdString();
 }
 
@@ -73,4 +74,19 @@ TEST_F(ChallanPrintTest, ASixtyLineChallanRunsOntoMorePagesWithItsHeaderRepeated
     EXPECT_TRUE(squeezed(pages[0]).contains(QStringLiteral(" 1 Ball Bearing 6204")));
     EXPECT_FALSE(squeezed(pages[0]).contains(QStringLiteral("600.00")));
     EXPECT_TRUE(squeezed(pages.join(QString())).contains(QStringLiteral("10.00 600.00")));
+}
+
+TEST_F(ChallanPrintTest, LakhAndCroreAmountsPrintInOnePiece)
+{
+    // A line of a lakh and one of two pieces at some five hundred crore: a rate and a net of ten
+    // digits before the point.
+    const auto saved = save(makeChallan({{1, 3, 123456.78}, {6, 2, 4938271605.49}}, QStringLiteral("13")));
+    ASSERT_GE(saved.net, 1e9);
+    ASSERT_LT(saved.net, 1e10);
+    const QStringList pages = printToPdf(saved.spId, saved.net);
+    ASSERT_EQ(pages.size(), 1);
+    // A figure wrapped in its column reads as two pieces on two lines of the text.
+    for (const QString& figure : {FormatNum(123456.78), FormatNum(3 * 123456.78), FormatNum(4938271605.49),
+                                  FormatNum(2 * 4938271605.49), FormatNum(saved.net)})
+        EXPECT_TRUE(pages[0].contains(figure)) << figure.toStdString() << "\n" << pages[0].toStdString();
 }
