@@ -92,3 +92,40 @@ TEST(ReportTemplate, AFaultyDeclarationIsRefusedWithItsLine)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.why))) << c.text << " gave: " << error.toStdString();
     }
 }
+
+TEST(ReportTemplate, KnowsAtWhichLevelsTheHtmlShowsTheRows)
+{
+    const QString declaration = QStringLiteral(R"(<!--
+tables: SP
+select: a
+from: SP
+group: party = Party
+group: doc = DocNo
+subreport: Sub
+tables: T
+select: a
+from: T
+-->)");
+    struct Case {
+        const char* html;
+        std::vector<bool> main;   // the part itself, party, doc
+        std::vector<bool> sub;
+    };
+    const Case cases[] = {
+        {"{{#party}}{{#doc}}{{#rows}}x{{/rows}}{{/doc}}{{/party}}", {false, false, true}, {false}},
+        {"{{^rows}}none{{/rows}}{{#party}}{{#rows}}{{/rows}}{{/party}}", {true, true, false}, {false}},
+        // A section over a value is no level of its own.
+        {"{{#party}}{{#PONo}}{{#rows}}{{/rows}}{{/PONo}}{{/party}}", {false, true, false}, {false}},
+        {"{{#Sub}}{{#rows}}{{/rows}}{{/Sub}}{{{Sub}}}", {false, false, false}, {true}},
+        {"{{count}} {{total.Amount}} {{! rows }}", {false, false, false}, {false}},
+        // Tags out of order: every level keeps its rows.
+        {"{{#party}}{{#rows}}{{/party}}", {true, true, true}, {true}},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto t = ParseTemplate(declaration + QString::fromUtf8(c.html), &error);
+        ASSERT_TRUE(t) << error.toStdString();
+        EXPECT_EQ(t->main.showsRows, c.main) << c.html;
+        EXPECT_EQ(t->subReports[0].showsRows, c.sub) << c.html;
+    }
+}

@@ -11,7 +11,6 @@ namespace report {
 namespace {
 
 using kainjow::mustache::list;
-using kainjow::mustache::object;
 
 bool named(const QStringList& names, const QString& column)
 {
@@ -25,6 +24,18 @@ QString plainNumber(double v)
     return QString::number(v, 'g', 15);
 }
 
+// A list made of the items without copying them: kainjow's data takes a list only by copy and
+// gives no way to change the list it holds but through its const view, which is its own to fill.
+MustacheData listOf(std::vector<MustacheData>&& items)
+{
+    MustacheData data(MustacheData::type::list);
+    const_cast<list&>(data.list_value()) = std::move(items);
+    return data;
+}
+
+// The rows shaped once; every level of the part whose rows the HTML shows takes its own copy of
+// them (a row object is copied once for each such level) and everything else is moved into place,
+// which keeps a register of some ten thousand rows quick to shape.
 class Shaper {
 public:
     Shaper(const ReportPart& part, const db::Recordset& rs, const QString& templateName) : part_(part), rs_(rs)
@@ -40,28 +51,39 @@ public:
             groupColumns_.push_back(columnIndex(g.column, "group"));
         for (const QString& t : part.totals)
             totalColumns_.push_back(columnIndex(t, "totals"));
-        for (std::size_t c = 0; c < rs.columnCount(); ++c)
+        for (std::size_t c = 0; c < rs.columnCount(); ++c) {
             names_.push_back(QString::fromStdString(rs.columns()[c]));
+            keys_.push_back(rs.columns()[c]);
+        }
         rows_.reserve(rs.size());
         for (std::size_t r = 0; r < rs.size(); ++r) {
-            object row;
+            MustacheData row(MustacheData::type::object);
             putColumns(row, r);
             row["rowNo"] = MustacheData(std::to_string(r + 1));
-            rows_.emplace_back(std::move(row));
+            rows_.push_back(std::move(row));
         }
     }
 
+    // The whole part; the shaped rows go into its own list last, by move.
+    MustacheData whole()
+    {
+        MustacheData out = level(0, rows_.size(), 0);
+        if (part_.rowsShownAt(0))
+            out["rows"] = listOf(std::move(rows_));
+        return out;
+    }
+
+private:
     MustacheData level(std::size_t begin, std::size_t end, std::size_t depth) const
     {
-        object out;
+        MustacheData out(MustacheData::type::object);
         if (begin < end)
             putColumns(out, begin);
-        list rows;
-        for (std::size_t r = begin; r < end; ++r)
-            rows.push_back(rows_[r]);
-        out["rows"] = MustacheData(rows);
+        if (depth > 0 && part_.rowsShownAt(depth))
+            out["rows"] = listOf(std::vector<MustacheData>(rows_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                           rows_.begin() + static_cast<std::ptrdiff_t>(end)));
         out["count"] = MustacheData(std::to_string(end - begin));
-        object total;
+        MustacheData total(MustacheData::type::object);
         for (std::size_t t = 0; t < totalColumns_.size(); ++t) {
             const auto c = static_cast<std::size_t>(totalColumns_[t]);
             const QString& name = names_[c];
@@ -73,12 +95,12 @@ public:
                 const double v = rs_.at(r, c).toDouble();
                 sum += decimals < 0 ? v : RoundHalfAway(v, decimals);
             }
-            total[name.toStdString()] = ShownText(FormatValue(part_, name, db::Value(sum)));
+            total[keys_[c]] = ShownText(FormatValue(part_, name, db::Value(sum)));
         }
-        out["total"] = MustacheData(total);
+        out["total"] = std::move(total);
         if (depth < part_.groups.size()) {
             const auto c = static_cast<std::size_t>(groupColumns_[depth]);
-            list groups;
+            std::vector<MustacheData> groups;
             std::size_t start = begin;
             for (std::size_t r = begin + 1; r <= end; ++r) {
                 if (r == end || !(rs_.at(r, c) == rs_.at(start, c))) {
@@ -86,21 +108,21 @@ public:
                     start = r;
                 }
             }
-            out[part_.groups[depth].section.toStdString()] = MustacheData(groups);
+            out[part_.groups[depth].section.toStdString()] = listOf(std::move(groups));
         }
-        return MustacheData(out);
+        return out;
     }
 
-private:
-    void putColumns(object& into, std::size_t row) const
+    void putColumns(MustacheData& into, std::size_t row) const
     {
         for (std::size_t c = 0; c < names_.size(); ++c)
-            into[names_[c].toStdString()] = ShownText(FormatValue(part_, names_[c], rs_.at(row, c)));
+            into[keys_[c]] = ShownText(FormatValue(part_, names_[c], rs_.at(row, c)));
     }
 
     const ReportPart& part_;
     const db::Recordset& rs_;
     std::vector<QString> names_;
+    std::vector<std::string> keys_;   // the same names as the template's keys
     std::vector<int> groupColumns_;
     std::vector<int> totalColumns_;
     std::vector<MustacheData> rows_;
@@ -142,7 +164,7 @@ QString EscapeHtml(const QString& text)
 
 MustacheData PartContext(const ReportPart& part, const db::Recordset& rows, const QString& templateName)
 {
-    return Shaper(part, rows, templateName).level(0, rows.size(), 0);
+    return Shaper(part, rows, templateName).whole();
 }
 
 } // namespace report

@@ -129,6 +129,70 @@ bool checkPart(const ReportPart& part, QString* error)
     return true;
 }
 
+// The levels of `part` at which the Mustache text opens a section `rows`: the level of the
+// innermost enclosing section that is one of the part's groups (the part itself when there is
+// none). For a sub-report, only what lies inside its own section counts; for the main report,
+// nothing inside a sub-report's section. A tag out of order marks every level.
+std::vector<bool> levelsShowingRows(const QString& html, const ReportPart& part, const ReportTemplate& t)
+{
+    const std::size_t levels = part.groups.size() + 1;
+    std::vector<bool> shows(levels, false);
+    auto groupLevel = [&](const QString& name) -> int {
+        for (std::size_t g = 0; g < part.groups.size(); ++g)
+            if (part.groups[g].section == name)
+                return static_cast<int>(g) + 1;
+        return -1;
+    };
+    auto isSubReport = [&](const QString& name) {
+        for (const auto& sub : t.subReports)
+            if (sub.name == name)
+                return true;
+        return false;
+    };
+    static const QRegularExpression tag(QStringLiteral(R"(\{\{\{?\s*([#^/!&]?)\s*([^}]*?)\s*\}?\}\})"));
+    std::vector<QString> open;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString kind = m.captured(1);
+        const QString name = m.captured(2);
+        if (kind == QLatin1String("/")) {
+            if (open.empty() || open.back() != name)
+                return std::vector<bool>(levels, true);
+            open.pop_back();
+            continue;
+        }
+        if (kind != QLatin1String("#") && kind != QLatin1String("^"))
+            continue;
+        if (name == QLatin1String("rows")) {
+            // The innermost section that is this part's group, this sub-report or another one.
+            int level = part.name.isEmpty() ? 0 : -1;
+            for (auto o = open.rbegin(); o != open.rend(); ++o) {
+                const int g = groupLevel(*o);
+                if (g > 0 || isSubReport(*o)) {
+                    level = g > 0 ? g : (*o == part.name ? 0 : -1);
+                    break;
+                }
+            }
+            if (level >= 0)
+                shows[static_cast<std::size_t>(level)] = true;
+        }
+        open.push_back(name);
+    }
+    if (!open.empty())
+        return std::vector<bool>(levels, true);
+    return shows;
+}
+
+// The running head is rendered over the same values as the HTML: a level shows its rows when
+// either shows them.
+void findRowsShown(ReportPart& part, const ReportTemplate& t)
+{
+    part.showsRows = levelsShowingRows(t.html, part, t);
+    const std::vector<bool> inHead = levelsShowingRows(t.runningHead, part, t);
+    for (std::size_t level = 0; level < part.showsRows.size(); ++level)
+        part.showsRows[level] = part.showsRows[level] || inHead[level];
+}
+
 } // namespace
 
 bool IsPlainName(const QString& name)
@@ -219,6 +283,9 @@ std::optional<ReportTemplate> ParseTemplate(const QString& text, QString* error)
     for (const auto& s : t.subReports)
         if (!checkPart(s, error))
             return std::nullopt;
+    findRowsShown(t.main, t);
+    for (auto& s : t.subReports)
+        findRowsShown(s, t);
     return t;
 }
 

@@ -38,6 +38,12 @@ struct ReportPart {
     QStringList amounts;            // shown with two decimals
     QStringList quantities;         // shown with three decimals
     QStringList dates;              // shown as dd/MM/yyyy
+    // Whether the HTML shows the rows of the part itself (index 0) and of each of its groups (index
+    // n for the group n - 1): a level whose rows nothing shows is given none, which spares a long
+    // register a copy of every row for each of its groups.
+    std::vector<bool> showsRows;
+
+    bool rowsShownAt(std::size_t level) const { return level >= showsRows.size() || showsRows[level]; }
 
     const TableDecl* table(const QString& name) const;   // letter case ignored
 };
