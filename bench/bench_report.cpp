@@ -1,11 +1,15 @@
 // Rendering to PDF through the report engine: a 500-line delivery challan through its installed
-// template, and a 2,000-row date-wise register of 400 challans grouped by challan with totals. Each
-// is set against the bare sqlite3 API reading the same rows; both sides must count the same rows
-// and the same amount.
+// template, and the 2,000-row date-wise register of 400 excise invoices of five lines through the
+// installed template rptSalReport165, as the date-wise window hands it over (goal: under 2 s on this
+// machine). Each is set against the bare sqlite3 API reading the same rows; both sides must count
+// the same rows and the same amount. The register's figures say where the time goes: the rows put
+// through the template, the layout cut into pages, the pages painted into the PDF.
 
 #include "BareSqlite.h"
 #include "DemoInstallation.h"
 #include "Globals.h"
+#include "InvoiceRegister.h"
+#include "RegisterRequest.h"
 #include "Prompt.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
@@ -29,7 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kChallanLines = 500;
-constexpr int kRegisterChallans = 400;
+constexpr int kRegisterInvoices = 400;
 constexpr int kRegisterLines = 5;
 constexpr int kRounds = 3;
 
@@ -43,32 +47,6 @@ double ms(Clock::duration d)
     std::fprintf(stderr, "bench-report: %s\n", what.c_str());
     std::exit(1);
 }
-
-const char* const kRegisterTemplate = R"(<!--
-tables: SP, SPDet, ActMst, PrdMst
-select: SP.DocNo AS DocNo, SP.DocDate AS DocDate, ActMst.ActName AS Party, PrdMst.PrdName AS PrdName,
-        SPDet.Qty AS Qty, SPDet.Rate AS Rate, SPDet.Qty * SPDet.Rate AS Amount
-from: SP JOIN SPDet ON SPDet.SPId = SP.SPId
-      LEFT JOIN ActMst ON ActMst.ActId = SP.Act1Id
-      LEFT JOIN PrdMst ON PrdMst.PrdId = SPDet.PrdId
-order: SP.DocDate, SP.DocNo, SPDet.SrNo
-group: doc = DocNo
-totals: Qty, Amount
-amounts: Rate, Amount
-dates: DocDate
-orientation: landscape
--->
-<p align="center"><b>{{CompName}}</b><br/>{{RptTitle}}</p>
-<table width="100%" border="1" cellspacing="0" cellpadding="2" style="border-style: solid; border-color: #000000;">
-<thead><tr bgcolor="#e8e8e8"><td>Challan</td><td>Date</td><td>Party</td><td>Product</td>
-<td align="right">Quantity</td><td align="right">Rate</td><td align="right">Amount</td></tr></thead>
-{{#doc}}{{#rows}}<tr><td>{{DocNo}}</td><td>{{DocDate}}</td><td>{{Party}}</td><td>{{PrdName}}</td>
-<td align="right">{{Qty}}</td><td align="right">{{Rate}}</td><td align="right">{{Amount}}</td></tr>{{/rows}}
-<tr><td colspan="4" align="right"><b>Total of {{DocNo}}</b></td><td align="right">{{total.Qty}}</td><td></td>
-<td align="right"><b>{{total.Amount}}</b></td></tr>{{/doc}}
-<tr><td colspan="4" align="right"><b>Grand total</b></td><td align="right">{{total.Qty}}</td><td></td>
-<td align="right"><b>{{total.Amount}}</b></td></tr>
-</table>)";
 
 // Challans written straight into the year file: `lines` lines each, numbered from `firstNo`.
 void addChallans(db::Connection& cn, int count, int lines, long firstNo, const QDate& date)
@@ -133,7 +111,7 @@ Figures render(const report::ReportRequest& request, const QString& pdf)
     for (int round = 0; round < kRounds; ++round) {
         const auto start = Clock::now();
         const report::RenderedHtml html = report::RenderHtml(request);
-        const report::PaginatedReport pages(html.html, html.landscape);
+        const report::PaginatedReport pages(html.html, html.landscape, html.runningHead);
         QString error;
         if (!report::WritePdf(pages, pdf, request.title, &error))
             fail(error.toStdString());
@@ -165,9 +143,9 @@ double engineRead(const report::ReportRequest& request, const char* templateText
     return took;
 }
 
-void print(const char* what, long rows, double bareMs, double engineReadMs, const Figures& f)
+void print(const std::string& what, long rows, double bareMs, double engineReadMs, const Figures& f)
 {
-    std::printf("%s: %ld rows, %d pages\n", what, rows, f.pages);
+    std::printf("%s: %ld rows, %d pages\n", what.c_str(), rows, f.pages);
     std::printf("  bare SQL read          %8.1f ms\n", bareMs);
     std::printf("  engine read (attach)   %8.1f ms\n", engineReadMs);
     std::printf("  render to PDF          %8.1f ms  (%.1f ms per page, %.0fx the bare read)\n", f.renderMs,
@@ -187,7 +165,6 @@ int main(int argc, char** argv)
     const QDate date = gFrDt.addDays(10);
 
     addChallans(*gcnYear, 1, kChallanLines, 1, date);
-    addChallans(*gcnYear, kRegisterChallans, kRegisterLines, 1001, date);
     BareReader bare(gYearDbPath.toStdString(), gMasterDbPath.toStdString(), gDbPassword.toStdString());
 
     // The challan: one document of 500 lines through the installed template.
@@ -205,24 +182,36 @@ int main(int argc, char** argv)
         print("challan of 500 lines", rows, bareMs, readMs, render(r, dir.filePath(QStringLiteral("challan.pdf"))));
     }
 
-    // The register: 400 challans of 5 lines, grouped by challan, landscape.
+    // The register: 400 invoices of 5 lines, a row an invoice and one a line, landscape.
     {
-        QFile tpl(QDir(folder).filePath(QStringLiteral("Reports/BenchRegister.html")));
-        if (!tpl.open(QIODevice::WriteOnly))
-            fail("cannot write the register template");
-        tpl.write(kRegisterTemplate);
-        tpl.close();
+        bench::AddInvoices(*gcnYear, kRegisterInvoices, kRegisterLines, gFrDt);
+        reports::RegisterRun run;
+        run.source = reports::RegisterSource::StockDocuments;
+        run.layout = reports::RegisterLayout::DateWise;
+        run.docId = 165;
+        run.from = gFrDt;
+        run.to = gToDt;
+        run.newId = gNewId;
+        run.oldId = gOldId;
+        const report::ReportRequest r = reports::RegisterRequest(run, QStringLiteral("Sales Report - Date Wise"));
+        const report::ReportTemplate parsed = bench::RegisterTemplate(r, "bench-report");
+        bench::BareRegisterReader registerBare(gYearDbPath.toStdString(), gMasterDbPath.toStdString(),
+                                               gDbPassword.toStdString(), "bench-report");
         auto start = Clock::now();
-        const auto [rows, amount] = bare.read("SP.DocNo >= ?", 1001);
+        const bench::Checksum bareSum = registerBare.read(parsed.main, run.from, run.to);
         const double bareMs = ms(Clock::now() - start);
-        report::ReportRequest r;
-        r.templateName = QStringLiteral("BenchRegister.rpt");
-        r.title = QStringLiteral("Register");
-        r.selectionFormula = QStringLiteral("{SP.DocNo} >= 1001 and {SP.DocId} = 164 and {SP.SPId} = {SPDet.SPId}");
-        r.formulas = {{QStringLiteral("CompName"), gCompName}, {QStringLiteral("RptTitle"), QStringLiteral("Date Wise Delivery Challan Report")}};
-        r.dataFiles = {gYearDbPath, gYearDbPath, gMasterDbPath, gMasterDbPath};
-        const double readMs = engineRead(r, kRegisterTemplate, rows, amount);
-        print("register of 2,000 rows", rows, bareMs, readMs, render(r, dir.filePath(QStringLiteral("register.pdf"))));
+        start = Clock::now();
+        const bench::Checksum engineSum = bench::EngineRead(r, parsed.main);
+        const double readMs = ms(Clock::now() - start);
+        if (engineSum.rows != bareSum.rows || std::fabs(engineSum.net - bareSum.net) > 0.005)
+            fail("the engine read " + std::to_string(engineSum.rows) + " register rows, the bare side " +
+                 std::to_string(bareSum.rows));
+        const bench::RenderFigures f =
+            bench::RenderToPdf(r, dir.filePath(QStringLiteral("register.pdf")), kRounds, "bench-report");
+        print("register of 2,000 rows (" + r.templateName.toStdString() + ")", engineSum.rows, bareMs, readMs,
+              {0, f.totalMs(), f.pages});
+        std::printf("    rows and template %.1f ms, layout %.1f ms, painting %.1f ms; goal under 2000 ms\n", f.htmlMs,
+                    f.layoutMs, f.paintMs);
     }
     return 0;
 }
