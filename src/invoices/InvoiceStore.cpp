@@ -167,11 +167,10 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
                                         {partyId});
     const int partyActGroup = account.empty() ? 0 : static_cast<int>(account.at(0, 0).toInt());
     const int partyGroup = account.empty() ? 0 : static_cast<int>(account.at(0, 1).toInt());
+    const std::vector<LinkDefinition> asBase = definitionsAsBase(docId);
     std::vector<int> definitions;
-    for (const auto& row : master_->query("SELECT AgQDefId FROM AgQDef WHERE NewId = ? AND trim(DocType1) = ? "
-                                          "AND DocId1 = ? ORDER BY AgQDefId",
-                                          {newId_, DocTypeSP, docId}))
-        definitions.push_back(static_cast<int>(row[0].toInt()));
+    for (const auto& d : asBase)
+        definitions.push_back(d.id);
 
     // Header
     long storedPartyId = 0;
@@ -180,13 +179,20 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
         s.docPref = inv.docPref;
         s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, DocNoOf(inv.docNo).value_or(0));
     } else {
-        const auto stored =
-            cn.query("SELECT DocPref, DocNo, Act1Id FROM SP WHERE SPId = ? AND DocId = ?", {inv.posted.spId, docId});
+        const auto stored = cn.query("SELECT DocPref, DocNo, Act1Id, DocDate FROM SP WHERE SPId = ? AND DocId = ?",
+                                     {inv.posted.spId, docId});
         if (stored.empty()) {
             t.rollback();
             recordDeleted = true;
             return {};
         }
+        // Asked again under the write lock: a later document may have drawn on the invoice since Edit
+        // was pressed, and the save would change what it drew or the date and party it relies on.
+        if (auto refusal = EditSaveRefusal(IsDrawnOn(cn, newId_, oldId_, DocTypeSP, inv.posted.spId), asBase,
+                                           stored.at(0, 3).toDate() != inv.docDate ||
+                                               stored.at(0, 2).toInt() != inv.partyId,
+                                           QStringLiteral("bill")))
+            throw InvoiceSaveRefused(std::move(*refusal));
         s.spId = inv.posted.spId;
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
@@ -439,6 +445,10 @@ bool InvoiceStore::DeleteDocument(long spId)
                                      {spId, newId_, oldId_, DocIdSales165, DocIdSales161});
         if (stored.empty())
             return false;
+        // Asked again under the write lock: a document drawn on the invoice may have been saved while
+        // the question was open, and would be left pointing at an invoice that is gone.
+        if (auto refusal = deleteRefusal(spId, static_cast<int>(stored.at(0, 0).toInt())))
+            throw InvoiceSaveRefused(std::move(*refusal));
 
         // What the added steps wrote goes first; a store used without steps still removes it.
         InvoicePostingSteps defaults;
@@ -525,14 +535,21 @@ InvoiceEditGuard InvoiceStore::EditDocumentGuard(const Invoice& shown)
     return g;
 }
 
+std::optional<Notice> InvoiceStore::deleteRefusal(long spId, int docId)
+{
+    if (!IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, spId))
+        return std::nullopt;
+    return BaseDeleteRefusal(definitionsAsBase(docId));
+}
+
 std::optional<Notice> InvoiceStore::CanDeleteDocument(long spId)
 {
     try {
         const auto stored = year_->query("SELECT DocId FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ?",
                                          {spId, newId_, oldId_});
-        if (stored.empty() || !IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, spId))
+        if (stored.empty())
             return std::nullopt;
-        return BaseDeleteRefusal(definitionsAsBase(static_cast<int>(stored.at(0, 0).toInt())));
+        return deleteRefusal(spId, static_cast<int>(stored.at(0, 0).toInt()));
     } catch (const db::DbError& e) {
         return DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
     }

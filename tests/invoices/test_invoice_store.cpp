@@ -680,4 +680,91 @@ TEST_F(InvoiceTest, AChallanBilledWholeShowsAndPostsAgainExactlyWhatWasSaved)
     }
 }
 
+// The guards passed when Delete or Edit was pressed; a sales return drew on the invoice before the
+// delete or the edit's save. Asked again inside the transaction, they refuse with the button's
+// message and leave every row as it was.
+TEST_F(InvoiceTest, ADrawSavedMeanwhileRefusesTheDeleteAsTheButtonWould)
+{
+    addInvoiceDefinitions();   // a drawn-on invoice may be neither edited nor deleted
+    long returnNo = 0;
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        SCOPED_TRACE(DocIdOf(kind));
+        prompts.clear();
+        const auto s = save(makeInvoice(kind, {{1, 4, 95}}, QString::number(DocIdOf(kind)))).saved;
+        InvoiceStore store;
+        ASSERT_FALSE(store.CanDeleteDocument(s.spId));
+        partyaccounts::drawOnInvoice(s.spId, kind == InvoiceKind::Sales165 ? 10 : 11, ++returnNo);
+        const Counts before = tableCounts();
+
+        EXPECT_FALSE(store.DeleteDocument(s.spId));
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, "In Link defination it is defined that it can not be Deleted.");
+        EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+        EXPECT_EQ(tableCounts(), before);
+    }
+}
+
+TEST_F(InvoiceTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould)
+{
+    addInvoiceDefinitions();
+    const char* noEdit = "In Link defination it is defined that it can not be Edited.";
+    const char* locked = "Can't save. This bill has been drawn on meanwhile: its date and party can not be changed.";
+    struct Case {
+        const char* name;
+        const char* rule;   // BaseEdit of the definition the return draws through
+        bool drawn;
+        std::function<void(Invoice&)> change;
+        const char* message;   // nullptr: saved
+    };
+    const Case cases[] = {
+        {"a definition that forbids editing", "2", true, [](Invoice& i) { i.remark = QStringLiteral("x"); }, noEdit},
+        {"the date changed", "1", true, [&](Invoice& i) { i.docDate = day(12); }, locked},
+        {"the party changed", "1", true, [](Invoice& i) { i.partyId = i.partyActId = 35; }, locked},
+        {"the date and party kept", "1", true, [](Invoice& i) { i.remark = QStringLiteral("x"); }, nullptr},
+        {"not drawn on: the date changed", "2", false, [&](Invoice& i) { i.docDate = day(12); }, nullptr},
+    };
+    long returnNo = 0;
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        const int definition = kind == InvoiceKind::Sales165 ? 10 : 11;
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(DocIdOf(kind)) + ": " + k.name);
+            prompts.clear();
+            gcnMaster->execute("UPDATE AgQDef SET BaseEdit = '0' WHERE AgQDefId = ?", {definition});
+            const auto s = save(makeInvoice(kind, {{1, 4, 95}}, QString::number(100 + returnNo))).saved;
+            InvoiceStore store;
+            Invoice edit = shown(s.spId);
+            const InvoiceEditGuard guard = store.EditDocumentGuard(edit);
+            ASSERT_TRUE(guard.allowed());
+            ASSERT_FALSE(guard.drawnOn);
+            gcnMaster->execute("UPDATE AgQDef SET BaseEdit = ? WHERE AgQDefId = ?", {k.rule, definition});
+            ++returnNo;
+            if (k.drawn)
+                partyaccounts::drawOnInvoice(s.spId, definition, returnNo);
+            k.change(edit);
+            const Counts before = tableCounts();
+            const auto stored = [&] {
+                return gcnYear->query("SELECT s.DocDate || '/' || s.Act1Id || '/' || s.DocRmk || '/' || f.DocDate || "
+                                      "'/' || f.ActId FROM SP s, File1 f WHERE s.SPId = ? AND f.File1Id = ?",
+                                      {s.spId, s.file1Id})
+                    .at(0, 0)
+                    .toText();
+            };
+            const std::string header = stored();
+
+            const InvoiceSaveResult r = store.SaveDocument(edit);
+            if (k.message) {
+                EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+                ASSERT_EQ(prompts.shown().size(), 1u);
+                EXPECT_EQ(prompts.last().text, k.message);
+                EXPECT_EQ(prompts.last().title, "Validation Message");
+                EXPECT_EQ(tableCounts(), before);
+                EXPECT_EQ(stored(), header);
+            } else {
+                EXPECT_TRUE(r.ok());
+                EXPECT_TRUE(prompts.empty());
+            }
+        }
+    }
+}
+
 } // namespace
