@@ -174,12 +174,14 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
 
     // Header
     long storedPartyId = 0;
+    long storedChallanId = 0;
     if (inv.isNew) {
         s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
         s.docPref = inv.docPref;
         s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, DocNoOf(inv.docNo).value_or(0));
     } else {
-        const auto stored = cn.query("SELECT DocPref, DocNo, Act1Id, DocDate FROM SP WHERE SPId = ? AND DocId = ?",
+        const auto stored = cn.query("SELECT DocPref, DocNo, Act1Id, DocDate, DCGRN FROM SP WHERE SPId = ? AND "
+                                     "DocId = ?",
                                      {inv.posted.spId, docId});
         if (stored.empty()) {
             t.rollback();
@@ -197,6 +199,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
         storedPartyId = static_cast<long>(stored.at(0, 2).toInt());
+        storedChallanId = static_cast<long>(stored.at(0, 4).toInt());
     }
     Fields header{
         {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"SManId", 0}, {"GdnId", 0},
@@ -340,7 +343,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
     }
 
     // What entry checked against other documents, checked again now that no other save can change it.
-    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId};
+    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId, storedChallanId};
     if (inv.isLinked())
         for (std::size_t i = 0; i < inv.lines.size(); ++i)
             recheck.drawn.push_back({inv.lines[i].lnkNew1Id, inv.lines[i].prdId, inv.lines[i].qty, static_cast<int>(i)});

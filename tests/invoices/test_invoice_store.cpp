@@ -767,4 +767,56 @@ TEST_F(InvoiceTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould)
     }
 }
 
+// The challan an invoice bills by its number, checked again at the save: it may have been deleted
+// since the number was typed.
+TEST_F(InvoiceTest, AChallanBilledByItsNumberMustStillStandAtTheSave)
+{
+    const char* gone = "Can't save. Somebody else has deleted this DC.";
+    auto challanRow = [&](long spId, int docId) {
+        gcnYear->execute("DELETE FROM SP WHERE SPId = ?", {spId});
+        if (docId)
+            db::InsertRow(*gcnYear, "SP", {{"SPId", spId}, {"NewId", 1}, {"OldId", 1}, {"DocId", docId},
+                                           {"DocPref", "DC/"}, {"DocNo", 9}, {"DocDate", day(2)}, {"Act1Id", 31}});
+    };
+    auto billing = [&](InvoiceKind kind, long challanId, long no) {
+        Invoice inv = makeInvoice(kind, {{1, 2, 100}}, QString::number(no));
+        inv.dcSpId = challanId;
+        inv.dcNo = QStringLiteral("DC/9");
+        return inv;
+    };
+    struct Case {
+        const char* name;
+        int standing;   // the kind of document row 900 is at the save; 0: none
+        bool saved;
+    };
+    const Case cases[] = {
+        {"deleted meanwhile", 0, false},
+        {"its id taken by another kind of document", 170, false},
+        {"standing", 164, true},
+    };
+    long no = 300;
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(DocIdOf(kind)) + ": " + k.name);
+            challanRow(900, k.standing);
+            prompts.clear();
+            const Counts before = tableCounts();
+            const InvoiceSaveResult r = InvoiceStore().SaveDocument(billing(kind, 900, ++no));
+            EXPECT_EQ(r.ok(), k.saved);
+            if (!k.saved) {
+                EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+                ASSERT_EQ(prompts.shown().size(), 1u);
+                EXPECT_EQ(prompts.last().text, gone);
+                EXPECT_EQ(tableCounts(), before);
+            }
+        }
+    }
+    // A challan billed by a 161 may be deleted afterwards (nothing refuses it): the invoice's later
+    // edit keeps what it billed and is saved.
+    challanRow(901, 164);
+    const auto s = save(billing(InvoiceKind::Sales161, 901, ++no)).saved;
+    challanRow(901, 0);
+    EXPECT_TRUE(save(shown(s.spId)).ok());
+}
+
 } // namespace
