@@ -76,6 +76,18 @@ Notice SaveFailureNotice(const db::DbError& e)
                   QStringLiteral("Informative message"), prompt::Icon::Warning};
 }
 
+// Whether the voucher `file1Id` is the invoice's own: it keeps the invoice's company, year, kind,
+// prefix and number, while an id whose voucher was removed may since have been taken by another's.
+bool isOwnVoucher(db::Connection& cn, long file1Id, int newId, int oldId, int docId, const QString& docPref,
+                  long docNo)
+{
+    return file1Id > 0 &&
+           RecordExists(cn,
+                        "SELECT 1 FROM File1 WHERE File1Id = ? AND NewID = ? AND OldId = ? AND trim(DocId) = ? "
+                        "AND DocNo = ? AND upper(trim(DocPref)) = upper(trim(?))",
+                        {file1Id, newId, oldId, QString::number(docId), docNo, docPref});
+}
+
 Notice OtherFailureNotice(const std::exception& e)
 {
     return Notice{QStringLiteral("(Saving): ") + QString::fromUtf8(e.what()) + QStringLiteral(" 0 invoices") +
@@ -412,9 +424,8 @@ void InvoiceStore::writeVoucher(const Invoice& inv, SavedInvoice& s, long knownF
     db::Connection& cn = *year_;
     const QDate today = QDate::currentDate();
     const double net = inv.footer.net;
-    s.file1Id = knownFile1Id > 0 && RecordExists(cn, "SELECT 1 FROM File1 WHERE File1Id = ?", {knownFile1Id})
-                    ? knownFile1Id
-                    : 0;
+    // A voucher that another document holds now is never touched: the invoice then gets a new one.
+    s.file1Id = isOwnVoucher(cn, knownFile1Id, newId_, oldId_, inv.docId(), s.docPref, s.docNo) ? knownFile1Id : 0;
     if (s.file1Id == 0) {
         s.file1Id = nextId(cn, "SELECT max(File1Id) FROM File1");
         InsertRow(cn, "File1", {{"File1Id", s.file1Id}, {"DocPref", s.docPref}, {"DocNo", s.docNo}});
@@ -486,9 +497,13 @@ bool InvoiceStore::DeleteDocument(long spId)
         }
 
         cn.execute("DELETE FROM EX1 WHERE ExTrnId = ?", {spId});
+        // A voucher a tie names that is not the invoice's own belongs to another document now.
         for (const Tie& tie : FindTies(cn, spId, TieEngine::Voucher)) {
-            cn.execute("DELETE FROM File2 WHERE File1Id = ?", {tie.postedId});
-            cn.execute("DELETE FROM File1 WHERE File1Id = ?", {tie.postedId});
+            if (isOwnVoucher(cn, tie.postedId, newId_, oldId_, static_cast<int>(stored.at(0, 0).toInt()),
+                             stored.at(0, 1).toQString(), static_cast<long>(stored.at(0, 2).toInt()))) {
+                cn.execute("DELETE FROM File2 WHERE File1Id = ?", {tie.postedId});
+                cn.execute("DELETE FROM File1 WHERE File1Id = ?", {tie.postedId});
+            }
             DeleteTie(cn, tie.tieId);
         }
         DeleteDocumentStock(cn, spId, StockFamily::Stock);

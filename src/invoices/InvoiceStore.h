@@ -162,6 +162,8 @@ private:
     };
     void writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& line, int partyId,
                           RegisterRows& rows);
+    // Rewrites the voucher `knownFile1Id` when it is still the invoice's own (same company, year,
+    // kind, prefix and number), else adds one: a voucher another document holds now is left as it is.
     void writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup);
     InvoiceSaveContext context(const Invoice& inv, SavedInvoice& s);
 

@@ -767,6 +767,61 @@ TEST_F(InvoiceTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould)
     }
 }
 
+// An id freed by a voucher removed elsewhere may be taken by another document's voucher; the tie
+// still names it. The invoice's edit writes a voucher of its own, and its delete leaves the other
+// document's alone.
+TEST_F(InvoiceTest, AVoucherThatIsNotTheInvoicesOwnIsNeverRewrittenNorDeleted)
+{
+    struct Case {
+        const char* name;
+        const char* column;   // where the other document's voucher differs from the invoice's
+        db::Value value;
+    };
+    const Case cases[] = {
+        {"another company", "NewID", 2},   {"another year", "OldId", 2},     {"another kind", "DocId", "170"},
+        {"another prefix", "DocPref", "RV"}, {"another number", "DocNo", 999},
+    };
+    long no = 200;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        // The invoice's voucher as another document's now, with its own figures.
+        auto takeOver = [&](long file1Id) {
+            gcnYear->execute(std::string("UPDATE File1 SET DocAmt = 123, ") + k.column + " = ? WHERE File1Id = ?",
+                             {k.value, file1Id});
+            gcnYear->execute("UPDATE File2 SET Amt = 123 WHERE File1Id = ?", {file1Id});
+        };
+        auto voucher = [&](long file1Id) {
+            return gcnYear->query("SELECT f.NewID || '/' || f.OldId || '/' || f.DocId || '/' || f.DocPref || '/' || "
+                                  "f.DocNo || '/' || f.DocAmt || '/' || (SELECT group_concat(File2Id || ':' || Amt) "
+                                  "FROM File2 WHERE File1Id = f.File1Id) FROM File1 f WHERE f.File1Id = ?",
+                                  {file1Id})
+                .at(0, 0)
+                .toText();
+        };
+
+        const auto edited = save(makeInvoice(InvoiceKind::Sales165, {{1, 4, 95}}, QString::number(++no))).saved;
+        takeOver(edited.file1Id);
+        const std::string other = voucher(edited.file1Id);
+        const Invoice edit = shown(edited.spId);
+        const auto resaved = save(edit).saved;
+        EXPECT_NE(resaved.file1Id, edited.file1Id);
+        EXPECT_EQ(voucher(edited.file1Id), other);
+        EXPECT_EQ(value("SELECT EngnFrTrnId FROM MdlsDefM WHERE MdlFrTrnId = ? AND EngnId = 1", {edited.spId}).toInt(),
+                  resaved.file1Id);
+        EXPECT_DOUBLE_EQ(value("SELECT DocAmt FROM File1 WHERE File1Id = ?", {resaved.file1Id}).toDouble(),
+                         edit.footer.net);
+        EXPECT_EQ(value("SELECT DocNo FROM File1 WHERE File1Id = ?", {resaved.file1Id}).toInt(), no);
+
+        const auto deleted = save(makeInvoice(InvoiceKind::Sales165, {{1, 4, 95}}, QString::number(++no))).saved;
+        takeOver(deleted.file1Id);
+        const std::string another = voucher(deleted.file1Id);
+        ASSERT_TRUE(InvoiceStore().DeleteDocument(deleted.spId));
+        EXPECT_EQ(voucher(deleted.file1Id), another);
+        EXPECT_EQ(count("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?", {deleted.spId}), 0);
+        expectVouchersBalanced();
+    }
+}
+
 // The challan an invoice bills by its number, checked again at the save: it may have been deleted
 // since the number was typed.
 TEST_F(InvoiceTest, AChallanBilledByItsNumberMustStillStandAtTheSave)
