@@ -67,6 +67,57 @@ TEST_F(DocumentMergeTest, TheLogCountsEveryKindInItsOrderAndSaysWhatWasLeftOut)
         << text.toStdString();
 }
 
+TEST_F(DocumentMergeTest, TheDispatcherWritesItsOwnLinesWhateverKindsRunOrFindNothing)
+{
+    // The log's lines after its header, the kinds' details (indented) left aside.
+    const auto shownLines = [this] {
+        QStringList shown;
+        const QStringList lines = logLines();
+        for (int i = 5; i < lines.size(); ++i)
+            if (!lines[i].startsWith(QLatin1Char(' ')))
+                shown << lines[i];
+        return shown;
+    };
+    const QDate sourceFrom = gFrDt;   // the source year begins with the open one
+    const struct {
+        const char* name;
+        std::vector<DocumentKind> kinds;
+        std::function<void()> prepare;
+        QStringList lines;
+    } cases[] = {
+        {"no kind ticked", {}, {}, {QString(), QStringLiteral("Accounts")}},
+        {"only a voucher kind", {DocumentKind::CashWithdrawal}, {},
+         {QString(), QStringLiteral("Accounts"), QStringLiteral("Cash Withdrawal Merged : 1")}},
+        {"a class without document kinds", {DocumentKind::GRN},
+         [] { gcnDataSet->execute("DELETE FROM DocIdDef WHERE upper(trim(DocType)) = 'MRNS'"); },
+         {QStringLiteral("GRN Merged : 0"), QString(), QStringLiteral("Accounts")}},
+        {"the source year begins the day before the open one",
+         {DocumentKind::OpeningBalance, DocumentKind::OpeningStock}, [&] { gFrDt = sourceFrom.addDays(1); },
+         {QStringLiteral("Opening Balance Merged : 0"), QStringLiteral("Opening Stock Merged : 0"), QString(),
+          QStringLiteral("Accounts")}},
+        {"the source year begins on the open one's last day",
+         {DocumentKind::OpeningBalance, DocumentKind::OpeningStock},
+         [&] {
+             gFrDt = sourceFrom.addDays(-100);
+             gToDt = sourceFrom;
+         },
+         {QStringLiteral("Opening Balance Merged : 3"), QStringLiteral("Opening Stock Merged : 1"), QString(),
+          QStringLiteral("Accounts")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDate from = gFrDt, to = gToDt;
+        if (c.prepare)
+            c.prepare();
+        const auto outcome = runKinds(false, c.kinds);
+        gFrDt = from;
+        gToDt = to;
+        ASSERT_FALSE(outcome.failure) << outcome.failure->reason.toStdString();
+        EXPECT_TRUE(outcome.failedKinds.empty());
+        EXPECT_EQ(shownLines(), c.lines) << logLines().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(DocumentMergeTest, StockDocumentsAndBillsAreCopiedWholeFieldByField)
 {
     ASSERT_FALSE(runMerge().failure);
