@@ -335,7 +335,13 @@ TEST_F(DocumentMergeTest, AMissingSourceYearFileStopsTheDocumentsNamingTheFileAn
     EXPECT_TRUE(outcome.failure->reason.contains(QStringLiteral("T11.sdb"))) << outcome.failure->reason.toStdString();
     EXPECT_EQ(outcome.committed.size(), 17) << "the masters stay";
     EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM SP WHERE NewId = 1").toInt(), 0);
-    EXPECT_FALSE(logLines().contains(QStringLiteral("Accounts")));
+    const QStringList lines = logLines();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Accounts")));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Documents : not merged, nothing of it was written: ")))
+        << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("T11.sdb"))) << lines[lines.size() - 2].toStdString();
+    EXPECT_EQ(lines.back(), QStringLiteral("Merge stopped at \"Documents\": what was merged before it stays."));
 }
 
 TEST_F(DocumentMergeTest, TheWindowNamesAKindThatCouldNotBeMergedAtTheEnd)
