@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -181,6 +182,49 @@ TEST_F(MergeWindowTest, OkRunsTheMergeFromAnotherInstallationWritesTheLogAndClos
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nAccounts Merged : 1\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nProducts Merged : 1\r\n")));
     EXPECT_EQ(FolderHashes(sourceDir.path()), sourceBefore);
+}
+
+TEST_F(MergeWindowTest, TheSourcesPasswordIsKeptNowhereInTheProgramFolder)
+{
+    chooseSource();
+    ASSERT_EQ(asked, QStringList{QStringLiteral("DERIZUR.MDB")}) << "the password was given";
+    window->ChTrans->setChecked(true);
+    QTest::mouseClick(window->CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    ASSERT_TRUE(windowClosed());
+    ASSERT_TRUE(QFile::exists(logPath()));
+
+    // Neither in the bytes of any file (the run log, the settings, a journal left behind) nor in any
+    // value of a database file, read with this installation's key.
+    const QByteArray password = kSourcePassword.toUtf8();
+    int files = 0, databases = 0;
+    QDirIterator it(gAppPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray bytes = f.readAll();
+        ++files;
+        EXPECT_FALSE(bytes.contains(password)) << path.toStdString();
+        EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(kSourcePassword.utf16()),
+                                               kSourcePassword.size() * 2)))
+            << path.toStdString();
+        db::ConnectionPtr cn;
+        try {
+            cn = db::Connection::open(path.toStdString(), gDbPassword.toStdString(), db::Connection::Mode::ReadOnly);
+            cn->query("SELECT count(*) FROM sqlite_master");
+        } catch (const db::DbError&) {
+            continue;   // not a database file of this installation
+        }
+        ++databases;
+        for (const auto& t : cn->query("SELECT name FROM sqlite_master WHERE type = 'table'"))
+            for (const auto& row : cn->query("SELECT * FROM \"" + t[0].toText() + "\""))
+                for (const auto& v : row)
+                    EXPECT_EQ(v.toText().find(password.toStdString()), std::string::npos)
+                        << path.toStdString() << ", table " << t[0].toText();
+    }
+    EXPECT_GT(databases, 5);
+    EXPECT_GT(files, databases);
 }
 
 TEST_F(MergeWindowTest, AFailedPhaseIsToldAtTheEndWithWhatStays)
