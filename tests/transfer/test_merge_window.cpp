@@ -36,7 +36,10 @@ protected:
         Insert(*m, "PrdMst", {{"PrdId", 40}, {"NewId", 1}, {"PrdName", "Bearing Housing"}});
 
         auto& s = MergeServices();
-        s.chooseFolder = [this](QWidget*, const QString&) { return folderToChoose; };
+        s.chooseFolder = [this](QWidget*, const QString& start) {
+            starts << start;
+            return folderToChoose;
+        };
         s.askPassword = [this](const QString& file) -> std::optional<QString> {
             asked << file;
             return passwordToGive;
@@ -80,7 +83,7 @@ protected:
     QString folderToChoose;
     std::optional<QString> passwordToGive;
     std::pair<int, int> pick{0, 0};
-    QStringList asked, pickerCaptions;
+    QStringList asked, pickerCaptions, starts;
 };
 
 TEST_F(MergeWindowTest, TransactionsTicksMastersAndEveryDocumentBoxAndUntickingLeavesMasters)
@@ -123,6 +126,35 @@ TEST_F(MergeWindowTest, AFolderWithoutTheSystemDatabaseIsRefusedBeforeThePicker)
     EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
     EXPECT_TRUE(pickerCaptions.isEmpty());
     EXPECT_EQ(window->source(), nullptr);
+}
+
+TEST_F(MergeWindowTest, ARefusedFolderChangesNothingOfTheChoiceNorTheFolderShown)
+{
+    chooseSource();
+    ASSERT_NE(window->source(), nullptr);
+    const QString caption = window->lblCompName->text();
+
+    // A folder without the system database, then one whose password is not given.
+    QTemporaryDir empty;
+    folderToChoose = empty.path();
+    QTest::mouseClick(window->CmdSelComp, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Database files not found in the Selected path."));
+    QTemporaryDir other;
+    CopyDemoInstallation(other.path(), QStringLiteral("a-third-installation"));
+    folderToChoose = other.path();
+    passwordToGive.reset();
+    QTest::mouseClick(window->CmdSelComp, Qt::LeftButton);
+    EXPECT_EQ(prompts.shown().size(), 1u) << "a cancelled question is no refusal to tell";
+
+    for (const QString& refused : {empty.path(), other.path()})
+        EXPECT_NE(window->Dir1->text(), QDir::toNativeSeparators(refused));
+    EXPECT_EQ(window->Dir1->text(), QDir::toNativeSeparators(sourceDir.path()));
+    EXPECT_EQ(window->source()->folder, sourceDir.path());
+    EXPECT_EQ(window->lblCompName->text(), caption);
+    EXPECT_EQ(pickerCaptions.size(), 1);
+    // The chooser opens on the folder of the choice in force, never on a refused one.
+    EXPECT_EQ(starts, (QStringList{gAppPath, sourceDir.path(), sourceDir.path()}));
 }
 
 TEST_F(MergeWindowTest, AChoiceStaysWholeWhenALaterPickIsCancelled)
