@@ -149,6 +149,52 @@ TEST_F(LinkQuantitiesTest, ABaseRowCopiesItsOwnDocumentFromTheFileOfItsYear)
     EXPECT_EQ(rows.at(1, 5).toInt(), orderOffer(so1));
 }
 
+TEST_F(LinkReportTest, EveryBaseOfALongRunCopiesItsOwnOrder)
+{
+    // More orders than one read of own documents takes, each with marks and a customer of its own,
+    // and a schedule of one of them; written as the saves leave them.
+    constexpr int kOrders = 230;
+    {
+        db::Transaction t(*gcnYear);
+        for (int i = 1; i <= kOrders; ++i) {
+            const long id = 1000 + i;
+            db::InsertRow(*gcnYear, "SPOrd", {{"SPOrdId", id}, {"NewId", gNewId}, {"OldId", gOldId}, {"DocId", 1},
+                                              {"DocPref", "B"}, {"DocNo", i}, {"DocDate", day(2)}, {"ActId", 31},
+                                              {"CNTId", 100 + i}, {"IdMark1", QStringLiteral("JW%1").arg(i)},
+                                              {"IdMark2", QStringLiteral("C%1").arg(i)}});
+            LinkPosting lp(*gcnYear, gNewId, gOldId, 0, 1);
+            LinkDocument d;
+            d.docType = i == kOrders ? DocTypeSchedule : DocTypeOrder;
+            d.trnId = i == kOrders ? 77 : id;
+            d.docId = 1;
+            d.docPref = QStringLiteral("B");
+            d.docNo = i;
+            d.docDate = day(2);
+            d.actId = 31;
+            lp.writeOffers(d, {kOrderToChallan});
+            lp.addOfferedLine({1, 1, 10, 100, QString()});
+        }
+        // The schedule 77 belongs to the order B/5.
+        db::InsertRow(*gcnYear, "SPOrdSch", {{"SpOrdSchId", 77}, {"SPOrdId", 1005}});
+        t.commit();
+    }
+    const RunResult r = BuildPendingList(files(), period(0, 30), 0);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    ASSERT_EQ(r.baseRows, kOrders);
+    int checked = 0;
+    for (const auto& row :
+         gcnWork->query("SELECT OrdNo, IdMark1, IdMark2, ActId FROM TrnTmp WHERE TmpId = ?", {r.runId})) {
+        const QString ordNo = row[0].toQString();
+        // A schedule's row shows its order's marks and customer.
+        const int n = ordNo == QStringLiteral("SchB%1").arg(kOrders) ? 5 : ordNo.mid(1).toInt();
+        EXPECT_EQ(row[1].toQString(), QStringLiteral("JW%1").arg(n)) << ordNo.toStdString();
+        EXPECT_EQ(row[2].toQString(), QStringLiteral("C%1").arg(n)) << ordNo.toStdString();
+        EXPECT_EQ(row[3].toInt(), 100 + n) << ordNo.toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, kOrders);
+}
+
 TEST_F(LinkQuantitiesTest, TheRateIsThatOfTheProductsFirstOfferedLine)
 {
     const long offer = carriedOrder(7, QStringLiteral("OLD/"), 7, {{2, 10, 55}, {5, 1, 12}, {2, 5, 44}},
