@@ -93,9 +93,11 @@ using Progress = std::function<void(int done, int total)>;
 struct RunResult {
     bool ok = false;
     QString failure;        // !ok: what went wrong, worded for the user; nothing of the run was kept
-    long runId = 0;         // the run id the report selects
+    long runId = 0;         // the run id the run took
     long rowsRunId = 0;     // the run id whose rows stand in the work tables (0: none); after a failed
-                            // clean-up the previous run's
+                            // clean-up the previous run's. It is also the run id the report selects:
+                            // an id that no row holds may be taken by another user's run meanwhile,
+                            // and 0, which no run takes, selects nothing
     int bases = 0;          // offers found
     int baseRows = 0;       // TrnTmp rows written
     int productRows = 0;    // TrnDetTmp rows written
