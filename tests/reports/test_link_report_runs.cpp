@@ -195,6 +195,30 @@ TEST_F(LinkReportTest, EveryBaseOfALongRunCopiesItsOwnOrder)
     EXPECT_EQ(checked, kOrders);
 }
 
+TEST_F(LinkReportTest, ADrawOnABaseWithoutAPrefixCountsAgainstIt)
+{
+    // Data carried in from elsewhere may leave the prefix Null on the offer and on the draw alike.
+    const long order = saveOrder(QStringLiteral("N"), QStringLiteral("7"), {{1, 100}});
+    const long offer = orderOffer(order);
+    draw(offer, {{1, 40}}, 20);
+    gcnYear->execute("UPDATE LnkNew1 SET DocPref = NULL WHERE LnkNew1Id = ?", {offer});
+    gcnYear->execute("UPDATE LnkTrn2 SET DocPref = NULL WHERE TrnId = ? AND DocType = ?", {order, DocTypeOrder});
+
+    const RunResult pending = BuildPendingList(files(), period(0, 30), 0);
+    ASSERT_TRUE(pending.ok) << pending.failure.toStdString();
+    EXPECT_EQ(quantities(pending.runId), (Quantities{{{QStringLiteral("7"), 1}, 60}}));
+    const RunResult executed = BuildExecutedList(files(), period(0, 30), 0);
+    ASSERT_TRUE(executed.ok) << executed.failure.toStdString();
+    EXPECT_EQ(quantities(executed.runId), (Quantities{{{QStringLiteral("7"), 1}, 40}}));
+
+    // The document windows' balance over all years reads the same.
+    const auto base = BaseOfOffer(*gcnYear, offer);
+    ASSERT_TRUE(base);
+    const auto balances = GetPendingQtysAllYears(*base, *gcnSys);
+    ASSERT_TRUE(balances);
+    EXPECT_EQ(*balances, (PendingBalances{{1, 60}}));
+}
+
 TEST_F(LinkQuantitiesTest, TheRateIsThatOfTheProductsFirstOfferedLine)
 {
     const long offer = carriedOrder(7, QStringLiteral("OLD/"), 7, {{2, 10, 55}, {5, 1, 12}, {2, 5, 44}},
