@@ -7,6 +7,7 @@
 
 #include "RegisterRequest.h"
 #include "ReportData.h"
+#include "ReportEngine.h"
 #include "ReportTemplate.h"
 
 #include "Globals.h"
@@ -253,6 +254,43 @@ TEST_F(RegisterSelectionTest, AnInvoicesHeaderAmountsCountOnceAndItsLinesAndThem
         EXPECT_NEAR(tax["SI/1"], 37.92 + 3.79, 0.001);
         EXPECT_NEAR(tax["SI/2"], 56.99, 0.001);
         EXPECT_NEAR(other["SI/1"], 15 - 10 - 0.01, 0.001);
+    }
+}
+
+TEST_F(RegisterSelectionTest, AnOpenQuantityShowsOpenHasNoValueAndCountsInNoTotal)
+{
+    // An order line of an open quantity is stored as -1.
+    for (int docId : {1}) {
+        RegisterDocument d = document(docId, QStringLiteral("O"), 1, gFrDt.addDays(3));
+        d.lines = {{1, -1, 210}, {1, 2.5, 100}, {1, 1.5, 100}, {2, 3, 100}};
+        addDocument(RegisterSource::Orders, d);
+    }
+    for (int docId : {1}) {
+        for (RegisterLayout layout : {RegisterLayout::DateWise, RegisterLayout::PartyWise, RegisterLayout::ProductWise}) {
+            SCOPED_TRACE(std::string(layoutName(layout)) + " " + std::to_string(docId));
+            const RegisterRun r = run(RegisterSource::Orders, layout, docId, gFrDt, gToDt);
+            const db::Recordset rs = rows(r);
+            ASSERT_EQ(rs.size(), 4u);
+            int open = 0;
+            for (std::size_t i = 0; i < rs.size(); ++i) {
+                if (rs.at(i, "OpenQty").toQString() != QStringLiteral("Open"))
+                    continue;
+                ++open;
+                EXPECT_TRUE(rs.at(i, "Qty").isNull());
+                EXPECT_EQ(rs.at(i, "Amount").toDouble(), 0);
+            }
+            EXPECT_EQ(open, 1);
+
+            const QString page = report::RenderHtml(reports::RegisterRequest(r, QStringLiteral("test"))).html;
+            EXPECT_TRUE(page.contains(QStringLiteral(">Open<"))) << page.toStdString();
+            EXPECT_FALSE(page.contains(QStringLiteral("-1.000")));
+            EXPECT_FALSE(page.contains(QStringLiteral("-210.00")));
+            // 250.00 + 150.00 + 300.00: the open line adds nothing.
+            EXPECT_TRUE(page.contains(QStringLiteral("700.00"))) << page.toStdString();
+            if (layout == RegisterLayout::ProductWise) {
+                EXPECT_TRUE(page.contains(QStringLiteral(">4.000<"))) << "the product's total quantity, 2.5 + 1.5";
+            }
+        }
     }
 }
 
