@@ -193,6 +193,12 @@ TEST_F(LinkReportTest, EveryBaseOfALongRunCopiesItsOwnOrder)
         ++checked;
     }
     EXPECT_EQ(checked, kOrders);
+    // Each base's product row, under its own base row.
+    const Quantities q = quantities(r.runId);
+    EXPECT_EQ(q.size(), static_cast<std::size_t>(kOrders));
+    EXPECT_EQ(q.at({QStringLiteral("B1"), 1}), 10);
+    EXPECT_EQ(q.at({QStringLiteral("B229"), 1}), 10);
+    EXPECT_EQ(q.at({QStringLiteral("SchB230"), 1}), 10);
 }
 
 TEST_F(LinkReportTest, ADrawOnABaseWithoutAPrefixCountsAgainstIt)

@@ -151,6 +151,52 @@ std::map<long, BaseDocument> readOwnDocuments(db::Connection& cn, const QString&
     return out;
 }
 
+// The rows of one work table, written a batch at a time: one statement of many rows instead of one
+// a row. flush() writes what no full batch took, row by row.
+class WorkRows {
+public:
+    static constexpr std::size_t kRowsPerStatement = 100;
+
+    WorkRows(db::Connection& cn, const std::string& table, const std::vector<std::string>& columns)
+        : cn_(cn), width_(columns.size())
+    {
+        std::string names, row = "(";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            names += (i ? ", " : "") + columns[i];
+            row += i ? ", ?" : "?";
+        }
+        row += ")";
+        const std::string head = "INSERT INTO " + table + " (" + names + ") VALUES ";
+        one_ = head + row;
+        batch_ = head + row;
+        for (std::size_t i = 1; i < kRowsPerStatement; ++i)
+            batch_ += ", " + row;
+        pending_.reserve(width_ * kRowsPerStatement);
+    }
+
+    void add(std::initializer_list<db::Value> row)
+    {
+        pending_.insert(pending_.end(), row);
+        if (pending_.size() == width_ * kRowsPerStatement) {
+            cn_.execute(batch_, pending_);
+            pending_.clear();
+        }
+    }
+
+    void flush()
+    {
+        for (auto first = pending_.begin(); first != pending_.end(); first += static_cast<std::ptrdiff_t>(width_))
+            cn_.execute(one_, db::Params(first, first + static_cast<std::ptrdiff_t>(width_)));
+        pending_.clear();
+    }
+
+private:
+    db::Connection& cn_;
+    std::size_t width_;
+    std::string one_, batch_;
+    db::Params pending_;
+};
+
 db::Connection& fileOfBase(const RunFiles& files, ReportKind kind, const Base& b)
 {
     if (kind == ReportKind::Executed || b.oldId == files.oldId)
@@ -253,18 +299,19 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
 
         long nextBaseRow = GetNextId(files.work, "SELECT max(TrnId) FROM TrnTmp");
         long nextProductRow = GetNextId(files.work, "SELECT max(TrnDetTmpId) FROM TrnDetTmp");
+        WorkRows trnTmp(files.work, "TrnTmp",
+                        {"TmpId", "TrnId", "IdMark1", "IdMark2", "ActId", "OrdNo", "DocDate", "LnkNew1Id"});
+        WorkRows trnDetTmp(files.work, "TrnDetTmp", {"TrnDetTmpId", "TrnId", "TmpId", "PrdId", "Qty", "Rate"});
         int done = 0;
         for (std::size_t i = 0; i < bases.size(); ++i) {
             const Base& b = bases[i];
             const std::optional<BaseDocument>& ownDoc = own[i];
             if (MarkFilterOk(b.docType, ownDoc, f.jobWork, f.colour)) {
                 const long baseRow = nextBaseRow++;
-                files.work.execute("INSERT INTO TrnTmp (TmpId, TrnId, IdMark1, IdMark2, ActId, OrdNo, DocDate, LnkNew1Id)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                   {result.runId, baseRow, ownDoc ? db::Value(ownDoc->idMark1) : db::Value(),
-                                    ownDoc ? db::Value(ownDoc->idMark2) : db::Value(),
-                                    ownDoc ? db::Value(ownDoc->actId) : db::Value(),
-                                    b.ordNo.isEmpty() ? db::Value() : db::Value(b.ordNo), b.docDate, b.lnkNew1Id});
+                trnTmp.add({result.runId, baseRow, ownDoc ? db::Value(ownDoc->idMark1) : db::Value(),
+                            ownDoc ? db::Value(ownDoc->idMark2) : db::Value(),
+                            ownDoc ? db::Value(ownDoc->actId) : db::Value(),
+                            b.ordNo.isEmpty() ? db::Value() : db::Value(b.ordNo), b.docDate, b.lnkNew1Id});
                 ++result.baseRows;
                 for (const OfferedProduct& p : offered[b.lnkNew1Id]) {
                     const auto d = drawn.find({b.lnkNew1Id, p.prdId});
@@ -279,15 +326,15 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
                             continue;
                         qty = drawnQty;
                     }
-                    files.work.execute("INSERT INTO TrnDetTmp (TrnDetTmpId, TrnId, TmpId, PrdId, Qty, Rate)"
-                                       " VALUES (?, ?, ?, ?, ?, ?)",
-                                       {nextProductRow++, baseRow, result.runId, p.prdId, qty, p.rate});
+                    trnDetTmp.add({nextProductRow++, baseRow, result.runId, p.prdId, qty, p.rate});
                     ++result.productRows;
                 }
             }
             if (progress)
                 progress(++done, result.bases);
         }
+        trnTmp.flush();
+        trnDetTmp.flush();
         t.commit();
     } catch (const db::DbError& e) {
         RunResult failed;
