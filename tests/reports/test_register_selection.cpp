@@ -18,16 +18,12 @@
 #include <cmath>
 #include <ostream>
 #include <set>
+#include "QtPrinters.h"
 
 using reports::PeriodFault;
 using reports::RegisterLayout;
 using reports::RegisterRun;
 using reports::RegisterSource;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
