@@ -16,12 +16,12 @@ using db::DbError;
 
 namespace {
 
-const std::string kKey = "k3y'with\"quotes";
+const std::string kFileKey = "k3y'with\"quotes";
 
 std::string makeFile(const QTemporaryDir& dir, const char* name, const char* row)
 {
     const std::string path = dir.filePath(name).toStdString();
-    auto cn = Connection::open(path, kKey, Connection::Mode::Create);
+    auto cn = Connection::open(path, kFileKey, Connection::Mode::Create);
     cn->execute("CREATE TABLE T (Name TEXT)");
     cn->execute("INSERT INTO T (Name) VALUES (?)", {row});
     return path;
@@ -59,11 +59,11 @@ TEST(DerivedKeys, EachFileIsDerivedOnceAndOpensAgainWithTheSameKey)
     const std::string second = makeFile(dir, "second.db", "b");
     const int before = db::KeyDerivationCount();
 
-    auto a1 = Connection::open(first, kKey);
-    auto a2 = Connection::open(first, kKey);
-    auto a3 = Connection::open(first, kKey, Connection::Mode::ReadOnly);
-    auto b1 = Connection::open(second, kKey);
-    auto b2 = Connection::open(second, kKey);
+    auto a1 = Connection::open(first, kFileKey);
+    auto a2 = Connection::open(first, kFileKey);
+    auto a3 = Connection::open(first, kFileKey, Connection::Mode::ReadOnly);
+    auto b1 = Connection::open(second, kFileKey);
+    auto b2 = Connection::open(second, kFileKey);
     EXPECT_EQ(db::KeyDerivationCount() - before, 2);
 
     // Written through one connection, read through the others and through the password itself.
@@ -73,7 +73,7 @@ TEST(DerivedKeys, EachFileIsDerivedOnceAndOpensAgainWithTheSameKey)
     EXPECT_EQ(rows(*b2), "b;");
     RawKeysBackOn backOn;
     db::UseRawKeys(false);
-    EXPECT_EQ(rows(*Connection::open(first, kKey)), "a;c;");
+    EXPECT_EQ(rows(*Connection::open(first, kFileKey)), "a;c;");
 }
 
 TEST(DerivedKeys, AWrongPasswordIsRefusedBeforeAndAfterTheRightOne)
@@ -81,12 +81,12 @@ TEST(DerivedKeys, AWrongPasswordIsRefusedBeforeAndAfterTheRightOne)
     QTemporaryDir dir;
     const std::string path = makeFile(dir, "t.db", "a");
     EXPECT_TRUE(refused(path, "wrong"));
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
     EXPECT_TRUE(refused(path, "wrong"));
-    EXPECT_TRUE(refused(path, kKey + "x"));
+    EXPECT_TRUE(refused(path, kFileKey + "x"));
     // A refusal leaves the derived keys in use.
     const int before = db::KeyDerivationCount();
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
     EXPECT_EQ(db::KeyDerivationCount(), before);
 }
 
@@ -94,10 +94,10 @@ TEST(DerivedKeys, AFileMadeAnewUnderTheSameNameOpensWithItsOwnKey)
 {
     QTemporaryDir dir;
     const std::string path = makeFile(dir, "t.db", "old");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "old;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "old;");
     ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
     makeFile(dir, "t.db", "new");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "new;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "new;");
 }
 
 TEST(DerivedKeys, KeysDerivedAheadAreTakenByTheOpens)
@@ -108,12 +108,12 @@ TEST(DerivedKeys, KeysDerivedAheadAreTakenByTheOpens)
     const std::string missing = dir.filePath("missing.db").toStdString();
     const int before = db::KeyDerivationCount();
 
-    db::DeriveKeysAhead({first, second, missing}, kKey);
-    EXPECT_EQ(rows(*Connection::open(second, kKey)), "b;");
-    EXPECT_EQ(rows(*Connection::open(first, kKey)), "a;");
+    db::DeriveKeysAhead({first, second, missing}, kFileKey);
+    EXPECT_EQ(rows(*Connection::open(second, kFileKey)), "b;");
+    EXPECT_EQ(rows(*Connection::open(first, kFileKey)), "a;");
     EXPECT_EQ(db::KeyDerivationCount() - before, 2);
     try {
-        Connection::open(missing, kKey);
+        Connection::open(missing, kFileKey);
         ADD_FAILURE() << "a missing file opened";
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::Missing);
@@ -131,13 +131,13 @@ TEST(DerivedKeys, WhereSqlCipherDerivesOtherwiseEveryFileStillOpensWithThePasswo
         static void set(int n)
         {
             QTemporaryDir scratch;
-            Connection::open(scratch.filePath("s.db").toStdString(), kKey, Connection::Mode::Create)
+            Connection::open(scratch.filePath("s.db").toStdString(), kFileKey, Connection::Mode::Create)
                 ->execute("PRAGMA cipher_default_kdf_iter = " + std::to_string(n));
         }
     } rounds(4000);
 
     const std::string path = makeFile(dir, "t.db", "a");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
     EXPECT_TRUE(refused(path, "wrong"));
 }
