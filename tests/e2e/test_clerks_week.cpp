@@ -466,8 +466,8 @@ void ClerksWeekTest::scheduleOpenOrder()
     const QString text = printDocument(w.cmdSavePrint, QStringLiteral("schedule2.pdf"));
     expectNoMessage();
     const QString format = QStringLiteral("dd/MM/yyyy");
-    expectHolds(text, {QStringLiteral("SALES ORDER SCHEDULE No. 2 dated ") + tuesday.toString(format),
-                       QStringLiteral("Order No. SO/2"), QStringLiteral("Shaft EN8 25 mm (SH-25) Weekly"),
+    expectHolds(text, {QStringLiteral("SALES ORDER SCHEDULE"), QStringLiteral("Schedule No. 2"),
+                       QStringLiteral("Date ") + tuesday.toString(format), QStringLiteral("Order No. SO/2"), QStringLiteral("Shaft EN8 25 mm (SH-25) Weekly"),
                        QStringLiteral("%1 %2 %3 50").arg(QLocale(QLocale::English).monthName(tuesday.month()),
                                                          tuesday.toString(format), monthEnd.toString(format))});
     EXPECT_FALSE(text.contains(QStringLiteral("MS Flat")));

@@ -84,8 +84,9 @@ TEST_F(InvoicePdfTest, Each165TemplateShowsTheNumberTheNetAndTheAmountInWords)
         expectHolds(text, c.expected);
         // The dialog joins the phone and the empty second phone with " / ": no slash is left over.
         EXPECT_FALSE(text.contains(QStringLiteral("27120000 /"))) << text.toStdString();
-        if (QString::fromLatin1(c.templateName) != QStringLiteral("RptSalesBillPP.rpt"))
+        if (QString::fromLatin1(c.templateName) != QStringLiteral("RptSalesBillPP.rpt")) {
             EXPECT_TRUE(text.contains(QStringLiteral("Phone: 020-27120000 "))) << text.toStdString();
+        }
     }
 }
 

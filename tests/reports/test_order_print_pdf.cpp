@@ -135,11 +135,12 @@ TEST_F(OrderPdfTest, ALongOrderRunsOntoMorePagesWithItsHeaderRepeated)
         EXPECT_TRUE(text.contains(QStringLiteral("Description of Goods"))) << "page " << p + 1;
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 ").arg(p + 1) + of)) << "page " << p + 1;
         // The first page names the order in its header, every later one in its running head.
-        if (p == 0)
+        if (p == 0) {
             EXPECT_TRUE(text.contains(QStringLiteral("Order No. SO/12"))) << text.toStdString();
-        else
+        } else {
             EXPECT_TRUE(text.startsWith(QStringLiteral("SALES ORDER No. SO/12 dated %1 · M/s Shree Ganesh Traders").arg(date)))
                 << "page " << p + 1 << "\n" << text.toStdString();
+        }
     }
     EXPECT_TRUE(squeezed(pages[0]).contains(QStringLiteral(" 1 Ball Bearing 6204")));
     EXPECT_FALSE(squeezed(pages[0]).contains(QStringLiteral("Net Amount")));

@@ -103,3 +103,20 @@ TEST(ReportLayoutTest, EveryPageAfterTheFirstCarriesTheRunningHeadAboveItsConten
     for (int k = 1; k <= 90; ++k)
         EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Closing line %1\\b").arg(k))), 1) << k;
 }
+
+TEST(ReportLayoutTest, TheRunningHeadTakesNoRoomFromTheFirstPage)
+{
+    auto lines = [](int n) {
+        QString html = QStringLiteral("<html><body>");
+        for (int k = 1; k <= n; ++k)
+            html += QStringLiteral("<p>Line %1</p>").arg(k);
+        return html + QStringLiteral("</body></html>");
+    };
+    // The most lines a page holds without a running head fit on the first page with one.
+    int most = 1;
+    while (report::PaginatedReport(lines(most + 1), false).pageCount() == 1)
+        ++most;
+    ASSERT_GT(most, 20);
+    EXPECT_EQ(report::PaginatedReport(lines(most), false, QStringLiteral("<b>INVOICE No. 1</b>")).pageCount(), 1);
+    EXPECT_EQ(report::PaginatedReport(lines(most + 1), false, QStringLiteral("<b>INVOICE No. 1</b>")).pageCount(), 2);
+}

@@ -253,7 +253,9 @@ void PaginatedReport::paginate()
     while (true) {
         Page page{top, end, head};
         const double headHeight = head < 0 ? 0 : heads_[static_cast<std::size_t>(head)].bottom - heads_[static_cast<std::size_t>(head)].top;
-        const double room = std::max(pageHeight_ - headHeight, pageHeight_ / 4);
+        // The first page has no running head: its band is the first page's own.
+        const double height = pages_.empty() ? pageHeight_ + headBand_ : pageHeight_;
+        const double room = std::max(height - headHeight, height / 4);
         const double limit = top + room;
         if (end <= limit + kEpsilon) {
             pages_.push_back(page);
@@ -340,7 +342,7 @@ void PaginatedReport::paintPage(QPainter& painter, int page) const
         painter.setPen(QPen(Qt::black, 0.5));
         painter.drawLine(QPointF(0, rule), QPointF(contentWidth_, rule));
     }
-    double at = head_ ? headBand_ : 0;
+    double at = head_ && page > 0 ? headBand_ : 0;
     const Page& p = pages_[static_cast<std::size_t>(page)];
     if (p.head >= 0) {
         const auto& h = heads_[static_cast<std::size_t>(p.head)];

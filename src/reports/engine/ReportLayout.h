@@ -8,8 +8,8 @@
 // than half a page, which is split between two of its lines). A running head, when the template
 // declares one, is laid out on its own and drawn above a thin rule at the top of every page after
 // the first, so that a page holding only a document's totals still names the document; the pages
-// keep a band of its height free for it. Painting scales the same layout to each device, so the
-// pages break at the same rows everywhere.
+// after the first keep a band of its height free for it. Painting scales the same layout to each
+// device, so the pages break at the same rows everywhere.
 
 #include <QImage>
 #include <QPageLayout>
@@ -68,7 +68,7 @@ private:
     QImage layoutDevice_;                   // fixes the resolution the document is laid out at
     std::unique_ptr<QTextDocument> doc_;
     std::unique_ptr<QTextDocument> head_;   // the running head; null without one
-    double pageHeight_ = 0;                 // of the document's pages, layout units
+    double pageHeight_ = 0;                 // of the pages after the first, layout units
     double headBand_ = 0;                   // the running head's band above them, layout units
     double contentWidth_ = 0;
     std::vector<Page> pages_;
