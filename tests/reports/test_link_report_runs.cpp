@@ -560,13 +560,11 @@ TEST_F(LinkReportTest, TheRequestSelectsTheRunAndHeadsTheReportWithTheBaseKindAn
     EXPECT_EQ(r.templateName, QStringLiteral("RptPend_NonPend.rpt"));
     EXPECT_EQ(r.selectionFormula,
               QStringLiteral("{TrnTmp.TmpId} = 17 and {TrnDetTmp.TmpId} = 17 And {TrnTmp.TrnId} = {TrnDetTmp.TrnId}"));
-    ASSERT_EQ(r.formulas.size(), 9u);
+    ASSERT_EQ(r.formulas.size(), 7u);
     EXPECT_EQ(r.formulas[0].first, QStringLiteral("CompName"));
     EXPECT_EQ(r.formulas[5], (report::Formula{QStringLiteral("CompPhone"), QStringLiteral("022-1 / 022-2")}));
     EXPECT_EQ(r.formulas[6], (report::Formula{QStringLiteral("RptHdng"),
                                               QStringLiteral(" Executed Sales Order Report         From Date "
                                                              "01-04-2025 To Date 30-04-2025")}));
-    EXPECT_EQ(r.formulas[7], (report::Formula{QStringLiteral("CompPhone1"), QStringLiteral("022-1")}));
-    EXPECT_EQ(r.formulas[8], (report::Formula{QStringLiteral("CompPhone2"), QStringLiteral("022-2")}));
     EXPECT_EQ(r.dataFiles, (QStringList{gWorkDbPath, gWorkDbPath, gMasterDbPath, gMasterDbPath}));
 }

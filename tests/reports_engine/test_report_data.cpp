@@ -198,7 +198,7 @@ select: SP.DocNo AS DocNo, SPDet.Qty AS Qty
 from: SP JOIN SPDet ON SPDet.SPId = SP.SPId
 running head: <b>No. {{DocNo}}</b> of {{CompName}} {{#rows}}*{{/rows}}
    Phone: {{#trimSeparators}}{{CompPhone}}{{/trimSeparators}}
--->{{#trimSeparators}}{{A}}{{/trimSeparators}}|{{#trimSeparators}}{{B}}{{/trimSeparators}}|{{#trimSeparators}}{{C}}{{/trimSeparators}}|{{#trimSeparators}}{{D}}{{/trimSeparators}}|{{#trimSeparators}}{{E}}{{/trimSeparators}}|{{#trimSeparators}}x{{F}}{{/trimSeparators}})"));
+-->{{#trimSeparators}}{{A}}{{/trimSeparators}}|{{#trimSeparators}}{{B}}{{/trimSeparators}}|{{#trimSeparators}}{{C}}{{/trimSeparators}}|{{#trimSeparators}}{{D}}{{/trimSeparators}}|{{#trimSeparators}}{{E}}{{/trimSeparators}}|{{#trimSeparators}}x{{F}}{{/trimSeparators}}|{{#D}}D shown{{/D}}{{^D}}no D{{/D}}|[{{D}}])"));
 
     report::ReportRequest r;
     r.templateName = QStringLiteral("Head.rpt");
@@ -214,7 +214,7 @@ running head: <b>No. {{DocNo}}</b> of {{CompName}} {{#rows}}*{{/rows}}
                   {QStringLiteral("E"), QStringLiteral("Pune, ")},
                   {QStringLiteral("F"), QStringLiteral(" , / ")}};
     const report::RenderedHtml html = report::RenderHtml(r);
-    EXPECT_EQ(html.html, QStringLiteral("020-1|020-2|020-1 / 020-2||Pune|x"));
+    EXPECT_EQ(html.html, QStringLiteral("020-1|020-2|020-1 / 020-2||Pune|x|no D|[]"));
     EXPECT_EQ(html.runningHead, QStringLiteral("<b>No. 7</b> of Ram &amp; Co * Phone: 020-1"));
 }
 

@@ -110,9 +110,12 @@ RenderedHtml RenderHtml(const ReportRequest& request)
         reserved.insert(g.section.toStdString());
     for (const auto& sub : t.subReports)
         reserved.insert(sub.name.toStdString());
+    // A value that is nothing but blanks and separators (the phone and the second phone joined when
+    // both are empty: " / ") counts as empty, so that a section on it shows nothing.
     for (const auto& [name, value] : request.formulas)
         if (!reserved.count(name.toStdString()))
-            context.set(name.toStdString(), ShownText(value));
+            context.set(name.toStdString(),
+                        ShownText(TrimSeparators(value.toStdString()).empty() ? QString() : value));
 
     for (const auto& sub : t.subReports) {
         const SubReport* asked = nullptr;

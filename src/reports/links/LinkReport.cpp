@@ -436,9 +436,6 @@ report::ReportRequest LinkReportRequest(ReportKind kind, long runId, const QStri
                          QStringLiteral(" And {TrnTmp.TrnId} = {TrnDetTmp.TrnId}");
     r.formulas = reports::CompanyFormulas({F::Name, F::Add1, F::Add2, F::City, F::Pin, F::PhoneAndPhone2});
     r.formulas.emplace_back(QStringLiteral("RptHdng"), heading(kind, baseKindName, from, to));
-    // The two phones apart as well, so that the heading joins them only when both are there.
-    r.formulas.emplace_back(QStringLiteral("CompPhone1"), gCompPhone);
-    r.formulas.emplace_back(QStringLiteral("CompPhone2"), gCompPhone2);
     r.dataFiles = QStringList{gWorkDbPath, gWorkDbPath, gMasterDbPath, gMasterDbPath};
     return r;
 }
