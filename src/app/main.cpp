@@ -5,11 +5,13 @@
 #include "ReportEngine.h"
 #include "StartupProbe.h"
 #include "SubMainSal.h"
-#include "db/DerivedKeys.h"
+#include "db/OpenedAhead.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -18,15 +20,17 @@ int main(int argc, char** argv)
         return RunBareWindow(argc, argv);
 
     // The program folder is the executable's (read from the link Qt reads it from), or the single
-    // argument. It is known before Qt starts, so that the keys of the three files the main window
-    // opens are derived while Qt starts, each on a core of its own.
+    // argument. It is known before Qt starts, so that the three files the main window opens are
+    // opened while Qt starts, each on a core of its own.
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     QString error;
     const bool installed = InitApplication(folder, &error);
+    std::optional<db::OpenedAhead> opened;
     if (installed)
-        db::DeriveKeysAhead({gSettingsDbPath.toStdString(), gSysDbPath.toStdString(), gDataSetDbPath.toStdString()},
-                            gDbPassword.toStdString());
+        opened.emplace(std::vector<std::string>{gSettingsDbPath.toStdString(), gSysDbPath.toStdString(),
+                                                gDataSetDbPath.toStdString()},
+                       gDbPassword.toStdString());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(prompt::kAppTitle);
