@@ -11,13 +11,32 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <dlfcn.h>
 #include <optional>
+#include <thread>
+
+namespace {
+
+// Fontconfig's set-up (reading its configuration and its font caches) is what Qt's font database
+// does first, on the main thread, when the first text is laid out. Made on a thread of its own
+// while Qt starts, it is found made (a second FcInit does nothing). Fontconfig comes loaded with
+// Qt's libraries where Qt draws text through it; elsewhere nothing is started.
+std::jthread prepareFonts()
+{
+    using Init = int (*)();
+    if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+        return std::jthread(init);
+    return {};
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     const StartupProbe probe = TakeStartupProbe(argc, argv);
     if (probe == StartupProbe::Bare)
         return RunBareWindow(argc, argv);
+    std::jthread fonts = prepareFonts();
 
     // The program folder is the executable's (read from the link Qt reads it from), or the single
     // argument. It is known before Qt starts, so that the three files the main window opens are

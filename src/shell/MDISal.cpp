@@ -195,6 +195,8 @@ MDISal::MDISal(QWidget* parent) : QMainWindow(parent)
     mdiArea_ = new MdiGround(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
     mdiArea_->setBackground(QColor(128, 0, 128));
+    // The ground paints all of itself: no fill with the palette's colour underneath first.
+    mdiArea_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setCentralWidget(mdiArea_);
 
     buildMenus();
