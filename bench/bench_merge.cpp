@@ -101,6 +101,9 @@ public:
     BareMerge(const std::string& source, const std::string& destination)
         : BareSqlite(destination, kPassword, "bench-merge"), src_(source, kPassword, "bench-merge")
     {
+        // Both keys checked now, as the engine's opens check them, so that no derivation is timed.
+        exec("SELECT count(*) FROM sqlite_master");
+        check(sqlite3_exec(src_.handle(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr));
     }
 
     void run()
@@ -298,7 +301,6 @@ int main(int argc, char** argv)
         fail(e.what());
     }
 
-    auto source = db::Connection::open(sourcePath.toStdString(), kPassword, db::Connection::Mode::ReadOnly);
     const QString emptyPath = dir.filePath(QStringLiteral("empty.sdb"));
     QFile::copy(enginePath, emptyPath);
     auto freshCopy = [&](const QString& path) {
@@ -307,14 +309,18 @@ int main(int argc, char** argv)
             fail("copy of the empty master file");
     };
 
-    // Each side runs three times into a fresh empty company, the two taking turns so that neither
-    // gets a warmer cache; the best of each is compared, the others show the spread.
-    constexpr int kRounds = 3;
+    // Each side runs five times into a fresh empty company, the two taking turns so that neither
+    // gets a warmer cache. In every round each side opens the source and its destination anew
+    // before the clock starts (the keys checked, no page of either read yet), so neither side finds
+    // pages of an earlier round in its connection's cache. The best and the median of each are
+    // compared, the runs show the spread.
+    constexpr int kRounds = 5;
     std::vector<double> engineMs, bareMs;
     db::ConnectionPtr destination;
     for (int round = 0; round < kRounds; ++round) {
         freshCopy(enginePath);
         destination = db::Connection::open(enginePath.toStdString(), kPassword);
+        const auto source = db::Connection::open(sourcePath.toStdString(), kPassword, db::Connection::Mode::ReadOnly);
         const merge::MasterMergeContext context{*source, *destination, kSourceCompany, kCompany, kYear};
         merge::RunLog log;
         QString error;
@@ -336,6 +342,7 @@ int main(int argc, char** argv)
         bareMs.push_back(ms(Clock::now() - start));
     }
 
+    auto source = db::Connection::open(sourcePath.toStdString(), kPassword, db::Connection::Mode::ReadOnly);
     auto bareResult = db::Connection::open(barePath.toStdString(), kPassword);
     const auto engineRows = contents(*destination);
     const auto bareRows = contents(*bareResult);
@@ -358,16 +365,24 @@ int main(int argc, char** argv)
     std::printf("merge of %d accounts and %d products (with groups, name parts and prices) into an empty company, "
                 "%.0f rows written:\n",
                 kAccounts, kProducts, written);
-    auto report = [&](const char* side, const std::vector<double>& runs) {
-        const double best = *std::min_element(runs.begin(), runs.end());
-        std::printf("  %-18s %7.0f ms (runs:", side, best);
+    struct Figures {
+        double best, median;
+    };
+    auto report = [&](const char* side, std::vector<double> runs) {
+        std::printf("  %-18s runs:", side);
         for (double r : runs)
             std::printf(" %.0f", r);
-        std::printf(")  %8.0f source rows/s  %8.0f rows written/s\n", sourceRows / best * 1000, written / best * 1000);
-        return best;
+        std::sort(runs.begin(), runs.end());
+        const Figures f{runs.front(), runs[runs.size() / 2]};
+        std::printf(" ms\n  %-18s best %5.0f ms (%7.0f source rows/s, %7.0f rows written/s), median %5.0f ms "
+                    "(%7.0f source rows/s, %7.0f rows written/s)\n",
+                    "", f.best, sourceRows / f.best * 1000, written / f.best * 1000, f.median,
+                    sourceRows / f.median * 1000, written / f.median * 1000);
+        return f;
     };
-    const double engineBest = report("merge engine:", engineMs);
-    const double bareBest = report("bare sqlite3 API:", bareMs);
-    std::printf("  ratio engine / bare: %.2fx, best against best (target: within 2x)\n", engineBest / bareBest);
+    const Figures engine = report("merge engine:", engineMs);
+    const Figures bare = report("bare sqlite3 API:", bareMs);
+    std::printf("  ratio engine / bare: %.2fx best against best, %.2fx median against median (target: within 2x)\n",
+                engine.best / bare.best, engine.median / bare.median);
     return 0;
 }

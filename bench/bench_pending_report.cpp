@@ -27,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kOrders = 2000;
 constexpr int kLines = 10;
-constexpr int kRounds = 5;
+constexpr int kRounds = 11;
 constexpr int kOrderToChallan = 1;
 
 double ms(Clock::duration d)

@@ -78,12 +78,17 @@ SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool stric
         return result;
     }
     try {
-        bool recordDeleted = false;
-        result.saved = write(challan, recordDeleted);
-        if (recordDeleted) {
-            result.status = SaveResult::Status::RecordDeleted;
+        result.saved = write(challan, result);
+        if (result.status == SaveResult::Status::RecordDeleted) {
+            result.saved = {};
             prompt::message(QStringLiteral("Can't save. Somebody else has deleted this record."),
                             prompt::Icon::Warning, QString());
+            return result;
+        }
+        if (result.status == SaveResult::Status::Refused) {
+            // Told once the transaction has been rolled back, so that no message holds the lock.
+            result.saved = {};
+            result.check.notice.show();
             return result;
         }
     } catch (const EntryRecheckRefused& e) {
@@ -113,7 +118,7 @@ SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool stric
     return result;
 }
 
-SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
+SavedChallan ChallanStore::write(const DeliveryChallan& c, SaveResult& result)
 {
     db::Connection& cn = *year_;
     const QDate today = QDate::currentDate();
@@ -141,10 +146,20 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
         s.docPref = c.docPref;
         s.docNo = FreeDocNo(cn, newId_, oldId_, kChallanDocId, c.docPref, DocNoOf(c.docNo).value_or(0));
     } else {
-        const auto stored = cn.query("SELECT DocPref, DocNo FROM SP WHERE SPId = ?", {c.spId});
+        const auto stored = cn.query("SELECT DocPref, DocNo, DocDate, Act1Id FROM SP WHERE SPId = ?", {c.spId});
         if (stored.empty()) {
-            t.rollback();
-            recordDeleted = true;
+            result.status = SaveResult::Status::RecordDeleted;
+            return {};
+        }
+        // Asked again under the write lock: a later document may have drawn on the challan since Edit
+        // was pressed, and the save would change what it drew or the date and party it relies on.
+        if (const auto refusal = EditSaveRefusal(
+                IsChallanDrawnOn(c.spId), defs,
+                stored.at(0, 2).toDate() != c.docDate || stored.at(0, 3).toInt() != c.partyId, QStringLiteral("DC"))) {
+            result.status = SaveResult::Status::Refused;
+            result.check.ok = false;
+            result.check.notice = *refusal;
+            result.check.field = ChallanField::None;
             return {};
         }
         s.spId = c.spId;
@@ -257,23 +272,35 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, bool& recordDeleted)
 
 bool ChallanStore::DeleteDocument(long spId)
 {
+    // A refusal found inside the transaction is told once it has been rolled back, so that no
+    // message holds the file's write lock.
+    std::optional<Notice> refusal;
     try {
         db::Connection& cn = *year_;
         db::Transaction t(cn);
-        // The stock entry and tie rows are found here rather than taken from the window, so the delete
-        // removes what is stored now; the challan's own row tells its entry from another's.
-        DeleteDocumentStock(cn, spId, StockFamily::Stock);
-        cn.execute("DELETE FROM SPDet WHERE SPId = ?", {spId});
-        cn.execute("DELETE FROM SP WHERE SPId = ? AND DocId = ?", {spId, kChallanDocId});
-        // Every offer of the challan goes, also one whose definition was removed since.
-        DeleteOffers(cn, newId_, oldId_, DocTypeSP, spId);
-        DeleteDraw(cn, DocTypeSP, spId);
-        t.commit();
-        return true;
+        // Asked again under the write lock: an invoice billing the challan or a draw on it may have
+        // been saved while the question was open, and would be left pointing at a challan that is gone.
+        refusal = deleteRefusal(spId);
+        if (!refusal) {
+            // The stock entry and tie rows are found here rather than taken from the window, so the
+            // delete removes what is stored now; the challan's own row tells its entry from another's.
+            DeleteDocumentStock(cn, spId, StockFamily::Stock);
+            cn.execute("DELETE FROM SPDet WHERE SPId = ?", {spId});
+            cn.execute("DELETE FROM SP WHERE SPId = ? AND DocId = ?", {spId, kChallanDocId});
+            // Every offer of the challan goes, also one whose definition was removed since.
+            DeleteOffers(cn, newId_, oldId_, DocTypeSP, spId);
+            DeleteDraw(cn, DocTypeSP, spId);
+            t.commit();
+        }
     } catch (const db::DbError& e) {
         DatabaseFailureNotice(e, QStringLiteral("Delete Error")).show();
         return false;
     }
+    if (refusal) {
+        refusal->show();
+        return false;
+    }
+    return true;
 }
 
 bool ChallanStore::IsChallanDrawnOn(long spId)
@@ -298,15 +325,20 @@ EditGuard ChallanStore::EditDocumentGuard(const DeliveryChallan& shown)
     return g;
 }
 
+std::optional<Notice> ChallanStore::deleteRefusal(long spId)
+{
+    if (!year_->query("SELECT 1 FROM SP WHERE DocId = ? AND DCGRN = ? LIMIT 1", {DocIdSales165, spId}).empty())
+        return Notice{QStringLiteral("Can't Delete. Sales invoice is prepared from this DC."),
+                      QStringLiteral("Validation Message"), prompt::Icon::Critical};
+    if (!IsChallanDrawnOn(spId))
+        return std::nullopt;
+    return BaseDeleteRefusal(definitionsAsBase());
+}
+
 std::optional<Notice> ChallanStore::CanDeleteDocument(long spId)
 {
     try {
-        if (!year_->query("SELECT 1 FROM SP WHERE DocId = ? AND DCGRN = ? LIMIT 1", {DocIdSales165, spId}).empty())
-            return Notice{QStringLiteral("Can't Delete. Sales invoice is prepared from this DC."),
-                          QStringLiteral("Validation Message"), prompt::Icon::Critical};
-        if (!IsChallanDrawnOn(spId))
-            return std::nullopt;
-        return BaseDeleteRefusal(definitionsAsBase());
+        return deleteRefusal(spId);
     } catch (const db::DbError& e) {
         return DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
     }

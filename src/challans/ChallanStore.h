@@ -67,12 +67,15 @@ public:
     SaveResult SaveDocument(const DeliveryChallan& challan, bool strictFields);
 
     // Removes the challan with everything its save wrote, in one transaction. False after a failure
-    // has been shown; nothing of the delete then stays.
+    // or a refusal has been shown; nothing of the delete then stays.
     bool DeleteDocument(long spId);
 
     // Guards. Edit: a challan made from links, or one drawn on under a definition that forbids
     // editing, is refused. Delete: a challan an invoice (document id 165) was made from, or one drawn
     // on under a definition that forbids deleting. A failed read refuses.
+    // The save of an edit and the delete ask them again inside their transactions and refuse with
+    // the same messages (Refused, the notice in `check`); an edit of a challan drawn on since Edit
+    // was pressed is refused too when it changes the date or the party.
     EditGuard EditDocumentGuard(const DeliveryChallan& shown);
     std::optional<Notice> CanDeleteDocument(long spId);
     bool IsChallanDrawnOn(long spId);
@@ -83,7 +86,10 @@ public:
 
 private:
     std::vector<LinkDefinition> definitionsAsBase();
-    SavedChallan write(const DeliveryChallan& c, bool& recordDeleted);
+    // Sets result.status to RecordDeleted or Refused (with result.check) when it writes nothing.
+    SavedChallan write(const DeliveryChallan& c, SaveResult& result);
+    // The delete guard's own reads; database failures are thrown.
+    std::optional<Notice> deleteRefusal(long spId);
 
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;

@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "LibFun01.h"
+#include "lookups/DocumentKinds.h"
 #include "lookups/PendingBalance.h"
 
 #include <map>
@@ -62,6 +63,11 @@ void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck&
                                       firstLine.at(key));
     }
 
+    // The challan billed by its number may have been deleted since its number was typed.
+    if (check.billedChallanId > 0 && check.billedChallanId != check.storedChallanId &&
+        !RecordExists(year, "SELECT 1 FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ? AND DocId = ?",
+                      {check.billedChallanId, check.newId, check.oldId, DocIdDC164}))
+        throw EntryRecheckRefused(validation(QStringLiteral("Can't save. Somebody else has deleted this DC.")), -1);
     if (check.billedChallanId > 0 &&
         RecordExists(year,
                      "SELECT 1 FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND SPId <> ? AND DCGRN = ? LIMIT 1",

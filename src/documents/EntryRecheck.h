@@ -1,11 +1,11 @@
 #pragma once
 
 // What entry checks against other documents, checked again inside a save's transaction: the balance
-// of every base a line draws from, and that a challan billed whole by its number is not billed by
-// another invoice already. Entry checked them when the line was taken or the number typed, perhaps
-// long before the save, and several clerks may have been shown the same balance or the same unbilled
-// challan. The save's transaction (BEGIN IMMEDIATE) keeps every other save out of the year file
-// until the commit, so what is checked here still holds when the rows become visible.
+// of every base a line draws from, and that a challan billed whole by its number still stands and is
+// not billed by another invoice already. Entry checked them when the line was taken or the number
+// typed, perhaps long before the save, and several clerks may have been shown the same balance or
+// the same unbilled challan. The save's transaction (BEGIN IMMEDIATE) keeps every other save out of
+// the year file until the commit, so what is checked here still holds when the rows become visible.
 
 #include "DocNotice.h"
 #include "db/Connection.h"
@@ -30,6 +30,10 @@ struct EntryRecheck {
     int oldId = 0;
     int docId = 0;
     long spId = 0;
+    // The challan an edited invoice billed as stored before this save (0 for none or a new one). It
+    // is not asked for again: a challan billed by a 161 invoice may be deleted afterwards, and the
+    // invoice's edit keeps what it billed.
+    long storedChallanId = 0;
 };
 
 // The refusal, with the line it concerns (-1: none).
@@ -50,6 +54,8 @@ private:
 // then include this save's own draws, so a base's balance of a product below zero means this save
 // takes more than was left. Refuses with the message entry gives ("Quantity can not more than
 // balance quantity.", for the first line of such a base and product; "For this DC, Sales invoice is
-// already prepared.") by throwing EntryRecheckRefused; the caller's transaction then rolls back.
-// Database failures are thrown as db::DbError.
+// already prepared."; for a challan newly billed by its number that is no longer a challan of the
+// company and year, "Can't save. Somebody else has deleted this DC.") by throwing
+// EntryRecheckRefused; the caller's transaction then rolls back. Database failures are thrown as
+// db::DbError.
 void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck& check);

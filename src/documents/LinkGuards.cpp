@@ -25,6 +25,20 @@ std::optional<Notice> BaseDeleteRefusal(const std::vector<LinkDefinition>& defin
     return std::nullopt;
 }
 
+std::optional<Notice> EditSaveRefusal(bool drawnOn, const std::vector<LinkDefinition>& definitions,
+                                      bool dateOrPartyChanged, const QString& document)
+{
+    if (!drawnOn)
+        return std::nullopt;
+    if (auto refusal = BaseEditRefusal(definitions))
+        return refusal;
+    if (!dateOrPartyChanged)
+        return std::nullopt;
+    return Notice{QStringLiteral("Can't save. This ") + document +
+                      QStringLiteral(" has been drawn on meanwhile: its date and party can not be changed."),
+                  QStringLiteral("Validation Message"), prompt::Icon::Information};
+}
+
 std::optional<Notice> DateOutsideYearRefusal(const QDate& date, const QDate& first, const QDate& last)
 {
     if (!first.isValid() || !last.isValid() || (date.isValid() && date >= first && date <= last))

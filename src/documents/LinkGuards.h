@@ -21,6 +21,14 @@ Notice LinkedDocumentEditRefusal();
 std::optional<Notice> BaseEditRefusal(const std::vector<LinkDefinition>& definitions);
 std::optional<Notice> BaseDeleteRefusal(const std::vector<LinkDefinition>& definitions);
 
+// The edit guard of a base document asked again inside the save of its edit: the edit began before,
+// and a later document may have drawn on it since. Drawn on now, a definition that forbids editing
+// refuses with BaseEditRefusal's message; one that allows it keeps the date and the party as stored,
+// as the window locks them for a document drawn on when Edit is pressed ("Can't save. This
+// <document> has been drawn on meanwhile: ..."). Nothing when it is not drawn on.
+std::optional<Notice> EditSaveRefusal(bool drawnOn, const std::vector<LinkDefinition>& definitions,
+                                      bool dateOrPartyChanged, const QString& document);
+
 // "Date is out of financial year" for a document date outside [first, last]; nothing inside it or
 // when the year is not known.
 std::optional<Notice> DateOutsideYearRefusal(const QDate& date, const QDate& first, const QDate& last);

@@ -76,6 +76,18 @@ Notice SaveFailureNotice(const db::DbError& e)
                   QStringLiteral("Informative message"), prompt::Icon::Warning};
 }
 
+// Whether the voucher `file1Id` is the invoice's own: it keeps the invoice's company, year, kind,
+// prefix and number, while an id whose voucher was removed may since have been taken by another's.
+bool isOwnVoucher(db::Connection& cn, long file1Id, int newId, int oldId, int docId, const QString& docPref,
+                  long docNo)
+{
+    return file1Id > 0 &&
+           RecordExists(cn,
+                        "SELECT 1 FROM File1 WHERE File1Id = ? AND NewID = ? AND OldId = ? AND trim(DocId) = ? "
+                        "AND DocNo = ? AND upper(trim(DocPref)) = upper(trim(?))",
+                        {file1Id, newId, oldId, QString::number(docId), docNo, docPref});
+}
+
 Notice OtherFailureNotice(const std::exception& e)
 {
     return Notice{QStringLiteral("(Saving): ") + QString::fromUtf8(e.what()) + QStringLiteral(" 0 invoices") +
@@ -167,30 +179,39 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
                                         {partyId});
     const int partyActGroup = account.empty() ? 0 : static_cast<int>(account.at(0, 0).toInt());
     const int partyGroup = account.empty() ? 0 : static_cast<int>(account.at(0, 1).toInt());
+    const std::vector<LinkDefinition> asBase = definitionsAsBase(docId);
     std::vector<int> definitions;
-    for (const auto& row : master_->query("SELECT AgQDefId FROM AgQDef WHERE NewId = ? AND trim(DocType1) = ? "
-                                          "AND DocId1 = ? ORDER BY AgQDefId",
-                                          {newId_, DocTypeSP, docId}))
-        definitions.push_back(static_cast<int>(row[0].toInt()));
+    for (const auto& d : asBase)
+        definitions.push_back(d.id);
 
     // Header
     long storedPartyId = 0;
+    long storedChallanId = 0;
     if (inv.isNew) {
         s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
         s.docPref = inv.docPref;
         s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, DocNoOf(inv.docNo).value_or(0));
     } else {
-        const auto stored =
-            cn.query("SELECT DocPref, DocNo, Act1Id FROM SP WHERE SPId = ? AND DocId = ?", {inv.posted.spId, docId});
+        const auto stored = cn.query("SELECT DocPref, DocNo, Act1Id, DocDate, DCGRN FROM SP WHERE SPId = ? AND "
+                                     "DocId = ?",
+                                     {inv.posted.spId, docId});
         if (stored.empty()) {
             t.rollback();
             recordDeleted = true;
             return {};
         }
+        // Asked again under the write lock: a later document may have drawn on the invoice since Edit
+        // was pressed, and the save would change what it drew or the date and party it relies on.
+        if (auto refusal = EditSaveRefusal(IsDrawnOn(cn, newId_, oldId_, DocTypeSP, inv.posted.spId), asBase,
+                                           stored.at(0, 3).toDate() != inv.docDate ||
+                                               stored.at(0, 2).toInt() != inv.partyId,
+                                           QStringLiteral("bill")))
+            throw InvoiceSaveRefused(std::move(*refusal));
         s.spId = inv.posted.spId;
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
         storedPartyId = static_cast<long>(stored.at(0, 2).toInt());
+        storedChallanId = static_cast<long>(stored.at(0, 4).toInt());
     }
     Fields header{
         {"NewID", newId_}, {"OldId", oldId_}, {"LocId", locId_}, {"SManId", 0}, {"GdnId", 0},
@@ -334,7 +355,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
     }
 
     // What entry checked against other documents, checked again now that no other save can change it.
-    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId};
+    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId, storedChallanId};
     if (inv.isLinked())
         for (std::size_t i = 0; i < inv.lines.size(); ++i)
             recheck.drawn.push_back({inv.lines[i].lnkNew1Id, inv.lines[i].prdId, inv.lines[i].qty, static_cast<int>(i)});
@@ -403,9 +424,8 @@ void InvoiceStore::writeVoucher(const Invoice& inv, SavedInvoice& s, long knownF
     db::Connection& cn = *year_;
     const QDate today = QDate::currentDate();
     const double net = inv.footer.net;
-    s.file1Id = knownFile1Id > 0 && RecordExists(cn, "SELECT 1 FROM File1 WHERE File1Id = ?", {knownFile1Id})
-                    ? knownFile1Id
-                    : 0;
+    // A voucher that another document holds now is never touched: the invoice then gets a new one.
+    s.file1Id = isOwnVoucher(cn, knownFile1Id, newId_, oldId_, inv.docId(), s.docPref, s.docNo) ? knownFile1Id : 0;
     if (s.file1Id == 0) {
         s.file1Id = nextId(cn, "SELECT max(File1Id) FROM File1");
         InsertRow(cn, "File1", {{"File1Id", s.file1Id}, {"DocPref", s.docPref}, {"DocNo", s.docNo}});
@@ -439,6 +459,10 @@ bool InvoiceStore::DeleteDocument(long spId)
                                      {spId, newId_, oldId_, DocIdSales165, DocIdSales161});
         if (stored.empty())
             return false;
+        // Asked again under the write lock: a document drawn on the invoice may have been saved while
+        // the question was open, and would be left pointing at an invoice that is gone.
+        if (auto refusal = deleteRefusal(spId, static_cast<int>(stored.at(0, 0).toInt())))
+            throw InvoiceSaveRefused(std::move(*refusal));
 
         // What the added steps wrote goes first; a store used without steps still removes it.
         InvoicePostingSteps defaults;
@@ -473,9 +497,13 @@ bool InvoiceStore::DeleteDocument(long spId)
         }
 
         cn.execute("DELETE FROM EX1 WHERE ExTrnId = ?", {spId});
+        // A voucher a tie names that is not the invoice's own belongs to another document now.
         for (const Tie& tie : FindTies(cn, spId, TieEngine::Voucher)) {
-            cn.execute("DELETE FROM File2 WHERE File1Id = ?", {tie.postedId});
-            cn.execute("DELETE FROM File1 WHERE File1Id = ?", {tie.postedId});
+            if (isOwnVoucher(cn, tie.postedId, newId_, oldId_, static_cast<int>(stored.at(0, 0).toInt()),
+                             stored.at(0, 1).toQString(), static_cast<long>(stored.at(0, 2).toInt()))) {
+                cn.execute("DELETE FROM File2 WHERE File1Id = ?", {tie.postedId});
+                cn.execute("DELETE FROM File1 WHERE File1Id = ?", {tie.postedId});
+            }
             DeleteTie(cn, tie.tieId);
         }
         DeleteDocumentStock(cn, spId, StockFamily::Stock);
@@ -525,14 +553,21 @@ InvoiceEditGuard InvoiceStore::EditDocumentGuard(const Invoice& shown)
     return g;
 }
 
+std::optional<Notice> InvoiceStore::deleteRefusal(long spId, int docId)
+{
+    if (!IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, spId))
+        return std::nullopt;
+    return BaseDeleteRefusal(definitionsAsBase(docId));
+}
+
 std::optional<Notice> InvoiceStore::CanDeleteDocument(long spId)
 {
     try {
         const auto stored = year_->query("SELECT DocId FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ?",
                                          {spId, newId_, oldId_});
-        if (stored.empty() || !IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, spId))
+        if (stored.empty())
             return std::nullopt;
-        return BaseDeleteRefusal(definitionsAsBase(static_cast<int>(stored.at(0, 0).toInt())));
+        return deleteRefusal(spId, static_cast<int>(stored.at(0, 0).toInt()));
     } catch (const db::DbError& e) {
         return DatabaseFailureNotice(e, QStringLiteral("Validation Message"));
     }

@@ -93,7 +93,7 @@ struct InvoiceSaveResult {
         Saved,
         RecordDeleted,   // the edited invoice was deleted meanwhile by somebody else
         MissingBase,     // a drawn line's base offer is gone
-        Refused,         // an added step refused
+        Refused,         // an added step, a check entry makes or an edit guard refused
         Failed           // the database refused; nothing was written
     };
     Status status = Status::Failed;
@@ -133,6 +133,9 @@ public:
     // Guards of the shown invoice. Edit: an invoice made from links, or one a later document drew on
     // under a definition with its kind as base that forbids editing, is refused. Delete: one drawn
     // on under a definition that forbids deleting. A failed read refuses with its reason.
+    // The save of an edit and the delete ask them again inside their transactions and refuse with
+    // the same messages (Refused; the delete gives false); an edit of an invoice drawn on since Edit
+    // was pressed is refused too when it changes the date or the party.
     InvoiceEditGuard EditDocumentGuard(const Invoice& shown);
     std::optional<Notice> CanDeleteDocument(long spId);
 
@@ -147,6 +150,8 @@ public:
 
 private:
     std::vector<LinkDefinition> definitionsAsBase(int docId);
+    // The delete guard's own reads for a stored invoice of kind `docId`; database failures are thrown.
+    std::optional<Notice> deleteRefusal(long spId, int docId);
     SavedInvoice write(const Invoice& inv, bool& recordDeleted);
     // The register rows of one save: each product's row, and the next id and serial, read at the
     // first new row and counted on after (the save holds the write lock).
@@ -157,6 +162,8 @@ private:
     };
     void writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& line, int partyId,
                           RegisterRows& rows);
+    // Rewrites the voucher `knownFile1Id` when it is still the invoice's own (same company, year,
+    // kind, prefix and number), else adds one: a voucher another document holds now is left as it is.
     void writeVoucher(const Invoice& inv, SavedInvoice& s, long knownFile1Id, int partyGroup);
     InvoiceSaveContext context(const Invoice& inv, SavedInvoice& s);
 

@@ -537,6 +537,117 @@ TEST_F(ChallanStoreTest, InvoiceMadeFromTheChallanBlocksItsDelete)
     EXPECT_EQ(refusal->icon, prompt::Icon::Critical);
 }
 
+// The guards passed when Delete or Edit was pressed; another clerk's save came before the delete or
+// the edit's save. Asked again inside the transaction, they refuse with the button's message and
+// leave every row as it was.
+TEST_F(ChallanStoreTest, ADeleteRefusesWhatWasSavedWhileItsQuestionWasOpen)
+{
+    const char* noDelete = "In Link defination it is defined that it can not be Deleted.";
+    struct Case {
+        const char* name;
+        std::function<void(long spId)> meanwhile;
+        const char* message;   // nullptr: the delete goes through
+    };
+    const Case cases[] = {
+        {"an invoice billing the challan",
+         [&](long spId) {
+             gcnYear->execute("INSERT INTO SP (SPId, DocId, DCGRN, NewId, OldId) VALUES (50, 165, ?, 1, 1)", {spId});
+         },
+         "Can't Delete. Sales invoice is prepared from this DC."},
+        {"a draw under a definition that forbids the delete",
+         [&](long spId) {
+             setBaseEdit(3, "1");
+             drawOnChallan(spId, 3, 2);
+         },
+         noDelete},
+        {"a draw under a definition that allows it", [&](long spId) { drawOnChallan(spId, 3, 2); }, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* table : kTables)
+            gcnYear->execute(std::string("DELETE FROM ") + table);
+        setBaseEdit(3, "0");
+        setBaseEdit(4, "0");
+        prompts.clear();
+        const auto s = save(makeChallan({{1, 10, 95}}));
+        ChallanStore store;
+        ASSERT_FALSE(store.CanDeleteDocument(s.spId));
+        k.meanwhile(s.spId);
+        const Counts before = counts();
+
+        EXPECT_EQ(store.DeleteDocument(s.spId), k.message == nullptr);
+        if (k.message) {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, k.message);
+            EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+            EXPECT_EQ(counts(), before);
+        } else {
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_EQ(count("SELECT count(*) FROM SP WHERE SPId = ?", {s.spId}), 0);
+        }
+    }
+}
+
+TEST_F(ChallanStoreTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould)
+{
+    const char* noEdit = "In Link defination it is defined that it can not be Edited.";
+    const char* locked = "Can't save. This DC has been drawn on meanwhile: its date and party can not be changed.";
+    struct Case {
+        const char* name;
+        const char* rule;    // BaseEdit of the definition drawn through
+        bool drawn;
+        std::function<void(DeliveryChallan&)> change;
+        const char* message;   // nullptr: saved
+    };
+    const Case cases[] = {
+        {"a definition that forbids editing", "2", true, [&](DeliveryChallan& c) { c.lines[0].qty = 4; }, noEdit},
+        {"the date changed", "0", true, [&](DeliveryChallan& c) { c.docDate = day(12); }, locked},
+        {"the party changed", "0", true, [&](DeliveryChallan& c) { c.partyId = 33; }, locked},
+        {"only a line changed", "0", true, [&](DeliveryChallan& c) { c.lines[0].qty = 4; }, nullptr},
+        {"not drawn on: the date changed", "2", false, [&](DeliveryChallan& c) { c.docDate = day(12); }, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* table : kTables)
+            gcnYear->execute(std::string("DELETE FROM ") + table);
+        setBaseEdit(3, "0");
+        setBaseEdit(4, "0");
+        prompts.clear();
+        const auto s = save(makeChallan({{1, 10, 95}}));
+        ChallanStore store;
+        DeliveryChallan edit = *store.LoadChallan(s.spId);
+        const EditGuard guard = store.EditDocumentGuard(edit);
+        ASSERT_TRUE(guard.allowed());
+        ASSERT_FALSE(guard.drawnOn);
+        setBaseEdit(3, k.rule);
+        if (k.drawn)
+            drawOnChallan(s.spId, 3, 2);
+        k.change(edit);
+        const Counts before = counts();
+        const auto header = [&] {
+            return gcnYear->query("SELECT DocDate, Act1Id, (SELECT Qty FROM SPDet WHERE SPId = ?) FROM SP WHERE SPId = ?",
+                                  {s.spId, s.spId});
+        };
+        const auto stored = header();
+
+        const SaveResult r = store.SaveDocument(edit, false);
+        if (k.message) {
+            EXPECT_EQ(r.status, SaveResult::Status::Refused);
+            EXPECT_EQ(r.check.notice.text, k.message);
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, k.message);
+            EXPECT_EQ(prompts.last().title, "Validation Message");
+            EXPECT_EQ(counts(), before);
+            const auto after = header();
+            for (int col = 0; col < 3; ++col)
+                EXPECT_EQ(after.at(0, col).toText(), stored.at(0, col).toText()) << col;
+        } else {
+            EXPECT_TRUE(r.ok());
+            EXPECT_TRUE(prompts.empty());
+        }
+    }
+}
+
 TEST_F(ChallanStoreTest, DeleteRemovesEveryOfferAlsoOfARemovedDefinition)
 {
     const auto s = save(makeChallan({{1, 10, 95}}));

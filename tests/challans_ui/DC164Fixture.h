@@ -24,13 +24,9 @@
 
 #include <memory>
 #include <ostream>
+#include "QtPrinters.h"
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class DC164Test : public ProgramFolderTest, public WindowKeys {
 protected:
     void SetUp() override

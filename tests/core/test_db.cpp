@@ -340,6 +340,47 @@ TEST(Database, SecondProcessHoldingTheLock)
     EXPECT_EQ(count(*cn), 2);
 }
 
+// Reads under one snapshot see one state of the file: another connection's save cannot commit
+// between them, and goes through once the snapshot ends. Inside an open transaction it adds nothing.
+TEST(Database, ReadSnapshotKeepsAnotherSaveFromCommittingBetweenItsReads)
+{
+    QTemporaryDir dir;
+    auto reader = freshDb(dir);
+    reader->execute("INSERT INTO T (Id, Name) VALUES (1, 'header')");
+    auto writer = Connection::open(dir.filePath("t.db").toStdString(), kKey);
+    writer->setBusyTimeout(100);
+    {
+        db::ReadSnapshot snapshot(*reader);
+        EXPECT_EQ(count(*reader), 1);
+        Transaction t(*writer);
+        writer->execute("INSERT INTO T (Id, Name) VALUES (2, 'line')");
+        try {
+            t.commit();
+            ADD_FAILURE() << "a save committed between two reads of a snapshot";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Locked);
+        }
+        EXPECT_EQ(count(*reader), 1);
+    }
+    {
+        Transaction t(*writer);
+        writer->execute("INSERT INTO T (Id, Name) VALUES (2, 'line')");
+        t.commit();
+    }
+    EXPECT_EQ(count(*reader), 2);
+
+    {
+        Transaction t(*reader);
+        {
+            db::ReadSnapshot snapshot(*reader);
+            EXPECT_EQ(count(*reader), 2);
+        }
+        reader->execute("INSERT INTO T (Id, Name) VALUES (3, 'saved')");
+        t.commit();
+    }
+    EXPECT_EQ(count(*writer), 3);
+}
+
 // Four processes saving back to back into one file, each save holding the write lock a few
 // milliseconds as a document save does: every process gets its turn well within the wait, so no
 // save fails. (A waiter that polls rarely finds the lock free only when another process has ended

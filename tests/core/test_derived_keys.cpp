@@ -18,12 +18,12 @@ using db::DbError;
 
 namespace {
 
-const std::string kKey = "k3y'with\"quotes";
+const std::string kFileKey = "k3y'with\"quotes";
 
 std::string makeFile(const QTemporaryDir& dir, const char* name, const char* row)
 {
     const std::string path = dir.filePath(name).toStdString();
-    auto cn = Connection::open(path, kKey, Connection::Mode::Create);
+    auto cn = Connection::open(path, kFileKey, Connection::Mode::Create);
     cn->execute("CREATE TABLE T (Name TEXT)");
     cn->execute("INSERT INTO T (Name) VALUES (?)", {row});
     return path;
@@ -61,11 +61,11 @@ TEST(DerivedKeys, EachFileIsDerivedOnceAndOpensAgainWithTheSameKey)
     const std::string second = makeFile(dir, "second.db", "b");
     const int before = db::KeyDerivationCount();
 
-    auto a1 = Connection::open(first, kKey);
-    auto a2 = Connection::open(first, kKey);
-    auto a3 = Connection::open(first, kKey, Connection::Mode::ReadOnly);
-    auto b1 = Connection::open(second, kKey);
-    auto b2 = Connection::open(second, kKey);
+    auto a1 = Connection::open(first, kFileKey);
+    auto a2 = Connection::open(first, kFileKey);
+    auto a3 = Connection::open(first, kFileKey, Connection::Mode::ReadOnly);
+    auto b1 = Connection::open(second, kFileKey);
+    auto b2 = Connection::open(second, kFileKey);
     EXPECT_EQ(db::KeyDerivationCount() - before, 2);
 
     // Written through one connection, read through the others and through the password itself.
@@ -75,7 +75,7 @@ TEST(DerivedKeys, EachFileIsDerivedOnceAndOpensAgainWithTheSameKey)
     EXPECT_EQ(rows(*b2), "b;");
     RawKeysBackOn backOn;
     db::UseRawKeys(false);
-    EXPECT_EQ(rows(*Connection::open(first, kKey)), "a;c;");
+    EXPECT_EQ(rows(*Connection::open(first, kFileKey)), "a;c;");
 }
 
 // The key is PBKDF2-HMAC-SHA1 of 64,000 rounds over the file's first 16 bytes, byte for byte as
@@ -93,7 +93,7 @@ TEST(DerivedKeys, TheKeyIsThatOfTheStandardDerivationForPasswordsOfEveryLength)
         f.write(reinterpret_cast<const char*>(salt), sizeof salt);
         f.write(QByteArray(4080, '\x5e'));
     }
-    const std::string passwords[] = {"", "q", "qe7845mhr", kKey, std::string(55, 'a'), std::string(63, 'b'),
+    const std::string passwords[] = {"", "q", "qe7845mhr", kFileKey, std::string(55, 'a'), std::string(63, 'b'),
                                      std::string(64, 'c'), std::string(65, 'd'), std::string(200, 'e'),
                                      "p\xc3\xa4ss w\xe2\x82\xb9rd\x01"};
     for (const std::string& password : passwords) {
@@ -118,12 +118,12 @@ TEST(DerivedKeys, AWrongPasswordIsRefusedBeforeAndAfterTheRightOne)
     QTemporaryDir dir;
     const std::string path = makeFile(dir, "t.db", "a");
     EXPECT_TRUE(refused(path, "wrong"));
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
     EXPECT_TRUE(refused(path, "wrong"));
-    EXPECT_TRUE(refused(path, kKey + "x"));
+    EXPECT_TRUE(refused(path, kFileKey + "x"));
     // A refusal leaves the derived keys in use.
     const int before = db::KeyDerivationCount();
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
     EXPECT_EQ(db::KeyDerivationCount(), before);
 }
 
@@ -131,10 +131,10 @@ TEST(DerivedKeys, AFileMadeAnewUnderTheSameNameOpensWithItsOwnKey)
 {
     QTemporaryDir dir;
     const std::string path = makeFile(dir, "t.db", "old");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "old;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "old;");
     ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
     makeFile(dir, "t.db", "new");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "new;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "new;");
 }
 
 TEST(DerivedKeys, KeysDerivedAheadAreTakenByTheOpens)
@@ -145,12 +145,12 @@ TEST(DerivedKeys, KeysDerivedAheadAreTakenByTheOpens)
     const std::string missing = dir.filePath("missing.db").toStdString();
     const int before = db::KeyDerivationCount();
 
-    db::DeriveKeysAhead({first, second, missing}, kKey);
-    EXPECT_EQ(rows(*Connection::open(second, kKey)), "b;");
-    EXPECT_EQ(rows(*Connection::open(first, kKey)), "a;");
+    db::DeriveKeysAhead({first, second, missing}, kFileKey);
+    EXPECT_EQ(rows(*Connection::open(second, kFileKey)), "b;");
+    EXPECT_EQ(rows(*Connection::open(first, kFileKey)), "a;");
     EXPECT_EQ(db::KeyDerivationCount() - before, 2);
     try {
-        Connection::open(missing, kKey);
+        Connection::open(missing, kFileKey);
         ADD_FAILURE() << "a missing file opened";
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::Missing);
@@ -168,13 +168,13 @@ TEST(DerivedKeys, WhereSqlCipherDerivesOtherwiseEveryFileStillOpensWithThePasswo
         static void set(int n)
         {
             QTemporaryDir scratch;
-            Connection::open(scratch.filePath("s.db").toStdString(), kKey, Connection::Mode::Create)
+            Connection::open(scratch.filePath("s.db").toStdString(), kFileKey, Connection::Mode::Create)
                 ->execute("PRAGMA cipher_default_kdf_iter = " + std::to_string(n));
         }
     } rounds(4000);
 
     const std::string path = makeFile(dir, "t.db", "a");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
-    EXPECT_EQ(rows(*Connection::open(path, kKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
+    EXPECT_EQ(rows(*Connection::open(path, kFileKey)), "a;");
     EXPECT_TRUE(refused(path, "wrong"));
 }

@@ -322,6 +322,16 @@ TEST_F(LinkChainTest, BaseLineSerialAlongTheChain)
         EXPECT_EQ(FindBaseLineSrNo(c.steps, c.prd, c.trnId, QString::fromLatin1(c.type), 0), c.expected) << c.why;
 }
 
+TEST_F(LinkChainTest, ABaseWhosePrefixIsNullIsFoundAlongTheChain)
+{
+    // Rows carried in from elsewhere: the order's offer and the challan's draw on it keep no prefix.
+    gcnYear->execute("UPDATE LnkNew1 SET DocPref = NULL WHERE LnkNew1Id = 1");
+    gcnYear->execute("UPDATE LnkTrn2 SET DocPref = NULL WHERE LnkTrn2Id = 60");
+    EXPECT_EQ(FindBaseLinkId(2, 100, "1"), 1);
+    EXPECT_EQ(FindBaseLinkId(3, 200, "1"), 1);
+    EXPECT_EQ(FindBaseLineSrNo(2, 1, 100, "1", 0), 3);
+}
+
 TEST_F(LinkChainTest, ABrokenChainGivesWhatWasFoundSoFar)
 {
     gcnYear->execute("DELETE FROM LnkNew1 WHERE TrnId = 10");

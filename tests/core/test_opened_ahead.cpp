@@ -16,12 +16,12 @@ using db::DbError;
 
 namespace {
 
-const std::string kKey = "ahead-key";
+const std::string kAheadKey = "ahead-key";
 
-std::string makeFile(const QTemporaryDir& dir, const char* name)
+std::string makeAheadFile(const QTemporaryDir& dir, const char* name)
 {
     const std::string path = dir.filePath(name).toStdString();
-    auto cn = Connection::open(path, kKey, Connection::Mode::Create);
+    auto cn = Connection::open(path, kAheadKey, Connection::Mode::Create);
     cn->execute("CREATE TABLE T (Name TEXT)");
     cn->execute("INSERT INTO T (Name) VALUES ('a')");
     return path;
@@ -55,24 +55,24 @@ int descriptorsOf(const std::string& path)
 TEST(OpenedAhead, AnOpenWithAnotherPasswordIsRefusedAndTheRightOneStillTakesItsConnection)
 {
     QTemporaryDir dir;
-    const std::string path = makeFile(dir, "sys.db");
+    const std::string path = makeAheadFile(dir, "sys.db");
     const std::string refused = openOutcome(path, "wrong");
     ASSERT_NE(refused, "opened");
 
-    db::OpenedAhead ahead({path}, kKey);
+    db::OpenedAhead ahead({path}, kAheadKey);
     EXPECT_EQ(openOutcome(path, "wrong"), refused);
-    EXPECT_EQ(openOutcome(path, kKey), "opened");
+    EXPECT_EQ(openOutcome(path, kAheadKey), "opened");
 }
 
 TEST(OpenedAhead, EachConnectionOpenedAheadIsTakenOnceAndTheNextOpenHasItsOwn)
 {
     QTemporaryDir dir;
-    const std::string first = makeFile(dir, "first.db");
-    const std::string second = makeFile(dir, "second.db");
-    db::OpenedAhead ahead({first, second}, kKey);
-    auto a = Connection::open(first, kKey);
-    auto b = Connection::open(first, kKey);
-    auto c = Connection::open(second, kKey);
+    const std::string first = makeAheadFile(dir, "first.db");
+    const std::string second = makeAheadFile(dir, "second.db");
+    db::OpenedAhead ahead({first, second}, kAheadKey);
+    auto a = Connection::open(first, kAheadKey);
+    auto b = Connection::open(first, kAheadKey);
+    auto c = Connection::open(second, kAheadKey);
     EXPECT_NE(a, b);
     EXPECT_NE(a, c);
     // Each its own connection: a transaction open on one leaves the others' reads alone.
@@ -86,26 +86,26 @@ TEST(OpenedAhead, AFileThatCannotBeOpenedAheadFailsItsOpenAsWithoutIt)
 {
     QTemporaryDir dir;
     const std::string missing = dir.filePath("missing.db").toStdString();
-    const std::string other = makeFile(dir, "other.db");
-    const std::string plainMissing = openOutcome(missing, kKey);
+    const std::string other = makeAheadFile(dir, "other.db");
+    const std::string plainMissing = openOutcome(missing, kAheadKey);
     const std::string plainWrongKey = openOutcome(other, "not-the-key");
     ASSERT_NE(plainMissing, "opened");
     ASSERT_NE(plainWrongKey, "opened");
 
     db::OpenedAhead ahead({missing, other}, "not-the-key");
-    EXPECT_EQ(openOutcome(missing, kKey), plainMissing);
+    EXPECT_EQ(openOutcome(missing, kAheadKey), plainMissing);
     EXPECT_EQ(openOutcome(other, "not-the-key"), plainWrongKey);
     // Taken, failure and all: the next open is the file's own.
-    EXPECT_EQ(openOutcome(other, kKey), "opened");
+    EXPECT_EQ(openOutcome(other, kAheadKey), "opened");
 }
 
 TEST(OpenedAhead, ConnectionsNobodyTookAreClosedWhenTheStartIsOver)
 {
     QTemporaryDir dir;
-    const std::string path = makeFile(dir, "left.db");
-    { db::OpenedAhead ahead({path}, kKey); }
+    const std::string path = makeAheadFile(dir, "left.db");
+    { db::OpenedAhead ahead({path}, kAheadKey); }
     EXPECT_EQ(descriptorsOf(path), 0);
     // Nothing is left to take: the open is a new one.
-    auto cn = Connection::open(path, kKey);
+    auto cn = Connection::open(path, kAheadKey);
     EXPECT_EQ(descriptorsOf(path), 1);
 }

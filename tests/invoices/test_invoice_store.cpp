@@ -680,4 +680,198 @@ TEST_F(InvoiceTest, AChallanBilledWholeShowsAndPostsAgainExactlyWhatWasSaved)
     }
 }
 
+// The guards passed when Delete or Edit was pressed; a sales return drew on the invoice before the
+// delete or the edit's save. Asked again inside the transaction, they refuse with the button's
+// message and leave every row as it was.
+TEST_F(InvoiceTest, ADrawSavedMeanwhileRefusesTheDeleteAsTheButtonWould)
+{
+    addInvoiceDefinitions();   // a drawn-on invoice may be neither edited nor deleted
+    long returnNo = 0;
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        SCOPED_TRACE(DocIdOf(kind));
+        prompts.clear();
+        const auto s = save(makeInvoice(kind, {{1, 4, 95}}, QString::number(DocIdOf(kind)))).saved;
+        InvoiceStore store;
+        ASSERT_FALSE(store.CanDeleteDocument(s.spId));
+        partyaccounts::drawOnInvoice(s.spId, kind == InvoiceKind::Sales165 ? 10 : 11, ++returnNo);
+        const Counts before = tableCounts();
+
+        EXPECT_FALSE(store.DeleteDocument(s.spId));
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, "In Link defination it is defined that it can not be Deleted.");
+        EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+        EXPECT_EQ(tableCounts(), before);
+    }
+}
+
+TEST_F(InvoiceTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould)
+{
+    addInvoiceDefinitions();
+    const char* noEdit = "In Link defination it is defined that it can not be Edited.";
+    const char* locked = "Can't save. This bill has been drawn on meanwhile: its date and party can not be changed.";
+    struct Case {
+        const char* name;
+        const char* rule;   // BaseEdit of the definition the return draws through
+        bool drawn;
+        std::function<void(Invoice&)> change;
+        const char* message;   // nullptr: saved
+    };
+    const Case cases[] = {
+        {"a definition that forbids editing", "2", true, [](Invoice& i) { i.remark = QStringLiteral("x"); }, noEdit},
+        {"the date changed", "1", true, [&](Invoice& i) { i.docDate = day(12); }, locked},
+        {"the party changed", "1", true, [](Invoice& i) { i.partyId = i.partyActId = 35; }, locked},
+        {"the date and party kept", "1", true, [](Invoice& i) { i.remark = QStringLiteral("x"); }, nullptr},
+        {"not drawn on: the date changed", "2", false, [&](Invoice& i) { i.docDate = day(12); }, nullptr},
+    };
+    long returnNo = 0;
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        const int definition = kind == InvoiceKind::Sales165 ? 10 : 11;
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(DocIdOf(kind)) + ": " + k.name);
+            prompts.clear();
+            gcnMaster->execute("UPDATE AgQDef SET BaseEdit = '0' WHERE AgQDefId = ?", {definition});
+            const auto s = save(makeInvoice(kind, {{1, 4, 95}}, QString::number(100 + returnNo))).saved;
+            InvoiceStore store;
+            Invoice edit = shown(s.spId);
+            const InvoiceEditGuard guard = store.EditDocumentGuard(edit);
+            ASSERT_TRUE(guard.allowed());
+            ASSERT_FALSE(guard.drawnOn);
+            gcnMaster->execute("UPDATE AgQDef SET BaseEdit = ? WHERE AgQDefId = ?", {k.rule, definition});
+            ++returnNo;
+            if (k.drawn)
+                partyaccounts::drawOnInvoice(s.spId, definition, returnNo);
+            k.change(edit);
+            const Counts before = tableCounts();
+            const auto stored = [&] {
+                return gcnYear->query("SELECT s.DocDate || '/' || s.Act1Id || '/' || s.DocRmk || '/' || f.DocDate || "
+                                      "'/' || f.ActId FROM SP s, File1 f WHERE s.SPId = ? AND f.File1Id = ?",
+                                      {s.spId, s.file1Id})
+                    .at(0, 0)
+                    .toText();
+            };
+            const std::string header = stored();
+
+            const InvoiceSaveResult r = store.SaveDocument(edit);
+            if (k.message) {
+                EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+                ASSERT_EQ(prompts.shown().size(), 1u);
+                EXPECT_EQ(prompts.last().text, k.message);
+                EXPECT_EQ(prompts.last().title, "Validation Message");
+                EXPECT_EQ(tableCounts(), before);
+                EXPECT_EQ(stored(), header);
+            } else {
+                EXPECT_TRUE(r.ok());
+                EXPECT_TRUE(prompts.empty());
+            }
+        }
+    }
+}
+
+// An id freed by a voucher removed elsewhere may be taken by another document's voucher; the tie
+// still names it. The invoice's edit writes a voucher of its own, and its delete leaves the other
+// document's alone.
+TEST_F(InvoiceTest, AVoucherThatIsNotTheInvoicesOwnIsNeverRewrittenNorDeleted)
+{
+    struct Case {
+        const char* name;
+        const char* column;   // where the other document's voucher differs from the invoice's
+        db::Value value;
+    };
+    const Case cases[] = {
+        {"another company", "NewID", 2},   {"another year", "OldId", 2},     {"another kind", "DocId", "170"},
+        {"another prefix", "DocPref", "RV"}, {"another number", "DocNo", 999},
+    };
+    long no = 200;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        // The invoice's voucher as another document's now, with its own figures.
+        auto takeOver = [&](long file1Id) {
+            gcnYear->execute(std::string("UPDATE File1 SET DocAmt = 123, ") + k.column + " = ? WHERE File1Id = ?",
+                             {k.value, file1Id});
+            gcnYear->execute("UPDATE File2 SET Amt = 123 WHERE File1Id = ?", {file1Id});
+        };
+        auto voucher = [&](long file1Id) {
+            return gcnYear->query("SELECT f.NewID || '/' || f.OldId || '/' || f.DocId || '/' || f.DocPref || '/' || "
+                                  "f.DocNo || '/' || f.DocAmt || '/' || (SELECT group_concat(File2Id || ':' || Amt) "
+                                  "FROM File2 WHERE File1Id = f.File1Id) FROM File1 f WHERE f.File1Id = ?",
+                                  {file1Id})
+                .at(0, 0)
+                .toText();
+        };
+
+        const auto edited = save(makeInvoice(InvoiceKind::Sales165, {{1, 4, 95}}, QString::number(++no))).saved;
+        takeOver(edited.file1Id);
+        const std::string other = voucher(edited.file1Id);
+        const Invoice edit = shown(edited.spId);
+        const auto resaved = save(edit).saved;
+        EXPECT_NE(resaved.file1Id, edited.file1Id);
+        EXPECT_EQ(voucher(edited.file1Id), other);
+        EXPECT_EQ(value("SELECT EngnFrTrnId FROM MdlsDefM WHERE MdlFrTrnId = ? AND EngnId = 1", {edited.spId}).toInt(),
+                  resaved.file1Id);
+        EXPECT_DOUBLE_EQ(value("SELECT DocAmt FROM File1 WHERE File1Id = ?", {resaved.file1Id}).toDouble(),
+                         edit.footer.net);
+        EXPECT_EQ(value("SELECT DocNo FROM File1 WHERE File1Id = ?", {resaved.file1Id}).toInt(), no);
+
+        const auto deleted = save(makeInvoice(InvoiceKind::Sales165, {{1, 4, 95}}, QString::number(++no))).saved;
+        takeOver(deleted.file1Id);
+        const std::string another = voucher(deleted.file1Id);
+        ASSERT_TRUE(InvoiceStore().DeleteDocument(deleted.spId));
+        EXPECT_EQ(voucher(deleted.file1Id), another);
+        EXPECT_EQ(count("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?", {deleted.spId}), 0);
+        expectVouchersBalanced();
+    }
+}
+
+// The challan an invoice bills by its number, checked again at the save: it may have been deleted
+// since the number was typed.
+TEST_F(InvoiceTest, AChallanBilledByItsNumberMustStillStandAtTheSave)
+{
+    const char* gone = "Can't save. Somebody else has deleted this DC.";
+    auto challanRow = [&](long spId, int docId) {
+        gcnYear->execute("DELETE FROM SP WHERE SPId = ?", {spId});
+        if (docId)
+            db::InsertRow(*gcnYear, "SP", {{"SPId", spId}, {"NewId", 1}, {"OldId", 1}, {"DocId", docId},
+                                           {"DocPref", "DC/"}, {"DocNo", 9}, {"DocDate", day(2)}, {"Act1Id", 31}});
+    };
+    auto billing = [&](InvoiceKind kind, long challanId, long no) {
+        Invoice inv = makeInvoice(kind, {{1, 2, 100}}, QString::number(no));
+        inv.dcSpId = challanId;
+        inv.dcNo = QStringLiteral("DC/9");
+        return inv;
+    };
+    struct Case {
+        const char* name;
+        int standing;   // the kind of document row 900 is at the save; 0: none
+        bool saved;
+    };
+    const Case cases[] = {
+        {"deleted meanwhile", 0, false},
+        {"its id taken by another kind of document", 170, false},
+        {"standing", 164, true},
+    };
+    long no = 300;
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(DocIdOf(kind)) + ": " + k.name);
+            challanRow(900, k.standing);
+            prompts.clear();
+            const Counts before = tableCounts();
+            const InvoiceSaveResult r = InvoiceStore().SaveDocument(billing(kind, 900, ++no));
+            EXPECT_EQ(r.ok(), k.saved);
+            if (!k.saved) {
+                EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+                ASSERT_EQ(prompts.shown().size(), 1u);
+                EXPECT_EQ(prompts.last().text, gone);
+                EXPECT_EQ(tableCounts(), before);
+            }
+        }
+    }
+    // A challan billed by a 161 may be deleted afterwards (nothing refuses it): the invoice's later
+    // edit keeps what it billed and is saved.
+    challanRow(901, 164);
+    const auto s = save(billing(InvoiceKind::Sales161, 901, ++no)).saved;
+    challanRow(901, 0);
+    EXPECT_TRUE(save(shown(s.spId)).ok());
+}
+
 } // namespace

@@ -40,11 +40,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "QtPrinters.h"
 
 // Answers the bill-wise adjustment dialog whenever it is shown.
 class BillWiseAnswerer : public QObject {

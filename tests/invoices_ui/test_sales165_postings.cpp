@@ -11,7 +11,7 @@
 
 #include <QTableWidget>
 
-namespace {
+namespace sales165_postings {
 
 using namespace partyaccounts;
 using Col = frmSales165::Col;

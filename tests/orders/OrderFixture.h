@@ -19,11 +19,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "QtPrinters.h"
 
 // A line of (product, qty, rate) as the product look-up prices it: no discount, excise 16 %, LST 4 %.
 inline OrderLine PricedLine(int prdId, double qty, double rate)

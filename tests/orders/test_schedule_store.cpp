@@ -20,11 +20,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "QtPrinters.h"
 
 namespace {
 

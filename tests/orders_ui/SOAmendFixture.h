@@ -30,11 +30,7 @@
 #include <memory>
 #include <ostream>
 #include <tuple>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "QtPrinters.h"
 
 class SOAmendTest : public ProgramFolderTest, public WindowKeys {
 protected:

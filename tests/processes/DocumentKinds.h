@@ -52,6 +52,11 @@ private:
 //                      an invoice of the kind that bills challan DC/9 by its number, no line drawn;
 //   billChallanUnderTheOtherKind()
 //                      saves one of the other excise kind billing it: true when it was saved.
+//   prepareDeletingTheBilledChallan()
+//                      like prepareBillingChallan, but process 1 deletes the challan through its
+//                      store at its first save (true when deleted) and does nothing after;
+//   billedChallanStands()
+//                      whether challan DC/9 is still there.
 class DrawnInvoiceRow : public InvoiceTest {
 public:
     static constexpr int kKillLines = 20;
@@ -69,6 +74,8 @@ protected:
     processes::SaveOne prepareBillingChallan();
     bool billChallanUnderTheOtherKind();
     long long invoicesBillingTheChallan();
+    processes::SaveOne prepareDeletingTheBilledChallan();
+    bool billedChallanStands();
 
     const InvoiceKind kind_;
 

@@ -5,6 +5,7 @@
 
 #include "DocumentKinds.h"
 
+#include "ChallanStore.h"
 #include "lookups/PendingBalance.h"
 
 #include <algorithm>
@@ -88,6 +89,21 @@ bool DrawnInvoiceRow::billChallanUnderTheOtherKind()
     Invoice other = invoice_;
     other.kind = kind_ == InvoiceKind::Sales165 ? InvoiceKind::Sales161 : InvoiceKind::Sales165;
     return saveWithoutChainWalk(other).ok();
+}
+
+processes::SaveOne DrawnInvoiceRow::prepareDeletingTheBilledChallan()
+{
+    const processes::SaveOne bill = prepareBillingChallan();
+    return [bill](int process, int index) {
+        if (process != 1)
+            return bill(process, index);
+        return index > 0 || ChallanStore().DeleteDocument(kBilledChallanId);
+    };
+}
+
+bool DrawnInvoiceRow::billedChallanStands()
+{
+    return Count(*gcnYear, "SELECT count(*) FROM SP WHERE SPId = ? AND DocId = 164", {kBilledChallanId}) == 1;
 }
 
 long long DrawnInvoiceRow::invoicesBillingTheChallan()

@@ -104,4 +104,21 @@ TYPED_TEST(InvoiceProcesses, AChallanIsBilledByItsNumberOnceWhateverTheSavesAtOn
     EXPECT_TRUE(this->billChallanUnderTheOtherKind());
 }
 
+// A challan deleted by one clerk while another bills it by its number: whichever save comes first,
+// the other is refused, and no invoice is left billing a challan that is gone.
+TEST_F(Sales165Row, AChallanIsNeverDeletedUnderTheInvoiceBillingItNorBilledOnceDeleted)
+{
+    constexpr int kPerProcess = 4;
+    const processes::SaveOne save = prepareDeletingTheBilledChallan();
+    ASSERT_FALSE(HasFatalFailure());
+    const processes::FailedSaves failed = processes::RunTwoProcesses(save, kPerProcess);
+    ASSERT_FALSE(HasFailure());
+
+    const bool stands = billedChallanStands();
+    EXPECT_EQ(invoicesBillingTheChallan(), stands ? 1 : 0);
+    // Either the delete was refused and one invoice billed the challan, or every invoice was refused.
+    EXPECT_EQ(failed.here, stands ? 1 : 0);
+    EXPECT_EQ(failed.there, stands ? kPerProcess - 1 : kPerProcess);
+}
+
 } // namespace

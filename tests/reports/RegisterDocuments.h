@@ -42,6 +42,10 @@ struct RegisterDocument {
     InvoiceAmounts amounts;
     int newId = 1;
     int oldId = 1;
+    QString partyChallan = {};   // DCNo: the challan the goods came with (goods receipt notes)
+    QString partyBill = {};      // BillNo, with BillDate: the supplier's bill (purchase vouchers)
+    QDate partyBillDate = {};
+    QString remark = {};         // DocRmk
 };
 
 // Adds a challan or invoice; its SPId.
@@ -56,7 +60,8 @@ inline long AddStockDocument(db::Connection& year, const RegisterDocument& d)
                    {"DocNo", d.docNo}, {"DocDate", d.date}, {"Act1Id", d.partyId}, {"SttsId", "1"}, {"UpStk", "1"},
                    {"ExcVal", a.excise}, {"ETVal", a.cess}, {"STaxVal", a.vat}, {"AddOthVal", a.cst},
                    {"SurVal", a.surcharge}, {"TOTVal", a.turnover}, {"PackChrgVal", a.packing},
-                   {"DiscVal", a.discount}, {"RoundUp", a.roundOff}});
+                   {"DiscVal", a.discount}, {"RoundUp", a.roundOff}, {"DCNo", d.partyChallan},
+                   {"BillNo", d.partyBill}, {"BillDate", d.partyBillDate}, {"DocRmk", d.remark}});
     int srNo = 0;
     for (const RegisterLine& l : d.lines)
         db::InsertRow(year, "SPDet",

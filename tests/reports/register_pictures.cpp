@@ -1,6 +1,8 @@
 // Every register template rendered for a month of demo documents (challans, invoices with their
-// header amounts, orders) to a PDF each, and pictures of the four kinds of register window, in the
-// folder given as the argument. Not a test: for a look at the layouts (pdftoppm -png -r 60).
+// header amounts, orders with an open quantity, goods receipt notes, purchase vouchers, production
+// documents, purchase orders and buying requisitions) to a PDF each, and pictures of the four kinds
+// of register window, in the folder given as the argument. Not a test: for a look at the layouts
+// (pdftoppm -png -r 60).
 
 #include "Pictures.h"
 #include "RegisterDocuments.h"
@@ -49,9 +51,28 @@ void addDemoDocuments(const QDate& first)
         const double cst = i % 3 == 0 ? std::round((gross + excise + cess) * 2) / 100 : 0;
         const double before = gross + excise + cess + vat + cst;
         const double roundOff = std::round((std::round(before) - before) * 100) / 100;
+        const InvoiceAmounts amounts{excise, cess, vat, cst, 0, 0, 0, 0, roundOff};
         AddStockDocument(*gcnYear, inYear({165, i % 4 == 0 ? "" : "SI", 201 + i, day.addDays(1), party, lines,
-                                           {excise, cess, vat, cst, 0, 0, 0, 0, roundOff}}));
-        AddOrder(*gcnYear, inYear({1, "SO", 301 + i, day.addDays(-1), party, lines, {}}));
+                                           amounts}));
+        // The second line of every third order is of an open quantity.
+        std::vector<RegisterLine> ordered = lines;
+        if (i % 3 == 0 && ordered.size() > 1)
+            ordered[1].qty = -1;
+        AddOrder(*gcnYear, inYear({1, "SO", 301 + i, day.addDays(-1), party, ordered, {}}));
+        AddOrder(*gcnYear, inYear({i % 2 == 0 ? 2 : 5, i % 2 == 0 ? "PO" : "BR", 401 + i, day, party, ordered, {}}));
+
+        RegisterDocument receipt{i % 3 == 0 ? 168 : 125, "GRN", 501 + i, day, party, lines, {}};
+        receipt.partyChallan = QStringLiteral("DC-%1").arg(7100 + i * 3);
+        AddStockDocument(*gcnYear, inYear(receipt));
+        RegisterDocument purchase{170, "PV", 601 + i, day.addDays(1), party, lines, amounts};
+        purchase.partyBill = i % 5 == 4 ? QString() : QStringLiteral("B/%1").arg(2300 + i);
+        purchase.partyBillDate = day.addDays(-2);
+        AddStockDocument(*gcnYear, inYear(purchase));
+        for (int kind : {179, 180}) {
+            RegisterDocument production{kind, "Auto", 701 + i, day.addDays(1), party, lines, {}};
+            production.remark = QStringLiteral("For invoice SI/%1").arg(201 + i);
+            AddStockDocument(*gcnYear, inYear(production));
+        }
     }
 }
 
@@ -99,6 +120,20 @@ int main(int argc, char** argv)
         {RegisterSource::Orders, RegisterLayout::DateWise, 1, "Sales Order Report General"},
         {RegisterSource::Orders, RegisterLayout::PartyWise, 1, "Sales Order Party Wise"},
         {RegisterSource::Orders, RegisterLayout::ProductWise, 1, "Sales Order Product Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::DateWise, 125, "GRN Report - Date Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::PartyWise, 125, "GRN Report - Party Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::ProductWise, 168, "GRN Report - Product Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::Summary, 125, "GRN Report - Summary"},
+        {RegisterSource::StockDocuments, RegisterLayout::DateWise, 170, "Purchase Report - Date Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::PartyWise, 170, "Purchase Report - Party Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::ProductWise, 170, "Purchase Report - Product Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::Summary, 170, "Purchase Report - Summary"},
+        {RegisterSource::StockDocuments, RegisterLayout::DateWise, 179, "Production Report - Date Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::ProductWise, 180, "Production Report - Product Wise"},
+        {RegisterSource::StockDocuments, RegisterLayout::Summary, 179, "Production Report - Summary"},
+        {RegisterSource::Orders, RegisterLayout::DateWise, 2, "Purchase Order Report General"},
+        {RegisterSource::Orders, RegisterLayout::PartyWise, 5, "Buying Requisition Party wise"},
+        {RegisterSource::Orders, RegisterLayout::ProductWise, 2, "Purchse Order Product wise"},
     };
     for (const auto& reg : registers) {
         reports::RegisterRun run;

@@ -127,6 +127,35 @@ TEST_F(LinkPrintTest, TheHeadingOfEitherReportStaysWithinThePage)
     }
 }
 
+TEST_F(LinkPrintTest, TheHeadingJoinsThePhonesOnlyWhenBothAreThere)
+{
+    const struct {
+        const char* phone;
+        const char* phone2;
+        const char* shown;   // nullptr: no phone line
+    } cases[] = {
+        {"020-27120000", "", "Phone: 020-27120000 Executed"},
+        {"020-27120000", "020-27120001", "Phone: 020-27120000 / 020-27120001 Executed"},
+        {"", "020-27120001", "Phone: 020-27120001 Executed"},
+        {"", "", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.phone) + " | " + c.phone2);
+        gCompPhone = QString::fromLatin1(c.phone);
+        gCompPhone2 = QString::fromLatin1(c.phone2);
+        const QStringList pages = print<RptNonPendLink>(QStringLiteral("phones%1.pdf").arg(++n));
+        ASSERT_EQ(pages.size(), 1);
+        const QString text = squeezed(pages.at(0));
+        if (c.shown) {
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.shown))) << text.toStdString();
+        } else {
+            EXPECT_FALSE(text.contains(QStringLiteral("Phone"))) << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral(" / Executed"))) << text.toStdString();
+    }
+}
+
 TEST_F(LinkPrintTest, AnEmptyRunPrintsAnEmptyReport)
 {
     RptPendLink w;

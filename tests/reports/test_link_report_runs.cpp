@@ -149,6 +149,82 @@ TEST_F(LinkQuantitiesTest, ABaseRowCopiesItsOwnDocumentFromTheFileOfItsYear)
     EXPECT_EQ(rows.at(1, 5).toInt(), orderOffer(so1));
 }
 
+TEST_F(LinkReportTest, EveryBaseOfALongRunCopiesItsOwnOrder)
+{
+    // More orders than one read of own documents takes, each with marks and a customer of its own,
+    // and a schedule of one of them; written as the saves leave them.
+    constexpr int kOrders = 230;
+    {
+        db::Transaction t(*gcnYear);
+        for (int i = 1; i <= kOrders; ++i) {
+            const long id = 1000 + i;
+            db::InsertRow(*gcnYear, "SPOrd", {{"SPOrdId", id}, {"NewId", gNewId}, {"OldId", gOldId}, {"DocId", 1},
+                                              {"DocPref", "B"}, {"DocNo", i}, {"DocDate", day(2)}, {"ActId", 31},
+                                              {"CNTId", 100 + i}, {"IdMark1", QStringLiteral("JW%1").arg(i)},
+                                              {"IdMark2", QStringLiteral("C%1").arg(i)}});
+            LinkPosting lp(*gcnYear, gNewId, gOldId, 0, 1);
+            LinkDocument d;
+            d.docType = i == kOrders ? DocTypeSchedule : DocTypeOrder;
+            d.trnId = i == kOrders ? 77 : id;
+            d.docId = 1;
+            d.docPref = QStringLiteral("B");
+            d.docNo = i;
+            d.docDate = day(2);
+            d.actId = 31;
+            lp.writeOffers(d, {kOrderToChallan});
+            lp.addOfferedLine({1, 1, 10, 100, QString()});
+        }
+        // The schedule 77 belongs to the order B/5.
+        db::InsertRow(*gcnYear, "SPOrdSch", {{"SpOrdSchId", 77}, {"SPOrdId", 1005}});
+        t.commit();
+    }
+    const RunResult r = BuildPendingList(files(), period(0, 30), 0);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    ASSERT_EQ(r.baseRows, kOrders);
+    int checked = 0;
+    for (const auto& row :
+         gcnWork->query("SELECT OrdNo, IdMark1, IdMark2, ActId FROM TrnTmp WHERE TmpId = ?", {r.runId})) {
+        const QString ordNo = row[0].toQString();
+        // A schedule's row shows its order's marks and customer.
+        const int n = ordNo == QStringLiteral("SchB%1").arg(kOrders) ? 5 : ordNo.mid(1).toInt();
+        EXPECT_EQ(row[1].toQString(), QStringLiteral("JW%1").arg(n)) << ordNo.toStdString();
+        EXPECT_EQ(row[2].toQString(), QStringLiteral("C%1").arg(n)) << ordNo.toStdString();
+        EXPECT_EQ(row[3].toInt(), 100 + n) << ordNo.toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, kOrders);
+    // Each base's product row, under its own base row.
+    const Quantities q = quantities(r.runId);
+    EXPECT_EQ(q.size(), static_cast<std::size_t>(kOrders));
+    EXPECT_EQ(q.at({QStringLiteral("B1"), 1}), 10);
+    EXPECT_EQ(q.at({QStringLiteral("B229"), 1}), 10);
+    EXPECT_EQ(q.at({QStringLiteral("SchB230"), 1}), 10);
+}
+
+TEST_F(LinkReportTest, ADrawOnABaseWithoutAPrefixCountsAgainstIt)
+{
+    // Data carried in from elsewhere may leave the prefix Null on the offer and on the draw alike.
+    const long order = saveOrder(QStringLiteral("N"), QStringLiteral("7"), {{1, 100}});
+    const long offer = orderOffer(order);
+    draw(offer, {{1, 40}}, 20);
+    gcnYear->execute("UPDATE LnkNew1 SET DocPref = NULL WHERE LnkNew1Id = ?", {offer});
+    gcnYear->execute("UPDATE LnkTrn2 SET DocPref = NULL WHERE TrnId = ? AND DocType = ?", {order, DocTypeOrder});
+
+    const RunResult pending = BuildPendingList(files(), period(0, 30), 0);
+    ASSERT_TRUE(pending.ok) << pending.failure.toStdString();
+    EXPECT_EQ(quantities(pending.runId), (Quantities{{{QStringLiteral("7"), 1}, 60}}));
+    const RunResult executed = BuildExecutedList(files(), period(0, 30), 0);
+    ASSERT_TRUE(executed.ok) << executed.failure.toStdString();
+    EXPECT_EQ(quantities(executed.runId), (Quantities{{{QStringLiteral("7"), 1}, 40}}));
+
+    // The document windows' balance over all years reads the same.
+    const auto base = BaseOfOffer(*gcnYear, offer);
+    ASSERT_TRUE(base);
+    const auto balances = GetPendingQtysAllYears(*base, *gcnSys);
+    ASSERT_TRUE(balances);
+    EXPECT_EQ(*balances, (PendingBalances{{1, 60}}));
+}
+
 TEST_F(LinkQuantitiesTest, TheRateIsThatOfTheProductsFirstOfferedLine)
 {
     const long offer = carriedOrder(7, QStringLiteral("OLD/"), 7, {{2, 10, 55}, {5, 1, 12}, {2, 5, 44}},
@@ -484,11 +560,13 @@ TEST_F(LinkReportTest, TheRequestSelectsTheRunAndHeadsTheReportWithTheBaseKindAn
     EXPECT_EQ(r.templateName, QStringLiteral("RptPend_NonPend.rpt"));
     EXPECT_EQ(r.selectionFormula,
               QStringLiteral("{TrnTmp.TmpId} = 17 and {TrnDetTmp.TmpId} = 17 And {TrnTmp.TrnId} = {TrnDetTmp.TrnId}"));
-    ASSERT_EQ(r.formulas.size(), 7u);
+    ASSERT_EQ(r.formulas.size(), 9u);
     EXPECT_EQ(r.formulas[0].first, QStringLiteral("CompName"));
     EXPECT_EQ(r.formulas[5], (report::Formula{QStringLiteral("CompPhone"), QStringLiteral("022-1 / 022-2")}));
     EXPECT_EQ(r.formulas[6], (report::Formula{QStringLiteral("RptHdng"),
                                               QStringLiteral(" Executed Sales Order Report         From Date "
                                                              "01-04-2025 To Date 30-04-2025")}));
+    EXPECT_EQ(r.formulas[7], (report::Formula{QStringLiteral("CompPhone1"), QStringLiteral("022-1")}));
+    EXPECT_EQ(r.formulas[8], (report::Formula{QStringLiteral("CompPhone2"), QStringLiteral("022-2")}));
     EXPECT_EQ(r.dataFiles, (QStringList{gWorkDbPath, gWorkDbPath, gMasterDbPath, gMasterDbPath}));
 }

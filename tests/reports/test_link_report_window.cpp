@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "WindowKeys.h"
 
+#include "ReportEngine.h"
 #include "ReportWindows.h"
 #include "RptPendLink.h"
 #include "WindowRegistry.h"
@@ -326,6 +327,34 @@ TEST_F(LinkWindowTest, ARunWithoutBasesSaysNothingIsPendingAndStillShowsItsEmpty
     clickOk(e);
     EXPECT_TRUE(prompts.empty()) << "the executed report has no such message";
     EXPECT_EQ(runner.requests().size(), 2u);
+}
+
+TEST_F(LinkWindowTest, AReportOfARunThatWroteNoRowShowsNoOtherUsersRows)
+{
+    for (const bool pending : {true, false}) {
+        SCOPED_TRACE(pending ? "pending" : "executed");
+        runner.clear();
+        LinkReportWindow& w = pending ? static_cast<LinkReportWindow&>(open<RptPendLink>())
+                                      : static_cast<LinkReportWindow&>(open<RptNonPendLink>());
+        chooseLink(w);
+        w.DTPToDt->setDate(gFrDt.addDays(30));
+        w.TxtJW->setText(QStringLiteral("Welding"));   // SO/1 is for machining: no base passes
+        clickOk(w);
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        ASSERT_EQ(runner.requests().size(), 1u);
+        EXPECT_EQ(w.runId(), 0);
+
+        // Between the build and the report another user's run takes the id this run drew, which no
+        // row of it holds.
+        const auto theirs = linkreport::BuildPendingList(files(), period(0, 30), 0);
+        ASSERT_TRUE(theirs.ok);
+        ASSERT_EQ(theirs.baseRows, 1);
+        const QString page = report::RenderHtml(runner.requests().back()).html;
+        EXPECT_FALSE(page.contains(QStringLiteral("SO/1")));
+        EXPECT_TRUE(page.contains(QStringLiteral("No document to show for this choice.")));
+        linkreport::DeleteRunRows(*gcnWork, theirs.rowsRunId);
+        window.reset();
+    }
 }
 
 TEST_F(LinkWindowTest, AFileWithoutANameIsRefusedAfterTheBuildWhoseRowsStay)

@@ -7,6 +7,7 @@
 
 #include "RegisterRequest.h"
 #include "ReportData.h"
+#include "ReportEngine.h"
 #include "ReportTemplate.h"
 
 #include "Globals.h"
@@ -17,16 +18,12 @@
 #include <cmath>
 #include <ostream>
 #include <set>
+#include "QtPrinters.h"
 
 using reports::PeriodFault;
 using reports::RegisterLayout;
 using reports::RegisterRun;
 using reports::RegisterSource;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -153,15 +150,53 @@ TEST_P(RegisterPeriodTest, ListsThePeriodWithBothEndsAndNothingOfOtherYearsCompa
 
 const std::vector<RegisterLayout> kStockLayouts{RegisterLayout::DateWise, RegisterLayout::PartyWise,
                                                 RegisterLayout::ProductWise, RegisterLayout::Summary};
+// The production documents have no party-wise register; the orders no summary.
+const std::vector<RegisterLayout> kProductionLayouts{RegisterLayout::DateWise, RegisterLayout::ProductWise,
+                                                     RegisterLayout::Summary};
+const std::vector<RegisterLayout> kOrderLayouts{RegisterLayout::DateWise, RegisterLayout::PartyWise,
+                                                RegisterLayout::ProductWise};
 
 INSTANTIATE_TEST_SUITE_P(
     Registers, RegisterPeriodTest,
     ::testing::Values(RegisterCase{"Challans", RegisterSource::StockDocuments, 164, 165, kStockLayouts},
+                      RegisterCase{"DispatchNotes", RegisterSource::StockDocuments, 156, 164, kStockLayouts},
                       RegisterCase{"Invoices165", RegisterSource::StockDocuments, 165, 161, kStockLayouts},
                       RegisterCase{"Invoices161", RegisterSource::StockDocuments, 161, 164, kStockLayouts},
-                      RegisterCase{"SalesOrders", RegisterSource::Orders, 1, 2,
-                                   {RegisterLayout::DateWise, RegisterLayout::PartyWise, RegisterLayout::ProductWise}}),
+                      RegisterCase{"ReceiptNotes125", RegisterSource::StockDocuments, 125, 126, kStockLayouts},
+                      RegisterCase{"ReceiptNotes169", RegisterSource::StockDocuments, 169, 125, kStockLayouts},
+                      RegisterCase{"PurchaseVouchers", RegisterSource::StockDocuments, 170, 165, kStockLayouts},
+                      RegisterCase{"IssuesToProduction", RegisterSource::StockDocuments, 179, 180, kProductionLayouts},
+                      RegisterCase{"ReceiptsFromProduction", RegisterSource::StockDocuments, 180, 179,
+                                   kProductionLayouts},
+                      RegisterCase{"SalesOrders", RegisterSource::Orders, 1, 2, kOrderLayouts},
+                      RegisterCase{"PurchaseOrders", RegisterSource::Orders, 2, 5, kOrderLayouts},
+                      RegisterCase{"BuyingRequisitions", RegisterSource::Orders, 5, 1, kOrderLayouts}),
     [](const ::testing::TestParamInfo<RegisterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RegisterSelectionTest, EveryTemplateARegisterNamesIsInTheProgramFolderAndReadsItsSlots)
+{
+    int named = 0;
+    std::set<std::pair<QString, QStringList>> read;
+    for (RegisterSource source : {RegisterSource::StockDocuments, RegisterSource::Orders}) {
+        for (RegisterLayout layout : kStockLayouts) {
+            for (int docId = 0; docId <= 250; ++docId) {
+                const RegisterRun r = run(source, layout, docId, gFrDt, gFrDt.addDays(-1));
+                const report::ReportRequest request = reports::RegisterRequest(r, QStringLiteral("test"));
+                if (request.templateName.isEmpty())
+                    continue;
+                SCOPED_TRACE(request.templateName.toStdString() + " for " + std::to_string(docId));
+                ++named;
+                ASSERT_FALSE(ReportFilePath(request.templateName).isEmpty());
+                // Over an empty period: the template's tables and columns are all there in the
+                // slots it is handed.
+                if (read.insert({request.templateName, request.dataFiles}).second) {
+                    EXPECT_NO_THROW(rows(r));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(named, (7 + 9 + 2 + 1) * 4 + 2 * 3 + 3 * 3);
+}
 
 TEST_F(RegisterSelectionTest, TheSummaryPrefixIsComparedTrimmedAndInCapitalsAndCannotChangeTheFormula)
 {
@@ -194,8 +229,19 @@ TEST_F(RegisterSelectionTest, TheSummaryPrefixIsComparedTrimmedAndInCapitalsAndC
 TEST_F(RegisterSelectionTest, TheChosenPartyOrProductNarrowsTheRegisterAndAllIgnoresIt)
 {
     const QDate day = gFrDt.addDays(5);
-    for (RegisterSource source : {RegisterSource::StockDocuments, RegisterSource::Orders}) {
-        const int docId = source == RegisterSource::Orders ? 1 : 164;
+    const struct {
+        RegisterSource source;
+        int docId;
+        bool partyWise;   // the production documents have no party-wise register
+    } kinds[] = {
+        {RegisterSource::StockDocuments, 164, true}, {RegisterSource::StockDocuments, 127, true},
+        {RegisterSource::StockDocuments, 170, true}, {RegisterSource::StockDocuments, 179, false},
+        {RegisterSource::Orders, 1, true},           {RegisterSource::Orders, 2, true},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.docId);
+        const RegisterSource source = k.source;
+        const int docId = k.docId;
         RegisterDocument a = document(docId, QStringLiteral("P"), 1, day);
         a.partyId = 31;
         a.lines = {{1, 1, 10}, {3, 2, 20}};
@@ -205,10 +251,12 @@ TEST_F(RegisterSelectionTest, TheChosenPartyOrProductNarrowsTheRegisterAndAllIgn
         addDocument(source, a);
         addDocument(source, b);
 
-        RegisterRun party = run(source, RegisterLayout::PartyWise, docId, gFrDt, gToDt);
-        EXPECT_EQ(documents(party), (std::set<QString>{"P/1", "P/2"}));
-        party.selectedId = 32;
-        EXPECT_EQ(documents(party), (std::set<QString>{"P/2"}));
+        if (k.partyWise) {
+            RegisterRun party = run(source, RegisterLayout::PartyWise, docId, gFrDt, gToDt);
+            EXPECT_EQ(documents(party), (std::set<QString>{"P/1", "P/2"}));
+            party.selectedId = 32;
+            EXPECT_EQ(documents(party), (std::set<QString>{"P/2"}));
+        }
 
         RegisterRun product = run(source, RegisterLayout::ProductWise, docId, gFrDt, gToDt);
         EXPECT_EQ(rows(product).size(), 3u);
@@ -230,14 +278,20 @@ TEST_F(RegisterSelectionTest, AnInvoicesHeaderAmountsCountOnceAndItsLinesAndThem
     b.partyId = 33;
     b.lines = {{4, 1, 2450}};
     b.amounts = {392, 7.84, 0, 56.99, 0, 0, 0, 0, 0.17};
-    addDocument(RegisterSource::StockDocuments, a);
-    addDocument(RegisterSource::StockDocuments, b);
+    // The same amounts on purchase vouchers, whose registers count them alike.
+    for (int docId : {165, 170}) {
+        a.docId = b.docId = docId;
+        addDocument(RegisterSource::StockDocuments, a);
+        addDocument(RegisterSource::StockDocuments, b);
+    }
     const double netA = 815.25 + 130.44 + 2.61 + 37.92 + 3.79 + 15 - 10 - 0.01;
     const double netB = 2450 + 392 + 7.84 + 56.99 + 0.17;
 
-    for (RegisterLayout layout : {RegisterLayout::DateWise, RegisterLayout::PartyWise, RegisterLayout::Summary}) {
-        SCOPED_TRACE(layoutName(layout));
-        const db::Recordset rs = rows(run(RegisterSource::StockDocuments, layout, 165, gFrDt, gToDt));
+    for (const auto& [docId, layout] : std::vector<std::pair<int, RegisterLayout>>{
+             {165, RegisterLayout::DateWise}, {165, RegisterLayout::PartyWise}, {165, RegisterLayout::Summary},
+             {170, RegisterLayout::DateWise}, {170, RegisterLayout::PartyWise}, {170, RegisterLayout::Summary}}) {
+        SCOPED_TRACE(std::string(layoutName(layout)) + " " + std::to_string(docId));
+        const db::Recordset rs = rows(run(RegisterSource::StockDocuments, layout, docId, gFrDt, gToDt));
         ASSERT_EQ(rs.size(), 4u);
         std::map<QString, double> net, excise, tax, other;
         for (std::size_t i = 0; i < rs.size(); ++i) {
@@ -253,6 +307,43 @@ TEST_F(RegisterSelectionTest, AnInvoicesHeaderAmountsCountOnceAndItsLinesAndThem
         EXPECT_NEAR(tax["SI/1"], 37.92 + 3.79, 0.001);
         EXPECT_NEAR(tax["SI/2"], 56.99, 0.001);
         EXPECT_NEAR(other["SI/1"], 15 - 10 - 0.01, 0.001);
+    }
+}
+
+TEST_F(RegisterSelectionTest, AnOpenQuantityShowsOpenHasNoValueAndCountsInNoTotal)
+{
+    // An order line of an open quantity is stored as -1.
+    for (int docId : {1, 2}) {
+        RegisterDocument d = document(docId, QStringLiteral("O"), 1, gFrDt.addDays(3));
+        d.lines = {{1, -1, 210}, {1, 2.5, 100}, {1, 1.5, 100}, {2, 3, 100}};
+        addDocument(RegisterSource::Orders, d);
+    }
+    for (int docId : {1, 2}) {
+        for (RegisterLayout layout : kOrderLayouts) {
+            SCOPED_TRACE(std::string(layoutName(layout)) + " " + std::to_string(docId));
+            const RegisterRun r = run(RegisterSource::Orders, layout, docId, gFrDt, gToDt);
+            const db::Recordset rs = rows(r);
+            ASSERT_EQ(rs.size(), 4u);
+            int open = 0;
+            for (std::size_t i = 0; i < rs.size(); ++i) {
+                if (rs.at(i, "OpenQty").toQString() != QStringLiteral("Open"))
+                    continue;
+                ++open;
+                EXPECT_TRUE(rs.at(i, "Qty").isNull());
+                EXPECT_EQ(rs.at(i, "Amount").toDouble(), 0);
+            }
+            EXPECT_EQ(open, 1);
+
+            const QString page = report::RenderHtml(reports::RegisterRequest(r, QStringLiteral("test"))).html;
+            EXPECT_TRUE(page.contains(QStringLiteral(">Open<"))) << page.toStdString();
+            EXPECT_FALSE(page.contains(QStringLiteral("-1.000")));
+            EXPECT_FALSE(page.contains(QStringLiteral("-210.00")));
+            // 250.00 + 150.00 + 300.00: the open line adds nothing.
+            EXPECT_TRUE(page.contains(QStringLiteral("700.00"))) << page.toStdString();
+            if (layout == RegisterLayout::ProductWise) {
+                EXPECT_TRUE(page.contains(QStringLiteral(">4.000<"))) << "the product's total quantity, 2.5 + 1.5";
+            }
+        }
     }
 }
 

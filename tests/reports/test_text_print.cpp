@@ -399,4 +399,34 @@ TEST_F(TextPrintTest, AProductWithoutASpecificationKeepsItsName)
     EXPECT_TRUE(layout(inv161, 161).bytes.contains("Ball Bearing 6204(  Grad"));
 }
 
+// The supplier's code of a 165 line: the newest source of the product for the party dated on or
+// before the invoice's day (10 May 2024). A date kept with a time of day (merged or imported) counts
+// by its day.
+TEST_F(TextPrintTest, TheSupplierCodeIsTheNewestSourceUpToTheInvoicesDay)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> sources;   // code, date
+        const char* code;
+    };
+    const Case cases[] = {
+        {"the invoice's day with a time", {{"OLD", "2024-04-01"}, {"SAME-DAY", "2024-05-10 14:30:00"}}, "SAME-DAY"},
+        {"the invoice's day without one", {{"OLD", "2024-04-01 09:00:00"}, {"SAME-DAY", "2024-05-10"}}, "SAME-DAY"},
+        {"the next day from midnight", {{"OLD", "2024-04-01"}, {"NEXT-DAY", "2024-05-11 00:00:00"}}, "OLD"},
+        {"none up to the invoice's day", {{"LATER", "2024-05-11"}}, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        gcnMaster->execute("DELETE FROM PrdSource");
+        long id = 0;
+        for (const auto& [code, date] : k.sources)
+            addSource(++id, 1, 31, code, date);
+        Row r;
+        r.lines = {{1, 1, 95}};
+        const auto read = ReadPrintInvoice(*gcnYear, *gcnMaster, addInvoice(r), 165);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->lines.at(0).supplierCode, QString::fromLatin1(k.code));
+    }
+}
+
 } // namespace

@@ -10,17 +10,13 @@
 
 #include <memory>
 #include <ostream>
+#include "QtPrinters.h"
 
 class QTreeWidget;
 class frmLoginSal;
 class frmSelAccSal;
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 // Lets closed windows go and queued work run.
 void Settle();
 

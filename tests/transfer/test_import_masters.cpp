@@ -116,6 +116,29 @@ TEST_F(ImportMastersTest, ACodeIsKeptOnlyWhenNoDestinationRowCarriesItAndABlanke
     EXPECT_EQ(dstValue("SELECT CountryCode FROM CountryMst WHERE CountryName = 'Nepal'").toText(), "");
     EXPECT_EQ(countries.notes.size(), 1);
     EXPECT_TRUE(countries.notes.value(0).contains(QStringLiteral("the country \"Nepal\""))) << countries.notes.value(0).toStdString();
+
+    // Products: a code the open company's product carries is left blank, whatever its letter case.
+    Insert(*dst, "PrdMst", {{"PrdId", 1}, {"NewId", kCompany}, {"PrdName", "Ball Bearing 6204"}, {"PrdCode", "BR-6204"}});
+    Insert(*dst, "PrdMst", {{"PrdId", 2}, {"NewId", 2}, {"PrdName", "Oil Seal"}, {"PrdCode", "OS-1"}});
+    const struct {
+        const char* name;
+        const char* code;
+        const char* stored;
+    } products[] = {
+        {"Bearing Housing", " br-6204", ""},   // the open company's product has it
+        {"Shaft 25", "OS-1", "OS-1"},          // only another company's product has it
+        {"Gear Box", "GB-9", "GB-9"},
+    };
+    id = 20;
+    for (const auto& p : products)
+        Insert(*src, "PrdMst", {{"PrdId", id++}, {"NewId", kSourceCompany}, {"PrdName", p.name}, {"PrdCode", p.code}});
+    const PhaseReport productsReport = run(&ImportProducts);
+    for (const auto& p : products)
+        EXPECT_EQ(dstValue("SELECT PrdCode FROM PrdMst WHERE PrdName = ?", {p.name}).toText(), p.stored) << p.name;
+    EXPECT_EQ(dstValue("SELECT count(*) FROM PrdMst WHERE upper(trim(PrdCode)) = 'BR-6204'").toInt(), 1);
+    EXPECT_EQ(productsReport.notes,
+              QStringList{QStringLiteral("Code \"br-6204\" of the product \"Bearing Housing\" is already in use; the "
+                                         "product was imported without a code.")});
 }
 
 TEST_F(ImportMastersTest, OnlyAccountsAndGroupsAboveTheReservedIdsComeAndWithoutTheirAddresses)

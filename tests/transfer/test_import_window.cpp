@@ -31,8 +31,9 @@ protected:
         ImportTest::SetUp();
         saved = ImportServices();
         auto& s = ImportServices();
-        s.chooseFolder = [this](QWidget*, const QString&) {
+        s.chooseFolder = [this](QWidget*, const QString& start) {
             ++folderQuestions;
+            starts << start;
             return folderToChoose;
         };
         s.askPassword = [this](const QString& file) -> std::optional<QString> {
@@ -77,7 +78,7 @@ protected:
     QString folderToChoose;
     int folderQuestions = 0;
     std::pair<int, int> pick{0, 0};
-    QStringList pickerCaptions, pickedFrom;
+    QStringList pickerCaptions, pickedFrom, starts;
 };
 
 TEST_F(ImportWindowTest, StartsWithBothBoxesUntickedAndTransactionsBringsTheMasters)
@@ -120,6 +121,13 @@ TEST_F(ImportWindowTest, AFolderWithoutTheSystemDatabaseIsRefusedBeforeThePicker
     EXPECT_TRUE(pickerCaptions.isEmpty());
     EXPECT_EQ(window->source(), nullptr);
     EXPECT_TRUE(window->ChCurrent->isEnabled()) << "the folder is not locked";
+    // Nothing else changes: the refused folder is neither shown nor where the chooser opens next.
+    EXPECT_TRUE(window->Dir1->text().isEmpty()) << window->Dir1->text().toStdString();
+    EXPECT_TRUE(window->strAppPath().isEmpty());
+    chooseOtherInstallation();
+    ASSERT_NE(window->source(), nullptr);
+    EXPECT_EQ(starts, (QStringList{gAppPath, gAppPath}));
+    EXPECT_EQ(window->Dir1->text(), QDir::toNativeSeparators(sourceDir.path()));
 }
 
 TEST_F(ImportWindowTest, ACompanyWhoseMasterFileIsMissingIsToldByNameAndLocksNothing)
@@ -133,6 +141,7 @@ TEST_F(ImportWindowTest, ACompanyWhoseMasterFileIsMissingIsToldByNameAndLocksNot
     EXPECT_EQ(window->source(), nullptr);
     EXPECT_TRUE(window->ChCurrent->isEnabled());
     EXPECT_TRUE(window->lblCompName->text().isEmpty());
+    EXPECT_TRUE(window->Dir1->text().isEmpty()) << window->Dir1->text().toStdString();
 }
 
 TEST_F(ImportWindowTest, TheCurrentLocationIsTheProgramFolderAndAPickLocksTheFolder)

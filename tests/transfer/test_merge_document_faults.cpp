@@ -104,6 +104,30 @@ TEST_F(DocumentMergeTest, GodownsCostCentresAndSalesmenAreTheOpenCompanysNamesak
               0);
 }
 
+TEST_F(DocumentMergeTest, ARowWrittenWithNoughtIsListedOnceWhicheverOrderItsReferencesWereLookedUpIn)
+{
+    // Without the masters the quotation's header lacks namesakes, so do its lines, and so does a
+    // term, looked up under the header again once the lines are written.
+    ASSERT_FALSE(runKinds(false, {DocumentKind::Quotation}).failure);
+    const QStringList lines = logLines();
+    const QString heading = QStringLiteral("  Written with 0 for a reference without a namesake : ");
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(heading); });
+    ASSERT_NE(at, lines.end()) << lines.join(QLatin1Char('\n')).toStdString();
+    QStringList rows;
+    QString header;
+    for (auto l = at + 1; l != lines.end() && l->startsWith(QStringLiteral("    ")); ++l) {
+        const QString row = l->mid(4).section(QStringLiteral(": "), 0, 0);
+        EXPECT_FALSE(rows.contains(row)) << "listed twice: " << row.toStdString();
+        rows << row;
+        if (!row.contains(QStringLiteral(", line ")))
+            header = l->mid(4);
+    }
+    EXPECT_EQ(at->mid(heading.size()).toInt(), rows.size());
+    EXPECT_EQ(rows.size(), 3) << "the header and its two lines";
+    for (const char* reference : {"second account", "term"})
+        EXPECT_TRUE(header.contains(QString::fromLatin1(reference))) << header.toStdString();
+}
+
 TEST_F(DocumentMergeTest, VouchersAreCopiedWithTheirLinesSharesAndNotes)
 {
     ASSERT_FALSE(runMerge().failure);
@@ -311,7 +335,13 @@ TEST_F(DocumentMergeTest, AMissingSourceYearFileStopsTheDocumentsNamingTheFileAn
     EXPECT_TRUE(outcome.failure->reason.contains(QStringLiteral("T11.sdb"))) << outcome.failure->reason.toStdString();
     EXPECT_EQ(outcome.committed.size(), 17) << "the masters stay";
     EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM SP WHERE NewId = 1").toInt(), 0);
-    EXPECT_FALSE(logLines().contains(QStringLiteral("Accounts")));
+    const QStringList lines = logLines();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Accounts")));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Documents : not merged, nothing of it was written: ")))
+        << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("T11.sdb"))) << lines[lines.size() - 2].toStdString();
+    EXPECT_EQ(lines.back(), QStringLiteral("Merge stopped at \"Documents\": what was merged before it stays."));
 }
 
 TEST_F(DocumentMergeTest, TheWindowNamesAKindThatCouldNotBeMergedAtTheEnd)

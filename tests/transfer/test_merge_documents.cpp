@@ -67,6 +67,57 @@ TEST_F(DocumentMergeTest, TheLogCountsEveryKindInItsOrderAndSaysWhatWasLeftOut)
         << text.toStdString();
 }
 
+TEST_F(DocumentMergeTest, TheDispatcherWritesItsOwnLinesWhateverKindsRunOrFindNothing)
+{
+    // The log's lines after its header, the kinds' details (indented) left aside.
+    const auto shownLines = [this] {
+        QStringList shown;
+        const QStringList lines = logLines();
+        for (int i = 5; i < lines.size(); ++i)
+            if (!lines[i].startsWith(QLatin1Char(' ')))
+                shown << lines[i];
+        return shown;
+    };
+    const QDate sourceFrom = gFrDt;   // the source year begins with the open one
+    const struct {
+        const char* name;
+        std::vector<DocumentKind> kinds;
+        std::function<void()> prepare;
+        QStringList lines;
+    } cases[] = {
+        {"no kind ticked", {}, {}, {QString(), QStringLiteral("Accounts")}},
+        {"only a voucher kind", {DocumentKind::CashWithdrawal}, {},
+         {QString(), QStringLiteral("Accounts"), QStringLiteral("Cash Withdrawal Merged : 1")}},
+        {"a class without document kinds", {DocumentKind::GRN},
+         [] { gcnDataSet->execute("DELETE FROM DocIdDef WHERE upper(trim(DocType)) = 'MRNS'"); },
+         {QStringLiteral("GRN Merged : 0"), QString(), QStringLiteral("Accounts")}},
+        {"the source year begins the day before the open one",
+         {DocumentKind::OpeningBalance, DocumentKind::OpeningStock}, [&] { gFrDt = sourceFrom.addDays(1); },
+         {QStringLiteral("Opening Balance Merged : 0"), QStringLiteral("Opening Stock Merged : 0"), QString(),
+          QStringLiteral("Accounts")}},
+        {"the source year begins on the open one's last day",
+         {DocumentKind::OpeningBalance, DocumentKind::OpeningStock},
+         [&] {
+             gFrDt = sourceFrom.addDays(-100);
+             gToDt = sourceFrom;
+         },
+         {QStringLiteral("Opening Balance Merged : 3"), QStringLiteral("Opening Stock Merged : 1"), QString(),
+          QStringLiteral("Accounts")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDate from = gFrDt, to = gToDt;
+        if (c.prepare)
+            c.prepare();
+        const auto outcome = runKinds(false, c.kinds);
+        gFrDt = from;
+        gToDt = to;
+        ASSERT_FALSE(outcome.failure) << outcome.failure->reason.toStdString();
+        EXPECT_TRUE(outcome.failedKinds.empty());
+        EXPECT_EQ(shownLines(), c.lines) << logLines().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(DocumentMergeTest, StockDocumentsAndBillsAreCopiedWholeFieldByField)
 {
     ASSERT_FALSE(runMerge().failure);
@@ -267,6 +318,68 @@ TEST_F(DocumentMergeTest, AnInvoicePostsItsNetAndNamesTheMergedChallanAndVoucher
     // Nor what a document drew from others: the document made from links is not there.
     EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM SP WHERE NewId = 1 AND DocId = 164").toInt(), 1);
     EXPECT_EQ(CountRows(*gcnYear, "LnkTrn1"), 0);
+}
+
+TEST_F(DocumentMergeTest, AnInvoiceOfFractionalQuantitiesPostsTheNetItsOwnSavePostedToThePaisa)
+{
+    // Invoices by the kilogram, each line's quantity x rate a fraction of a paisa above its amount,
+    // saved as the windows save them. Two of them carry a transport and insurance charge, which the
+    // save's net leaves out: their voucher's amount is the one posted. The other two lose the tie
+    // to their voucher, as a bill written elsewhere may have none, and their net is worked out as
+    // the save works it out.
+    const struct {
+        InvoiceKind kind;
+        const char* prefix;
+        bool tied;
+        double transIns;
+    } cases[] = {{InvoiceKind::Sales165, "KG", true, 5.0},
+                 {InvoiceKind::Sales165, "KN", false, 0.0},
+                 {InvoiceKind::Sales161, "XK", true, 5.0},
+                 {InvoiceKind::Sales161, "XN", false, 0.0}};
+    std::map<std::string, double> saved;
+    {
+        auto year = openSourceFile(QStringLiteral("T11.sdb"));
+        auto master = openSourceFile(QStringLiteral("M1.sdb"));
+        auto docSet = openSourceFile(QStringLiteral("X1.sdb"));
+        auto sys = openSourceFile(QStringLiteral("DERIZUR.MDB"));
+        InvoiceStore invoices(year, master, docSet, sys, 1, 1, 1);
+        for (const auto& c : cases) {
+            Invoice inv = makeInvoice(c.kind, QString::fromLatin1(c.prefix),
+                                      {{1, 1.234, 10.01}, {2, 2.345, 11.11}, {2, 1.234, 10.01}});
+            for (InvoiceLine& l : inv.lines)
+                l.unitId = 2;   // Kilogram
+            inv.footer.transIns = c.transIns;
+            const auto result = invoices.SaveDocument(inv);
+            ASSERT_TRUE(result.ok()) << (prompts.empty() ? std::string() : prompts.last().text.toStdString());
+            saved[c.prefix] = result.saved.net;
+            if (!c.tied)
+                year->execute("DELETE FROM MdlsDefM WHERE MdlFrTrnId = ? AND EngnId = 1", {result.saved.spId});
+            // The lines' value unrounded is a paisa off the net the save posted.
+            const Row h = ReadRow(*year, "SELECT * FROM SP WHERE SPId = ?", {result.saved.spId});
+            ASSERT_NE(RoundHalfAway(RoundHalfAway(SourceAmount(*year, h)) + h.at("RoundUp").toDouble()),
+                      result.saved.net)
+                << c.prefix;
+        }
+    }
+
+    ASSERT_FALSE(runKinds(true, {DocumentKind::Sales}).failure);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        const Row m = ReadRow(*gcnYear, "SELECT * FROM SP WHERE NewId = 1 AND DocPref = ?", {c.prefix});
+        ASSERT_FALSE(m.empty());
+        const long voucher =
+            Scalar(*gcnYear, "SELECT EngnFrTrnId FROM MdlsDefM WHERE MdlFrTrnId = ? AND EngnId = 1", {m.at("SPId")})
+                .toInt();
+        EXPECT_DOUBLE_EQ(Scalar(*gcnYear, "SELECT DocAmt FROM File1 WHERE File1Id = ?", {voucher}).toDouble(),
+                         saved[c.prefix]);
+        EXPECT_DOUBLE_EQ(Scalar(*gcnYear, "SELECT Amt FROM File2 WHERE File1Id = ?", {voucher}).toDouble(),
+                         saved[c.prefix]);
+        // The offers keep the document's amount, the lines' value unrounded.
+        const Row h = ReadRow(*sourceYear, "SELECT * FROM SP WHERE DocPref = ?", {c.prefix});
+        for (const Row& o : ReadRows(*gcnYear, "SELECT DocAmt FROM LnkNew1 WHERE DocType = '1' AND TrnId = ?",
+                                     {m.at("SPId")}))
+            EXPECT_NEAR(o.at("DocAmt").toDouble(), RoundHalfAway(SourceAmount(*sourceYear, h)), 0.001);
+    }
 }
 
 TEST_F(DocumentMergeTest, AQuantityOrderUnderTwoDefinitionsOffersEachLineTwiceAndItsScheduleOffersItsOwn)

@@ -274,8 +274,16 @@ TEST_F(MergeRunTest, AFailingPhaseIsRolledBackWholeAndThePhasesBeforeItStay)
         EXPECT_EQ(after.at(QString::fromLatin1(table)), before.at(QString::fromLatin1(table))) << table;
     EXPECT_EQ(after.at(QStringLiteral("ActMst")), before.at(QStringLiteral("ActMst")) + 3);
     EXPECT_EQ(after.at(QStringLiteral("PrdFld")), before.at(QStringLiteral("PrdFld")) + 1);
+    // The lines written before the failure stay; the failed phase says so where its count lines
+    // would have stood, and the run's end says what stays.
     const QStringList lines = logLines();
-    EXPECT_EQ(lines.back(), QStringLiteral("Product Fields Merged : 1")) << "the lines written before the failure";
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[lines.size() - 3], QStringLiteral("Product Fields Merged : 1"));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Products : not merged, nothing of it was written: ")))
+        << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("products are locked"))) << lines[lines.size() - 2].toStdString();
+    EXPECT_EQ(lines.back(), QStringLiteral("Merge stopped at \"Products\": what was merged before it stays."));
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Products Merged : ")));
 }
 
 TEST_F(MergeRunTest, TheSourceFilesStayByteForByteAsTheyWere)

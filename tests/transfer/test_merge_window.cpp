@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,7 +36,10 @@ protected:
         Insert(*m, "PrdMst", {{"PrdId", 40}, {"NewId", 1}, {"PrdName", "Bearing Housing"}});
 
         auto& s = MergeServices();
-        s.chooseFolder = [this](QWidget*, const QString&) { return folderToChoose; };
+        s.chooseFolder = [this](QWidget*, const QString& start) {
+            starts << start;
+            return folderToChoose;
+        };
         s.askPassword = [this](const QString& file) -> std::optional<QString> {
             asked << file;
             return passwordToGive;
@@ -79,7 +83,7 @@ protected:
     QString folderToChoose;
     std::optional<QString> passwordToGive;
     std::pair<int, int> pick{0, 0};
-    QStringList asked, pickerCaptions;
+    QStringList asked, pickerCaptions, starts;
 };
 
 TEST_F(MergeWindowTest, TransactionsTicksMastersAndEveryDocumentBoxAndUntickingLeavesMasters)
@@ -122,6 +126,35 @@ TEST_F(MergeWindowTest, AFolderWithoutTheSystemDatabaseIsRefusedBeforeThePicker)
     EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
     EXPECT_TRUE(pickerCaptions.isEmpty());
     EXPECT_EQ(window->source(), nullptr);
+}
+
+TEST_F(MergeWindowTest, ARefusedFolderChangesNothingOfTheChoiceNorTheFolderShown)
+{
+    chooseSource();
+    ASSERT_NE(window->source(), nullptr);
+    const QString caption = window->lblCompName->text();
+
+    // A folder without the system database, then one whose password is not given.
+    QTemporaryDir empty;
+    folderToChoose = empty.path();
+    QTest::mouseClick(window->CmdSelComp, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Database files not found in the Selected path."));
+    QTemporaryDir other;
+    CopyDemoInstallation(other.path(), QStringLiteral("a-third-installation"));
+    folderToChoose = other.path();
+    passwordToGive.reset();
+    QTest::mouseClick(window->CmdSelComp, Qt::LeftButton);
+    EXPECT_EQ(prompts.shown().size(), 1u) << "a cancelled question is no refusal to tell";
+
+    for (const QString& refused : {empty.path(), other.path()})
+        EXPECT_NE(window->Dir1->text(), QDir::toNativeSeparators(refused));
+    EXPECT_EQ(window->Dir1->text(), QDir::toNativeSeparators(sourceDir.path()));
+    EXPECT_EQ(window->source()->folder, sourceDir.path());
+    EXPECT_EQ(window->lblCompName->text(), caption);
+    EXPECT_EQ(pickerCaptions.size(), 1);
+    // The chooser opens on the folder of the choice in force, never on a refused one.
+    EXPECT_EQ(starts, (QStringList{gAppPath, sourceDir.path(), sourceDir.path()}));
 }
 
 TEST_F(MergeWindowTest, AChoiceStaysWholeWhenALaterPickIsCancelled)
@@ -181,6 +214,49 @@ TEST_F(MergeWindowTest, OkRunsTheMergeFromAnotherInstallationWritesTheLogAndClos
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nAccounts Merged : 1\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nProducts Merged : 1\r\n")));
     EXPECT_EQ(FolderHashes(sourceDir.path()), sourceBefore);
+}
+
+TEST_F(MergeWindowTest, TheSourcesPasswordIsKeptNowhereInTheProgramFolder)
+{
+    chooseSource();
+    ASSERT_EQ(asked, QStringList{QStringLiteral("DERIZUR.MDB")}) << "the password was given";
+    window->ChTrans->setChecked(true);
+    QTest::mouseClick(window->CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    ASSERT_TRUE(windowClosed());
+    ASSERT_TRUE(QFile::exists(logPath()));
+
+    // Neither in the bytes of any file (the run log, the settings, a journal left behind) nor in any
+    // value of a database file, read with this installation's key.
+    const QByteArray password = kSourcePassword.toUtf8();
+    int files = 0, databases = 0;
+    QDirIterator it(gAppPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray bytes = f.readAll();
+        ++files;
+        EXPECT_FALSE(bytes.contains(password)) << path.toStdString();
+        EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(kSourcePassword.utf16()),
+                                               kSourcePassword.size() * 2)))
+            << path.toStdString();
+        db::ConnectionPtr cn;
+        try {
+            cn = db::Connection::open(path.toStdString(), gDbPassword.toStdString(), db::Connection::Mode::ReadOnly);
+            cn->query("SELECT count(*) FROM sqlite_master");
+        } catch (const db::DbError&) {
+            continue;   // not a database file of this installation
+        }
+        ++databases;
+        for (const auto& t : cn->query("SELECT name FROM sqlite_master WHERE type = 'table'"))
+            for (const auto& row : cn->query("SELECT * FROM \"" + t[0].toText() + "\""))
+                for (const auto& v : row)
+                    EXPECT_EQ(v.toText().find(password.toStdString()), std::string::npos)
+                        << path.toStdString() << ", table " << t[0].toText();
+    }
+    EXPECT_GT(databases, 5);
+    EXPECT_GT(files, databases);
 }
 
 TEST_F(MergeWindowTest, AFailedPhaseIsToldAtTheEndWithWhatStays)

@@ -519,4 +519,25 @@ void Transaction::rollback()
     }
 }
 
+ReadSnapshot::ReadSnapshot(Connection& cn) : cn_(cn)
+{
+    if (sqlite3_get_autocommit(cn_.handle())) {
+        cn_.execute("BEGIN DEFERRED");
+        began_ = true;
+    }
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!began_ || sqlite3_get_autocommit(cn_.handle()))
+        return;
+    try {
+        // Nothing was written: ending it only gives the shared lock back.
+        cn_.execute("ROLLBACK");
+    } catch (...) {
+        // A destructor must not throw; the engine ends an unfinished transaction itself when the
+        // connection closes.
+    }
+}
+
 } // namespace db

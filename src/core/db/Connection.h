@@ -154,4 +154,22 @@ private:
     bool done_ = false;
 };
 
+// Reads that must see one state of the file (a document's header and its lines, read by separate
+// statements). The outermost is a deferred BEGIN: the first read takes the file's shared lock and
+// keeps it to the end, so another connection's save cannot commit between two reads; it waits for
+// the end (its busy timeout), as it waits for any reader. Nothing is written while it is open: a
+// Transaction begun inside it fails. Inside a transaction already open on the connection it does
+// nothing, as that one holds the file already. Ends when it goes out of scope.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& cn);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Connection& cn_;
+    bool began_ = false;
+};
+
 } // namespace db

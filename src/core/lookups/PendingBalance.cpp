@@ -24,7 +24,7 @@ const std::string kBalanceStatement =
                 " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
                 " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
                 "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
-                "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
+                "   AND n1.DocNo = ?6 AND upper(trim(ifnull(n1.DocPref, ''))) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
                 "   AND ?9 = 1 AND (?10 IS NULL OR n2.PrdId = ?10)"
                 " GROUP BY n2.PrdId"
                 " UNION ALL "
@@ -36,7 +36,7 @@ const std::string kBalanceStatement =
     " CROSS JOIN LnkTrn3 t3 ON t3.LnkTrn2Id = t2.LnkTrn2Id"
     " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
     "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
-    "   AND n1.DocNo = ?6 AND upper(trim(n1.DocPref)) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
+    "   AND n1.DocNo = ?6 AND upper(trim(ifnull(n1.DocPref, ''))) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
     "   AND substr(t1.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10)"
     "   AND (?10 IS NULL OR t3.PrdId = ?10)"
     " GROUP BY t3.PrdId";
@@ -170,7 +170,7 @@ std::optional<LinkStep> baseOf(db::Connection& cn, long trnId, const QString& do
 // draw copied from the offer it drew on tell them apart.
 constexpr const char* kOfferOfStep =
     " n1.AgQDefId = ? AND n1.DocType = ? AND n1.TrnId = ? AND n1.DocId = ? AND n1.DocNo = ?"
-    " AND upper(trim(n1.DocPref)) = upper(trim(?)) AND substr(n1.DocDate, 1, 10) = substr(?, 1, 10)";
+    " AND upper(trim(ifnull(n1.DocPref, ''))) = upper(trim(ifnull(?, ''))) AND substr(n1.DocDate, 1, 10) = substr(?, 1, 10)";
 
 db::Params offerOfStep(const LinkStep& s)
 {

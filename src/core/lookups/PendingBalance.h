@@ -30,11 +30,13 @@ struct BaseDocKey {
 // The condition that the draw-base row `t2` (LnkTrn2) drew on the offer `n1` (LnkNew1): the same
 // definition, link document type and TrnId, and the kind, prefix, number and date that the draw
 // copied from the offer. A base carried over from an earlier year can share its TrnId with one of
-// this year's documents; the copied identity keeps each to its own draws.
+// this year's documents; the copied identity keeps each to its own draws. A prefix left Null (rows
+// carried in from elsewhere) is the empty prefix.
 inline constexpr const char* kDrawOnOffer =
     "t2.TrnId = n1.TrnId AND t2.AgQDefId = n1.AgQDefId"
     " AND upper(trim(t2.DocType)) = upper(trim(n1.DocType))"
-    " AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo AND upper(trim(t2.DocPref)) = upper(trim(n1.DocPref))"
+    " AND t2.DocId = n1.DocId AND t2.DocNo = n1.DocNo"
+    " AND upper(trim(ifnull(t2.DocPref, ''))) = upper(trim(ifnull(n1.DocPref, '')))"
     " AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10)";
 
 // Balance per product (PrdId): offered in the base's own year file less drawn in every year file.

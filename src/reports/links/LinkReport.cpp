@@ -6,6 +6,7 @@
 #include "lookups/DocumentKinds.h"
 #include "lookups/PendingBalance.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,12 +33,13 @@ const std::string kBasesStatement =
                 " FROM LnkNew1 n1 WHERE") +
     kBasesOfRun + " ORDER BY n1.LnkNew1Id";
 
-// The offered lines of the run's offers, each offer's products together and in serial order, so
-// that the first line of a product gives its rate. ?9 the product (0: any).
+// Per offer of the run and product: the quantity offered and the rate of the product's first offered
+// line, the one of the lowest SrNo (SQLite takes the bare column from the row that min() chose);
+// each offer's products together, in the order of their ids. ?9 the product (0: any).
 const std::string kOfferedStatement =
-    std::string("SELECT n2.LnkNew1Id, n2.PrdId, n2.Qty, n2.Rate"
+    std::string("SELECT n2.LnkNew1Id, n2.PrdId, total(n2.Qty), n2.Rate, min(n2.SrNo)"
                 " FROM LnkNew1 n1 CROSS JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id WHERE") +
-    kBasesOfRun + " AND (?9 = 0 OR n2.PrdId = ?9) ORDER BY n2.LnkNew1Id, n2.PrdId, n2.SrNo, n2.LnkNew2Id";
+    kBasesOfRun + " AND (?9 = 0 OR n2.PrdId = ?9) GROUP BY n2.LnkNew1Id, n2.PrdId ORDER BY n2.LnkNew1Id, n2.PrdId";
 
 // Per offer and product: the quantity drawn on the offer by draws dated inside the period (?10, ?11).
 const std::string kDrawnStatement =
@@ -74,42 +76,126 @@ QString numberText(const db::Value& no)
     return no.isNumber() ? QString::number(no.toInt()) : no.toQString();
 }
 
-// The base's own document in the file of its year, by its link document type; nothing when it is
-// not there (or the type names no document).
-std::optional<BaseDocument> readOwnDocument(db::Connection& cn, const Base& b)
+// The own documents of the bases are read a batch of ids at a time: one statement for many bases
+// instead of one each. A short batch repeats its last id.
+constexpr int kIdsPerRead = 100;
+
+std::string idPlaceholders()
 {
-    db::Recordset rs;
-    if (b.docType == DocTypeSP)
-        rs = cn.query("SELECT IdMark1, IdMark2, CustId, Act1Id FROM SP WHERE SPId = ?", {b.trnId});
-    else if (b.docType == DocTypeOrder)
-        rs = cn.query("SELECT IdMark1, IdMark2, DocId, CNTId, ActId FROM SPOrd WHERE SPOrdId = ?", {b.trnId});
-    else if (b.docType == DocTypeSchedule)
-        rs = cn.query("SELECT o.IdMark1, o.IdMark2, o.DocId, o.CNTId, o.ActId"
-                      " FROM SPOrdSch s INNER JOIN SPOrd o ON o.SPOrdId = s.SPOrdId"
-                      " WHERE s.SpOrdSchId = ? AND s.SPOrdId > 0",
-                      {b.trnId});
-    if (rs.empty())
-        return std::nullopt;
-    const auto& r = rs.row(0);
+    std::string list;
+    for (int i = 1; i <= kIdsPerRead; ++i)
+        list += (i > 1 ? ",?" : "?");
+    return list;
+}
+
+// By link document type: the id the base names, the job-work mark and the colour, then the columns
+// the account shown is taken from.
+const std::string kOwnDocuments = "SELECT SPId, IdMark1, IdMark2, CustId, Act1Id FROM SP WHERE SPId IN (" +
+                                  idPlaceholders() + ")";
+const std::string kOwnOrders = "SELECT SPOrdId, IdMark1, IdMark2, DocId, CNTId, ActId FROM SPOrd WHERE SPOrdId IN (" +
+                               idPlaceholders() + ")";
+const std::string kOwnSchedules = "SELECT s.SpOrdSchId, o.IdMark1, o.IdMark2, o.DocId, o.CNTId, o.ActId"
+                                  " FROM SPOrdSch s INNER JOIN SPOrd o ON o.SPOrdId = s.SPOrdId"
+                                  " WHERE s.SPOrdId > 0 AND s.SpOrdSchId IN (" +
+                                  idPlaceholders() + ")";
+
+const std::string* ownStatement(const QString& docType)
+{
+    if (docType == DocTypeSP)
+        return &kOwnDocuments;
+    if (docType == DocTypeOrder)
+        return &kOwnOrders;
+    if (docType == DocTypeSchedule)
+        return &kOwnSchedules;
+    return nullptr;
+}
+
+BaseDocument ownDocument(const QString& docType, const std::vector<db::Value>& r)
+{
     BaseDocument d;
-    d.idMark1 = r[0].toQString();
-    d.idMark2 = r[1].toQString();
-    if (b.docType == DocTypeSP) {
+    d.idMark1 = r[1].toQString();
+    d.idMark2 = r[2].toQString();
+    if (docType == DocTypeSP) {
         // The customer when there is one, else the party.
-        d.actId = static_cast<long>(r[2].toInt() != 0 ? r[2].toInt() : r[3].toInt());
+        d.actId = static_cast<long>(r[3].toInt() != 0 ? r[3].toInt() : r[4].toInt());
     } else {
-        const long docId = static_cast<long>(r[2].toInt());
-        const long cntId = static_cast<long>(r[3].toInt());
-        const long actId = static_cast<long>(r[4].toInt());
+        const long docId = static_cast<long>(r[3].toInt());
+        const long cntId = static_cast<long>(r[4].toInt());
+        const long actId = static_cast<long>(r[5].toInt());
         // A sales order shows its customer; a schedule shows its order's customer unless the
         // order is a purchase order.
-        if (b.docType == DocTypeOrder)
+        if (docType == DocTypeOrder)
             d.actId = docId == DocIdSalesOrder ? cntId : actId;
         else
             d.actId = docId == DocIdPurchaseOrder ? actId : cntId;
     }
     return d;
 }
+
+// The own documents of some bases of one link document type, all in the file `cn`: by the id the
+// base names (TrnId); a base whose document is not there is absent.
+std::map<long, BaseDocument> readOwnDocuments(db::Connection& cn, const QString& docType, const std::vector<long>& ids)
+{
+    std::map<long, BaseDocument> out;
+    const std::string* statement = ownStatement(docType);
+    if (!statement)
+        return out;
+    for (std::size_t first = 0; first < ids.size(); first += kIdsPerRead) {
+        db::Params batch;
+        batch.reserve(kIdsPerRead);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kIdsPerRead); ++i)
+            batch.emplace_back(ids[std::min(first + i, ids.size() - 1)]);
+        for (const auto& r : cn.query(*statement, batch))
+            out.emplace(static_cast<long>(r[0].toInt()), ownDocument(docType, r));
+    }
+    return out;
+}
+
+// The rows of one work table, written a batch at a time: one statement of many rows instead of one
+// a row. flush() writes what no full batch took, row by row.
+class WorkRows {
+public:
+    static constexpr std::size_t kRowsPerStatement = 100;
+
+    WorkRows(db::Connection& cn, const std::string& table, const std::vector<std::string>& columns)
+        : cn_(cn), width_(columns.size())
+    {
+        std::string names, row = "(";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            names += (i ? ", " : "") + columns[i];
+            row += i ? ", ?" : "?";
+        }
+        row += ")";
+        const std::string head = "INSERT INTO " + table + " (" + names + ") VALUES ";
+        one_ = head + row;
+        batch_ = head + row;
+        for (std::size_t i = 1; i < kRowsPerStatement; ++i)
+            batch_ += ", " + row;
+        pending_.reserve(width_ * kRowsPerStatement);
+    }
+
+    void add(std::initializer_list<db::Value> row)
+    {
+        pending_.insert(pending_.end(), row);
+        if (pending_.size() == width_ * kRowsPerStatement) {
+            cn_.execute(batch_, pending_);
+            pending_.clear();
+        }
+    }
+
+    void flush()
+    {
+        for (auto first = pending_.begin(); first != pending_.end(); first += static_cast<std::ptrdiff_t>(width_))
+            cn_.execute(one_, db::Params(first, first + static_cast<std::ptrdiff_t>(width_)));
+        pending_.clear();
+    }
+
+private:
+    db::Connection& cn_;
+    std::size_t width_;
+    std::string one_, batch_;
+    db::Params pending_;
+};
 
 db::Connection& fileOfBase(const RunFiles& files, ReportKind kind, const Base& b)
 {
@@ -187,30 +273,45 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
         }
 
         std::map<long, std::vector<OfferedProduct>> offered;
-        for (const auto& r : files.year.query(kOfferedStatement, productParams)) {
-            std::vector<OfferedProduct>& products = offered[static_cast<long>(r[0].toInt())];
-            const long prdId = static_cast<long>(r[1].toInt());
-            if (products.empty() || products.back().prdId != prdId)
-                products.push_back({prdId, 0, r[3].toDouble()});
-            products.back().qty += r[2].toDouble();
-        }
+        for (const auto& r : files.year.query(kOfferedStatement, productParams))
+            offered[static_cast<long>(r[0].toInt())].push_back(
+                {static_cast<long>(r[1].toInt()), r[2].toDouble(), r[3].toDouble()});
         std::map<std::pair<long, long>, double> drawn;
         for (const auto& r : files.year.query(kDrawnStatement, drawParams))
             drawn[{static_cast<long>(r[0].toInt()), static_cast<long>(r[1].toInt())}] = r[2].toDouble();
 
+        // Each base's own document, in the file of its year: per file and link document type, a
+        // batch of bases a statement.
+        std::vector<std::optional<BaseDocument>> own(bases.size());
+        std::map<std::pair<db::Connection*, QString>, std::vector<std::size_t>> basesOfFile;
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            basesOfFile[{&fileOfBase(files, kind, bases[i]), bases[i].docType}].push_back(i);
+        for (const auto& [file, members] : basesOfFile) {
+            std::vector<long> ids;
+            ids.reserve(members.size());
+            for (std::size_t i : members)
+                ids.push_back(bases[i].trnId);
+            const std::map<long, BaseDocument> found = readOwnDocuments(*file.first, file.second, ids);
+            for (std::size_t i : members)
+                if (const auto it = found.find(bases[i].trnId); it != found.end())
+                    own[i] = it->second;
+        }
+
         long nextBaseRow = GetNextId(files.work, "SELECT max(TrnId) FROM TrnTmp");
         long nextProductRow = GetNextId(files.work, "SELECT max(TrnDetTmpId) FROM TrnDetTmp");
+        WorkRows trnTmp(files.work, "TrnTmp",
+                        {"TmpId", "TrnId", "IdMark1", "IdMark2", "ActId", "OrdNo", "DocDate", "LnkNew1Id"});
+        WorkRows trnDetTmp(files.work, "TrnDetTmp", {"TrnDetTmpId", "TrnId", "TmpId", "PrdId", "Qty", "Rate"});
         int done = 0;
-        for (const Base& b : bases) {
-            const std::optional<BaseDocument> own = readOwnDocument(fileOfBase(files, kind, b), b);
-            if (MarkFilterOk(b.docType, own, f.jobWork, f.colour)) {
+        for (std::size_t i = 0; i < bases.size(); ++i) {
+            const Base& b = bases[i];
+            const std::optional<BaseDocument>& ownDoc = own[i];
+            if (MarkFilterOk(b.docType, ownDoc, f.jobWork, f.colour)) {
                 const long baseRow = nextBaseRow++;
-                files.work.execute("INSERT INTO TrnTmp (TmpId, TrnId, IdMark1, IdMark2, ActId, OrdNo, DocDate, LnkNew1Id)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                   {result.runId, baseRow, own ? db::Value(own->idMark1) : db::Value(),
-                                    own ? db::Value(own->idMark2) : db::Value(),
-                                    own ? db::Value(own->actId) : db::Value(),
-                                    b.ordNo.isEmpty() ? db::Value() : db::Value(b.ordNo), b.docDate, b.lnkNew1Id});
+                trnTmp.add({result.runId, baseRow, ownDoc ? db::Value(ownDoc->idMark1) : db::Value(),
+                            ownDoc ? db::Value(ownDoc->idMark2) : db::Value(),
+                            ownDoc ? db::Value(ownDoc->actId) : db::Value(),
+                            b.ordNo.isEmpty() ? db::Value() : db::Value(b.ordNo), b.docDate, b.lnkNew1Id});
                 ++result.baseRows;
                 for (const OfferedProduct& p : offered[b.lnkNew1Id]) {
                     const auto d = drawn.find({b.lnkNew1Id, p.prdId});
@@ -225,15 +326,15 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
                             continue;
                         qty = drawnQty;
                     }
-                    files.work.execute("INSERT INTO TrnDetTmp (TrnDetTmpId, TrnId, TmpId, PrdId, Qty, Rate)"
-                                       " VALUES (?, ?, ?, ?, ?, ?)",
-                                       {nextProductRow++, baseRow, result.runId, p.prdId, qty, p.rate});
+                    trnDetTmp.add({nextProductRow++, baseRow, result.runId, p.prdId, qty, p.rate});
                     ++result.productRows;
                 }
             }
             if (progress)
                 progress(++done, result.bases);
         }
+        trnTmp.flush();
+        trnDetTmp.flush();
         t.commit();
     } catch (const db::DbError& e) {
         RunResult failed;
@@ -335,6 +436,9 @@ report::ReportRequest LinkReportRequest(ReportKind kind, long runId, const QStri
                          QStringLiteral(" And {TrnTmp.TrnId} = {TrnDetTmp.TrnId}");
     r.formulas = reports::CompanyFormulas({F::Name, F::Add1, F::Add2, F::City, F::Pin, F::PhoneAndPhone2});
     r.formulas.emplace_back(QStringLiteral("RptHdng"), heading(kind, baseKindName, from, to));
+    // The two phones apart as well, so that the heading joins them only when both are there.
+    r.formulas.emplace_back(QStringLiteral("CompPhone1"), gCompPhone);
+    r.formulas.emplace_back(QStringLiteral("CompPhone2"), gCompPhone2);
     r.dataFiles = QStringList{gWorkDbPath, gWorkDbPath, gMasterDbPath, gMasterDbPath};
     return r;
 }

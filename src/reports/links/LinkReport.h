@@ -93,9 +93,11 @@ using Progress = std::function<void(int done, int total)>;
 struct RunResult {
     bool ok = false;
     QString failure;        // !ok: what went wrong, worded for the user; nothing of the run was kept
-    long runId = 0;         // the run id the report selects
+    long runId = 0;         // the run id the run took
     long rowsRunId = 0;     // the run id whose rows stand in the work tables (0: none); after a failed
-                            // clean-up the previous run's
+                            // clean-up the previous run's. It is also the run id the report selects:
+                            // an id that no row holds may be taken by another user's run meanwhile,
+                            // and 0, which no run takes, selects nothing
     int bases = 0;          // offers found
     int baseRows = 0;       // TrnTmp rows written
     int productRows = 0;    // TrnDetTmp rows written
@@ -119,8 +121,9 @@ void DeleteRunRows(db::Connection& work, long runId);
 
 // The request of a run: template RptPend_NonPend.rpt, the selection of the run id, the company
 // texts, the heading (" Pending <base kind> Report         From Date dd-MM-yyyy To Date dd-MM-yyyy",
-// " Executed ..." for the executed report), the work file in slots 0 and 1 and the master file in
-// slots 2 and 3. Destination and output file are the caller's.
+// " Executed ..." for the executed report), then the phone and the second phone apart (CompPhone1,
+// CompPhone2); the work file in slots 0 and 1 and the master file in slots 2 and 3. Destination and
+// output file are the caller's.
 report::ReportRequest LinkReportRequest(ReportKind kind, long runId, const QString& baseKindName, const QDate& from,
                                         const QDate& to);
 

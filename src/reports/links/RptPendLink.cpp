@@ -433,7 +433,8 @@ bool LinkReportWindow::BuildList()
         say(r.failure, prompt::Icon::Critical, windowTitle());
         return false;
     }
-    reportedRunId_ = r.runId;
+    // A run that wrote no row reports run id 0 and so nothing: the id it took is free again.
+    reportedRunId_ = r.rowsRunId;
     // The report of one pending document counts the whole year, and its heading says so.
     DTPFrDt->setDate(r.from);
     DTPToDt->setDate(r.to);

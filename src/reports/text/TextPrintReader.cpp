@@ -75,6 +75,9 @@ std::optional<TextPrintMargins> ReadPrintMargins(db::Connection& fmt, int docId)
 
 std::optional<TextPrintInvoice> ReadPrintInvoice(db::Connection& year, db::Connection& master, long spId, int docId)
 {
+    // The header and the lines as one save left them: another user's save of the invoice cannot
+    // come between the two reads.
+    db::ReadSnapshot snapshot(year);
     // The document id too: an id freed by a delete may meanwhile belong to another document.
     const auto h = year.query("SELECT * FROM SP WHERE SPId = ? AND DocId = ?", {spId, docId});
     if (h.empty())
@@ -147,10 +150,12 @@ std::optional<TextPrintInvoice> ReadPrintInvoice(db::Connection& year, db::Conne
         l.prdCode = product->second.code;
         l.tariffClass = product->second.tariffClass;
         if (k165) {
-            // The newest source of the product for the party dated on or before the invoice.
+            // The newest source of the product for the party dated on or before the invoice's day; a
+            // date kept with a time of day (merged or imported) counts by its day.
             l.supplierCode = firstText(master,
                                        "SELECT SupplCode FROM PrdSource WHERE PrdId = ? AND ActId = ? AND "
-                                       "ifnull(PrdSourceDt, '') <= ? ORDER BY PrdSourceDt DESC, PrdSourceId DESC LIMIT 1",
+                                       "substr(ifnull(PrdSourceDt, ''), 1, 10) <= ? "
+                                       "ORDER BY PrdSourceDt DESC, PrdSourceId DESC LIMIT 1",
                                        {prdId, partyId, inv.docDate});
         } else {
             const long packId = static_cast<long>(r[7].toInt());

@@ -165,8 +165,6 @@ std::optional<merge::SourceFolder> frmImport::openFolder()
         folder = ImportServices().chooseFolder(this, chosenFolder_.isEmpty() ? gAppPath : chosenFolder_);
         if (folder.isEmpty())
             return std::nullopt;
-        chosenFolder_ = folder;
-        Dir1->setText(QDir::toNativeSeparators(folder));
     }
     merge::SourceRefusal refusal;
     auto opened = merge::OpenSourceFolder(folder, gDbPassword.toStdString(), ImportServices().askPassword, &refusal);
@@ -203,7 +201,12 @@ void frmImport::CmdSelComp_Click()
         prompt::message(QString::fromStdString(e.what()), prompt::Icon::Critical, QStringLiteral("Database file"));
         return;
     }
+    // Only a folder a company was chosen from becomes the window's: a refused one changes nothing.
     folder_ = std::move(opened);
+    if (!ChCurrent->isChecked()) {
+        chosenFolder_ = folder_->folder;
+        Dir1->setText(QDir::toNativeSeparators(chosenFolder_));
+    }
     lblCompName->setText(source_->caption);
     Dir1->setEnabled(false);
     ChCurrent->setEnabled(false);

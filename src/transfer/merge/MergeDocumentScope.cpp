@@ -22,9 +22,12 @@ long DocumentScope::map(const MasterTable& table, const db::Value& sourceId, con
     const long id = static_cast<long>(sourceId.toInt());
     const long mapped = MapRefByName(src_, dst_, table, id);
     if (mapped == 0 && id != 0) {
-        if (unmatched_.empty() || unmatched_.back().first != row_)
-            unmatched_.emplace_back(row_, QStringList());
-        QStringList& refs = unmatched_.back().second;
+        // A row's references are not all looked up at once: a document's special fields and terms
+        // come after its lines, under the header again. So the row's entry may be any made before.
+        auto entry = std::find_if(unmatched_.begin(), unmatched_.end(), [&](const auto& u) { return u.first == row_; });
+        if (entry == unmatched_.end())
+            entry = unmatched_.emplace(unmatched_.end(), row_, QStringList());
+        QStringList& refs = entry->second;
         const QString name = QString::fromLatin1(what);
         if (!refs.contains(name))
             refs << name;

@@ -108,7 +108,7 @@ std::vector<CountLine> MergeProducts(const MasterMergeContext& c, ProgressSink& 
     for (std::size_t r = 0; r < products.size(); ++r) {
         const SourceRow s(products, r);
         // A product the open company already has keeps its own group, parts, prices and codes.
-        if (MatchMasterByName(m.dst, tables::PrdMst, s["PrdName"].toQString())) {
+        if (MatchMasterByKey(m.dst, tables::PrdMst, {s["PrdName"]})) {
             p.itemFinished();
             p.rowDone();
             continue;

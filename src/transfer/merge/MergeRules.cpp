@@ -44,12 +44,21 @@ const db::Value* fieldOf(const db::Fields& fields, const char* column)
     return nullptr;
 }
 
-// A column of numbers keeps a missing value missing when copied as text.
+bool containsIgnoringCase(std::string_view text, std::string_view part)
+{
+    for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+        if (strncasecmp(text.data() + at, part.data(), part.size()) == 0)
+            return true;
+    return false;
+}
+
+// A column of numbers keeps a missing value missing when copied as text. Asked for every value
+// copied, so read from the declared type as it stands.
 bool holdsNumbers(const db::ColumnInfo& c)
 {
-    const QString type = QString::fromStdString(c.declaredType).toUpper();
-    return !(type.isEmpty() || type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
-             type.contains(QLatin1String("TEXT")));
+    const std::string_view type = c.declaredType;
+    return !(type.empty() || containsIgnoringCase(type, "CHAR") || containsIgnoringCase(type, "CLOB") ||
+             containsIgnoringCase(type, "TEXT"));
 }
 
 // The length of the UTF-8 sequence a byte begins, and how many UTF-16 units (the characters a

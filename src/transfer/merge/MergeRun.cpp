@@ -49,6 +49,12 @@ MergeOutcome RunMerge(const MergeSource& source, const MergeDestination& destina
     }
     if (documents && !runner.stopped())
         documents(runner, source, destination, options);
+    // A phase that stopped the run says so where its count lines would have stood, as a kind of
+    // documents that failed does.
+    if (runner.failure()) {
+        log.line(NotMergedLine(*runner.failure()));
+        log.line(QStringLiteral("Merge stopped at \"%1\": what was merged before it stays.").arg(runner.failure()->phase));
+    }
 
     progress.runFinished();
     log.close();

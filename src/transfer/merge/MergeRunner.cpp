@@ -4,6 +4,11 @@
 
 namespace merge {
 
+QString NotMergedLine(const PhaseFailure& failure)
+{
+    return QStringLiteral("%1 : not merged, nothing of it was written: %2").arg(failure.phase, failure.reason);
+}
+
 std::optional<PhaseFailure> MergeRunner::attempt(const MergePhase& phase, std::vector<CountLine>& lines)
 {
     if (!phase.title.isEmpty())
@@ -63,8 +68,7 @@ bool MergeRunner::runKind(const MergePhase& phase)
         return false;
     std::vector<CountLine> lines;
     if (auto failure = attempt(phase, lines)) {
-        log_.line(QStringLiteral("%1 : not merged, nothing of it was written: %2")
-                      .arg(failure->phase, failure->reason));
+        log_.line(NotMergedLine(*failure));
         failedKinds_.push_back(std::move(*failure));
         return false;
     }

@@ -40,6 +40,9 @@ struct PhaseFailure {
     QString reason;   // in the user's words; names the file
 };
 
+// The log's line for a phase that was rolled back: its name, that nothing of it stays, and why.
+QString NotMergedLine(const PhaseFailure& failure);
+
 class MergeRunner {
 public:
     MergeRunner(RunLog& log, ProgressSink& progress) : log_(log), progress_(progress) {}

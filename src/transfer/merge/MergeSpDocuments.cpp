@@ -48,19 +48,37 @@ VoucherSides sidesOf(const QString& classCode)
 }
 
 // The document amount: the lines' value less their discounts with their tax, then the header's
-// charges and deductions; the round-off is not in it.
-double documentAmount(const SourceRow& h, const SourceRows& lines)
+// charges and deductions; the round-off is not in it. With `linesToThePaisa` each line's quantity x
+// rate is rounded before it is added, as the program's save adds an invoice's lines up.
+double documentAmount(const SourceRow& h, const SourceRows& lines, bool linesToThePaisa = false)
 {
     double amount = 0;
     for (std::size_t r = 0; r < lines.size(); ++r) {
         const SourceRow l(lines, r);
-        amount += Number(l["Qty"]) * Number(l["Rate"]) - Number(l["Disc1Val"]) - Number(l["Disc2Val"]) +
+        const double value = Number(l["Qty"]) * Number(l["Rate"]);
+        amount += (linesToThePaisa ? RoundHalfAway(value) : value) - Number(l["Disc1Val"]) - Number(l["Disc2Val"]) +
                   Number(l["STax1Val"]);
     }
     amount += -Number(h["DiscVal"]) + Number(h["PackChrgVal"]) + Number(h["ExcVal"]) + Number(h["ETVal"]) +
               Number(h["STaxVal"]) + Number(h["SurVal"]) + Number(h["TOTVal"]) + Number(h["AddOthVal"]) -
               Number(h["LessOthVal"]) + Number(h["TransIns"]) + Number(h["AOVal2"]) - Number(h["LOVal2"]);
     return RoundHalfAway(amount);
+}
+
+// The net a bill's voucher posts, as the bill's own save posted it: the amount of the source's
+// voucher tied to the bill, when it has one of its own number; else worked out as the save works
+// out an invoice's net (the lines to the paisa, the header's charges and deductions, the round-off).
+double voucherNet(const DocumentMergeContext& c, const SourceRow& h, const SourceRows& lines)
+{
+    if (const auto tie = FindTie(c.sourceYear, h.id("SPId"), TieEngine::Voucher)) {
+        const auto posted = c.sourceYear.query("SELECT DocAmt FROM File1 WHERE File1Id = ? AND NewId = ? AND OldId = ? "
+                                               "AND DocId = ? AND DocNo = ? AND DocAmt IS NOT NULL",
+                                               {tie->postedId, c.sourceCompanyId, c.sourceYearId, h["DocId"].toText(),
+                                                h["DocNo"]});
+        if (!posted.empty())
+            return posted.at(0, 0).toDouble();
+    }
+    return RoundHalfAway(documentAmount(h, lines, true) + Number(h["RoundUp"]));
 }
 
 // The source header's columns the three kinds copy alike, in the order written.
@@ -310,7 +328,7 @@ private:
 
         long file1Id = 0;
         if (kind_ == SpKind::Bill) {
-            file1Id = writeVoucher(s, party, cost, RoundHalfAway(amount + Number(s["RoundUp"])));
+            file1Id = writeVoucher(s, party, cost, voucherNet(c, s, lines));
             // The bill names its own voucher once that stands.
             const long named = MergedRow(m_, "File1", "File1Id", s["File1Id"]);
             if (named)

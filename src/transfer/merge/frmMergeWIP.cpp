@@ -235,10 +235,9 @@ void frmMergeWIP::transactionsToggled(bool ticked)
 void frmMergeWIP::CmdSelComp_Click()
 {
     auto& services = MergeServices();
-    const QString folder = services.chooseFolder(this, lastFolder_.isEmpty() ? gAppPath : lastFolder_);
+    const QString folder = services.chooseFolder(this, source_ ? source_->folder : gAppPath);
     if (folder.isEmpty())
         return;
-    lastFolder_ = folder;
 
     SourceRefusal refusal;
     auto opened = OpenSourceFolder(folder, gDbPassword.toStdString(), services.askPassword, &refusal);
@@ -267,6 +266,7 @@ void frmMergeWIP::CmdSelComp_Click()
         prompt::message(QString::fromStdString(e.what()), prompt::Icon::Critical, QStringLiteral("Database file"));
         return;
     }
+    // The folder shown is the choice's: a refused or cancelled one changes nothing.
     lblCompName->setText(source_->caption);
     Dir1->setText(QDir::toNativeSeparators(source_->folder));
 }

@@ -65,7 +65,6 @@ private:
 
     std::unique_ptr<merge::MergeSource> source_;
     std::unique_ptr<Progress> progress_;
-    QString lastFolder_;
 };
 
 namespace merge {
