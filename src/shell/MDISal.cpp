@@ -195,6 +195,10 @@ MDISal::MDISal(QWidget* parent) : QMainWindow(parent)
     mdiArea_ = new MdiGround(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
     mdiArea_->setBackground(QColor(128, 0, 128));
+    // The ground paints all of itself: no fill with the palette's colour underneath first.
+    mdiArea_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
 
     buildMenus();
@@ -202,13 +206,12 @@ MDISal::MDISal(QWidget* parent) : QMainWindow(parent)
     buildStatusBar();
     qApp->installEventFilter(this);
 
-    // A sensible size for when the window is not maximised.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
-        resize(qMin(1280, avail.width()), qMin(800, avail.height()));
-    } else {
+    // The whole screen also where no window manager maximises the window (a bare X display): the
+    // widest windows (the fixed-layout invoice) need all of its width.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    else
         resize(1280, 800);
-    }
 }
 
 MDISal::~MDISal()
@@ -480,6 +483,10 @@ QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
     });
     sub->adjustSize();
     sub->show();
+    // A window wider or taller than the ground is placed off its left or top edge; its title bar
+    // and left edge stay on the ground, the rest is reached with the ground's scroll bars.
+    if (sub->x() < 0 || sub->y() < 0)
+        sub->move(qMax(0, sub->x()), qMax(0, sub->y()));
     mdiArea_->setActiveSubWindow(sub);
     return sub;
 }

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QWidget>
 
 namespace shell {
@@ -19,7 +20,12 @@ void CloseForm(QWidget* form)
 
 QPixmap ProgramPicture(int size)
 {
-    QPixmap pm(size, size);
+    // Drawn once per size: the main window's ground shows it at every repaint.
+    const QString key = QStringLiteral("brevant-program-picture-%1").arg(size);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = QPixmap(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -37,6 +43,8 @@ QPixmap ProgramPicture(int size)
     f.setPixelSize(size * 5 / 8);
     p.setFont(f);
     p.drawText(box, Qt::AlignCenter, QStringLiteral("B"));
+    p.end();
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 

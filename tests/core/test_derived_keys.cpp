@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <openssl/evp.h>
+
 #include <gtest/gtest.h>
 
 using db::Connection;
@@ -74,6 +76,41 @@ TEST(DerivedKeys, EachFileIsDerivedOnceAndOpensAgainWithTheSameKey)
     RawKeysBackOn backOn;
     db::UseRawKeys(false);
     EXPECT_EQ(rows(*Connection::open(first, kFileKey)), "a;c;");
+}
+
+// The key is PBKDF2-HMAC-SHA1 of 64,000 rounds over the file's first 16 bytes, byte for byte as
+// OpenSSL's own routine gives it, whatever the password's length against SHA-1's 64-byte block
+// (a longer HMAC key is hashed first).
+TEST(DerivedKeys, TheKeyIsThatOfTheStandardDerivationForPasswordsOfEveryLength)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("salted.db").toStdString();
+    const unsigned char salt[16] = {0x9c, 0x01, 0xff, 0x00, 0x7e, 0x80, 0x33, 0x10,
+                                    0xa5, 0x5a, 0x00, 0x00, 0xde, 0xad, 0xbe, 0xef};
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(salt), sizeof salt);
+        f.write(QByteArray(4080, '\x5e'));
+    }
+    const std::string passwords[] = {"", "q", "qe7845mhr", kFileKey, std::string(55, 'a'), std::string(63, 'b'),
+                                     std::string(64, 'c'), std::string(65, 'd'), std::string(200, 'e'),
+                                     "p\xc3\xa4ss w\xe2\x82\xb9rd\x01"};
+    for (const std::string& password : passwords) {
+        unsigned char key[32];
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt, sizeof salt,
+                                         64000, sizeof key, key),
+                  1);
+        std::string expected = "x'";
+        for (unsigned char b : key) {
+            static const char digits[] = "0123456789abcdef";
+            expected += digits[b >> 4];
+            expected += digits[b & 15];
+        }
+        expected += "'";
+        EXPECT_EQ(db::RawKeyFor(path, password).value_or("none"), expected) << "password of " << password.size()
+                                                                           << " bytes";
+    }
 }
 
 TEST(DerivedKeys, AWrongPasswordIsRefusedBeforeAndAfterTheRightOne)

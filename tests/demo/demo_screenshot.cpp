@@ -1,6 +1,9 @@
 // Pictures of the demo as a newcomer meets it: the company choice, then each company's clerk with
-// the order, amendment, schedule, challan and invoice windows showing the demo's documents. Not a
-// test; run it (offscreen or under a display) with the folder for the pictures as its argument.
+// the order, amendment, schedule, challan and invoice windows showing the demo's documents, each
+// document's print dialog, the fixed-layout invoice window as it opens (not maximised), and the
+// executed link report's window with the report it writes (a PDF). Not a test; run it under a
+// display of 1366x768 (xvfb-run -a -s "-screen 0 1366x768x24"), or offscreen, with the folder for
+// the pictures as its argument.
 
 #include "DocumentWindow.h"
 #include "Globals.h"
@@ -8,21 +11,31 @@
 #include "MDISal.h"
 #include "Prompt.h"
 #include "RegisterWindows.h"
+#include "ReportEngine.h"
+#include "RptPendLink.h"
 #include "SubMainSal.h"
 #include "frmLoginSal.h"
 #include "frmSOSch.h"
 #include "frmSelAccSal.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -39,6 +52,43 @@ bool save(QWidget& w, const QString& path)
 {
     const bool ok = w.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+// The screen as the user sees it (the window alone where the platform has no screen to grab).
+bool shot(QWidget& w, const QString& path)
+{
+    settle();
+    QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (screen.isNull())
+        screen = w.grab();
+    const bool ok = screen.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+// The dialog that `open` shows modally, pictured over the main window and closed.
+bool dialogShot(QWidget& main, const std::function<void()>& open, const QString& path)
+{
+    bool ok = false;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || seen)
+            return;
+        seen = true;
+        QTimer::singleShot(200, d, [&main, &ok, d, path] {
+            ok = shot(main, path);
+            d->reject();
+        });
+    });
+    poll.start(20);
+    open();
+    poll.stop();
+    settle();
+    if (!seen)
+        std::fprintf(stderr, "no dialog came for %s\n", qPrintable(path));
     return ok;
 }
 
@@ -86,7 +136,40 @@ bool picture(MDISal& main, const QString& menu, const QString& number, const QSt
         w->cmdSearch->click();
     }
     settle();
-    const bool ok = save(main, path);
+    bool ok = save(main, path);
+    QString dialog = path;
+    dialog.replace(QStringLiteral(".png"), QStringLiteral("-print-dialog.png"));
+    ok = dialogShot(main, [w] { w->CmdPrint->click(); }, dialog) && ok;
+    sub->close();
+    settle();
+    return ok;
+}
+
+// The executed link report of the definition: its window, and the report it writes to the file.
+bool executedReport(MDISal& main, const QString& definition, const QString& out)
+{
+    main.RunMenu(QStringLiteral("mnuExRpts1"));
+    settle();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    auto* w = sub ? qobject_cast<RptNonPendLink*>(sub->widget()) : nullptr;
+    if (!w) {
+        std::fprintf(stderr, "the executed report did not open\n");
+        return false;
+    }
+    w->CboLink->setFocus();
+    w->CboLink->lineEdit()->selectAll();
+    QTest::keyClicks(w->CboLink->lineEdit(), definition);
+    QTest::keyClick(w->CboLink->lineEdit(), Qt::Key_Return);
+    settle();
+    w->optFile->click();
+    w->txtFileName->setText(QStringLiteral("executed-report.pdf"));
+    bool ok = shot(main, out + QStringLiteral("/demo1-executed-report-window.png"));
+    w->cmdOk->click();
+    settle();
+    const QString pdf = out + QStringLiteral("/demo1-executed-report.pdf");
+    QFile::remove(pdf);
+    ok = QFile::copy(QDir(gAppPath).filePath(QStringLiteral("executed-report.pdf")), pdf) && ok;
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(pdf));
     sub->close();
     settle();
     return ok;
@@ -114,6 +197,8 @@ int main(int argc, char** argv)
     }
     prompt::ScriptedPrompt prompts;   // the welcome box would stand in front of the pictures
     RegisterWindows();
+    report::EngineReportRunner reportRunner;
+    report::InstallRunner(&reportRunner);
 
     MDISal main;
     if (!main.StartUp())
@@ -136,6 +221,7 @@ int main(int argc, char** argv)
     for (const Shot& s : engineering)
         ok = picture(main, QString::fromLatin1(s.menu), QString::fromLatin1(s.number),
                      out + QStringLiteral("/%1.png").arg(QString::fromLatin1(s.name))) && ok;
+    ok = executedReport(main, QStringLiteral("Sales Order to Delivery Challan"), out) && ok;
     main.RunMenu(QStringLiteral("mnuLogOut"));
     settle();
     if (!logIn(main, QStringLiteral("O4")))
@@ -143,5 +229,8 @@ int main(int argc, char** argv)
     for (const Shot& s : castings)
         ok = picture(main, QString::fromLatin1(s.menu), QString::fromLatin1(s.number),
                      out + QStringLiteral("/%1.png").arg(QString::fromLatin1(s.name))) && ok;
+    // The widest window as it opens, not maximised: all of it on the screen.
+    main.RunMenu(QStringLiteral("mnuSal1"));
+    ok = shot(main, out + QStringLiteral("/demo2-invoice161-as-opened.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -172,6 +172,12 @@ protected:
         EXPECT_TRUE(main_->grab().save(picturesFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    // A dialog of its own, as it stands while it is answered.
+    static void dialogPicture(QWidget& dialog, const QString& name)
+    {
+        EXPECT_TRUE(dialog.grab().save(picturesFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
     // The window the menu opens, as a click on the menu item does.
     template <typename W>
     W& openFromMenu(const char* menu)
@@ -250,9 +256,11 @@ protected:
     }
 
     // The next pick list (a search, the link chooser) answered with the row reading `text` and Ok.
-    void answerPick(const QString& text)
+    void answerPick(const QString& text, const QString& pictureName = {})
     {
-        modals.answer<shell::PickListDialog>([text](shell::PickListDialog& d) {
+        modals.answer<shell::PickListDialog>([text, pictureName](shell::PickListDialog& d) {
+            if (!pictureName.isEmpty())
+                dialogPicture(d, pictureName);
             QTreeWidgetItem* row = rowReading(d.lvwDoc, text);
             ASSERT_NE(row, nullptr) << text.toStdString() << " is not listed in " << d.windowTitle().toStdString();
             clickRow(d.lvwDoc, row);
@@ -261,11 +269,13 @@ protected:
     }
 
     // "Load from Lin&k": the definition chosen by name, then in the pending-line selection the base
-    // reading `base`, its lines of the products ticked in the order given, and Done.
-    void loadFromLink(QPushButton* link, const QString& definition, const QString& base, const QStringList& products)
+    // reading `base`, its lines of the products ticked in the order given, and Done. With a picture's
+    // name, the chooser and the selection (its lines ticked) are pictured.
+    void loadFromLink(QPushButton* link, const QString& definition, const QString& base, const QStringList& products,
+                      const QString& pictureName = {})
     {
-        answerPick(definition);
-        modals.answer<frmPrdOrdSel>([base, products](frmPrdOrdSel& d) {
+        answerPick(definition, pictureName.isEmpty() ? QString() : pictureName + QStringLiteral("-link-chooser"));
+        modals.answer<frmPrdOrdSel>([base, products, pictureName](frmPrdOrdSel& d) {
             QTreeWidgetItem* row = rowReading(d.LvwLnkNew1, base);
             ASSERT_NE(row, nullptr) << base.toStdString() << " is not pending";
             clickRow(d.LvwLnkNew1, row);
@@ -276,6 +286,8 @@ protected:
                 QTest::keyClick(d.LvwLnkNew2, Qt::Key_Space);
                 ASSERT_EQ(line->checkState(0), Qt::Checked) << p.toStdString();
             }
+            if (!pictureName.isEmpty())
+                dialogPicture(d, pictureName + QStringLiteral("-pending-lines"));
             QTest::mouseClick(d.cmdDone, Qt::LeftButton);
         });
         click(link);
@@ -484,7 +496,7 @@ void ClerksWeekTest::challanFromOrder()
     ASSERT_EQ(focused(), w.TxtParty);
     typeEnter(QStringLiteral("P002"));
     loadFromLink(w.CmdLink, QStringLiteral("Sales Order to Delivery Challan"), QStringLiteral("SO4"),
-                 {QStringLiteral("BR-6305"), QStringLiteral("PL-CI")});
+                 {QStringLiteral("BR-6305"), QStringLiteral("PL-CI")}, QStringLiteral("03a-challan"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Delivery Challan  (Linked)"));
     ASSERT_EQ(w.Fg->text(1, frmDC164::ColCode), QStringLiteral("BR-6305"));
     EXPECT_EQ(w.Fg->text(1, frmDC164::ColQty), QStringLiteral("80")) << "the amended balance";

@@ -43,14 +43,15 @@ protected:
 
     // The report of the window's run as a PDF file in the program folder; its pages as text.
     template <typename W>
-    QStringList print(const QString& fileName)
+    QStringList print(const QString& fileName,
+                      const QString& definition = QStringLiteral("Sales Order to Delivery Challan"))
     {
         W w;
         w.show();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         focus(w.CboLink);
-        typeEnter(QStringLiteral("Sales Order to Delivery Challan"));
+        typeEnter(definition);
         w.DTPToDt->setDate(gFrDt.addDays(30));
         w.optFile->click();
         w.txtFileName->setText(fileName);
@@ -104,6 +105,26 @@ TEST_F(LinkPrintTest, TheExecutedReportPrintsWhatWasDrawnInThePeriod)
     EXPECT_TRUE(text.contains(QStringLiteral("BR-6204 Ball Bearing 6204 40.000 95.00 3800.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("Deccan Pumps"))) << "nothing was drawn of SO/2";
     EXPECT_TRUE(text.contains(QStringLiteral("Grand Total 40.000 3800.00")));
+}
+
+// The heading names the base kind and the period; with the longer kind's name (the challan) it still
+// stands within the page, period and all, as every other word of the report does.
+TEST_F(LinkPrintTest, TheHeadingOfEitherReportStaysWithinThePage)
+{
+    constexpr double kMarginPoints = 15 * 72 / 25.4;
+    for (const auto& [file, pending] : {std::pair{"pending-challans.pdf", true}, std::pair{"executed-challans.pdf", false}}) {
+        SCOPED_TRACE(file);
+        const QString name = QString::fromLatin1(file);
+        const QStringList pages = pending ? print<RptPendLink>(name, QStringLiteral("Delivery Challan to Sales Invoice"))
+                                          : print<RptNonPendLink>(name, QStringLiteral("Delivery Challan to Sales Invoice"));
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(squeezed(pages.at(0)).contains(QStringLiteral("Delivery Challan Report From Date ") +
+                                                   gFrDt.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" To Date ") +
+                                                   gFrDt.addDays(30).toString(QStringLiteral("dd-MM-yyyy"))))
+            << pages.at(0).toStdString();
+        const QStringList outside = PdfWordsOutsideMargins(folder() + QLatin1Char('/') + name, kMarginPoints);
+        EXPECT_TRUE(outside.isEmpty()) << "beyond the margins: " << outside.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 TEST_F(LinkPrintTest, TheHeadingJoinsThePhonesOnlyWhenBothAreThere)

@@ -178,6 +178,25 @@ TEST_F(OrderPdfTest, AnAmendmentPrintsItsNumberOrderLinesNetAmountInWordsAndTerm
     EXPECT_FALSE(text.contains(QStringLiteral("Ball Bearing 6305"))) << "the order's lines are not the amendment's";
 }
 
+// Five-figure amounts in the amendment's totals print whole, every word within the page.
+TEST_F(OrderPdfTest, AnAmendmentsLargeTotalsPrintWhole)
+{
+    const SavedOrder order = save(makeOrder({{1, 60, 160}, {2, 20, 640}}, QStringLiteral("5")));
+    OrderAmendment a = makeAmendment(order.spOrdId, {{1, 80, 160}, {2, 20, 640}});
+    const long spoaId = saveAmendment(a);
+    ASSERT_GT(spoaId, 0);
+    const double net = gcnYear->query("SELECT DocAmt FROM SPOA WHERE SPOAId = ?", {spoaId}).at(0, 0).toDouble();
+
+    RptSOA dialog;
+    const QStringList pages = printToPdf(dialog, spoaId, AmtInWords(net, 0), QStringLiteral("amendment-large.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    const QString text = squeezed(pages[0]);
+    expectAll(text, {QStringLiteral("1 Ball Bearing 6204 60 80 Nos 160.00 12800.00"),
+                     QStringLiteral("2 Ball Bearing 6305 20 20 Nos 640.00 12800.00"), QStringLiteral("Total 100 25600.00")});
+    const QStringList outside = PdfWordsOutsideMargins(folder() + QStringLiteral("/amendment-large.pdf"), 15 * 72 / 25.4);
+    EXPECT_TRUE(outside.isEmpty()) << "beyond the margins: " << outside.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(OrderPdfTest, AScheduleWithoutATemplateIsToldAndNothingIsWritten)
 {
     QFile::remove(folder() + QStringLiteral("/Reports/rptSOSch.html"));

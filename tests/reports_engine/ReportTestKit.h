@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,35 @@ inline QStringList PdfPages(const QString& pdf)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The words of a PDF's pages that stand outside the page's margins (`margin` points on the left
+// and the right), each as "page: word": text laid out wider than the page, clipped on paper.
+inline QStringList PdfWordsOutsideMargins(const QString& pdf, double margin)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext could not read " << pdf.toStdString();
+        return {};
+    }
+    QStringList outside;
+    int page = 0;
+    double width = 0;
+    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\""));
+    static const QRegularExpression wordTag(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (const auto m = pageTag.match(line); m.hasMatch()) {
+            ++page;
+            width = m.captured(1).toDouble();
+        } else if (const auto w = wordTag.match(line); w.hasMatch()) {
+            // A point's leeway for the glyphs' own side bearings.
+            if (w.captured(1).toDouble() < margin - 1 || w.captured(2).toDouble() > width - margin + 1)
+                outside << QStringLiteral("%1: %2").arg(page).arg(w.captured(3));
+        }
+    }
+    return outside;
 }
 
 inline QByteArray FileBytes(const QString& path)

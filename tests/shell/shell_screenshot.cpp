@@ -1,26 +1,32 @@
-// Pictures of the main window for a look at its layout: the company choice, the login and the
-// window after the superuser's login, on a fresh demo installation. Not a test; run it under a
-// display (xvfb-run) with the folder for the pictures as its argument.
+// Pictures of the main window and the administration windows for a look at their layout, as the
+// program shows them on a screen of 1366x768: the company choice, the login, the window after the
+// superuser's login, the user rights, the user master, the change of password, the print format
+// definition, the print margin setting, the account master, the second company picker and About,
+// on a fresh demo installation. Not a test; run it under a display (xvfb-run -a -s "-screen 0
+// 1366x768x24") with the folder for the pictures as its argument. Each picture is of the whole
+// screen, so that a window that does not fit shows as it does to the user.
 
-#include "Globals.h"
-#include "Installer.h"
+#include "Pictures.h"
+
+#include "AdminWindows.h"
 #include "MDISal.h"
 #include "Prompt.h"
-#include "SubMainSal.h"
+#include "ShellForms.h"
 #include "UserMngSal.h"
-#include "frmAbout.h"
+#include "WindowRegistry.h"
 #include "frmLoginSal.h"
+#include "frmPrntFrmt.h"
 #include "frmSelAccSal.h"
+#include "frmSelCompWIP.h"
+#include "ui/FormKeys.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QScreen>
 #include <QTreeWidget>
-
-#include <cstdio>
 
 namespace {
 
@@ -33,10 +39,31 @@ void settle()
     }
 }
 
-bool save(QWidget& w, const QString& path)
+// The screen as the user sees it; the main window alone where the platform has no screen to grab.
+bool shot(QWidget& main, const QString& path)
 {
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    settle();
+    QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (screen.isNull())
+        screen = main.grab();
+    const bool ok = screen.save(path);
+    std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(path), screen.width(), screen.height());
+    return ok;
+}
+
+// The menu's window pictured and closed again.
+bool menuShot(MDISal& main, const char* menu, const char* window, const QString& path)
+{
+    main.RunMenu(QString::fromLatin1(menu));
+    settle();
+    QWidget* w = main.OpenChild(QString::fromLatin1(window));
+    if (!w) {
+        std::fprintf(stderr, "%s opened no %s\n", menu, window);
+        return false;
+    }
+    const bool ok = shot(main, path);
+    shell::CloseForm(w);
+    settle();
     return ok;
 }
 
@@ -45,7 +72,7 @@ bool save(QWidget& w, const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    const QString out = pictures::OutputFolder(argc, argv);
     QTemporaryDir dir;
     InstallOptions o;
     o.folder = dir.filePath(QStringLiteral("demo"));
@@ -60,29 +87,29 @@ int main(int argc, char** argv)
         return 1;
     }
     prompt::ScriptedPrompt prompts;   // the welcome box would stand in front of the picture
+    RegisterAdminWindows();
+    // A list that opens as its box takes the focus would stand in front of its window.
+    ui::SetDropListsOnFocus(false);
 
+    // As the program shows it: maximised, or where nothing maximises it the size of the screen.
     MDISal main;
     if (!main.StartUp())
         return 1;
-    main.resize(1280, 800);
-    main.show();
+    main.showMaximized();
     main.ShowStartWindow();
-    settle();
-    save(main, out + QStringLiteral("/shell-select-company.png"));
+    bool ok = shot(main, out + QStringLiteral("/shell-select-company.png"));
 
     auto* sel = main.findChild<frmSelAccSal*>();
-    QTreeWidgetItem* year = sel->TvwNewOld->topLevelItem(0)->child(0);
+    QTreeWidgetItem* year = sel->TvwNewOld->topLevelItem(0)->child(1);
     sel->TvwNewOld->setCurrentItem(year);
     sel->cmdOk->click();
-    settle();
-    save(main, out + QStringLiteral("/shell-login.png"));
+    ok = shot(main, out + QStringLiteral("/shell-login.png")) && ok;
 
     auto* login = main.findChild<frmLoginSal*>();
     login->txtUserName->setText(QStringLiteral("qv"));
     login->txtPassword->setText(QStringLiteral("qv"));
     login->cmdOK->click();
-    settle();
-    const bool ok = save(main, out + QStringLiteral("/shell-main-window.png"));
+    ok = shot(main, out + QStringLiteral("/shell-main-window.png")) && ok;
 
     main.RunMenu(QStringLiteral("mnuUsrRights1"));
     auto* rights = main.findChild<UserMngSal*>();
@@ -90,12 +117,45 @@ int main(int argc, char** argv)
     emit rights->Combo1->activated(0);
     rights->Combo2->setCurrentIndex(0);
     rights->cmdLoadRights->click();
+    ok = shot(main, out + QStringLiteral("/shell-user-rights.png")) && ok;
+    shell::CloseForm(rights);
     settle();
-    save(main, out + QStringLiteral("/shell-user-rights.png"));
+
+    ok = menuShot(main, "mnuUsrMst1", "frmUserMaster", out + QStringLiteral("/shell-user-master.png")) && ok;
+    ok = menuShot(main, "mnuChPWD1", "frmChangePwd", out + QStringLiteral("/shell-change-password.png")) && ok;
+
+    // The print formats of the first document listed.
+    main.RunMenu(QStringLiteral("mnuDocPrnFrmtDef1"));
+    settle();
+    if (auto* formats = qobject_cast<frmPrntFrmt*>(main.OpenChild(QStringLiteral("frmPrntFrmt")))) {
+        if (formats->lstPrnt->count() > 0)
+            formats->lstPrnt->setCurrentRow(0);
+        ok = shot(main, out + QStringLiteral("/shell-print-formats.png")) && ok;
+        shell::CloseForm(formats);
+        settle();
+    } else {
+        ok = false;
+    }
+    ok = menuShot(main, "mnuMrgSet1", "frmPrnFrmt", out + QStringLiteral("/shell-print-margins.png")) && ok;
+
+    if (QWidget* accounts = shell::CreateRegisteredWindow(QStringLiteral("frmActMst"), &main)) {
+        main.AddChildWindow(accounts);
+        ok = shot(main, out + QStringLiteral("/shell-account-master.png")) && ok;
+        shell::CloseForm(accounts);
+        settle();
+    }
+
+    {
+        frmSelCompWIP picker(&main);
+        picker.setWindowTitle(QStringLiteral("Select Company"));
+        if (picker.OpenConnection(gAppPath)) {
+            picker.show();
+            ok = shot(main, out + QStringLiteral("/shell-second-company-picker.png")) && ok;
+            picker.reject();
+        }
+    }
 
     main.RunMenu(QStringLiteral("mnuAbt"));
-    settle();
-    if (auto* about = main.findChild<frmAbout*>())
-        save(*about, out + QStringLiteral("/shell-about.png"));
+    ok = shot(main, out + QStringLiteral("/shell-about.png")) && ok;
     return ok ? 0 : 1;
 }

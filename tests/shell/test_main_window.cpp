@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
@@ -490,6 +491,27 @@ TEST_F(MainWindowTest, ShortcutsAndCaptionsAreTheMenuTree)
     EXPECT_EQ(main.menuAction("mnuSalRptSum2")->text(), "Sales Report ");
     EXPECT_EQ(main.menuAction("nmuDCRptSum2")->text(), "Delivery Challan Report - &Summary");
     EXPECT_EQ(main.menuAction("mnuImpDat1")->text(), "&Import Date");
+}
+
+// ---- Child windows on a small ground ---------------------------------------------------------------
+
+// A window wider and taller than the main window's ground (the fixed-layout invoice on a small
+// screen) keeps its title bar and left edge on the ground, and the ground scrolls to the rest.
+TEST_F(MainWindowTest, AWindowLargerThanTheGroundKeepsItsTitleBarOnIt)
+{
+    MDISal& main = asSuperUser(1);
+    main.resize(700, 500);
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        auto* wide = new QWidget;
+        wide->setWindowTitle(QStringLiteral("Wide %1").arg(i));
+        wide->setMinimumSize(main.mdiArea()->width() + 200, main.mdiArea()->height() + 100);
+        QMdiSubWindow* sub = main.AddChildWindow(wide);
+        Settle();
+        EXPECT_GE(sub->x(), 0) << i;
+        EXPECT_GE(sub->y(), 0) << i;
+        EXPECT_TRUE(main.mdiArea()->horizontalScrollBar()->isVisible()) << i;
+    }
 }
 
 // ---- Mnemonics of the active window ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "DerivedKeys.h"
 #include "LockWaitMarker.h"
+#include "OpenedAhead.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -153,6 +154,14 @@ Connection::~Connection()
 }
 
 std::shared_ptr<Connection> Connection::open(const std::string& path, const std::string& password, Mode mode)
+{
+    if (mode == Mode::OpenExisting)
+        if (std::shared_ptr<Connection> ahead = OpenedAhead::take(path, password))
+            return ahead;
+    return openAnew(path, password, mode);
+}
+
+std::shared_ptr<Connection> Connection::openAnew(const std::string& path, const std::string& password, Mode mode)
 {
     const std::string name = fileName(path);
     if (mode != Mode::Create && !std::filesystem::exists(path))

@@ -45,6 +45,7 @@ public:
 
     // Opens (or with Mode::Create makes) the file keyed with the password and checks the key at once,
     // so a wrong password or a file that is not a database fails here, not at the first query.
+    // A file opened ahead at the program's start (OpenedAhead.h) is taken from there.
     static std::shared_ptr<Connection> open(const std::string& path, const std::string& password,
                                             Mode mode = Mode::OpenExisting);
     ~Connection();
@@ -88,6 +89,9 @@ public:
 
 private:
     friend class Transaction;
+    friend class OpenedAhead;
+    // Opens the file itself, never taking a connection opened ahead.
+    static std::shared_ptr<Connection> openAnew(const std::string& path, const std::string& password, Mode mode);
     struct StatementScope;
     Connection(std::string path, std::string password, sqlite3* db);
     // Opens the file into `cn` and keys it with `key`; returns the result of the first read.

@@ -1,11 +1,19 @@
 #include "DerivedKeys.h"
 
+// SHA-1's block operation is declared as of OpenSSL 1.1.1: the derivation below runs on it.
+#define OPENSSL_API_COMPAT 0x10101000L
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 #include <sodium.h>
 
+#include <endian.h>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -40,6 +48,95 @@ std::optional<Salt> saltOf(const std::string& path)
         return std::nullopt;
     return salt;
 }
+
+#if defined(OPENSSL_NO_DEPRECATED_3_0) || defined(OPENSSL_NO_DEPRECATED)
+
+bool pbkdf2HmacSha1(const std::string& password, const Salt& salt, unsigned char* key)
+{
+    return PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
+                                  static_cast<int>(salt.size()), kRounds, static_cast<int>(kKeyBytes), key) == 1;
+}
+
+#else
+
+// PBKDF2-HMAC-SHA1 (RFC 8018), the very derivation of OpenSSL's PKCS5_PBKDF2_HMAC_SHA1, made
+// without its cost per round: that routine sets up and tears down hash contexts at every one of
+// the 64,000 rounds, which makes it take three times as long as the hashing itself. Here the
+// HMAC key's inner and outer pads are hashed once, and each round is two SHA-1 block operations
+// on one block laid out once: the 20 bytes of the last digest, SHA-1's padding and the length of
+// a pad block and a digest.
+constexpr std::size_t kDigestBytes = SHA_DIGEST_LENGTH;
+constexpr std::size_t kBlockBytes = SHA_CBLOCK;
+
+// The digest of a context whose message has been hashed to its end: its state, big-endian.
+inline void digestOf(const SHA_CTX& c, unsigned char* out)
+{
+    const std::uint32_t h[5] = {htobe32(c.h0), htobe32(c.h1), htobe32(c.h2), htobe32(c.h3), htobe32(c.h4)};
+    std::memcpy(out, h, sizeof h);
+}
+
+bool pbkdf2HmacSha1(const std::string& password, const Salt& salt, unsigned char* key)
+{
+    struct Work {
+        unsigned char hmacKey[kBlockBytes];
+        unsigned char pad[kBlockBytes];
+        unsigned char block[kBlockBytes];
+        unsigned char u[kDigestBytes];
+        unsigned char t[kDigestBytes];
+        SHA_CTX inner, outer, c;
+    } w;
+    std::memset(&w, 0, sizeof w);
+    // An HMAC key longer than a block is its digest.
+    if (password.size() > kBlockBytes)
+        SHA1(reinterpret_cast<const unsigned char*>(password.data()), password.size(), w.hmacKey);
+    else
+        std::memcpy(w.hmacKey, password.data(), password.size());
+    bool ok = SHA1_Init(&w.inner) == 1 && SHA1_Init(&w.outer) == 1;
+    for (std::size_t i = 0; i < kBlockBytes; ++i)
+        w.pad[i] = w.hmacKey[i] ^ 0x36;
+    ok = ok && SHA1_Update(&w.inner, w.pad, kBlockBytes) == 1;
+    for (std::size_t i = 0; i < kBlockBytes; ++i)
+        w.pad[i] = w.hmacKey[i] ^ 0x5c;
+    ok = ok && SHA1_Update(&w.outer, w.pad, kBlockBytes) == 1;
+
+    // The block of every later round: a digest, then the padding of a message of one pad block
+    // and one digest (84 bytes, 672 bits).
+    constexpr unsigned bits = (kBlockBytes + kDigestBytes) * 8;
+    w.block[kDigestBytes] = 0x80;
+    w.block[kBlockBytes - 2] = static_cast<unsigned char>(bits >> 8);
+    w.block[kBlockBytes - 1] = static_cast<unsigned char>(bits);
+
+    for (std::size_t done = 0, index = 1; ok && done < kKeyBytes; ++index) {
+        // Round 1: HMAC of the salt and the block's index, big-endian.
+        const unsigned char be[4] = {static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
+                                     static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
+        w.c = w.inner;
+        ok = SHA1_Update(&w.c, salt.data(), salt.size()) == 1 && SHA1_Update(&w.c, be, sizeof be) == 1 &&
+             SHA1_Final(w.u, &w.c) == 1;
+        w.c = w.outer;
+        ok = ok && SHA1_Update(&w.c, w.u, kDigestBytes) == 1 && SHA1_Final(w.u, &w.c) == 1;
+        std::memcpy(w.t, w.u, kDigestBytes);
+        // The other rounds: HMAC of the last round's result, each folded in.
+        for (int round = 1; ok && round < kRounds; ++round) {
+            std::memcpy(w.block, w.u, kDigestBytes);
+            w.c = w.inner;
+            SHA1_Transform(&w.c, w.block);
+            digestOf(w.c, w.block);
+            w.c = w.outer;
+            SHA1_Transform(&w.c, w.block);
+            digestOf(w.c, w.u);
+            for (std::size_t i = 0; i < kDigestBytes; ++i)
+                w.t[i] ^= w.u[i];
+        }
+        const std::size_t n = std::min(kDigestBytes, kKeyBytes - done);
+        std::memcpy(key + done, w.t, n);
+        done += n;
+    }
+    sodium_memzero(&w, sizeof w);
+    return ok;
+}
+
+#endif
 
 // Key memory locked against swapping, left out of core dumps, wiped when freed.
 class LockedKey {
@@ -114,10 +211,7 @@ std::optional<std::string> RawKeyFor(const std::string& path, const std::string&
         derived = e->derived;
     }
     if (deriveHere) {
-        const bool ok = entry->key.data() &&
-                        PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt->data(),
-                                               static_cast<int>(salt->size()), kRounds, static_cast<int>(kKeyBytes),
-                                               entry->key.data()) == 1;
+        const bool ok = entry->key.data() && pbkdf2HmacSha1(password, *salt, entry->key.data());
         ++s.derivations;
         mine.set_value(ok);
     }
