@@ -191,8 +191,8 @@ TEST_F(OrderPdfTest, AnAmendmentsLargeTotalsPrintWhole)
     const QStringList pages = printToPdf(dialog, spoaId, AmtInWords(net, 0), QStringLiteral("amendment-large.pdf"));
     ASSERT_EQ(pages.size(), 1);
     const QString text = squeezed(pages[0]);
-    expectAll(text, {QStringLiteral("1 Ball Bearing 6204 60 80 Nos 160.00 12800.00"),
-                     QStringLiteral("2 Ball Bearing 6305 20 20 Nos 640.00 12800.00"), QStringLiteral("Total 100 25600.00")});
+    expectAll(text, {QStringLiteral("1 Ball Bearing 6204 (BR-6204) 60 80 Nos 160.00 12800.00"),
+                     QStringLiteral("2 Ball Bearing 6305 (BR-6305) 20 20 Nos 640.00 12800.00"), QStringLiteral("Total 100 25600.00")});
     const QStringList outside = PdfWordsOutsideMargins(folder() + QStringLiteral("/amendment-large.pdf"), 15 * 72 / 25.4);
     EXPECT_TRUE(outside.isEmpty()) << "beyond the margins: " << outside.join(QStringLiteral(", ")).toStdString();
 }
