@@ -33,6 +33,22 @@ protected:
         return b.value_or(-1);
     }
 
+    // Every table a challan writes emptied, for the next case of a table.
+    void emptyYear()
+    {
+        for (const char* table : kTables)
+            gcnYear->execute(std::string("DELETE FROM ") + table);
+    }
+
+    // An empty year with both definitions open to edits and deletes, and no message shown yet.
+    void startAfresh()
+    {
+        emptyYear();
+        setBaseEdit(3, "0");
+        setBaseEdit(4, "0");
+        prompts.clear();
+    }
+
     void setBaseEdit(int agQDefId, const char* rule)
     {
         gcnMaster->execute("UPDATE AgQDef SET BaseEdit = ? WHERE AgQDefId = ?", {rule, agQDefId});
@@ -91,8 +107,7 @@ TEST_F(ChallanStoreTest, WhatNewEditedAndDeletedChallansLeavePerTable)
          {0, 0, 0, 0, 0, 1, 2, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        for (const char* table : kTables)
-            gcnYear->execute(std::string("DELETE FROM ") + table);
+        emptyYear();
         const long offer = addOrderOffer(1, 7, {{1, 100, 50}, {2, 50, 20}});
         c.act(offer);
         const Counts got = counts();
@@ -473,8 +488,7 @@ TEST_F(ChallanStoreTest, EditAndDeleteGuardsFollowBaseEdit)
         {"not drawn on: both whatever the rule", "4", "4", false, nullptr, nullptr},
     };
     for (const auto& k : cases) {
-        for (const char* table : kTables)
-            gcnYear->execute(std::string("DELETE FROM ") + table);
+        emptyYear();
         const auto s = save(makeChallan({{1, 10, 95}}));
         if (k.drawn)
             drawOnChallan(s.spId, 3, 2);
@@ -564,11 +578,7 @@ TEST_F(ChallanStoreTest, ADeleteRefusesWhatWasSavedWhileItsQuestionWasOpen)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        for (const char* table : kTables)
-            gcnYear->execute(std::string("DELETE FROM ") + table);
-        setBaseEdit(3, "0");
-        setBaseEdit(4, "0");
-        prompts.clear();
+        startAfresh();
         const auto s = save(makeChallan({{1, 10, 95}}));
         ChallanStore store;
         ASSERT_FALSE(store.CanDeleteDocument(s.spId));
@@ -608,11 +618,7 @@ TEST_F(ChallanStoreTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        for (const char* table : kTables)
-            gcnYear->execute(std::string("DELETE FROM ") + table);
-        setBaseEdit(3, "0");
-        setBaseEdit(4, "0");
-        prompts.clear();
+        startAfresh();
         const auto s = save(makeChallan({{1, 10, 95}}));
         ChallanStore store;
         DeliveryChallan edit = *store.LoadChallan(s.spId);
