@@ -11,6 +11,7 @@
 #include "ReportEngine.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
+#include "RegisterRequest.h"
 #include "ReportTemplate.h"
 
 #include "db/Connection.h"
@@ -126,6 +127,20 @@ inline Checksum EngineRead(const report::ReportRequest& request, const report::R
     for (std::size_t r = 0; r < rows.size(); ++r)
         sum.net += std::round(rows.at(r, static_cast<std::size_t>(net)).toDouble() * 100) / 100;
     return sum;
+}
+
+// The request of the 165 invoices' register in one layout over the open year, as its window makes it.
+inline report::ReportRequest SalesRegisterRequest(reports::RegisterLayout layout, const QString& title)
+{
+    reports::RegisterRun run;
+    run.source = reports::RegisterSource::StockDocuments;
+    run.layout = layout;
+    run.docId = 165;
+    run.from = gFrDt;
+    run.to = gToDt;
+    run.newId = gNewId;
+    run.oldId = gOldId;
+    return reports::RegisterRequest(run, title);
 }
 
 // The template a request names, parsed.

@@ -10,7 +10,6 @@
 #include "DemoInstallation.h"
 #include "InvoiceRegister.h"
 #include "Prompt.h"
-#include "RegisterRequest.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -35,20 +34,13 @@ int main(int argc, char** argv)
     OpenDemoCompany(dir, kProgram);
     AddInvoices(*gcnYear, invoices, kLinesPerInvoice, gFrDt);
 
-    reports::RegisterRun run;
-    run.source = reports::RegisterSource::StockDocuments;
-    run.layout = reports::RegisterLayout::PartyWise;
-    run.docId = 165;
-    run.from = gFrDt;
-    run.to = gToDt;
-    run.newId = gNewId;
-    run.oldId = gOldId;
-    const report::ReportRequest request = reports::RegisterRequest(run, QStringLiteral("Sales Report - Party Wise"));
+    const report::ReportRequest request =
+        SalesRegisterRequest(reports::RegisterLayout::PartyWise, QStringLiteral("Sales Report - Party Wise"));
     const report::ReportTemplate parsed = RegisterTemplate(request, kProgram);
 
     BareRegisterReader bare(gYearDbPath.toStdString(), gMasterDbPath.toStdString(), gDbPassword.toStdString(), kProgram);
     auto start = Clock::now();
-    const Checksum bareSum = bare.read(parsed.main, run.from, run.to);
+    const Checksum bareSum = bare.read(parsed.main, gFrDt, gToDt);
     const double bareMs = Ms(Clock::now() - start);
     start = Clock::now();
     const Checksum engineSum = EngineRead(request, parsed.main);

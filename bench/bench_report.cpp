@@ -9,7 +9,6 @@
 #include "DemoInstallation.h"
 #include "Globals.h"
 #include "InvoiceRegister.h"
-#include "RegisterRequest.h"
 #include "Prompt.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
@@ -185,20 +184,13 @@ int main(int argc, char** argv)
     // The register: 400 invoices of 5 lines, a row an invoice and one a line, landscape.
     {
         bench::AddInvoices(*gcnYear, kRegisterInvoices, kRegisterLines, gFrDt);
-        reports::RegisterRun run;
-        run.source = reports::RegisterSource::StockDocuments;
-        run.layout = reports::RegisterLayout::DateWise;
-        run.docId = 165;
-        run.from = gFrDt;
-        run.to = gToDt;
-        run.newId = gNewId;
-        run.oldId = gOldId;
-        const report::ReportRequest r = reports::RegisterRequest(run, QStringLiteral("Sales Report - Date Wise"));
+        const report::ReportRequest r =
+            bench::SalesRegisterRequest(reports::RegisterLayout::DateWise, QStringLiteral("Sales Report - Date Wise"));
         const report::ReportTemplate parsed = bench::RegisterTemplate(r, "bench-report");
         bench::BareRegisterReader registerBare(gYearDbPath.toStdString(), gMasterDbPath.toStdString(),
                                                gDbPassword.toStdString(), "bench-report");
         auto start = Clock::now();
-        const bench::Checksum bareSum = registerBare.read(parsed.main, run.from, run.to);
+        const bench::Checksum bareSum = registerBare.read(parsed.main, gFrDt, gToDt);
         const double bareMs = ms(Clock::now() - start);
         start = Clock::now();
         const bench::Checksum engineSum = bench::EngineRead(r, parsed.main);

@@ -27,6 +27,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -178,22 +179,15 @@ int main(int argc, char** argv)
     gcnSys2 = gcnSys;
     gcnDataSet = OpenDatabase(gDataSetDbPath);
     gUserId = -1;
-    if (!openCompany(1))
-        return 1;
-    renderCompany1(out, QStringLiteral("demo"));
-    scaleAmounts(100000);
-    renderCompany1(out, QStringLiteral("crore"));
-    scaleAmounts(1.0 / 100000);
-    lengthenDocuments(30);
-    renderCompany1(out, QStringLiteral("long"));
-
-    if (!openCompany(2))
-        return 1;
-    renderCompany2(out, QStringLiteral("demo"));
-    scaleAmounts(100000);
-    renderCompany2(out, QStringLiteral("crore"));
-    scaleAmounts(1.0 / 100000);
-    lengthenDocuments(30);
-    renderCompany2(out, QStringLiteral("long"));
+    for (const auto& [companyId, renderCompany] : {std::pair{1, &renderCompany1}, std::pair{2, &renderCompany2}}) {
+        if (!openCompany(companyId))
+            return 1;
+        renderCompany(out, QStringLiteral("demo"));
+        scaleAmounts(100000);
+        renderCompany(out, QStringLiteral("crore"));
+        scaleAmounts(1.0 / 100000);
+        lengthenDocuments(30);
+        renderCompany(out, QStringLiteral("long"));
+    }
     return 0;
 }
