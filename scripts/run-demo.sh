@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+# Only what the demo needs: the program and the installation tool (the test command builds the rest).
+cmake --build build --target brevant-sales brevant-install
 if [ ! -f demo/Installation.ini ]; then
   build/tools/brevant-install --folder demo --db-password qe7845mhr --superuser qv \
     --superuser-password qv --text-printer "lp -o raw" --demo

@@ -187,11 +187,13 @@ private:
     explicit FormFilter(QObject* parent) : QObject(parent) {}
 
     bool onKey(QWidget* w, QKeyEvent* e);
+    bool leavesOpenList(QKeyEvent* e);
     void onFocusIn(QWidget* w, Qt::FocusReason reason);
     bool onPress(QWidget* w);
     bool onShortcut(QWidget* w);
 
     void dropOnFocus(QComboBox* list);
+    void checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived);
     static void closeOpenList();
 
     bool checking_ = false;
@@ -200,6 +202,8 @@ private:
     // focus go to it, never beside the check's message.
     QPointer<QComboBox> deferredDrop_;
     QPointer<QWidget> mouseOut_;
+    // The field a refusal kept the focus in while its window was left inactive.
+    QPointer<QWidget> refusedField_;
     QPointer<QWidget> mouseFrom_, mouseTo_;
 };
 
@@ -248,9 +252,11 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
     const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
 
     if (QWidget* popup = QApplication::activePopupWidget()) {
+        QComboBox* combo = ComboOfPopup(popup);
+        if (combo && leavesOpenList(e))
+            return true;
         if (!enter)
             return false;
-        QComboBox* combo = ComboOfPopup(popup);
         if (!combo || !FormOf(combo) || Tag(combo) == QLatin1String("NOENTER"))
             return false;
         if (e->type() == QEvent::ShortcutOverride) {
@@ -301,6 +307,31 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
     return multiLine;
 }
 
+// Keys go to an open drop-down first: Qt would move the focus on a Tab from there without the
+// check of the list being left, and the window's accelerators do not act while it is open. So a Tab
+// or an accelerator closes the list, keeping what it shows, and then acts as it acts on the closed
+// list: the list's check runs before the focus leaves and may keep it there.
+bool FormFilter::leavesOpenList(QKeyEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool accelerator = (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier))
+        && ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+    if (!tab && !accelerator)
+        return false;
+    closeOpenList();
+    // Sent from here the key is not spontaneous, so Qt looks for a shortcut first, as it does for a
+    // key typed into the closed list.
+    if (QWidget* focus = QApplication::focusWidget()) {
+        QKeyEvent again(QEvent::KeyPress, key, e->modifiers(), e->text(), e->isAutoRepeat());
+        QCoreApplication::sendEvent(focus, &again);
+    }
+    return true;
+}
+
 void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
 {
     if (reason == Qt::MouseFocusReason) {
@@ -308,7 +339,15 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
         mouseTo_ = w;
     }
     mouseOut_ = nullptr;
-    if (restoring_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (reason == Qt::ActiveWindowFocusReason) {
+        QPointer<QWidget> refused = std::exchange(refusedField_, nullptr);
+        if (refused && ControlOf(w) != ControlOf(refused) && TabTop(w) == TabTop(refused))
+            checkArrivalAfterRefusal(refused, w);
+        return;
+    }
+    if (!restoring_ && reason != Qt::PopupFocusReason)
+        refusedField_ = nullptr;
+    if (restoring_ || reason == Qt::PopupFocusReason)
         return;
     QWidget* control = ControlOf(w);
     if (!FormOf(control))
@@ -325,6 +364,16 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
     }
 }
 
+void FormFilter::checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived)
+{
+    // Run once the activation is done: the check may show a message of its own.
+    QPointer<QWidget> from(refused), to(arrived);
+    QTimer::singleShot(0, refused, [this, from, to] {
+        if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled())
+            mayLeave(from, to);
+    });
+}
+
 void FormFilter::dropOnFocus(QComboBox* list)
 {
     QPointer<QComboBox> guard(list);
@@ -339,16 +388,23 @@ void FormFilter::dropOnFocus(QComboBox* list)
     });
 }
 
+// Closes an open drop-down so that the list stands as the user left it: a fixed list takes the
+// entry the user moved to, as moving through the closed list would have; an editable list keeps
+// its text (moving through its entries has already put the entry there).
 void FormFilter::closeOpenList()
 {
     QWidget* popup = QApplication::activePopupWidget();
     QComboBox* list = popup ? ComboOfPopup(popup) : nullptr;
     if (!list)
         return;
-    if (list->view()->isVisible())
-        list->hidePopup();
-    else
+    if (list->view()->isVisible()) {
+        if (!list->isEditable())
+            AcceptDroppedChoice(list);
+        else
+            list->hidePopup();
+    } else {
         popup->hide();
+    }
 }
 
 bool FormFilter::onPress(QWidget* w)
@@ -436,6 +492,10 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
         guard->setFocus(Qt::OtherFocusReason);
         restoring_ = false;
     }
+    // When the message leaves the window inactive (nothing gives the activation back), a click
+    // into another box of the window only marks that box for the focus, and the window's
+    // activation then hands it the focus with no check in between: that arrival is checked then.
+    refusedField_ = (!ok && guard && !guard->isActiveWindow()) ? guard : nullptr;
     return ok;
 }
 
@@ -487,8 +547,11 @@ void DropList(QComboBox* list)
 bool AcceptDroppedChoice(QComboBox* list)
 {
     if (list->view()->isVisible()) {
-        const QModelIndex i = list->view()->currentIndex();
-        if (i.isValid())
+        // The view points at its first entry once it has the focus, chosen or not: only the entry
+        // the list stood on or the user moved to (the selected one) is taken.
+        QAbstractItemView* view = list->view();
+        const QModelIndex i = view->currentIndex();
+        if (i.isValid() && view->selectionModel()->isSelected(i))
             list->setCurrentIndex(i.row());
         list->hidePopup();
         return true;

@@ -16,7 +16,9 @@ namespace ui {
 //   Enter for itself. Date pickers move on too. Enter on a push button presses it; when the window
 //   has a default button (QPushButton::setDefault), Enter presses that one. A multi-line text box
 //   moves on without taking the line break. Enter that picks an entry of a dropped list picks it
-//   and moves on.
+//   and moves on. Tab, Shift+Tab or an accelerator on a dropped list closes it (a fixed list takes
+//   the entry moved to, an editable one keeps its text) and then acts as on the closed list, the
+//   list's check included.
 // - A line edit selects its whole text when it gets the focus (SelectAllText), unless switched off
 //   with SetSelectOnFocus.
 // - A list drops open when it gets the focus, unless switched off with SetDropOnFocus.

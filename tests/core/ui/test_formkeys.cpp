@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -371,6 +372,209 @@ TEST_F(FormKeysTest, EditableListShowsItsEntriesAndEnterTakesTheHighlightedOne)
     QTest::keyClick(party->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(party->count(), 2);
     EXPECT_EQ(Focused(), w.name);
+}
+
+} // namespace
+
+namespace {
+
+// Keys as the keyboard sends them: through the window, so that an open drop-down (a popup) takes
+// them first, as it does on a real display.
+void PressKey(QWidget* anyInWindow, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(anyInWindow->window()->windowHandle(), key, mods);
+    QCoreApplication::processEvents();
+}
+
+void TypeKeys(QWidget* anyInWindow, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(anyInWindow->window()->windowHandle(), c.toLatin1());
+    QCoreApplication::processEvents();
+}
+
+bool AnyListOpen()
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup->isVisible();
+}
+
+// A window with a code box, a party list that drops open on focus and looks the typed name up when
+// it is left (refusing a name it does not hold), and a box after it; a label's accelerator leads to
+// the code box.
+struct PartyListWindow : EntryWindow {
+    QComboBox* party = new QComboBox(&form);
+    QLabel* codeLabel = new QLabel(QStringLiteral("&Code"), &form);
+    QStringList checkedNames;
+    QString codeOfParty;
+
+    PartyListWindow(bool editable)
+    {
+        party->setEditable(editable);
+        party->addItems({QStringLiteral("ACME TRADERS"), QStringLiteral("BHARAT STEEL"), QStringLiteral("CHANDRA WORKS")});
+        party->setCurrentIndex(-1);
+        form.layout()->addWidget(codeLabel);
+        form.layout()->addWidget(party);
+        codeLabel->setBuddy(code);
+        party->show();
+        codeLabel->show();
+        QWidget::setTabOrder(code, party);
+        QWidget::setTabOrder(party, name);
+        ui::SetFieldCheck(party, [this] {
+            const QString typed = party->currentText();
+            checkedNames << typed;
+            const int row = party->findText(typed, Qt::MatchFixedString);
+            if (row < 0) {
+                prompt::message(QStringLiteral("There is no party with this name."));
+                return false;
+            }
+            codeOfParty = QStringLiteral("P%1").arg(row + 1);
+            return true;
+        });
+    }
+};
+
+enum class Leave { Tab, Backtab, Click, Accelerator };
+
+struct OpenListCase {
+    const char* label;
+    bool editable;
+    Leave leave;
+    const char* typed;      // typed into the open list ("" for a fixed list: Down keys instead)
+    int downs;              // Down keys in the open list before leaving
+    const char* checked;    // the name the check sees, "" when it must not run
+    bool refused;
+};
+
+void PrintTo(const OpenListCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class OpenListLeaveTest : public FormKeysTest, public ::testing::WithParamInterface<OpenListCase> {};
+
+TEST_P(OpenListLeaveTest, LeavingAnOpenListRunsTheChecksOfAClosedOne)
+{
+    const OpenListCase& c = GetParam();
+    ui::SetDropListsOnFocus(true);
+    PartyListWindow w(c.editable);
+    EventLoopPrompt box;
+
+    w.focus(w.code);
+    PressKey(w.code, Qt::Key_Tab);
+    ASSERT_TRUE(AnyListOpen()) << "the list drops open on focus";
+    ASSERT_EQ(ui::ControlOfFocus(w.party->window()->focusWidget()), w.party);
+    TypeKeys(w.party, QString::fromLatin1(c.typed));
+    for (int i = 0; i < c.downs; ++i)
+        PressKey(w.party, Qt::Key_Down);
+    ASSERT_TRUE(AnyListOpen());
+
+    QWidget* expectedTarget = nullptr;
+    switch (c.leave) {
+    case Leave::Tab:
+        PressKey(w.party, Qt::Key_Tab);
+        expectedTarget = w.name;
+        break;
+    case Leave::Backtab:
+        PressKey(w.party, Qt::Key_Backtab, Qt::ShiftModifier);
+        expectedTarget = w.code;
+        break;
+    case Leave::Click:
+        QTest::mouseClick(w.memo, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        expectedTarget = w.memo;
+        break;
+    case Leave::Accelerator:
+        PressKey(w.party, Qt::Key_C, Qt::AltModifier);
+        expectedTarget = w.code;
+        break;
+    }
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(AnyListOpen()) << "the list is closed once left";
+    EXPECT_FALSE(box.listBeside) << "a refusal never stands beside the open list";
+    EXPECT_EQ(w.checkedNames.value(0), QString::fromLatin1(c.checked)) << "the check sees the name as it stands";
+    if (c.refused) {
+        EXPECT_EQ(box.texts, QStringList{QStringLiteral("There is no party with this name.")});
+        EXPECT_EQ(Focused(), w.party) << "a refused name keeps the focus";
+        EXPECT_TRUE(w.codeOfParty.isEmpty());
+    } else {
+        EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Focused(), expectedTarget);
+        EXPECT_FALSE(w.codeOfParty.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormKeys, OpenListLeaveTest, ::testing::Values(
+    OpenListCase{"TypedKnownTab", true, Leave::Tab, "bharat steel", 0, "bharat steel", false},
+    OpenListCase{"TypedUnknownTab", true, Leave::Tab, "bharat auto", 0, "bharat auto", true},
+    OpenListCase{"TypedKnownBacktab", true, Leave::Backtab, "chandra works", 0, "chandra works", false},
+    OpenListCase{"TypedUnknownBacktab", true, Leave::Backtab, "zenith", 0, "zenith", true},
+    OpenListCase{"TypedKnownClick", true, Leave::Click, "acme traders", 0, "acme traders", false},
+    OpenListCase{"TypedUnknownClick", true, Leave::Click, "zenith", 0, "zenith", true},
+    OpenListCase{"TypedKnownAccelerator", true, Leave::Accelerator, "acme traders", 0, "acme traders", false},
+    OpenListCase{"TypedUnknownAccelerator", true, Leave::Accelerator, "zenith", 0, "zenith", true},
+    OpenListCase{"MovedToAnEntryTab", true, Leave::Tab, "", 2, "BHARAT STEEL", false},
+    OpenListCase{"FixedListMovedToAnEntryTab", false, Leave::Tab, "", 2, "CHANDRA WORKS", false},
+    OpenListCase{"FixedListMovedToAnEntryBacktab", false, Leave::Backtab, "", 1, "BHARAT STEEL", false},
+    OpenListCase{"FixedListPassedOverTab", false, Leave::Tab, "", 0, "", true}),
+    [](const ::testing::TestParamInfo<OpenListCase>& info) { return std::string(info.param.label); });
+
+} // namespace
+
+namespace {
+
+// Shows each message in a window of its own and leaves that window active, as a display without a
+// window manager does once the message is closed.
+class WindowStealingPrompt : public prompt::Prompt {
+public:
+    WindowStealingPrompt() : previous_(prompt::install(this)) {}
+    ~WindowStealingPrompt() override { prompt::install(previous_); }
+
+    prompt::Answer ask(const QString&, const QString& text, prompt::Icon, prompt::Buttons) override
+    {
+        texts << text;
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        return prompt::Answer::Ok;
+    }
+
+    QWidget box;
+    QStringList texts;
+
+private:
+    prompt::Prompt* previous_;
+};
+
+TEST_F(FormKeysTest, AClickThatReachesAnotherBoxThroughTheWindowsActivationIsChecked)
+{
+    GuardedWindow w;
+    WindowStealingPrompt box;
+    w.name->setText(QStringLiteral("bad"));
+    w.focus(w.name);
+    QTest::keyClick(w.name, Qt::Key_Tab);
+    ASSERT_EQ(box.texts.size(), 1);
+    ASSERT_FALSE(w.form.isActiveWindow());
+
+    // The click on the inactive window only marks the box; the activation then brings the focus
+    // there, and the name is checked on its way out as a click on the active window would.
+    QTest::mouseClick(w.code, Qt::LeftButton);
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.texts.size(), 2);
+    EXPECT_EQ(w.checks, 2);
+    EXPECT_EQ(w.form.focusWidget(), w.name) << "the refused name keeps the focus";
+
+    // Once the name is right, the way out is open again.
+    w.name->setText(QStringLiteral("good"));
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    w.focus(w.name);
+    QTest::keyClick(w.name, Qt::Key_Tab);
+    EXPECT_EQ(Focused(), w.date);
 }
 
 } // namespace

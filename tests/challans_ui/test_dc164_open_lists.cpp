@@ -1,0 +1,166 @@
+// The challan's name lists left while their drop-down stands open: the party in the header and the
+// product in the grid are looked up or refused exactly as from the shut list, and a challan saved
+// after such a Tab is stored for the party it shows.
+
+#include "DC164Fixture.h"
+#include "OpenLists.h"
+
+namespace {
+
+using openlists::Leave;
+using openlists::NameList;
+using openlists::Outcome;
+using openlists::TypeAndLeave;
+
+struct NameCase {
+    const char* label;
+    const char* typed;
+    bool known;
+};
+
+// Starting from P001 (Shree Ganesh Traders): the same name, another party's, a name of nobody.
+const NameCase kParties[] = {
+    {"SameParty", "Shree Ganesh Traders", true},
+    {"OtherParty", "Bharat Auto Components", true},
+    {"Nobody", "Zenith Forge", false},
+};
+// Starting from a line of Ball Bearing 6204: the same product, another product, no product.
+const NameCase kProducts[] = {
+    {"SameProduct", "Ball Bearing 6204", true},
+    {"OtherProduct", "Shaft EN8 25 mm", true},
+    {"NoProduct", "Unknown Casting", false},
+};
+
+class DC164OpenListTest : public DC164Test, public ::testing::WithParamInterface<Leave> {
+protected:
+    NameList partyList()
+    {
+        NameList l;
+        l.list = w->CboParty;
+        l.clickTarget = w->TxtOrderNo;
+        l.code = [this] { return w->TxtParty->text(); };
+        l.id = [this] { return long(w->challan().partyId); };
+        l.reset = [this] {
+            ui::SetDropListsOnFocus(false);
+            focus(w->TxtParty);
+            w->TxtParty->setText(QStringLiteral("P001"));
+            enter();
+            ASSERT_EQ(w->CboParty->currentText(), QStringLiteral("Shree Ganesh Traders"));
+        };
+        return l;
+    }
+
+    NameList productList()
+    {
+        NameList l;
+        l.list = w->CboPrd;
+        l.clickTarget = w->TxtOrderNo;
+        l.code = [this] { return w->Fg->text(1, frmDC164::ColCode); };
+        l.id = [this] { return long(w->Fg->number(1, frmDC164::ColPrdId)); };
+        l.reset = [this] {
+            ui::SetDropListsOnFocus(false);
+            w->Fg->hideEditors();
+            typeCell(1, frmDC164::ColCode, QStringLiteral("BR-6204"));
+            ASSERT_EQ(w->Fg->text(1, frmDC164::ColName), QStringLiteral("Ball Bearing 6204"));
+        };
+        // Space on the name cell opens the product list with the cell's name in it.
+        l.enter = [this] {
+            focus(w->Fg);
+            w->Fg->moveTo(1, frmDC164::ColName);
+            QTest::keyClick(w->Fg, Qt::Key_Space);
+        };
+        return l;
+    }
+
+    void startChallan()
+    {
+        open();
+        startNew();
+        pickParties();
+        prompts.clear();
+    }
+};
+
+TEST_P(DC164OpenListTest, ThePartyListGivesWhatTheShutListGives)
+{
+    startChallan();
+    const NameList l = partyList();
+    for (const NameCase& c : kParties) {
+        SCOPED_TRACE(c.label);
+        const Outcome shut = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), false);
+        const Outcome open = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), true);
+        EXPECT_EQ(open, shut);
+        if (c.known) {
+            EXPECT_TRUE(shut.messages.isEmpty());
+            EXPECT_NE(shut.focus, QStringLiteral("CboParty"));
+            EXPECT_EQ(shut.id, QString::fromLatin1(c.typed).startsWith(QLatin1String("Bharat")) ? 32 : 31);
+            EXPECT_EQ(shut.code, shut.id == 32 ? QStringLiteral("P002") : QStringLiteral("P001"));
+        } else {
+            EXPECT_EQ(shut.messages,
+                      QStringList{QStringLiteral("There is no account with this name.\n Do you want to add new one?")});
+            EXPECT_EQ(shut.focus, QStringLiteral("CboParty"));
+        }
+        EXPECT_FALSE(open.listOpen);
+    }
+}
+
+TEST_P(DC164OpenListTest, TheGridsProductListGivesWhatTheShutListGives)
+{
+    startChallan();
+    const NameList l = productList();
+    for (const NameCase& c : kProducts) {
+        SCOPED_TRACE(c.label);
+        const Outcome shut = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), false);
+        const Outcome open = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), true);
+        EXPECT_EQ(open, shut);
+        if (GetParam() == Leave::Backtab) {
+            // Shift+Tab goes back from the grid's lists to Close, which checks nothing: the typed name
+            // goes with the editor and the line keeps its product.
+            EXPECT_EQ(shut.focus, QStringLiteral("cmdClose"));
+            EXPECT_TRUE(shut.messages.isEmpty());
+            EXPECT_EQ(shut.code, QStringLiteral("BR-6204"));
+            EXPECT_EQ(w->Fg->text(1, frmDC164::ColName), QStringLiteral("Ball Bearing 6204"));
+            EXPECT_EQ(w->Fg->openEditor(), nullptr);
+        } else if (c.known) {
+            EXPECT_TRUE(shut.messages.isEmpty());
+            EXPECT_EQ(shut.code, c.typed[0] == 'S' ? QStringLiteral("SH-25") : QStringLiteral("BR-6204"));
+            EXPECT_EQ(w->Fg->text(1, frmDC164::ColName), QString::fromLatin1(c.typed));
+        } else {
+            EXPECT_EQ(shut.messages.size(), 1);
+            EXPECT_TRUE(shut.messages.value(0).startsWith(QStringLiteral("The following product not found in master.")));
+            EXPECT_EQ(shut.focus, QStringLiteral("CboPrd"));
+            EXPECT_EQ(shut.code, QStringLiteral("BR-6204")) << "the line keeps its own product";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, DC164OpenListTest, ::testing::Values(Leave::Tab, Leave::Backtab, Leave::Click),
+                         [](const ::testing::TestParamInfo<Leave>& info) { return openlists::Name(info.param); });
+
+TEST_F(DC164Test, AChallanSavedAfterANameWasTabbedOutOfTheOpenListIsStoredForThatParty)
+{
+    open();
+    startNew();
+    pickParties();   // P001, Shree Ganesh Traders; customer P002
+    typeCell(1, frmDC164::ColCode, QStringLiteral("BR-6204"));
+    typeCell(1, frmDC164::ColQty, QStringLiteral("2"));
+    prompts.clear();
+
+    ui::SetDropListsOnFocus(true);
+    w->CboParty->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(openlists::ListOpen());
+    w->CboParty->lineEdit()->selectAll();
+    openlists::TypeKeys(w->CboParty, QStringLiteral("Deccan Pumps Pvt. Ltd."));
+    openlists::PressKey(w->CboParty, Qt::Key_Tab);
+    ui::SetDropListsOnFocus(false);
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("P005"));
+
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    const auto stored = gcnYear->query("SELECT SPId, Act1Id FROM SP WHERE DocId = 164");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.at(0, 1).toInt(), 35) << "stored for the party the window showed";
+}
+
+} // namespace
