@@ -19,12 +19,6 @@
 
 using namespace importer;
 
-namespace {
-
-const QString kValidation = QStringLiteral("Validation Message");
-
-} // namespace
-
 ImportWindowServices& ImportServices()
 {
     static ImportWindowServices services = MergeServices();
@@ -168,18 +162,8 @@ std::optional<merge::SourceFolder> frmImport::openFolder()
     }
     merge::SourceRefusal refusal;
     auto opened = merge::OpenSourceFolder(folder, gDbPassword.toStdString(), ImportServices().askPassword, &refusal);
-    if (!opened) {
-        switch (refusal.kind) {
-        case merge::SourceRefusal::Kind::NoSystemDatabase:
-            prompt::message(refusal.message, prompt::Icon::Critical, kValidation);
-            break;
-        case merge::SourceRefusal::Kind::NotOpened:
-            prompt::message(refusal.message, prompt::Icon::Critical, QStringLiteral("Database file"));
-            break;
-        case merge::SourceRefusal::Kind::Cancelled:
-            break;
-        }
-    }
+    if (!opened)
+        merge::TellSourceRefusal(refusal);
     return opened;
 }
 
