@@ -122,7 +122,7 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent), progress_(std::make_uni
     choices->addWidget(ChCurrent);
     choices->addLayout(company);
     choices->addWidget(lblCompName);
-    choices->addStretch(1);
+    choices->addSpacing(shell::Twips(90));
     choices->addWidget(ChMaster);
     choices->addWidget(chTrans);
     choices->addSpacing(shell::Twips(90));
@@ -136,8 +136,9 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent), progress_(std::make_uni
     all->addLayout(choices, 1);
     all->addWidget(PrgBar1);
     all->addWidget(PrgBar2);
+    // As wide as it always was, no taller than its boxes need.
     shell::PlaceWindow(this, 5790, 5960, 3000, 700);
-    setFixedSize(size());
+    setFixedSize(width(), sizeHint().height());
 
     ui::InstallFormKeys(this);
 }
