@@ -1,8 +1,10 @@
 #include "CompanyYearTree.h"
 
 #include "Prompt.h"
+#include "ShellForms.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -102,8 +104,12 @@ std::optional<CompanyYearTree::Pick> CompanyYearTree::pickedYearOrAsk() const
     return pick;
 }
 
-CompanyYearChoice LayOutCompanyYearChoice(QWidget* window, QWidget* picture)
+CompanyYearChoice LayOutCompanyYearChoice(QWidget* window)
 {
+    auto* picture = new QLabel(window);
+    picture->setPixmap(ProgramPicture(64));
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
     CompanyYearChoice c;
     c.tree = new QTreeWidget(window);
     c.tree->setObjectName(QStringLiteral("TvwNewOld"));

@@ -55,14 +55,15 @@ private:
     QString remembered_;
 };
 
-// The controls of a company-and-year choice laid out in `window`: the picture on the left, the tree
-// "TvwNewOld", and "OK" (the default) above "Cancel" on the right.
+// The controls of a company-and-year choice laid out in `window`: the program's picture on the left,
+// the tree "TvwNewOld", and "OK" (the default) above "Cancel" on the right. Both company pickers
+// look alike.
 struct CompanyYearChoice {
     QTreeWidget* tree = nullptr;
     CompanyYearTree* years = nullptr;
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
 };
-CompanyYearChoice LayOutCompanyYearChoice(QWidget* window, QWidget* picture);
+CompanyYearChoice LayOutCompanyYearChoice(QWidget* window);
 
 } // namespace shell

@@ -10,7 +10,6 @@
 #include "SubMainSal.h"
 #include "ui/FormKeys.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -19,11 +18,7 @@ frmSelAccSal::frmSelAccSal(MDISal* mainWindow) : main_(mainWindow)
     setObjectName(QStringLiteral("frmSelAccSal"));
     setWindowTitle(QStringLiteral("Select Company"));
 
-    auto* picture = new QLabel(this);
-    picture->setPixmap(shell::ProgramPicture(64));
-    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-
-    const auto choice = shell::LayOutCompanyYearChoice(this, picture);
+    const auto choice = shell::LayOutCompanyYearChoice(this);
     TvwNewOld = choice.tree;
     tree_ = choice.years;
     cmdOk = choice.ok;

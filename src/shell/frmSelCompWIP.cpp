@@ -8,7 +8,6 @@
 #include "ui/FormKeys.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -40,11 +39,7 @@ frmSelCompWIP::frmSelCompWIP(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Select Company"));
     setModal(true);
 
-    auto* picture = new QLabel(this);
-    picture->setFixedWidth(shell::Twips(1500));
-    picture->setStyleSheet(QStringLiteral("background-color: rgb(128, 0, 128);"));
-
-    const auto choice = shell::LayOutCompanyYearChoice(this, picture);
+    const auto choice = shell::LayOutCompanyYearChoice(this);
     TvwNewOld = choice.tree;
     tree_ = choice.years;
     cmdOk = choice.ok;

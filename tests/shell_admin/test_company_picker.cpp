@@ -7,13 +7,17 @@
 #include "Globals.h"
 #include "Installer.h"
 #include "LibFun01.h"
+#include "ShellForms.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +82,18 @@ TEST_F(CompanyPickerTest, TreeListsTheOtherFoldersCompaniesByNameWithTheirYears)
     EXPECT_EQ(d.TvwNewOld->topLevelItem(1)->childCount(), 2);
     EXPECT_EQ(node(d, "O7")->text(0), QStringLiteral("From   01/Apr/2003  To  31/Mar/2004"));
     EXPECT_EQ(node(d, "O7")->parent(), node(d, "N4"));
+}
+
+TEST_F(CompanyPickerTest, ShowsTheProgramsPictureBesideTheTree)
+{
+    frmSelCompWIP d;
+    ASSERT_TRUE(d.OpenConnection(otherFolder()));
+    d.show();
+    const QImage program = shell::ProgramPicture(64).toImage();
+    const auto labels = d.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+        return l->isVisible() && l->pixmap().toImage() == program;
+    }));
 }
 
 TEST_F(CompanyPickerTest, OkNeedsAYearAndReturnsCompanyAndYear)

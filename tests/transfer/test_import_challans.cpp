@@ -134,6 +134,17 @@ TEST_F(ImportChallansTest, EachChallanWhoseNumberIsFreeComesWithItsLinesStockEnt
     EXPECT_EQ(Scalar(*gcnYear, "SELECT count(*) FROM SP").toInt(), 3);
 }
 
+TEST_F(ImportChallansTest, AStatusLeftOpenByTheProgramMakesNormalChallansAsTheMergeDoes)
+{
+    AddSourceChallan(*srcYear, QStringLiteral("DC"), 7, yearStart.addDays(4), 31, {{1, 4, 95, 1, 1}});
+    gSttsId.clear();
+    const PhaseReport report = importChallans(openSource());
+    ASSERT_EQ(counted(report), 1);
+    const long spId = destinationChallan(QStringLiteral("DC"), 7);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT SttsId FROM SP WHERE SPId = ?", {spId}).toText(), "1");
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT SttsId FROM SF1 WHERE DocId = 164 AND DocNo = 7").toText(), "1");
+}
+
 TEST_F(ImportChallansTest, ReferencesAreFoundByNameInTheOpenCompany)
 {
     // The open company knows these masters under other ids than the source.

@@ -130,6 +130,21 @@ TEST_F(ImportWindowTest, AFolderWithoutTheSystemDatabaseIsRefusedBeforeThePicker
     EXPECT_EQ(window->Dir1->text(), QDir::toNativeSeparators(sourceDir.path()));
 }
 
+TEST_F(ImportWindowTest, AnEmptyPasswordIsToldAsNoPasswordGivenAndLocksNothing)
+{
+    ImportServices().askPassword = [](const QString&) { return std::optional<QString>(QString()); };
+    folderToChoose = sourceDir.path();
+    pick = {1, 1};
+    click(window->CmdSelComp);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("No database password was given, so the files of the selected folder were not opened."));
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::Information);
+    EXPECT_TRUE(pickerCaptions.isEmpty());
+    EXPECT_EQ(window->source(), nullptr);
+    EXPECT_TRUE(window->ChCurrent->isEnabled()) << "the folder is not locked";
+}
+
 TEST_F(ImportWindowTest, ACompanyWhoseMasterFileIsMissingIsToldByNameAndLocksNothing)
 {
     folderToChoose = sourceDir.path();

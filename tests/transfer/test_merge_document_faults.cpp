@@ -1,7 +1,8 @@
 // The merge of documents where the plain copy would go wrong: godowns, cost centres and salesmen of
 // another company, amounts of bill-wise accounts (summed per account and effect, none for a missing
-// account, a negative one told in the log and no box), and a kind that fails half way, which is
-// rolled back whole while the others are merged and the window names it.
+// account, a negative one told in the log and no box), the challan and voucher a merged invoice
+// names (its own copies, never the destination's rows of the same numbers), and a kind that fails
+// half way, which is rolled back whole while the others are merged and the window names it.
 
 #include "DocumentMergeFixture.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -234,6 +236,137 @@ TEST_F(DocumentMergeTest, BillWiseAmountsBecomeOneOpenItemPerAccountAndEffectWit
                                   .arg(credit)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("    %1, line 1: account").arg(debit))) << text.toStdString();
+}
+
+// Where the copy of the invoice's challan stands when the invoice is merged.
+class ChallanOfInvoiceTest;
+struct ChallanOfInvoice {
+    const char* name;
+    // Prepares the destination and runs the merge (or merges).
+    std::function<MergeOutcome(ChallanOfInvoiceTest&)> merge;
+    bool tied;   // the merged invoice names the challan's copy; otherwise 0, and the log says so
+};
+
+void PrintTo(const ChallanOfInvoice& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChallanOfInvoiceTest : public DocumentMergeTest, public ::testing::WithParamInterface<ChallanOfInvoice> {
+public:
+    MergeOutcome run(bool masters, const std::vector<DocumentKind>& kinds) { return runKinds(masters, kinds); }
+};
+
+const ChallanOfInvoice kChallansOfInvoice[] = {
+    {"merged in the same run", [](ChallanOfInvoiceTest& t) { return t.run(true, {K::DeliveryChallan, K::Sales}); },
+     true},
+    {"merged by an earlier run",
+     [](ChallanOfInvoiceTest& t) {
+         EXPECT_FALSE(t.run(true, {K::DeliveryChallan}).failure);
+         return t.run(false, {K::DeliveryChallan, K::Sales});
+     },
+     true},
+    // The invoices' kind gives the rolled back challan's id again: it must not take it for the copy.
+    {"merged by a kind that was rolled back",
+     [](ChallanOfInvoiceTest& t) {
+         gcnYear->execute("CREATE TRIGGER injected_failure BEFORE INSERT ON SF2 WHEN (SELECT DocId FROM SF1 WHERE "
+                          "SF1Id = NEW.SF1Id) = 164 BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+         return t.run(true, {K::DeliveryChallan, K::Sales});
+     },
+     false},
+    // The destination's own DC1, of another day and party: the source's DC1 is left out as held already.
+    {"not merged, the destination holding a challan of its number",
+     [](ChallanOfInvoiceTest& t) {
+         Insert(*gcnYear, "SP", {{"SPId", 40}, {"NewId", 1}, {"OldId", 1}, {"DocId", 164}, {"DocPref", "DC"},
+                                 {"DocNo", 1}, {"DocDate", gFrDt.addDays(9)}, {"SttsId", "1"}, {"Act1Id", 31}});
+         return t.run(true, {K::DeliveryChallan, K::Sales});
+     },
+     false},
+};
+
+TEST_P(ChallanOfInvoiceTest, TheMergedInvoiceNamesItsChallansCopyOrNone)
+{
+    const ChallanOfInvoice& c = GetParam();
+    const auto outcome = c.merge(*this);
+    ASSERT_FALSE(outcome.failure);
+    const Row si = ReadRow(*gcnYear, "SELECT * FROM SP WHERE NewId = 1 AND DocId = 165 AND DocPref = 'SI'");
+    ASSERT_FALSE(si.empty());
+    const auto copies = ReadRows(*gcnYear, "SELECT SPId FROM SP WHERE NewId = 1 AND DocId = 164 AND DocNo = 1 AND "
+                                           "DocDate = ?",
+                                 {day(10)});
+    EXPECT_EQ(copies.size(), c.tied ? 1u : 0u);
+    EXPECT_EQ(si.at("DCGRN").toInt(), c.tied ? copies.at(0).at("SPId").toInt() : 0);
+    // Its voucher is the one merged with it, whatever became of the challan.
+    EXPECT_EQ(si.at("File1Id").toInt(),
+              Scalar(*gcnYear, "SELECT EngnFrTrnId FROM MdlsDefM WHERE MdlFrTrnId = ? AND EngnId = 1", {si.at("SPId")})
+                  .toInt());
+    const QString said = QStringLiteral("  %1: written without its challan %2, which was not merged before it")
+                             .arg(DocumentName(db::Value("SI"), db::Value(1), db::Value(day(12))),
+                                  DocumentName(db::Value("DC"), db::Value(1), db::Value(day(10))));
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.contains(said), !c.tied) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChallanOfInvoiceTest, ::testing::ValuesIn(kChallansOfInvoice),
+                         [](const ::testing::TestParamInfo<ChallanOfInvoice>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// An invoice of another program naming a challan and a voucher that the merge never carries (one
+// made from links, one posted by a document), and one naming a receipt merged before.
+class InvoiceReferenceTest : public DocumentMergeTest {
+protected:
+    void addInvoices()
+    {
+        auto year = openSourceFile(QStringLiteral("T11.sdb"));
+        const auto sourceId = [&](const char* sql) { return Scalar(*year, sql).toInt(); };
+        const long linkedChallan = sourceId("SELECT SPId FROM SP WHERE DocId = 164 AND DocNo = 2");
+        const long postedReceipt = sourceId("SELECT File1Id FROM File1 WHERE DocId = '67' AND DocNo = 2");
+        const long receipt = sourceId("SELECT File1Id FROM File1 WHERE DocId = '67' AND DocNo = 1");
+        ASSERT_GT(linkedChallan * postedReceipt * receipt, 0);
+        addSp(*year, 165, "SX", 1, day(30), 40, "2", {{1, 1, 95}}, {{"DCGRN", linkedChallan}, {"File1Id", postedReceipt}});
+        addSp(*year, 165, "SY", 1, day(31), 40, "2", {{1, 1, 95}}, {{"DCGRN", 0}, {"File1Id", receipt}});
+    }
+};
+
+TEST_F(InvoiceReferenceTest, AChallanAndVoucherNotMergedAreNamedByNoneThoughTheDestinationHoldsTheirNumbers)
+{
+    addInvoices();
+    // The destination's own DC2 (of another day) and R2 (of the source's day, for another party).
+    Insert(*gcnYear, "SP", {{"SPId", 40}, {"NewId", 1}, {"OldId", 1}, {"DocId", 164}, {"DocPref", "DC"}, {"DocNo", 2},
+                            {"DocDate", day(4)}, {"SttsId", "1"}, {"Act1Id", 31}});
+    Insert(*gcnYear, "File1", {{"File1Id", 40}, {"NewId", 1}, {"OldId", 1}, {"DocId", "67"}, {"DocPref", "R"},
+                               {"DocNo", 2}, {"DocDate", day(22)}, {"ActId", 31}, {"ActEffect", "1"}, {"DocAmt", 100.0}});
+    ASSERT_FALSE(runKinds(true, {K::DeliveryChallan, K::Sales, K::ReceiptVoucher}).failure);
+
+    const Row sx = ReadRow(*gcnYear, "SELECT * FROM SP WHERE NewId = 1 AND DocPref = 'SX'");
+    ASSERT_FALSE(sx.empty());
+    EXPECT_EQ(sx.at("DCGRN").toInt(), 0);
+    EXPECT_EQ(sx.at("File1Id").toInt(), 0);
+    const QString invoice = DocumentName(db::Value("SX"), db::Value(1), db::Value(day(30)));
+    const QString text = logLines().join(QLatin1Char('\n'));
+    for (const QString& said :
+         {QStringLiteral("  %1: written without its challan %2, which was not merged before it")
+              .arg(invoice, DocumentName(db::Value("DC"), db::Value(2), db::Value(day(11)))),
+          QStringLiteral("  %1: written without its voucher %2, which was not merged before it")
+              .arg(invoice, DocumentName(db::Value("R"), db::Value(2), db::Value(day(22))))})
+        EXPECT_TRUE(text.contains(said))
+            << said.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(InvoiceReferenceTest, AVoucherMergedByAnEarlierRunIsTheOneTheInvoiceNames)
+{
+    addInvoices();
+    ASSERT_FALSE(runKinds(true, {K::ReceiptVoucher}).failure);
+    const long receipt =
+        Scalar(*gcnYear, "SELECT File1Id FROM File1 WHERE NewId = 1 AND DocId = '67' AND DocNo = 1").toInt();
+    ASSERT_GT(receipt, 0);
+    ASSERT_FALSE(runKinds(false, {K::Sales}).failure);
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT File1Id FROM SP WHERE NewId = 1 AND DocPref = 'SY'").toInt(), receipt);
 }
 
 // A kind that fails half way: a trigger of the destination refuses one of its rows after others of

@@ -313,6 +313,12 @@ TEST_F(MergeRunTest, AnotherInstallationsPasswordIsAskedForOnceAndAWrongOneIsRef
     EXPECT_EQ(refusal.kind, SourceRefusal::Kind::Cancelled);
     EXPECT_EQ(FolderHashes(gAppPath), destinationBefore) << "nothing is written";
 
+    // An empty answer is no key at all: said as such, not as a fault of the file.
+    EXPECT_FALSE(OpenSourceFolder(sourceDir.path(), gDbPassword.toStdString(), answer(QString()), &refusal));
+    EXPECT_EQ(refusal.kind, SourceRefusal::Kind::NoPassword);
+    EXPECT_EQ(refusal.message,
+              QStringLiteral("No database password was given, so the files of the selected folder were not opened."));
+
     asked.clear();
     const auto opened = OpenSourceFolder(sourceDir.path(), gDbPassword.toStdString(), answer(kSourcePassword), &refusal);
     ASSERT_TRUE(opened);

@@ -196,6 +196,27 @@ TEST_F(MergeWindowTest, AWrongPasswordIsRefusedWithAMessageAndNothingIsWritten)
     EXPECT_EQ(FolderHashes(gAppPath), before);
 }
 
+TEST_F(MergeWindowTest, AnEmptyPasswordIsToldAsNoPasswordGivenAndAnotherTryMayFollow)
+{
+    const auto before = FolderHashes(gAppPath);
+    folderToChoose = sourceDir.path();
+    passwordToGive = QString();
+    pick = {1, 1};
+    QTest::mouseClick(window->CmdSelComp, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("No database password was given, so the files of the selected folder were not opened."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::Information);
+    EXPECT_TRUE(pickerCaptions.isEmpty());
+    EXPECT_EQ(window->source(), nullptr);
+    EXPECT_EQ(FolderHashes(gAppPath), before);
+
+    chooseSource();
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    ASSERT_NE(window->source(), nullptr);
+}
+
 TEST_F(MergeWindowTest, OkRunsTheMergeFromAnotherInstallationWritesTheLogAndClosesTheWindow)
 {
     const auto sourceBefore = FolderHashes(sourceDir.path());

@@ -4,7 +4,6 @@
 #include "ImportTables.h"
 #include "StockPosting.h"
 
-#include "Globals.h"
 #include "LibFun01.h"
 #include "db/InsertRow.h"
 
@@ -137,12 +136,7 @@ long nextId(db::Connection& year, const char* table, const char* key)
 
 ImportDestination OpenImportDestination()
 {
-    ImportDestination d;
-    static_cast<merge::MergeDestination&>(d) = merge::OpenDestination();
-    d.locId = gLocId;
-    d.sttsId = gSttsId;
-    d.engnDat = gEngnDat;
-    return d;
+    return merge::OpenDestination();
 }
 
 PhaseReport ImportDeliveryChallans(const merge::MergeSource& source, const ImportDestination& d)

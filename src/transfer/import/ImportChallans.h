@@ -12,12 +12,9 @@
 
 namespace importer {
 
-// The open company and year, with the values the documents of this program write.
-struct ImportDestination : merge::MergeDestination {
-    int locId = 0;      // gLocId
-    QString sttsId;     // gSttsId: an imported challan is a normal one
-    QString engnDat;    // gEngnDat
-};
+// The open company and year, with the values the documents of this program write; an imported
+// challan is a normal one, whatever status the program left open.
+using ImportDestination = merge::MergeDestination;
 
 ImportDestination OpenImportDestination();
 

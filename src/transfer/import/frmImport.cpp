@@ -19,12 +19,6 @@
 
 using namespace importer;
 
-namespace {
-
-const QString kValidation = QStringLiteral("Validation Message");
-
-} // namespace
-
 ImportWindowServices& ImportServices()
 {
     static ImportWindowServices services = MergeServices();
@@ -128,7 +122,7 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent), progress_(std::make_uni
     choices->addWidget(ChCurrent);
     choices->addLayout(company);
     choices->addWidget(lblCompName);
-    choices->addStretch(1);
+    choices->addSpacing(shell::Twips(90));
     choices->addWidget(ChMaster);
     choices->addWidget(chTrans);
     choices->addSpacing(shell::Twips(90));
@@ -142,8 +136,9 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent), progress_(std::make_uni
     all->addLayout(choices, 1);
     all->addWidget(PrgBar1);
     all->addWidget(PrgBar2);
+    // As wide as it always was, no taller than its boxes need.
     shell::PlaceWindow(this, 5790, 5960, 3000, 700);
-    setFixedSize(size());
+    setFixedSize(width(), sizeHint().height());
 
     ui::InstallFormKeys(this);
 }
@@ -168,18 +163,8 @@ std::optional<merge::SourceFolder> frmImport::openFolder()
     }
     merge::SourceRefusal refusal;
     auto opened = merge::OpenSourceFolder(folder, gDbPassword.toStdString(), ImportServices().askPassword, &refusal);
-    if (!opened) {
-        switch (refusal.kind) {
-        case merge::SourceRefusal::Kind::NoSystemDatabase:
-            prompt::message(refusal.message, prompt::Icon::Critical, kValidation);
-            break;
-        case merge::SourceRefusal::Kind::NotOpened:
-            prompt::message(refusal.message, prompt::Icon::Critical, QStringLiteral("Database file"));
-            break;
-        case merge::SourceRefusal::Kind::Cancelled:
-            break;
-        }
-    }
+    if (!opened)
+        merge::TellSourceRefusal(refusal);
     return opened;
 }
 

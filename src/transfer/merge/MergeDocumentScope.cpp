@@ -161,16 +161,74 @@ long HeldDocument(DocumentScope& s, const char* table, const char* idColumn, con
     return rs.empty() ? 0 : static_cast<long>(rs.at(0, 0).toInt());
 }
 
-long MergedRow(DocumentScope& s, const char* table, const char* idColumn, const db::Value& sourceId)
+long MergedRows::copyOf(const DocumentTable& table, long sourceId) const
 {
-    if (sourceId.toInt() <= 0)
+    const Key key{table.table, sourceId};
+    for (const auto* rows : {&pending_, &kept_}) {
+        const auto it = rows->find(key);
+        if (it != rows->end())
+            return it->second;
+    }
+    return 0;
+}
+
+void MergedRows::keep()
+{
+    for (const auto& [key, id] : pending_)
+        kept_[key] = id;
+    pending_.clear();
+}
+
+namespace {
+
+// The destination row an earlier run merged from the source row: of the open company and year,
+// with the source's kind, prefix, number and date, and a party of the source party's name (none
+// when the source party has no namesake here, as the copy was then written). 0 when there is none.
+long EarlierCopy(DocumentScope& s, const DocumentTable& table, const db::Value& docId, const db::Value& docPref,
+                 const db::Value& docNo, const db::Value& docDate, const db::Value& party)
+{
+    const auto candidates =
+        s.c.year.query(std::string("SELECT ") + table.idColumn + ", " + table.partyColumn + " FROM " + table.table +
+                           " WHERE NewId = ? AND OldId = ? AND DocId = ? AND DocNo = ?"
+                           " AND upper(trim(coalesce(DocPref, ''))) = upper(trim(?)) AND substr(DocDate, 1, 10) = ?"
+                           " ORDER BY " + table.idColumn,
+                       {s.c.companyId, s.c.yearId, docId, docNo, AsText(docPref), docDate.toDate()});
+    if (candidates.empty())
         return 0;
-    const auto src = s.c.sourceYear.query(std::string("SELECT DocId, DocPref, DocNo FROM ") + table + " WHERE " +
-                                              idColumn + " = ?",
-                                          {sourceId});
+    const long partyId = static_cast<long>(party.toInt());
+    const bool namesake = MapRefByName(s.sourceMasters(), s.destinationMasters(), tables::ActMst, partyId) != 0;
+    const QString partyName = NameKey(s.sourceName(tables::ActMst, party));
+    const auto sameParty = [&](long held) {
+        if (!namesake)
+            return held == 0;
+        const auto name = s.c.master.query("SELECT ActName FROM ActMst WHERE ActId = ?", {held});
+        return !name.empty() && NameKey(name.at(0, 0).toQString()) == partyName;
+    };
+    for (std::size_t r = 0; r < candidates.size(); ++r)
+        if (sameParty(static_cast<long>(candidates.at(r, 1).toInt())))
+            return static_cast<long>(candidates.at(r, 0).toInt());
+    return 0;
+}
+
+} // namespace
+
+long MergedRow(DocumentScope& s, const DocumentTable& table, const db::Value& sourceId, const char* what)
+{
+    const long id = static_cast<long>(sourceId.toInt());
+    if (id <= 0)
+        return 0;
+    if (const long copy = s.c.merged.copyOf(table, id))
+        return copy;
+    const auto src = s.c.sourceYear.query(std::string("SELECT DocId, DocPref, DocNo, DocDate, ") + table.partyColumn +
+                                              " FROM " + table.table + " WHERE " + table.idColumn + " = ?",
+                                          {id});
     if (src.empty())
         return 0;
-    return HeldDocument(s, table, idColumn, "DocPref", src.at(0, 0), src.at(0, 1), src.at(0, 2));
+    if (const long copy = EarlierCopy(s, table, src.at(0, 0), src.at(0, 1), src.at(0, 2), src.at(0, 3), src.at(0, 4)))
+        return copy;
+    s.note(s.row() + QStringLiteral(": written without its %1 %2, which was not merged before it")
+                         .arg(QString::fromLatin1(what), DocumentName(src.at(0, 1), src.at(0, 2), src.at(0, 3))));
+    return 0;
 }
 
 bool LeftOut(DocumentScope& s, const SourceRow& doc, const char* table, const char* prefixColumn, bool byStatus)

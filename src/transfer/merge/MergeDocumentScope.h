@@ -26,6 +26,33 @@ namespace tables {
 extern const MasterTable CostMst;
 } // namespace tables
 
+// A table of documents whose merged rows other documents name (an invoice its challan, a document
+// its voucher), with the column holding the document's party.
+struct DocumentTable {
+    const char* table;
+    const char* idColumn;
+    const char* partyColumn;
+};
+inline constexpr DocumentTable kSpDocuments{"SP", "SPId", "Act1Id"};
+inline constexpr DocumentTable kVouchers{"File1", "File1Id", "ActId"};
+
+// The rows a run has merged, by the source row each copies: a document names its own challan or
+// voucher through this, never a destination row that only shares its number. A kind's rows stand
+// once its transaction is committed; those of a kind rolled back are forgotten, since their ids
+// may be given again.
+class MergedRows {
+public:
+    void add(const DocumentTable& table, long sourceId, long newId) { pending_[{table.table, sourceId}] = newId; }
+    // The copy of the source row, made by a committed kind or by the running one; 0 when none.
+    long copyOf(const DocumentTable& table, long sourceId) const;
+    void keep();
+    void forget() { pending_.clear(); }
+
+private:
+    using Key = std::pair<std::string, long>;
+    std::map<Key, long> kept_, pending_;
+};
+
 // The two sides of the document part of a run.
 struct DocumentMergeContext {
     db::Connection& sourceYear;     // read only
@@ -43,6 +70,7 @@ struct DocumentMergeContext {
     QString engnDat;                // gEngnDat
     QDate yearFrom, yearTo;         // gFrDt, gToDt
     QDate today;                    // the day of the run
+    MergedRows& merged;             // what the run's kinds have merged so far
 };
 
 // One kind's work, made anew inside the kind's transaction.
@@ -146,9 +174,11 @@ long HeldDocument(DocumentScope& s, const char* table, const char* idColumn, con
                   const db::Value& docId, const db::Value& docPref, const db::Value& docNo);
 
 // The destination row standing for a row of the source year that a document names (an invoice's
-// challan, a document's voucher): the merged document of the same kind, number and prefix; 0 when
-// it was not merged.
-long MergedRow(DocumentScope& s, const char* table, const char* idColumn, const db::Value& sourceId);
+// challan, a document's voucher): its own copy, merged by this run or found as one an earlier run
+// merged (the same kind, prefix, number, date and party by name). A row of the destination that
+// only shares the number is not it: the reference is then written with 0 and the log names the
+// document (`what` names the row it lacks). A source id naming no source row gives 0 unsaid.
+long MergedRow(DocumentScope& s, const DocumentTable& table, const db::Value& sourceId, const char* what);
 
 // Whether a source document is left out (each counted under its reason): one made from links or
 // without a status, when the kind selects by status, and one the destination holds already.

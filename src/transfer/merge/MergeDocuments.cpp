@@ -92,10 +92,11 @@ void MergeTransactions(MergeRunner& runner, const MergeSource& source, const Mer
     if (!year)
         return;
 
-    const DocumentMergeContext context{*year->year, *source.master, *d.year,     *d.master,      source.companyId,
-                                       source.yearId, year->firstDay, d.companyId, d.yearId,       d.locId,
-                                       d.userId,      d.sttsId,       d.engnDat,   d.yearFrom,     d.yearTo,
-                                       QDate::currentDate()};
+    MergedRows merged;
+    const DocumentMergeContext context{*year->year, *source.master, *d.year,     *d.master,  source.companyId,
+                                       source.yearId, year->firstDay, d.companyId, d.yearId,   d.locId,
+                                       d.userId,      d.sttsId,       d.engnDat,   d.yearFrom, d.yearTo,
+                                       QDate::currentDate(),          merged};
     for (const KindDefinition& kind : DocumentKinds()) {
         if (kind.box == DocumentKind::CashDeposit) {
             runner.line();
@@ -128,7 +129,10 @@ void MergeTransactions(MergeRunner& runner, const MergeSource& source, const Mer
                                  progress.showTitle(text);
                              return lines;
                          }};
-        runner.runKind(phase);
+        if (runner.runKind(phase))
+            merged.keep();
+        else
+            merged.forget();
     }
 }
 

@@ -72,6 +72,14 @@ std::optional<SourceFolder> OpenSourceFolder(const QString& folder, const std::s
         *refusal = {SourceRefusal::Kind::Cancelled, {}};
         return std::nullopt;
     }
+    // SQLCipher takes an empty key for no key at all, which it then refuses with an engine message
+    // that tells the user nothing.
+    if (password->isEmpty()) {
+        *refusal = {SourceRefusal::Kind::NoPassword,
+                    QStringLiteral("No database password was given, so the files of the selected folder were not "
+                                   "opened.")};
+        return std::nullopt;
+    }
     source.key = password->toStdString();
     try {
         source.sys = openReadOnly(*path, source.key);

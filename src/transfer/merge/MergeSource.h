@@ -36,6 +36,7 @@ struct SourceRefusal {
     enum class Kind {
         NoSystemDatabase,   // the folder holds no "DERIZUR.MDB"
         Cancelled,          // the password question was cancelled; nothing to say
+        NoPassword,         // the password question was answered with nothing; `message` says so
         NotOpened,          // the file would not open (a wrong password, a damaged file); `message` says why
     };
     Kind kind = Kind::NotOpened;

@@ -114,8 +114,8 @@ void addCopiedColumns(db::Fields& f, const SourceRow& s, SpKind kind)
 }
 
 // The header of a new document, in the order the columns are written. File1Id and DCGRN name the
-// rows merged for the source's voucher and challan (0 when those were not merged); the merge
-// carries no link rows, so the link id is 0.
+// copies of the source's voucher and challan (0 when those were not merged); a bill names its
+// voucher once it has written it. The merge carries no link rows, so the link id is 0.
 db::Fields headerOf(DocumentScope& m, const SourceRow& s, SpKind kind, long spId, long party)
 {
     const DocumentMergeContext& c = m.c;
@@ -169,7 +169,7 @@ db::Fields headerOf(DocumentScope& m, const SourceRow& s, SpKind kind, long spId
         f.emplace_back("CatId", m.mapSet(tables::CngeeCat, s["CatId"], "consignee category"));
     }
     addCopiedColumns(f, s, kind);
-    f.emplace_back("File1Id", MergedRow(m, "File1", "File1Id", s["File1Id"]));
+    f.emplace_back("File1Id", kind == SpKind::Bill ? 0 : MergedRow(m, kVouchers, s["File1Id"], "voucher"));
     text("VehNo");
     text("LRNo");
     copy("LRDate");
@@ -177,7 +177,7 @@ db::Fields headerOf(DocumentScope& m, const SourceRow& s, SpKind kind, long spId
     copy("FreightVal");
     text("TPTName");
     f.emplace_back("LinkId", 0);
-    f.emplace_back("DCGRN", MergedRow(m, "SP", "SPId", s["DCGRN"]));
+    f.emplace_back("DCGRN", MergedRow(m, kSpDocuments, s["DCGRN"], "challan"));
     if (kind == SpKind::Quotation) {
         copy("UpStk");
     } else {
@@ -261,6 +261,7 @@ private:
         const long spId = m_.nextId("SP", "SPId");
         const long party = m_.map(tables::ActMst, s["Act1Id"], "party");
         db::InsertRow(c.year, "SP", headerOf(m_, s, kind_, spId, party));
+        c.merged.add(kSpDocuments, sourceId, spId);
         m_.added();
         const int docId = static_cast<int>(s["DocId"].toInt());
         const QString docPref = AsText(s["DocPref"]).toQString();
@@ -329,8 +330,10 @@ private:
         long file1Id = 0;
         if (kind_ == SpKind::Bill) {
             file1Id = writeVoucher(s, party, cost, voucherNet(c, s, lines));
-            // The bill names its own voucher once that stands.
-            const long named = MergedRow(m_, "File1", "File1Id", s["File1Id"]);
+            // The voucher written is the copy of the one the source bill posted.
+            if (const auto tie = FindTie(c.sourceYear, sourceId, TieEngine::Voucher))
+                c.merged.add(kVouchers, tie->postedId, file1Id);
+            const long named = MergedRow(m_, kVouchers, s["File1Id"], "voucher");
             if (named)
                 c.year.execute("UPDATE SP SET File1Id = ? WHERE SPId = ?", {named, spId});
         }

@@ -242,16 +242,7 @@ void frmMergeWIP::CmdSelComp_Click()
     SourceRefusal refusal;
     auto opened = OpenSourceFolder(folder, gDbPassword.toStdString(), services.askPassword, &refusal);
     if (!opened) {
-        switch (refusal.kind) {
-        case SourceRefusal::Kind::NoSystemDatabase:
-            prompt::message(refusal.message, prompt::Icon::Critical, kValidation);
-            break;
-        case SourceRefusal::Kind::NotOpened:
-            prompt::message(refusal.message, prompt::Icon::Critical, QStringLiteral("Database file"));
-            break;
-        case SourceRefusal::Kind::Cancelled:
-            break;
-        }
+        TellSourceRefusal(refusal);
         return;
     }
 
@@ -317,6 +308,23 @@ void frmMergeWIP::CmdOk_Click()
 }
 
 namespace merge {
+
+void TellSourceRefusal(const SourceRefusal& refusal)
+{
+    switch (refusal.kind) {
+    case SourceRefusal::Kind::NoSystemDatabase:
+        prompt::message(refusal.message, prompt::Icon::Critical, kValidation);
+        break;
+    case SourceRefusal::Kind::NotOpened:
+        prompt::message(refusal.message, prompt::Icon::Critical, QStringLiteral("Database file"));
+        break;
+    case SourceRefusal::Kind::NoPassword:
+        prompt::message(refusal.message, prompt::Icon::Information, kValidation);
+        break;
+    case SourceRefusal::Kind::Cancelled:
+        break;
+    }
+}
 
 void RegisterMergeWindow()
 {

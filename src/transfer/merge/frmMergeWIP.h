@@ -28,6 +28,11 @@ struct MergeWindowServices {
 };
 MergeWindowServices& MergeServices();
 
+namespace merge {
+// Tells the user why the chosen source folder did not open; a cancelled question needs no word.
+void TellSourceRefusal(const SourceRefusal& refusal);
+} // namespace merge
+
 // Carries the masters and documents of another company's financial year, from a folder the user
 // chooses, into the open company and year. A child window of the main window; one press of "&Ok"
 // runs the whole merge, writes the run log "DEzoza.log" and closes the window.
