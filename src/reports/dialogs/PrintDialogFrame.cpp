@@ -1,5 +1,7 @@
 #include "PrintDialogFrame.h"
 
+#include "ReportOutput.h"
+
 #include "Globals.h"
 #include "Prompt.h"
 #include "ui/FormKeys.h"
@@ -119,9 +121,8 @@ std::optional<ChosenOutput> PrintDialogFrame::chosenOutput()
         return ChosenOutput{report::Destination::Printer, QString()};
     if (!optFile->isChecked())
         return ChosenOutput{report::Destination::Screen, QString()};
-    if (txtFileName->text().isEmpty()) {
-        prompt::message(QStringLiteral("Please enter correct file name."), prompt::Icon::Information,
-                        QStringLiteral("Validation message"));
+    if (report::NamesNoFile(txtFileName->text())) {
+        prompt::message(report::kNoFileNameMessage, prompt::Icon::Information, QStringLiteral("Validation message"));
         txtFileName->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }

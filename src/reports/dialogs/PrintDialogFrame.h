@@ -7,8 +7,8 @@
 //
 // The Ok sequence, in the order every dialog follows unless it overrides Ok():
 //   1. checkInputs()       the dialog's own checks (dates, choices); false stops
-//   2. the output          "&File" with an empty name: "Please enter correct file name."
-//                          ("Validation message"), the focus into the box, stop
+//   2. the output          "&File" with a name empty or of blanks only: "Please enter correct
+//                          file name." ("Validation message"), the focus into the box, stop
 //   3. reportTemplate()    empty: "Please set Report File" ("Validation Message"), stop
 //   4. buildRequest()      selection, formulas, data files, sub-reports
 //   5. the run             through the report runner in force; the dialog stays open
