@@ -11,6 +11,7 @@
 #include "Pictures.h"
 
 #include "InvoicePrintDialog.h"
+#include "InvoiceStore.h"
 #include "OrderPrintDialogs.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -82,13 +84,18 @@ void renderCompany1(const QString& out, const QString& tag)
                    file(QString::fromLatin1(t), id));
 }
 
-// The 161 invoices of the second demo company's later year.
+// The 161 invoices of the second demo company's later year, with the amount labels the invoice
+// window shows for each (and hands to its print dialog).
 void renderCompany2(const QString& out, const QString& tag)
 {
-    for (const auto& [id, net] : idsAndAmounts("SELECT SPId, (SELECT sum(Qty * Rate) FROM SPDet WHERE SPDet.SPId = SP.SPId) + ifnull(ExcVal, 0) FROM SP WHERE DocId = 161")) {
-        const InvoiceAmountLabels labels{FormatNum(net), FormatNum(net / 1.2), FormatNum(net / 10)};
+    for (const auto& [id, unused] : idsAndAmounts("SELECT SPId, 0 FROM SP WHERE DocId = 161")) {
+        const std::optional<Invoice> invoice = InvoiceStore().LoadInvoice(id);
+        if (!invoice)
+            continue;
+        const InvoiceFooter& f = invoice->footer;
+        const InvoiceAmountLabels labels{FormatNum(f.net, 0), FormatNum(f.gross, 0), FormatNum(f.excise, 0)};
         for (const char* t : {"RptSalVorNel", "RptSalEx2"})
-            render(reports::ExciseInvoicePrintRequest(id, QString::fromLatin1(t) + QStringLiteral(".rpt"), labels, words(net)),
+            render(reports::ExciseInvoicePrintRequest(id, QString::fromLatin1(t) + QStringLiteral(".rpt"), labels, words(f.net)),
                    QDir(out).filePath(QStringLiteral("%1-161-%2-%3.pdf").arg(tag, QString::fromLatin1(t)).arg(id)));
     }
 }

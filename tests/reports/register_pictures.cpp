@@ -1,7 +1,8 @@
 // Every register template rendered for a month of demo documents (challans, invoices with their
 // header amounts, orders with an open quantity, goods receipt notes, purchase vouchers, production
-// documents, purchase orders and buying requisitions) to a PDF each, and pictures of the four kinds
-// of register window, in the folder given as the argument. Not a test: for a look at the layouts
+// documents, purchase orders and buying requisitions) to a PDF each, and once more over a period
+// without documents (<template>-empty.pdf), and pictures of the four kinds of register window, in the
+// folder given as the argument. Not a test: for a look at the layouts
 // (pdftoppm -png -r 60).
 
 #include "Pictures.h"
@@ -146,6 +147,10 @@ int main(int argc, char** argv)
         run.oldId = gOldId;
         const QString name = reports::RegisterTemplate(reg.source, reg.layout, reg.docId).section(QLatin1Char('.'), 0, 0);
         render(run, QString::fromLatin1(reg.caption), QDir(out).filePath(name + QStringLiteral(".pdf")));
+        // And over a period without documents.
+        run.from = gToDt.addDays(-10);
+        run.to = gToDt;
+        render(run, QString::fromLatin1(reg.caption), QDir(out).filePath(name + QStringLiteral("-empty.pdf")));
     }
 
     gCallDocId = 165;

@@ -11,6 +11,10 @@
 #include "Globals.h"
 #include "Words.h"
 
+#include <QRegularExpression>
+
+#include <optional>
+
 namespace {
 
 class InvoicePdfTest : public InvoiceTest {
@@ -114,6 +118,54 @@ TEST_F(InvoicePdfTest, The161PrintsThroughTheCustomerTemplateAndThroughAnyOther)
                 {QStringLiteral("INVOICE CUM CHALLAN"), QStringLiteral("Demo Engineering Works"),
                  QStringLiteral("E.C.C. No.: AAACD1234EXM001"), QStringLiteral("SI/8"),
                  QStringLiteral("Net Amount (Rs.) ") + net, AmtInWords(saved.saved.net, 0).toUpper() + QStringLiteral(" ONLY")});
+}
+
+// The customer template's footer adds up to the net it prints: the sub-total, the sales tax, the
+// surcharge and the round-off to the rupee, which shows only when it is not zero.
+TEST_F(InvoicePdfTest, TheCustomerTemplatesFooterAddsUpToTheNet)
+{
+    struct Case {
+        const char* docNo;
+        std::vector<LineSpec> lines;
+        bool roundsOff;
+    };
+    const Case cases[] = {
+        {"21", {{2, 3, 160}, {3, 2, 210}}, true},
+        {"22", {{6, 1, 215}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.docNo);
+        const Invoice inv = makeInvoice(InvoiceKind::Sales161, c.lines, QString::fromLatin1(c.docNo));
+        ASSERT_EQ(inv.footer.roundOff != 0, c.roundsOff) << inv.footer.roundOff;
+        const auto saved = save(inv);
+        const InvoiceAmountLabels labels{FormatNum(saved.saved.net), FormatNum(inv.footer.gross), FormatNum(inv.footer.excise)};
+        const QStringList pages = printToPdf(reports::ExciseInvoicePrintRequest(
+            saved.saved.spId, QStringLiteral("RptSalVorNel.rpt"), labels, AmtInWords(saved.saved.net, 0)));
+        ASSERT_EQ(pages.size(), 1);
+        // (The PDF's text gives "ff" as one ligature.)
+        const QString text = squeezed(pages[0]).normalized(QString::NormalizationForm_KC);
+        // The figure printed after a footer label.
+        auto figure = [&text](const QString& label) -> std::optional<double> {
+            const QRegularExpression after(QRegularExpression::escape(label) + QStringLiteral(" (-?[0-9,]+\\.[0-9]{2})"));
+            const QRegularExpressionMatch m = after.match(text);
+            if (!m.hasMatch())
+                return std::nullopt;
+            return m.captured(1).remove(QLatin1Char(',')).toDouble();
+        };
+        const auto subTotal = figure(QStringLiteral("Sub Total"));
+        const auto tax = figure(QStringLiteral("Sales Tax"));
+        const auto surcharge = figure(QStringLiteral("Surcharge"));
+        const auto roundOff = figure(QStringLiteral("Round Off"));
+        const auto net = figure(QStringLiteral("Net Amount (Rs.)"));
+        ASSERT_TRUE(subTotal && tax && surcharge && net) << text.toStdString();
+        EXPECT_EQ(*subTotal, inv.footer.subTot2);
+        EXPECT_EQ(*net, saved.saved.net);
+        ASSERT_EQ(roundOff.has_value(), c.roundsOff) << text.toStdString();
+        if (roundOff) {
+            EXPECT_EQ(*roundOff, inv.footer.roundOff);
+        }
+        EXPECT_NEAR(*subTotal + *tax + *surcharge + roundOff.value_or(0), *net, 0.001) << text.toStdString();
+    }
 }
 
 TEST_F(InvoicePdfTest, ASixtyLineInvoiceRunsOntoMorePagesWithItsHeaderRepeated)

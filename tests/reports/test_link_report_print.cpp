@@ -165,5 +165,7 @@ TEST_F(LinkPrintTest, AnEmptyRunPrintsAnEmptyReport)
     EXPECT_EQ(prompts.last().text, QStringLiteral("Nothing is pending."));
     const QStringList pages = PdfPages(folder() + QStringLiteral("/empty.pdf"));
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(squeezed(pages.at(0)).contains(QStringLiteral("No document to show for this choice.")));
+    // Where the rows would stand, above the grand total, as in every register.
+    EXPECT_TRUE(squeezed(pages.at(0)).contains(QStringLiteral("No document to show for this choice. Grand Total")))
+        << squeezed(pages.at(0)).toStdString();
 }

@@ -218,6 +218,7 @@ TEST_F(LinkWindowTest, SingleDocumentModeClosesThePeriodAndTheFiltersAndOpensThe
 TEST_F(LinkWindowTest, OkRefusesInTheOrderOfTheChecksAndMovesTheFocusToAnOpenBox)
 {
     RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);   // the box the window opens on
     w.OptSelect->click();
     w.chkSingle->click();
     clickOk(w);
@@ -255,6 +256,7 @@ TEST_F(LinkWindowTest, OkRefusesInTheOrderOfTheChecksAndMovesTheFocusToAnOpenBox
 
     // The executed report holds the period to the financial year.
     RptNonPendLink& e = open<RptNonPendLink>();
+    chooseLink(e);
     e.DTPToDt->setDate(gToDt.addDays(1));
     clickOk(e);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Out of financial year."));
@@ -314,8 +316,12 @@ TEST_F(LinkWindowTest, ASingleDocumentsPendingReportCountsAndHeadsTheWholeYear)
 
 TEST_F(LinkWindowTest, ARunWithoutBasesSaysNothingIsPendingAndStillShowsItsEmptyReport)
 {
+    // A link of which nothing is offered.
+    const QString noBases = QStringLiteral("Delivery Challan to Sales Invoice");
     RptPendLink& w = open<RptPendLink>();
-    clickOk(w);   // no link accepted
+    typeAndLeave(w.CboLink, noBases);
+    ASSERT_NE(ui::TagId(w.CboLink), 0);
+    clickOk(w);
     ASSERT_FALSE(prompts.empty());
     EXPECT_EQ(prompts.last().text, QStringLiteral("Nothing is pending."));
     EXPECT_EQ(prompts.last().title, QStringLiteral("Noting is pending"));
@@ -324,6 +330,7 @@ TEST_F(LinkWindowTest, ARunWithoutBasesSaysNothingIsPendingAndStillShowsItsEmpty
 
     prompts.clear();
     RptNonPendLink& e = open<RptNonPendLink>();
+    typeAndLeave(e.CboLink, noBases);
     clickOk(e);
     EXPECT_TRUE(prompts.empty()) << "the executed report has no such message";
     EXPECT_EQ(runner.requests().size(), 2u);

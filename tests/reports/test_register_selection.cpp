@@ -14,6 +14,8 @@
 #include "lookups/DocumentKinds.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextDocument>
 
 #include <cmath>
 #include <ostream>
@@ -145,6 +147,26 @@ TEST_P(RegisterPeriodTest, ListsThePeriodWithBothEndsAndNothingOfOtherYearsCompa
         EXPECT_EQ(documents(run(reg.source, layout, reg.docId, gFrDt, gToDt)),
                   (std::set<QString>{QStringLiteral("A/1"), QStringLiteral("A/2"), QStringLiteral("A/3"),
                                      QStringLiteral("A/4"), QStringLiteral("A/8"), QStringLiteral("A/9")}));
+    }
+}
+
+// A register of a period without documents says so where its rows would stand, above its grand
+// total, in every register alike.
+TEST_P(RegisterPeriodTest, AnEmptyPeriodSaysSoAboveTheGrandTotal)
+{
+    const RegisterCase& reg = GetParam();
+    addDocument(reg.source, document(reg.docId, QStringLiteral("A"), 1, gFrDt.addDays(20)));
+    for (RegisterLayout layout : reg.layouts) {
+        SCOPED_TRACE(layoutName(layout));
+        QTextDocument page;
+        page.setHtml(report::RenderHtml(reports::RegisterRequest(run(reg.source, layout, reg.docId, gFrDt,
+                                                                     gFrDt.addDays(10)),
+                                                                 QStringLiteral("test")))
+                         .html);
+        const QString text = page.toPlainText().simplified();
+        static const QRegularExpression saysSo(QStringLiteral("No (document|invoice|voucher) in this period\\. Grand Total"));
+        EXPECT_TRUE(text.contains(saysSo)) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("in this period.")), 1) << text.toStdString();
     }
 }
 

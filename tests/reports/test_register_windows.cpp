@@ -10,6 +10,7 @@
 #include "WindowKeys.h"
 
 #include "PeriodRegisters.h"
+#include "ReportWindows.h"
 
 #include "Format.h"
 #include "Globals.h"
@@ -253,6 +254,69 @@ TEST_F(RegisterWindowTest, TheMenusIdIsKeptAcrossActivationsAndReplacedByTheMenu
     Settle();
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), before - 1);
     EXPECT_EQ(main.findChild<reports::RptSOPrtyWse*>(), nullptr);
+}
+
+// Every report and register window opens from its menu, as a child window of the active main
+// window, with the keyboard on its first box, as the document windows do: a Space typed at once does
+// not choose the printer, and the output options, Ok and Close follow the window's own boxes.
+TEST_F(RegisterWindowTest, EveryReportWindowOpensWithTheFocusOnItsFirstBox)
+{
+    reports::RegisterPeriodRegisters();
+    reports::RegisterReportWindows();
+    MDISal& main = startActive();
+    chooseInSelection(QStringLiteral("O1"));
+    typeLogin(QString::fromLatin1(kSuperUser), QString::fromLatin1(kSuperPassword));
+    ASSERT_TRUE(gLoggedIn);
+    struct Case {
+        const char* menu;
+        const char* window;
+        const char* firstBox;
+    };
+    const Case cases[] = {
+        {"mnuDCRptDt2", "RptWIPDatewise", "DTPFrDt"},   {"mnuDCRptPrt2", "RptWIPPrtyWse", "DTPFrDt"},
+        {"mnuDCRptPrd2", "RptWIPPrdWse", "DTPFrDt"},    {"nmuDCRptSum2", "RptWIPSummary", "DTPFrDt"},
+        {"mnuSalRptDt2", "RptWIPDatewise", "DTPFrDt"},  {"mnuSalRptSum2", "RptWIPSummary", "DTPFrDt"},
+        {"mnuSODT2", "RptSODatewise", "DTPFrDt"},       {"mnuSOPrt2", "RptSOPrtyWse", "DTPFrDt"},
+        {"mnuSOPrd2", "RptSOPrdWse", "DTPFrDt"},        {"mnuPendRpt1", "RptPendLink", "CboLink"},
+        {"mnuExRpts1", "RptNonPendLink", "CboLink"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        prompts.clear();
+        ASSERT_TRUE(menuEnabled(c.menu));
+        main.RunMenu(QString::fromLatin1(c.menu));
+        Settle();
+        auto* w = main.findChild<reports::PrintDialogFrame*>(QString::fromLatin1(c.window));
+        ASSERT_NE(w, nullptr);
+        auto* box = w->findChild<QWidget*>(QString::fromLatin1(c.firstBox));
+        ASSERT_NE(box, nullptr);
+        QWidget* f = focused();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f == box || box->isAncestorOf(f)) << "the focus is on " << f->objectName().toStdString();
+
+        // The controls in the order of the keys from the window's top (an option not chosen among
+        // them, for when it is): its own boxes, then the output, Ok and Close.
+        std::vector<QWidget*> stops;
+        for (QWidget* s = w->nextInFocusChain(); s != w; s = s->nextInFocusChain()) {
+            if (!w->isAncestorOf(s) || s->focusPolicy() == Qt::NoFocus)
+                continue;
+            // A part of a compound box (the editor of a date picker or of a list) is the box's.
+            if (s->parentWidget() == w || s->parentWidget()->focusPolicy() == Qt::NoFocus)
+                stops.push_back(s);
+        }
+        ASSERT_FALSE(stops.empty());
+        EXPECT_EQ(stops.front(), box);
+        const std::vector<QWidget*> frame{w->optScreen, w->optPrinter, w->optFile, w->txtFileName, w->cmdOk, w->cmdClose};
+        ASSERT_GE(stops.size(), frame.size());
+        EXPECT_EQ(std::vector<QWidget*>(stops.end() - static_cast<std::ptrdiff_t>(frame.size()), stops.end()), frame);
+
+        QTest::keyClick(f, Qt::Key_Space);
+        EXPECT_TRUE(w->optScreen->isChecked());
+        EXPECT_FALSE(w->optPrinter->isChecked());
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(main.findChild<reports::PrintDialogFrame*>(QString::fromLatin1(c.window)), nullptr);
+    }
 }
 
 TEST_F(RegisterWindowTest, AFailedOutputOfTheSummaryIsToldAndTheNextIsMadeWhole)

@@ -80,6 +80,26 @@ TEST_F(ReportOutputTest, FileNamesOfTheInstallationAreRefused)
     }
 }
 
+// A request that reaches the engine with a name of blanks (from any window) writes nothing: the
+// program folder gains no file named with blanks.
+TEST_F(ReportOutputTest, ANameEmptyOnceTrimmedIsRefusedAndWritesNothing)
+{
+    const QStringList before = QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& typed : {QString(), QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t \n")}) {
+        SCOPED_TRACE(QStringLiteral("\"%1\"").arg(typed).toStdString());
+        const auto out = report::ResolveOutputFile(typed, folder());
+        EXPECT_TRUE(out.path.isEmpty());
+        EXPECT_EQ(out.refusal, QStringLiteral("Please enter correct file name."));
+        prompts.clear();
+        EXPECT_FALSE(report::RunReport(challan(report::Destination::File, typed)));
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("Please enter correct file name."));
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    // A name with blanks around it is a name.
+    EXPECT_EQ(report::ResolveOutputFile(QStringLiteral(" dc1"), folder()).path, folder() + QStringLiteral("/ dc1"));
+}
+
 TEST_F(ReportOutputTest, APdfReplacesAnExistingFileOnlyWhenTheUserSaysSo)
 {
     const QByteArray yearBefore = FileBytes(gYearDbPath);

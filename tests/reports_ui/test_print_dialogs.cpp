@@ -84,6 +84,47 @@ TEST_F(PrintDialogTest, TheChallanDialogChecksTheFileNameThenTheTemplate)
     EXPECT_TRUE(d.isVisible()) << "a refusal leaves the dialog open";
 }
 
+// Every print window checks the typed file name through the frame they share: a name that is
+// empty once trimmed names no file.
+TEST_F(PrintDialogTest, AFileNameOfBlanksIsRefusedAsAnEmptyOne)
+{
+    struct Case {
+        QString typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {QString(), true},
+        {QStringLiteral(" "), true},
+        {QStringLiteral("  "), true},
+        {QStringLiteral(" \t "), true},
+        {QStringLiteral("dc1"), false},
+        {QStringLiteral(" dc 1.pdf"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("\"%1\"").arg(c.typed).toStdString());
+        prompts.clear();
+        runner.clear();
+        RptWIPBill d;
+        showActive(d);
+        QTest::mouseClick(d.optFile, Qt::LeftButton);
+        d.txtFileName->setText(c.typed);
+        QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+        if (c.refused) {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("Please enter correct file name."));
+            EXPECT_EQ(prompts.last().title, QStringLiteral("Validation message"));
+            EXPECT_EQ(prompts.last().icon, prompt::Icon::Information);
+            EXPECT_EQ(focused(), d.txtFileName);
+            EXPECT_TRUE(runner.requests().empty());
+        } else {
+            EXPECT_TRUE(prompts.empty());
+            ASSERT_EQ(runner.requests().size(), 1u);
+            EXPECT_EQ(runner.requests()[0].destination, report::Destination::File);
+            EXPECT_EQ(runner.requests()[0].outputFile, c.typed) << "a name is handed on as typed";
+        }
+    }
+}
+
 TEST_F(PrintDialogTest, TheChallanDialogHandsTheChallanToEachOutputAndStaysOpen)
 {
     RptWIPBill d;

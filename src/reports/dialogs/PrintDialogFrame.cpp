@@ -1,5 +1,7 @@
 #include "PrintDialogFrame.h"
 
+#include "ReportOutput.h"
+
 #include "Globals.h"
 #include "Prompt.h"
 #include "ui/FormKeys.h"
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace reports {
 
@@ -107,6 +111,66 @@ PrintDialogFrame::PrintDialogFrame(const QString& objectName, const QString& cap
     ui::InstallFormKeys(this);
 }
 
+namespace {
+
+// Whether the layout, or one nested in it, holds the widget or one of its ancestors.
+bool layoutHolds(QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (const QWidget* held = item->widget(); held && (held == w || held->isAncestorOf(w)))
+            return true;
+        if (QLayout* inner = item->layout(); inner && layoutHolds(inner, w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void PrintDialogFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (opened_)
+        return;
+    opened_ = true;
+    if (QWidget* first = orderTabStops())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* PrintDialogFrame::orderTabStops()
+{
+    // The controls that can take the focus, in the order the chain has them now: a compound control
+    // (a date picker, an editable list) counts once, by its outer widget. An option of a group that
+    // is not chosen is among them: Qt keeps it out of the Tab keys only until it is chosen.
+    std::vector<QWidget*> stops;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        bool inner = false;
+        for (QWidget* up = w->parentWidget(); up && up != this && !inner; up = up->parentWidget())
+            inner = up->focusPolicy() != Qt::NoFocus;
+        if (!inner)
+            stops.push_back(w);
+    }
+    enum Section { Dialog, Output, Below, Buttons };
+    auto sectionOf = [this](const QWidget* w) {
+        if (w == cmdOk || w == cmdClose)
+            return Buttons;
+        if (frOutPut->isAncestorOf(w))
+            return Output;
+        return layoutHolds(belowOutput_, w) ? Below : Dialog;
+    };
+    std::stable_sort(stops.begin(), stops.end(),
+                     [&](const QWidget* a, const QWidget* b) { return sectionOf(a) < sectionOf(b); });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1], stops[i]);
+    for (QWidget* w : stops)
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    return nullptr;
+}
+
 void PrintDialogFrame::optionClicked()
 {
     if (options_.optionsSwitchFileBox)
@@ -119,9 +183,8 @@ std::optional<ChosenOutput> PrintDialogFrame::chosenOutput()
         return ChosenOutput{report::Destination::Printer, QString()};
     if (!optFile->isChecked())
         return ChosenOutput{report::Destination::Screen, QString()};
-    if (txtFileName->text().isEmpty()) {
-        prompt::message(QStringLiteral("Please enter correct file name."), prompt::Icon::Information,
-                        QStringLiteral("Validation message"));
+    if (report::NamesNoFile(txtFileName->text())) {
+        prompt::message(report::kNoFileNameMessage, prompt::Icon::Information, QStringLiteral("Validation message"));
         txtFileName->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }

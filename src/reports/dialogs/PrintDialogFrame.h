@@ -7,14 +7,20 @@
 //
 // The Ok sequence, in the order every dialog follows unless it overrides Ok():
 //   1. checkInputs()       the dialog's own checks (dates, choices); false stops
-//   2. the output          "&File" with an empty name: "Please enter correct file name."
-//                          ("Validation message"), the focus into the box, stop
+//   2. the output          "&File" with a name empty or of blanks only: "Please enter correct
+//                          file name." ("Validation message"), the focus into the box, stop
 //   3. reportTemplate()    empty: "Please set Report File" ("Validation Message"), stop
 //   4. buildRequest()      selection, formulas, data files, sub-reports
 //   5. the run             through the report runner in force; the dialog stays open
 //
 // A dialog with another order or several runs (a choice of templates, a text mode) overrides Ok()
 // and uses chosenOutput(), requireTemplate() and run() as its steps.
+//
+// The keys follow the page from the top: when it is first shown, the frame puts its own controls
+// after the dialog's in the tab order (the dialog's boxes in the order it gave them, the output
+// frame, the controls below it, Ok, Close) and the focus on the first box, so that a report window
+// opens on its first box as a document window does and not on an output option, where a Space
+// would choose the printer.
 
 #include "ReportRequest.h"
 
@@ -29,6 +35,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class QVBoxLayout;
 
 namespace reports {
@@ -89,6 +96,8 @@ protected:
     // Where it puts controls that belong after the output frame (the invoices' print mode).
     QVBoxLayout* belowOutput() const { return belowOutput_; }
 
+    void showEvent(QShowEvent* event) override;
+
     virtual bool checkInputs() { return true; }
     // The template's name as the settings keep it; empty when none is set (any message of the
     // look-up has been shown; the frame then says "Please set Report File").
@@ -103,8 +112,11 @@ protected:
 
 private:
     void optionClicked();
+    // The tab order described above; returns the first box that can take the focus.
+    QWidget* orderTabStops();
 
     Options options_;
+    bool opened_ = false;
     QVBoxLayout* body_ = nullptr;
     QVBoxLayout* belowOutput_ = nullptr;
 };

@@ -48,8 +48,15 @@ bool isInstallationFileName(QString name)
 
 } // namespace
 
+bool NamesNoFile(const QString& typedName)
+{
+    return typedName.trimmed().isEmpty();
+}
+
 OutputFile ResolveOutputFile(const QString& typedName, const QString& programFolder)
 {
+    if (NamesNoFile(typedName))
+        return {QString(), kNoFileNameMessage};
     const QString absolute = QDir(programFolder).absoluteFilePath(typedName);
     const QString target = resolved(absolute);
     const QString folder = resolved(programFolder);

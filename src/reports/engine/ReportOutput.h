@@ -10,10 +10,17 @@ namespace report {
 
 class PaginatedReport;
 
+// What the print windows and ResolveOutputFile say to a name that names no file.
+inline const QString kNoFileNameMessage = QStringLiteral("Please enter correct file name.");
+
+// Whether a typed output name names no file: empty, or blanks only (which would otherwise be taken
+// as a file named with blanks in the program folder).
+bool NamesNoFile(const QString& typedName);
+
 // The file a typed name stands for. The name is taken as typed (no extension is added); a relative
-// name lands in the program folder. A name that is one of the installation's own files — a database
-// file of the program folder (or its journal), Installation.ini, anything under Reports/ — gives a
-// refusal worded for the user instead of a path.
+// name lands in the program folder. A name that names no file, or one of the installation's own
+// files — a database file of the program folder (or its journal), Installation.ini, anything under
+// Reports/ — gives a refusal worded for the user instead of a path.
 struct OutputFile {
     QString path;
     QString refusal;

@@ -120,10 +120,11 @@ RunResult BuildExecutedList(const RunFiles& files, const Filters& filters, long 
 void DeleteRunRows(db::Connection& work, long runId);
 
 // The request of a run: template RptPend_NonPend.rpt, the selection of the run id, the company
-// texts, the heading (" Pending <base kind> Report         From Date dd-MM-yyyy To Date dd-MM-yyyy",
-// " Executed ..." for the executed report), then the phone and the second phone apart (CompPhone1,
-// CompPhone2); the work file in slots 0 and 1 and the master file in slots 2 and 3. Destination and
-// output file are the caller's.
+// texts with the phone and the second phone joined into one CompPhone ("phone / second phone"; the
+// template drops the slash left dangling when one is empty), then the heading RptHdng (" Pending
+// <base kind> Report         From Date dd-MM-yyyy To Date dd-MM-yyyy", " Executed ..." for the
+// executed report); the work file in slots 0 and 1 and the master file in slots 2 and 3. Destination
+// and output file are the caller's.
 report::ReportRequest LinkReportRequest(ReportKind kind, long runId, const QString& baseKindName, const QDate& from,
                                         const QDate& to);
 

@@ -174,7 +174,6 @@ void LinkReportWindow::buildControls()
     setTabOrder(OptAllPrd, OptSelPrd);
     setTabOrder(OptSelPrd, TxtPrdCode);
     setTabOrder(TxtPrdCode, CboProduct);
-    setTabOrder(CboProduct, optScreen);
 
     ui::RefuseApostrophe(CboLink);
     ui::RefuseApostrophe(TxtParty);

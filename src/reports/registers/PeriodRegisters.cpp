@@ -82,7 +82,6 @@ RegisterWindow::RegisterWindow(const QString& name, const QString& caption, Regi
     dates->addWidget(DTPToDt);
     dates->addStretch();
     body()->addLayout(dates);
-    QWidget* lastInput = DTPToDt;
 
     if (byPartyOrProduct(layout)) {
         const bool parties = layout == RegisterLayout::PartyWise;
@@ -117,7 +116,6 @@ RegisterWindow::RegisterWindow(const QString& name, const QString& caption, Regi
         setTabOrder(DTPToDt, OptAll);
         setTabOrder(OptAll, OptSelected);
         setTabOrder(OptSelected, CmbSelected);
-        lastInput = CmbSelected;
 
         optFile->hide();
         txtFileName->hide();
@@ -136,11 +134,10 @@ RegisterWindow::RegisterWindow(const QString& name, const QString& caption, Regi
         body()->addLayout(prefix);
         setTabOrder(DTPToDt, chkPref);
         setTabOrder(chkPref, txtPref);
-        lastInput = txtPref;
     }
 
+    // The output frame, Ok and Close follow these boxes: the frame orders them when it is shown.
     setTabOrder(DTPFrDt, DTPToDt);
-    setTabOrder(lastInput, optScreen);
     captionByDocumentId();
     setMinimumWidth(shell::Twips(5600));
 }
