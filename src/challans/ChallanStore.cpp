@@ -28,6 +28,13 @@ long nextId(db::Connection& cn, const char* sql)
     return static_cast<long>(GetNextId(cn, sql));
 }
 
+// `action` is "Edit" or "Delete".
+Notice billedChallanRefusal(const QString& action)
+{
+    return Notice{QStringLiteral("Can't %1. Sales invoice is prepared from this DC.").arg(action),
+                  QStringLiteral("Validation Message"), prompt::Icon::Critical};
+}
+
 } // namespace
 
 ChallanStore::ChallanStore() : ChallanStore(gcnYear, gcnMaster, gcnDocSet, gcnSys, gNewId, gOldId, gUserId) {}
@@ -151,8 +158,15 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, SaveResult& result)
             result.status = SaveResult::Status::RecordDeleted;
             return {};
         }
-        // Asked again under the write lock: a later document may have drawn on the challan since Edit
-        // was pressed, and the save would change what it drew or the date and party it relies on.
+        // Asked again under the write lock: since Edit was pressed an invoice may have come to bill
+        // the challan, or a later document to draw on it, and the save would change what they rely on.
+        if (IsChallanBilled(c.spId)) {
+            result.status = SaveResult::Status::Refused;
+            result.check.ok = false;
+            result.check.notice = billedChallanRefusal(QStringLiteral("Edit"));
+            result.check.field = ChallanField::None;
+            return {};
+        }
         if (const auto refusal = EditSaveRefusal(
                 IsChallanDrawnOn(c.spId), defs,
                 stored.at(0, 2).toDate() != c.docDate || stored.at(0, 3).toInt() != c.partyId, QStringLiteral("DC"))) {
@@ -308,6 +322,15 @@ bool ChallanStore::IsChallanDrawnOn(long spId)
     return IsDrawnOn(*year_, newId_, oldId_, DocTypeSP, spId);
 }
 
+bool ChallanStore::IsChallanBilled(long spId)
+{
+    // Found as either invoice window's "already billed" check finds it, whichever kind the company uses.
+    return !year_
+                ->query("SELECT 1 FROM SP WHERE NewId = ? AND OldId = ? AND DocId IN (?, ?) AND DCGRN = ? LIMIT 1",
+                        {newId_, oldId_, DocIdSales165, DocIdSales161, spId})
+                .empty();
+}
+
 EditGuard ChallanStore::EditDocumentGuard(const DeliveryChallan& shown)
 {
     EditGuard g;
@@ -316,6 +339,10 @@ EditGuard ChallanStore::EditDocumentGuard(const DeliveryChallan& shown)
         return g;
     }
     try {
+        if (IsChallanBilled(shown.spId)) {
+            g.refusal = billedChallanRefusal(QStringLiteral("Edit"));
+            return g;
+        }
         g.drawnOn = IsChallanDrawnOn(shown.spId);
         if (g.drawnOn)
             g.refusal = BaseEditRefusal(definitionsAsBase());
@@ -327,9 +354,8 @@ EditGuard ChallanStore::EditDocumentGuard(const DeliveryChallan& shown)
 
 std::optional<Notice> ChallanStore::deleteRefusal(long spId)
 {
-    if (!year_->query("SELECT 1 FROM SP WHERE DocId = ? AND DCGRN = ? LIMIT 1", {DocIdSales165, spId}).empty())
-        return Notice{QStringLiteral("Can't Delete. Sales invoice is prepared from this DC."),
-                      QStringLiteral("Validation Message"), prompt::Icon::Critical};
+    if (IsChallanBilled(spId))
+        return billedChallanRefusal(QStringLiteral("Delete"));
     if (!IsChallanDrawnOn(spId))
         return std::nullopt;
     return BaseDeleteRefusal(definitionsAsBase());

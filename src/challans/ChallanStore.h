@@ -70,15 +70,19 @@ public:
     // or a refusal has been shown; nothing of the delete then stays.
     bool DeleteDocument(long spId);
 
-    // Guards. Edit: a challan made from links, or one drawn on under a definition that forbids
-    // editing, is refused. Delete: a challan an invoice (document id 165) was made from, or one drawn
-    // on under a definition that forbids deleting. A failed read refuses.
+    // Guards. Edit: a challan made from links, one that a stored invoice bills by its number, or
+    // one drawn on under a definition that forbids editing, is refused. Delete: a challan that a
+    // stored invoice bills by its number, or one drawn on under a definition that forbids deleting.
+    // A failed read refuses.
     // The save of an edit and the delete ask them again inside their transactions and refuse with
     // the same messages (Refused, the notice in `check`); an edit of a challan drawn on since Edit
     // was pressed is refused too when it changes the date or the party.
     EditGuard EditDocumentGuard(const DeliveryChallan& shown);
     std::optional<Notice> CanDeleteDocument(long spId);
     bool IsChallanDrawnOn(long spId);
+    // An excise invoice of either kind (165 or 161) of the company and year bills the challan by its
+    // number (its DCGRN). Deleting that invoice frees the challan again. Database failures are thrown.
+    bool IsChallanBilled(long spId);
 
     // The stored challan with its lines and posting ids; nothing when it is not a challan of the
     // company and year. Database failures are thrown.

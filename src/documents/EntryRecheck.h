@@ -31,8 +31,9 @@ struct EntryRecheck {
     int docId = 0;
     long spId = 0;
     // The challan an edited invoice billed as stored before this save (0 for none or a new one). It
-    // is not asked for again: a challan billed by a 161 invoice may be deleted afterwards, and the
-    // invoice's edit keeps what it billed.
+    // is not asked for again: the invoice's edit keeps what it billed, also where that challan is gone
+    // (year files written while a challan billed by a 161 invoice could still be deleted hold such
+    // invoices).
     long storedChallanId = 0;
 };
 

@@ -31,9 +31,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 
 const QString MDISal::kCaption = QStringLiteral("Marovik KALTRA-ERP (Sales) 2.1");
@@ -163,6 +165,40 @@ protected:
     }
 };
 
+// The frame of a child window, drawn by the program's style except for the caption, which stands at
+// the left end of the title bar, beside the window's icon, rather than in its middle. Child windows
+// overlap, and one in front covers the title bar behind it from some column on: a centred caption
+// went with the middle of the bar and left the part still seen blank; the left end stays in sight
+// longest.
+class ChildFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+        if (control != CC_TitleBar || !bar || !(bar->subControls & SC_TitleBarLabel) || bar->text.isEmpty()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionTitleBar withoutCaption(*bar);
+        withoutCaption.text.clear();
+        QProxyStyle::drawComplexControl(control, &withoutCaption, painter, widget);
+
+        const QRect label = subControlRect(CC_TitleBar, bar, SC_TitleBarLabel, widget).adjusted(4, 0, -4, 0);
+        const bool active = bar->titleBarState & State_Active;
+        painter->save();
+        QFont font = painter->font();
+        font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(bar->palette.color(active ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          painter->fontMetrics().elidedText(bar->text, Qt::ElideRight, label.width()));
+        painter->restore();
+    }
+};
+
 // A fixed-size window's frame: a title with the system menu, minimise and close, no resizing.
 constexpr Qt::WindowFlags kFixedFrame = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -193,6 +229,8 @@ MDISal::MDISal(QWidget* parent) : QMainWindow(parent)
     shell::TrackWindows();
 
     mdiArea_ = new MdiGround(this);
+    childFrameStyle_ = new ChildFrameStyle;
+    childFrameStyle_->setParent(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
     mdiArea_->setBackground(QColor(128, 0, 128));
     // The ground paints all of itself: no fill with the palette's colour underneath first.
@@ -470,6 +508,7 @@ void MDISal::ShowStartWindow()
 QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
 {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(form);
+    sub->setStyle(childFrameStyle_);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     if (form->minimumSize() == form->maximumSize())

@@ -86,6 +86,7 @@ private:
     void runMnemonic(QWidget* target);
 
     QMdiArea* mdiArea_ = nullptr;
+    QStyle* childFrameStyle_ = nullptr;   // the title bars of the child windows
     QToolBar* toolbar_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* numPanel_ = nullptr;

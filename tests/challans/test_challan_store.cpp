@@ -74,8 +74,23 @@ protected:
         t.commit();
     }
 
+    // A stored document of the kind that names the challan in its DCGRN: an excise invoice (165 or
+    // 161) billing it by its number, or another kind using the column for something of its own.
+    void namedInDcgrn(long spId, int docId, long invoiceId = 50)
+    {
+        gcnYear->execute("INSERT INTO SP (SPId, DocId, DCGRN, NewId, OldId) VALUES (?, ?, ?, ?, ?)",
+                         {invoiceId, docId, spId, gNewId, gOldId});
+    }
+
     QDate baseDate_;
 };
+
+const char* const kBilledNoEdit = "Can't Edit. Sales invoice is prepared from this DC.";
+const char* const kBilledNoDelete = "Can't Delete. Sales invoice is prepared from this DC.";
+const char* const kLinkedNoEdit = "This document has  adjusted against some other document. Hence can't Edit.\n"
+                                  "Instead Delete & Add New document.";
+const char* const kRuleNoEdit = "In Link defination it is defined that it can not be Edited.";
+const char* const kRuleNoDelete = "In Link defination it is defined that it can not be Deleted.";
 
 TEST_F(ChallanStoreTest, WhatNewEditedAndDeletedChallansLeavePerTable)
 {
@@ -538,17 +553,126 @@ TEST_F(ChallanStoreTest, LinkedChallanCannotBeEditedButItsDeleteGivesTheBalanceB
     EXPECT_EQ(rows("LnkTrn1") + rows("LnkTrn2") + rows("LnkTrn3"), 0);
 }
 
-TEST_F(ChallanStoreTest, InvoiceMadeFromTheChallanBlocksItsDelete)
+// Each of the challan's guards on its own, and none: what Edit and Delete answer, and whether the
+// delete itself goes through. A refusal of Edit or Delete leaves the challan as it was.
+TEST_F(ChallanStoreTest, EachGuardRefusesEditAndDeleteAsItShould)
 {
-    const auto s = save(makeChallan({{1, 10, 95}}));
-    ChallanStore store;
-    gcnYear->execute("INSERT INTO SP (SPId, DocId, DCGRN, NewId, OldId) VALUES (50, 161, ?, 1, 1)", {s.spId});
-    EXPECT_FALSE(store.CanDeleteDocument(s.spId));
-    gcnYear->execute("INSERT INTO SP (SPId, DocId, DCGRN, NewId, OldId) VALUES (51, 165, ?, 1, 1)", {s.spId});
-    const auto refusal = store.CanDeleteDocument(s.spId);
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->text, "Can't Delete. Sales invoice is prepared from this DC.");
-    EXPECT_EQ(refusal->icon, prompt::Icon::Critical);
+    struct Case {
+        const char* name;
+        std::function<long()> make;   // stores the challan and what guards it; gives its id
+        const char* editMessage;      // nullptr: Edit goes on
+        const char* deleteMessage;    // nullptr: the delete goes through
+    };
+    const Case cases[] = {
+        {"none", [&] { return save(makeChallan({{1, 10, 95}})).spId; }, nullptr, nullptr},
+        {"made from links",
+         [&] { return save(makeLinkedChallan(1, {{addOrderOffer(1, 7, {{1, 100, 50}}), 1, 30, 50}})).spId; },
+         kLinkedNoEdit, nullptr},
+        {"drawn on through links, a definition forbidding both",
+         [&] {
+             const long spId = save(makeChallan({{1, 10, 95}})).spId;
+             drawOnChallan(spId, 3, 2);
+             setBaseEdit(4, "4");
+             return spId;
+         },
+         kRuleNoEdit, kRuleNoDelete},
+        {"drawn on through links, the definitions allowing both",
+         [&] {
+             const long spId = save(makeChallan({{1, 10, 95}})).spId;
+             drawOnChallan(spId, 3, 2);
+             return spId;
+         },
+         nullptr, nullptr},
+        {"billed by its number by a 165 invoice",
+         [&] {
+             const long spId = save(makeChallan({{1, 10, 95}})).spId;
+             namedInDcgrn(spId, 165);
+             return spId;
+         },
+         kBilledNoEdit, kBilledNoDelete},
+        {"billed by its number by a 161 invoice",
+         [&] {
+             const long spId = save(makeChallan({{1, 10, 95}})).spId;
+             namedInDcgrn(spId, 161);
+             return spId;
+         },
+         kBilledNoEdit, kBilledNoDelete},
+        {"billed by a 165 invoice and drawn on under a definition forbidding both: billed is said",
+         [&] {
+             const long spId = save(makeChallan({{1, 10, 95}})).spId;
+             drawOnChallan(spId, 3, 2);
+             setBaseEdit(3, "4");
+             namedInDcgrn(spId, 165);
+             return spId;
+         },
+         kBilledNoEdit, kBilledNoDelete},
+        {"named in the DCGRN of a purchase voucher, not an invoice",
+         [&] {
+             const long spId = save(makeChallan({{1, 10, 95}})).spId;
+             namedInDcgrn(spId, 170);
+             return spId;
+         },
+         nullptr, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        startAfresh();
+        const long spId = k.make();
+        ChallanStore store;
+        const DeliveryChallan shown = *store.LoadChallan(spId);
+
+        const EditGuard edit = store.EditDocumentGuard(shown);
+        if (k.editMessage) {
+            ASSERT_TRUE(edit.refusal);
+            EXPECT_EQ(edit.refusal->text, k.editMessage);
+            EXPECT_EQ(edit.refusal->title, "Validation Message");
+        } else {
+            EXPECT_TRUE(edit.allowed());
+        }
+        const auto del = store.CanDeleteDocument(spId);
+        if (k.deleteMessage) {
+            ASSERT_TRUE(del);
+            EXPECT_EQ(del->text, k.deleteMessage);
+            EXPECT_EQ(del->title, "Validation Message");
+            EXPECT_EQ(del->icon, prompt::Icon::Critical);
+        } else {
+            EXPECT_FALSE(del);
+        }
+
+        // The delete asks again inside its transaction with the same answer.
+        prompts.clear();
+        const Counts before = counts();
+        EXPECT_EQ(store.DeleteDocument(spId), k.deleteMessage == nullptr);
+        if (k.deleteMessage) {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, k.deleteMessage);
+            EXPECT_EQ(counts(), before);
+        } else {
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_EQ(count("SELECT count(*) FROM SP WHERE SPId = ?", {spId}), 0);
+        }
+    }
+}
+
+// Deleting the invoice that bills the challan frees it: it may be edited and deleted again.
+TEST_F(ChallanStoreTest, TheBillingInvoiceGoneTheChallanIsFreeAgain)
+{
+    for (int kind : {165, 161}) {
+        SCOPED_TRACE(kind);
+        startAfresh();
+        const auto s = save(makeChallan({{1, 10, 95}}));
+        namedInDcgrn(s.spId, kind, 60);
+        ChallanStore store;
+        DeliveryChallan edit = *store.LoadChallan(s.spId);
+        ASSERT_FALSE(store.EditDocumentGuard(edit).allowed());
+
+        gcnYear->execute("DELETE FROM SP WHERE SPId = 60");
+        EXPECT_TRUE(store.EditDocumentGuard(edit).allowed());
+        edit.lines[0].qty = 4;
+        EXPECT_TRUE(store.SaveDocument(edit, false).ok());
+        EXPECT_FALSE(store.CanDeleteDocument(s.spId));
+        EXPECT_TRUE(store.DeleteDocument(s.spId));
+    }
 }
 
 // The guards passed when Delete or Edit was pressed; another clerk's save came before the delete or
@@ -556,24 +680,20 @@ TEST_F(ChallanStoreTest, InvoiceMadeFromTheChallanBlocksItsDelete)
 // leave every row as it was.
 TEST_F(ChallanStoreTest, ADeleteRefusesWhatWasSavedWhileItsQuestionWasOpen)
 {
-    const char* noDelete = "In Link defination it is defined that it can not be Deleted.";
     struct Case {
         const char* name;
         std::function<void(long spId)> meanwhile;
         const char* message;   // nullptr: the delete goes through
     };
     const Case cases[] = {
-        {"an invoice billing the challan",
-         [&](long spId) {
-             gcnYear->execute("INSERT INTO SP (SPId, DocId, DCGRN, NewId, OldId) VALUES (50, 165, ?, 1, 1)", {spId});
-         },
-         "Can't Delete. Sales invoice is prepared from this DC."},
+        {"a 165 invoice billing the challan", [&](long spId) { namedInDcgrn(spId, 165); }, kBilledNoDelete},
+        {"a 161 invoice billing the challan", [&](long spId) { namedInDcgrn(spId, 161); }, kBilledNoDelete},
         {"a draw under a definition that forbids the delete",
          [&](long spId) {
              setBaseEdit(3, "1");
              drawOnChallan(spId, 3, 2);
          },
-         noDelete},
+         kRuleNoDelete},
         {"a draw under a definition that allows it", [&](long spId) { drawOnChallan(spId, 3, 2); }, nullptr},
     };
     for (const auto& k : cases) {
@@ -598,23 +718,36 @@ TEST_F(ChallanStoreTest, ADeleteRefusesWhatWasSavedWhileItsQuestionWasOpen)
     }
 }
 
-TEST_F(ChallanStoreTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould)
+TEST_F(ChallanStoreTest, AnEditSavedAfterADrawOrABillMeanwhileIsRefusedAsTheButtonWould)
 {
-    const char* noEdit = "In Link defination it is defined that it can not be Edited.";
     const char* locked = "Can't save. This DC has been drawn on meanwhile: its date and party can not be changed.";
+    const auto drawnUnder = [&](const char* rule) {
+        return [this, rule](long spId) {
+            setBaseEdit(3, rule);
+            drawOnChallan(spId, 3, 2);
+        };
+    };
+    const auto qty4 = [](DeliveryChallan& c) { c.lines[0].qty = 4; };
     struct Case {
         const char* name;
-        const char* rule;    // BaseEdit of the definition drawn through
-        bool drawn;
+        std::function<void(long spId)> meanwhile;
         std::function<void(DeliveryChallan&)> change;
         const char* message;   // nullptr: saved
     };
     const Case cases[] = {
-        {"a definition that forbids editing", "2", true, [&](DeliveryChallan& c) { c.lines[0].qty = 4; }, noEdit},
-        {"the date changed", "0", true, [&](DeliveryChallan& c) { c.docDate = day(12); }, locked},
-        {"the party changed", "0", true, [&](DeliveryChallan& c) { c.partyId = 33; }, locked},
-        {"only a line changed", "0", true, [&](DeliveryChallan& c) { c.lines[0].qty = 4; }, nullptr},
-        {"not drawn on: the date changed", "2", false, [&](DeliveryChallan& c) { c.docDate = day(12); }, nullptr},
+        {"a definition that forbids editing", drawnUnder("2"), qty4, kRuleNoEdit},
+        {"the date changed", drawnUnder("0"), [&](DeliveryChallan& c) { c.docDate = day(12); }, locked},
+        {"the party changed", drawnUnder("0"), [&](DeliveryChallan& c) { c.partyId = 33; }, locked},
+        {"only a line changed", drawnUnder("0"), qty4, nullptr},
+        {"not drawn on: the date changed", [&](long) { setBaseEdit(3, "2"); },
+         [&](DeliveryChallan& c) { c.docDate = day(12); }, nullptr},
+        {"a 165 invoice billing it by its number", [&](long spId) { namedInDcgrn(spId, 165); },
+         [](DeliveryChallan& c) {
+             c.partyId = 33;
+             c.lines[0].qty = 5;
+         },
+         kBilledNoEdit},
+        {"a 161 invoice billing it by its number", [&](long spId) { namedInDcgrn(spId, 161); }, qty4, kBilledNoEdit},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -625,9 +758,7 @@ TEST_F(ChallanStoreTest, AnEditSavedAfterADrawMeanwhileIsRefusedAsTheButtonWould
         const EditGuard guard = store.EditDocumentGuard(edit);
         ASSERT_TRUE(guard.allowed());
         ASSERT_FALSE(guard.drawnOn);
-        setBaseEdit(3, k.rule);
-        if (k.drawn)
-            drawOnChallan(s.spId, 3, 2);
+        k.meanwhile(s.spId);
         k.change(edit);
         const Counts before = counts();
         const auto header = [&] {

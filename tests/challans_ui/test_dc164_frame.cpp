@@ -450,6 +450,54 @@ TEST_F(DC164FrameTest, EditSavesInPlaceAndDeleteAsksThePassword)
     EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle);
 }
 
+// A challan that an excise invoice bills by its number: Edit says so before the password is asked,
+// Delete after it. One billed while it is open for edit is refused at Save, and the window keeps
+// what was typed.
+TEST_F(DC164FrameTest, AChallanBilledByItsNumberIsNeitherEditedNorDeleted)
+{
+    const QString noEdit = QStringLiteral("Can't Edit. Sales invoice is prepared from this DC.");
+    storeSeries();
+    const auto bill = [](long invoiceId, int docId, long challanId) {
+        gcnYear->execute("INSERT INTO SP (SPId, DocId, DCGRN, NewId, OldId) VALUES (?, ?, ?, ?, ?)",
+                         {invoiceId, docId, challanId, gNewId, gOldId});
+    };
+    bill(50, 161, ids[0]);
+    open();
+    searchAnswer = ids[0];
+    w->SearchDocument();
+    prompts.clear();
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Shown);
+    EXPECT_EQ(passwordAsks, 0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, noEdit);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(prompts.last().icon, prompt::Icon::Critical);
+
+    prompts.clear();
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(passwordAsks, 1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Can't Delete. Sales invoice is prepared from this DC."));
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP WHERE SPId = ?", {ids[0]}).at(0, 0).toInt(), 1);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Shown);
+
+    // Open for edit when another clerk's invoice comes to bill it.
+    searchAnswer = ids[1];
+    w->SearchDocument();
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    typeCell(1, frmDC164::ColQty, QStringLiteral("5"));
+    bill(51, 165, ids[1]);
+    prompts.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, noEdit);
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::Edit);
+    EXPECT_DOUBLE_EQ(w->challan().lines.at(0).qty, 5);
+    EXPECT_DOUBLE_EQ(gcnYear->query("SELECT Qty FROM SPDet WHERE SPId = ?", {ids[1]}).at(0, 0).toDouble(), 2);
+}
+
 TEST_F(DC164FrameTest, AfterADeleteTheWalkGoesOnFromTheGapItLeft)
 {
     storeSeries();

@@ -866,8 +866,8 @@ TEST_F(InvoiceTest, AChallanBilledByItsNumberMustStillStandAtTheSave)
             }
         }
     }
-    // A challan billed by a 161 may be deleted afterwards (nothing refuses it): the invoice's later
-    // edit keeps what it billed and is saved.
+    // A challan gone from under the 161 invoice billing it (a year file written while nothing
+    // refused that delete): the invoice's later edit keeps what it billed and is saved.
     challanRow(901, 164);
     const auto s = save(billing(InvoiceKind::Sales161, 901, ++no)).saved;
     challanRow(901, 0);

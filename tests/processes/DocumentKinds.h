@@ -57,6 +57,10 @@ private:
 //                      store at its first save (true when deleted) and does nothing after;
 //   billedChallanStands()
 //                      whether challan DC/9 is still there.
+//   saveChallanToBill()
+//                      a challan saved through its store (DC/5: 4 of product 1 to party 31); its id;
+//   billingChallan(challanId)
+//                      how an invoice of the kind that bills that challan by its number is saved.
 class DrawnInvoiceRow : public InvoiceTest {
 public:
     static constexpr int kKillLines = 20;
@@ -76,6 +80,8 @@ protected:
     long long invoicesBillingTheChallan();
     processes::SaveOne prepareDeletingTheBilledChallan();
     bool billedChallanStands();
+    long saveChallanToBill();
+    std::function<bool()> billingChallan(long challanId);
 
     const InvoiceKind kind_;
 

@@ -106,6 +106,37 @@ bool DrawnInvoiceRow::billedChallanStands()
     return Count(*gcnYear, "SELECT count(*) FROM SP WHERE SPId = ? AND DocId = 164", {kBilledChallanId}) == 1;
 }
 
+long DrawnInvoiceRow::saveChallanToBill()
+{
+    DeliveryChallan c;
+    c.docPref = QStringLiteral("DC");
+    c.docNo = QStringLiteral("5");
+    c.docDate = day(2);
+    c.partyId = 31;
+    c.customerId = 32;
+    ChallanLine line;
+    line.srNo = 1;
+    line.prdId = 1;
+    line.qty = 4;
+    line.rate = 95;
+    line.baseRate = 95;
+    line.amount = 380;
+    line.unitId = 1;
+    line.packId = 1;
+    c.lines.push_back(line);
+    const SaveResult r = ChallanStore().SaveDocument(c, false);
+    EXPECT_TRUE(r.ok());
+    return r.saved.spId;
+}
+
+std::function<bool()> DrawnInvoiceRow::billingChallan(long challanId)
+{
+    Invoice bill = makeInvoice(kind_, {{1, 4, 100}});
+    bill.dcSpId = challanId;
+    bill.dcNo = QStringLiteral("DC5");
+    return [bill] { return saveWithoutChainWalk(bill).ok(); };
+}
+
 long long DrawnInvoiceRow::invoicesBillingTheChallan()
 {
     return Count(*gcnYear, "SELECT count(*) FROM SP WHERE DocId = ? AND DCGRN = ?", {DocIdOf(kind_), kBilledChallanId});

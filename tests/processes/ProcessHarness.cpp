@@ -114,6 +114,26 @@ FailedSaves RunTwoProcesses(const SaveOne& save, int perProcess)
     return failed;
 }
 
+bool SaveInAnotherProcess(const std::function<bool()>& save)
+{
+    CloseAll();
+    const pid_t child = fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+        if (!OpenForThisProcess(2))
+            _exit(100);
+        const bool saved = save();
+        CloseAll();
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+    EXPECT_TRUE(OpenForThisProcess(1));
+    EXPECT_TRUE(waited && WIFEXITED(status) && WEXITSTATUS(status) != 100)
+        << "the other process could not open the company or did not run to its end";
+    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 long long KillInTheMiddleOfSaves(const SaveOne& save, const KillRounds& how,
                                  const std::function<long long(db::Connection&)>& expectWhole)
 {

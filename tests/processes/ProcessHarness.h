@@ -40,6 +40,12 @@ struct FailedSaves {
 // process has the company open again.
 FailedSaves RunTwoProcesses(const SaveOne& save, int perProcess);
 
+// Runs `save` once in a forked process (user 2) that opens the company for itself, and waits for
+// its end: another program's save between two steps of this one. Fails the test when the other
+// process could not open the company; afterwards this process has the company open again. True
+// when the other process saved.
+bool SaveInAnotherProcess(const std::function<bool()>& save);
+
 struct KillRounds {
     int rounds = 12;
     int maxPauseMs = 60;

@@ -104,18 +104,56 @@ TYPED_TEST(InvoiceProcesses, AChallanIsBilledByItsNumberOnceWhateverTheSavesAtOn
     EXPECT_TRUE(this->billChallanUnderTheOtherKind());
 }
 
+// A challan open for edit in one program while another program saves an invoice billing it by its
+// number: the edit's save asks again inside its transaction and is refused, and the challan stays as
+// the invoice bills it. Once the invoice is deleted, the same edit is saved.
+TYPED_TEST(InvoiceProcesses, AChallanBilledWhileOpenForEditElsewhereKeepsWhatTheInvoiceBills)
+{
+    const long challanId = this->saveChallanToBill();
+    ASSERT_FALSE(this->HasFatalFailure());
+    DeliveryChallan edit;
+    {
+        // Edit pressed: nothing bills the challan yet. (The store's connections go before the fork.)
+        ChallanStore store;
+        edit = *store.LoadChallan(challanId);
+        ASSERT_TRUE(store.EditDocumentGuard(edit).allowed());
+    }
+    edit.partyId = 33;
+    edit.lines.at(0).qty = 5;
+
+    ASSERT_TRUE(processes::SaveInAnotherProcess(this->billingChallan(challanId)));
+    const long invoiceId = processes::Count(*gcnYear, "SELECT SPId FROM SP WHERE DCGRN = ?", {challanId});
+    const auto stored = [&] {
+        return gcnYear->query("SELECT Act1Id, (SELECT Qty FROM SPDet WHERE SPId = ?) FROM SP WHERE SPId = ?",
+                              {challanId, challanId});
+    };
+
+    this->prompts.clear();
+    const SaveResult refused = ChallanStore().SaveDocument(edit, false);
+    EXPECT_EQ(refused.status, SaveResult::Status::Refused);
+    ASSERT_EQ(this->prompts.shown().size(), 1u);
+    EXPECT_EQ(this->prompts.last().text, QStringLiteral("Can't Edit. Sales invoice is prepared from this DC."));
+    EXPECT_EQ(stored().at(0, 0).toInt(), 31);
+    EXPECT_DOUBLE_EQ(stored().at(0, 1).toDouble(), 4);
+
+    ASSERT_TRUE(InvoiceStore().DeleteDocument(invoiceId));
+    EXPECT_TRUE(ChallanStore().SaveDocument(edit, false).ok());
+    EXPECT_EQ(stored().at(0, 0).toInt(), 33);
+    EXPECT_DOUBLE_EQ(stored().at(0, 1).toDouble(), 5);
+}
+
 // A challan deleted by one clerk while another bills it by its number: whichever save comes first,
 // the other is refused, and no invoice is left billing a challan that is gone.
-TEST_F(Sales165Row, AChallanIsNeverDeletedUnderTheInvoiceBillingItNorBilledOnceDeleted)
+TYPED_TEST(InvoiceProcesses, AChallanIsNeverDeletedUnderTheInvoiceBillingItNorBilledOnceDeleted)
 {
     constexpr int kPerProcess = 4;
-    const processes::SaveOne save = prepareDeletingTheBilledChallan();
-    ASSERT_FALSE(HasFatalFailure());
+    const processes::SaveOne save = this->prepareDeletingTheBilledChallan();
+    ASSERT_FALSE(this->HasFatalFailure());
     const processes::FailedSaves failed = processes::RunTwoProcesses(save, kPerProcess);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(this->HasFailure());
 
-    const bool stands = billedChallanStands();
-    EXPECT_EQ(invoicesBillingTheChallan(), stands ? 1 : 0);
+    const bool stands = this->billedChallanStands();
+    EXPECT_EQ(this->invoicesBillingTheChallan(), stands ? 1 : 0);
     // Either the delete was refused and one invoice billed the challan, or every invoice was refused.
     EXPECT_EQ(failed.here, stands ? 1 : 0);
     EXPECT_EQ(failed.there, stands ? kPerProcess - 1 : kPerProcess);

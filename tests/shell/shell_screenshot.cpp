@@ -1,6 +1,7 @@
 // Pictures of the main window and the administration windows for a look at their layout, as the
 // program shows them on a screen of 1366x768: the company choice, the login, the window after the
-// superuser's login, the user rights, the user master, the change of password, the print format
+// superuser's login, the user rights, the user master, the user master behind the user rights with
+// the caption of each to be read, and again with a dialog in front, the change of password, the print format
 // definition, the print margin setting, the account master, the second company picker and About,
 // on a fresh demo installation. Not a test; run it under a display (xvfb-run -a -s "-screen 0
 // 1366x768x24") with the folder for the pictures as its argument. Each picture is of the whole
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -122,6 +124,31 @@ int main(int argc, char** argv)
     settle();
 
     ok = menuShot(main, "mnuUsrMst1", "frmUserMaster", out + QStringLiteral("/shell-user-master.png")) && ok;
+
+    // Two child windows, the one in front covering the title bar behind it from its middle on; then
+    // a dialog in front of both.
+    main.RunMenu(QStringLiteral("mnuUsrMst1"));
+    main.RunMenu(QStringLiteral("mnuUsrRights1"));
+    settle();
+    if (QWidget* users = main.OpenChild(QStringLiteral("frmUserMaster")); users && main.OpenChild(QStringLiteral("UserMngSal"))) {
+        QWidget* usersFrame = users->parentWidget();
+        usersFrame->move(0, 0);
+        main.OpenChild(QStringLiteral("UserMngSal"))->parentWidget()->move(usersFrame->width() / 2, 0);
+        ok = shot(main, out + QStringLiteral("/shell-two-windows.png")) && ok;
+        frmSelCompWIP picker(&main);
+        picker.setWindowTitle(QStringLiteral("Select Company"));
+        if (picker.OpenConnection(gAppPath)) {
+            picker.show();
+            picker.move(usersFrame->mapToGlobal(QPoint(usersFrame->width() / 4, 0)));
+            ok = shot(main, out + QStringLiteral("/shell-two-windows-dialog.png")) && ok;
+            picker.reject();
+        }
+        shell::CloseForm(main.OpenChild(QStringLiteral("UserMngSal")));
+        shell::CloseForm(users);
+        settle();
+    } else {
+        ok = false;
+    }
     ok = menuShot(main, "mnuChPWD1", "frmChangePwd", out + QStringLiteral("/shell-change-password.png")) && ok;
 
     // The print formats of the first document listed.

@@ -18,12 +18,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -512,6 +514,99 @@ TEST_F(MainWindowTest, AWindowLargerThanTheGroundKeepsItsTitleBarOnIt)
         EXPECT_GE(sub->y(), 0) << i;
         EXPECT_TRUE(main.mdiArea()->horizontalScrollBar()->isVisible()) << i;
     }
+}
+
+// ---- Captions of the child windows ---------------------------------------------------------------
+
+// The first and last column in which two pictures of one size differ; {-1, -1} when they are alike.
+std::pair<int, int> differingColumns(const QImage& a, const QImage& b)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (span.first < 0)
+                    span.first = x;
+                span.second = x;
+                break;
+            }
+    return span;
+}
+
+// Where the caption of a child window is drawn: the columns of its title bar that change when the
+// title is taken away, seen on the window alone and as the main window's ground shows it, with
+// whatever stands in front.
+struct CaptionColumns {
+    std::pair<int, int> alone;
+    std::pair<int, int> onGround;
+};
+
+CaptionColumns captionColumns(MDISal& main, QMdiSubWindow* sub)
+{
+    const QString title = sub->windowTitle();
+    const QRect bar(0, 0, sub->width(), sub->widget()->y());
+    const auto pictures = [&] {
+        return std::pair{sub->grab(bar).toImage(), main.mdiArea()->viewport()->grab(bar.translated(sub->pos())).toImage()};
+    };
+    const auto titled = pictures();
+    sub->setWindowTitle(QString());
+    const auto untitled = pictures();
+    sub->setWindowTitle(title);
+    return {differingColumns(titled.first, untitled.first), differingColumns(titled.second, untitled.second)};
+}
+
+// Child windows stand where they open or where the clerk puts them, and one in front may cover the
+// title bar behind it from some column on. A caption stands at the bar's left end, beside the
+// window's icon, which a window in front covers last: behind another child window, or while a modal
+// dialog is in front of the main window, every title bar shows its window's title, whole, where the
+// bar can be seen.
+TEST_F(MainWindowTest, AChildWindowsCaptionShowsWhereItsTitleBarCanBeSeen)
+{
+    MDISal& main = asSuperUser(1);
+    main.resize(1000, 700);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const auto open = [&](const QString& title) {
+        auto* w = new QWidget;
+        w->setWindowTitle(title);
+        w->setFixedSize(440, 160);
+        return main.AddChildWindow(w);
+    };
+    QMdiSubWindow* back = open(QStringLiteral("Delivery Challan"));
+    QMdiSubWindow* front = open(QStringLiteral("Sales Order"));
+    back->move(0, 0);
+    front->move(170, 0);
+    Settle();
+    ASSERT_EQ(main.mdiArea()->activeSubWindow(), front);
+    const int seen = front->x() - back->x();   // the columns of the back title bar left to see
+
+    const auto expectShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(back->windowTitle(), QStringLiteral("Delivery Challan"));
+        EXPECT_EQ(front->windowTitle(), QStringLiteral("Sales Order"));
+        const CaptionColumns behind = captionColumns(main, back);
+        ASSERT_GE(behind.alone.first, 0) << "a caption is drawn";
+        EXPECT_LT(behind.alone.second, seen) << "the whole caption lies left of the window in front";
+        EXPECT_EQ(behind.onGround, behind.alone) << "and is seen whole";
+        const CaptionColumns active = captionColumns(main, front);
+        ASSERT_GE(active.alone.first, 0);
+        EXPECT_EQ(active.onGround, active.alone);
+    };
+    expectShown("another child window in front");
+
+    // A modal dialog in front of the main window: it is the active window now.
+    QDialog dialog(&main);
+    dialog.setWindowTitle(QStringLiteral("Edit / Delete Passward"));
+    bool checked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        expectShown("a modal dialog in front");
+        checked = true;
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_TRUE(checked);
 }
 
 // ---- Mnemonics of the active window ------------------------------------------------------------
