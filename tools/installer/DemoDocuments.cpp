@@ -1,7 +1,8 @@
 // The demo's documents: a few weeks of a sales clerk's work in each company's later year, so that a
-// newcomer finds every window, every link report and every register with something in it. Some
-// balances are left open on purpose: an order line not yet delivered, a schedule's later lot, a
-// challan not yet billed, an order line billed in part.
+// newcomer finds every window, every link report and every register with something in it, and a
+// merge of the second company's year into the first's has documents to carry. Some balances are
+// left open on purpose: an order line not yet delivered, a schedule's later lot, a challan not yet
+// billed, an order line billed in part.
 
 #include "Installer.h"
 
@@ -42,6 +43,15 @@ void CastingsAndForgingsDocuments(DemoClerk& clerk)
     clerk.challan(clerk.day(5), "DC", "P001", {DocTypeOrder, "SO1"}, {{"GB-20", 6}, {"PL-CI"}});
     clerk.invoice(clerk.day(7), "EX", "P001", "CN01", {DocTypeSP, "DC1"}, {{"GB-20"}, {"PL-CI"}});
     clerk.invoice(clerk.day(9), "EX", "P002", "CN02", {DocTypeOrder, "SO2"}, {{"BR-6305", 200}});
+
+    // The forge keeps its orders and challans in series of their own (FSO, FDC), apart from the
+    // foundry's SO and DC and from every number of the other demo company, so that merging this
+    // year into that company's carries them. Each is typed, drawn from nothing: an order not yet
+    // delivered, a challan sent on a telephone order and not yet billed, and a counter sale billed
+    // straight on the one excise invoice series.
+    clerk.order(clerk.day(11), "FSO", "P001", "P001", {{"SH-25", 150}, {"MS-FLT", 400}});
+    clerk.typedChallan(clerk.day(13), "FDC", "P002", {{"SH-25", 60}});
+    clerk.typedInvoice(clerk.day(15), "EX", "P002", "CN02", {{"MS-FLT", 250}});
 }
 
 } // namespace
