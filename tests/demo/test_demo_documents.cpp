@@ -60,14 +60,15 @@ protected:
     }
 
     // Every document of the SP family of the kind has lines, its own stock entry when it moves stock
-    // (with the same quantities, tied to it), the tie of a document that moves none, and a draw with
-    // one drawn row per line.
+    // (with the same quantities, tied to it), the tie of a document that moves none, and, when made
+    // from links, a draw with one drawn row per line; a typed one draws nothing.
     static void expectLinesStockAndDraws(int docId)
     {
         SCOPED_TRACE("document id " + std::to_string(docId));
-        for (const auto& d : gcnYear->query("SELECT SPId, UpStk FROM SP WHERE DocId = ?", {docId})) {
+        for (const auto& d : gcnYear->query("SELECT SPId, UpStk, SttsId FROM SP WHERE DocId = ?", {docId})) {
             const long spId = static_cast<long>(d[0].toInt());
             const bool movesStock = d[1].toQString() == QLatin1String("1");
+            const bool fromLinks = d[2].toQString() == kSttsIdLinked;
             SCOPED_TRACE("SPId " + std::to_string(spId));
             const auto lines = byProduct("SELECT PrdId, Qty FROM SPDet WHERE SPId = ?", {spId});
             EXPECT_FALSE(lines.empty());
@@ -85,7 +86,7 @@ protected:
             EXPECT_EQ(byProduct("SELECT t3.PrdId, t3.Qty FROM LnkTrn1 t1 INNER JOIN LnkTrn3 t3 ON t3.LnkTrn1Id = "
                                 "t1.LnkTrn1Id WHERE t1.TrnId = ? AND t1.DocId = ?",
                                 {spId, docId}),
-                      lines)
+                      (fromLinks ? lines : std::map<long, double>{}))
                 << "drawn as it holds";
         }
     }
@@ -171,21 +172,37 @@ TEST_F(DemoYearTest, EngineeringWorksHoldsEachKindOfDocumentWhole)
 TEST_F(DemoYearTest, CastingsAndForgingsHoldsItsOwnDocumentsAndFixedLayoutInvoices)
 {
     openCastings();
-    EXPECT_EQ(count("SELECT count(*) FROM SPOrd WHERE NewId = 2 AND OldId = 4"), 2);
-    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 164 AND DocNo = 1"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 161 AND DocPref = 'EX'"), 2);
+    // SO1 and SO2, and the forge's FSO1 in a series of its own.
+    EXPECT_EQ(count("SELECT count(*) FROM SPOrd WHERE NewId = 2 AND OldId = 4"), 3);
+    EXPECT_EQ(byProduct("SELECT PrdId, Qty FROM SPOrdDet d INNER JOIN SPOrd o ON o.SPOrdId = d.SPOrdId WHERE "
+                        "o.DocPref = 'FSO' AND o.DocNo = 1"),
+              (std::map<long, double>{{3, 150}, {5, 400}}));
+    // DC1 drawn from SO1; the forge's FDC1 and EX3 typed, drawn from nothing.
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 164 AND DocPref = 'DC' AND DocNo = 1 AND SttsId = '2'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 164 AND DocPref = 'FDC' AND DocNo = 1 AND SttsId = '1'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 164"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 161 AND DocPref = 'EX' AND SttsId = '2'"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 161 AND DocPref = 'EX' AND DocNo = 3 AND SttsId = '1' "
+                    "AND DCGRN = 0"),
+              1);
     EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId NOT IN (164, 161) OR NewId <> 2 OR OldId <> 4"), 0);
     expectLinesStockAndDraws(DocIdDC164);
     expectLinesStockAndDraws(DocIdSales161);
     expectRegisterAndVoucher(DocIdSales161);
-    // Both carry the nature of removal and the consignee category of the second company's lists.
-    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 161 AND NatRmvId = 1 AND CatId = 1"), 2);
+    // Each carries the nature of removal and the consignee category of the second company's lists.
+    EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId = 161 AND NatRmvId = 1 AND CatId = 1"), 3);
     // Invoice 1: 6 x 2,450 + 20 x 640 = 27,500; excise 4,400 and cess 88 to the rupee; VAT 4 % of
     // 31,988 = 1,279.52. Invoice 2: 200 x 160 = 32,000; excise 5,120; cess 102; VAT 1,488.88.
+    // Invoice 3, typed: 250 x 58.50 = 14,625; excise 2,340; cess 46.80 to the rupee, 47; VAT 4 % of
+    // 17,012 = 680.48.
     EXPECT_DOUBLE_EQ(invoiceNet(DocIdSales161, 1), 33268);
     EXPECT_DOUBLE_EQ(invoiceNet(DocIdSales161, 2), 38711);
+    EXPECT_DOUBLE_EQ(invoiceNet(DocIdSales161, 3), 17692);
+    // What left the stock: the challans and the invoices that are not of a challan.
+    EXPECT_EQ(byProduct("SELECT PrdId, Qty FROM SF2"),
+              (std::map<long, double>{{4, 6}, {6, 20}, {2, 200}, {3, 60}, {5, 250}}));
     // The register's serials go on from one sequence.
-    EXPECT_EQ(count("SELECT max(ExSrNo) FROM EX1"), 3);
+    EXPECT_EQ(count("SELECT max(ExSrNo) FROM EX1"), 4);
     EXPECT_EQ(count("SELECT count(*) FROM AgA1"), 0) << "the fixed-layout invoice keeps no open items";
 }
 
@@ -242,6 +259,9 @@ TEST_F(DemoYearTest, BalancesLeftOpenAreAsWorkedOutByHand)
         {2, 1, order, 1, so, 1, 31, 4, 4}, {2, 1, order, 1, so, 1, 31, 6, 0},
         {2, 3, sp, 164, dc, 1, 31, 4, 0}, {2, 3, sp, 164, dc, 1, 31, 6, 0},
         {2, 2, order, 1, so, 2, 32, 2, 100}, {2, 1, order, 1, so, 2, 32, 2, 300},
+        // Its typed order and challan: nothing delivered or billed yet.
+        {2, 1, order, 1, QStringLiteral("FSO"), 1, 31, 3, 150}, {2, 2, order, 1, QStringLiteral("FSO"), 1, 31, 5, 400},
+        {2, 3, sp, 164, QStringLiteral("FDC"), 1, 32, 3, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("company " + std::to_string(c.company) + ", definition " + std::to_string(c.definition) + ", " +

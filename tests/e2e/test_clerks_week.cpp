@@ -766,7 +766,7 @@ void ClerksWeekTest::secondCompany()
 
     auto& w = openFromMenu<frmSales161>("mnuSal1");
     startNew(w, QStringLiteral("EX"));
-    EXPECT_EQ(w.TxtDocNo->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.TxtDocNo->text(), QStringLiteral("4")) << "after the demo's three invoices";
     typeDate(w.DTPDate, day(4));
     focus(w.TxtParty);
     typeEnter(QStringLiteral("P001"));
@@ -788,9 +788,9 @@ void ClerksWeekTest::secondCompany()
     click(w.cmdSave);
     expectNoMessage();
     ASSERT_EQ(w.mode(), DocumentWindow::Mode::Shown);
-    const QString text = printDocument(w.CmdPrint, QStringLiteral("castings-EX3.pdf"));
+    const QString text = printDocument(w.CmdPrint, QStringLiteral("castings-EX4.pdf"));
     expectNoMessage();
-    expectHolds(text, {QStringLiteral("INVOICE CUM CHALLAN"), QStringLiteral("Invoice No. EX/3"),
+    expectHolds(text, {QStringLiteral("INVOICE CUM CHALLAN"), QStringLiteral("Invoice No. EX/4"),
                        QStringLiteral("Challan No. DC2"), QStringLiteral("Net Amount (Rs.) ") + net,
                        AmtInWords(net.toDouble(), 0)});
     close(w);

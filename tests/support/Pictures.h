@@ -25,10 +25,11 @@ inline QString OutputFolder(int argc, char** argv)
     return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
 }
 
-// The demo installation in `dir`, its company's later year opened for the superuser. Create the
-// scripted prompt first, so that nothing waits for an answer. False (with the reason printed) when it
-// cannot be opened.
-inline bool OpenDemoCompany(const QTemporaryDir& dir)
+// The demo installation in `dir`, its company's later year opened for the superuser; with
+// `withDocuments`, as `brevant-install --demo` makes it (both companies with their documents). Create
+// the scripted prompt first, so that nothing waits for an answer. False (with the reason printed)
+// when it cannot be opened.
+inline bool OpenDemoCompany(const QTemporaryDir& dir, bool withDocuments = false)
 {
     InstallOptions o;
     o.folder = dir.filePath(QStringLiteral("demo"));
@@ -37,6 +38,7 @@ inline bool OpenDemoCompany(const QTemporaryDir& dir)
     o.superUserPassword = QStringLiteral("qv");
     o.textPrinter = QStringLiteral("cat");
     o.demo = true;
+    o.withDocuments = withDocuments;
     QString error;
     if (!CreateInstallation(o, &error) || !InitApplication(o.folder, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -1,12 +1,16 @@
 // Pictures of the merge window for a look at its layout: as it opens, with a source company chosen
-// and every box ticked, and as a run shows its progress. Not a test; run it with the folder for the
-// pictures as its argument (offscreen is enough).
+// and every box ticked, and as a run shows its progress; then the merge the README has a newcomer
+// try (the demo's second company's later year, from the program folder itself, into the first's),
+// whose run log is copied beside the pictures as merge-demo.log. Not a test; run it with the folder
+// for the pictures as its argument (offscreen is enough).
 
 #include "frmMergeWIP.h"
 #include "Pictures.h"
 #include "Prompt.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,18 +23,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     prompt::ScriptedPrompt prompts;
     QTemporaryDir dir;
-    if (!pictures::OpenDemoCompany(dir))
+    if (!pictures::OpenDemoCompany(dir, true))
         return 1;
     const QString out = pictures::OutputFolder(argc, argv);
 
     auto& services = MergeServices();
     services.chooseFolder = [](QWidget*, const QString&) { return gAppPath; };
+    // "Demo Castings and Forgings", its later year.
     services.pickCompanyYear = [](QWidget*, db::ConnectionPtr, const QString&) {
-        gSelCompId = 1;
-        gSelYearId = 1;
+        gSelCompId = 2;
+        gSelYearId = 4;
     };
 
-    frmMergeWIP w;
+    // Closed, and so deleted, by the run.
+    frmMergeWIP& w = *new frmMergeWIP;
     w.show();
     settle();
     bool ok = save(w, out + QStringLiteral("/merge-empty.png"));
@@ -51,5 +57,15 @@ int main(int argc, char** argv)
     w.PrgBar2->show();
     settle();
     ok = save(w, out + QStringLiteral("/merge-running.png")) && ok;
-    return ok ? 0 : 1;
+
+    // The run itself, as "&Ok" starts it.
+    w.CmdOk->click();
+    settle();
+    const QString log = out + QStringLiteral("/merge-demo.log");
+    QFile::remove(log);
+    const bool copied = QFile::copy(QDir(gAppPath).filePath(merge::kMergeLogName), log);
+    std::printf("%s %s\n", copied ? "wrote" : "could not write", qPrintable(log));
+    if (!prompts.empty())
+        std::printf("the run said: %s\n", qPrintable(prompts.last().text));
+    return ok && copied && prompts.empty() ? 0 : 1;
 }

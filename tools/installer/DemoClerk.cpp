@@ -114,12 +114,8 @@ private:
 // The documents span about this many days.
 constexpr int kDocumentDays = 45;
 
-// The prefixes the clerk types.
-const QString kOrderPrefix = QStringLiteral("SO");
+// The prefix the clerk types on an amendment.
 const QString kAmendmentPrefix = QStringLiteral("AM");
-const QString kChallanPrefix = QStringLiteral("DC");
-const QString kInvoicePrefix165 = QStringLiteral("SI");
-const QString kInvoicePrefix161 = QStringLiteral("EX");
 
 } // namespace
 
@@ -181,10 +177,10 @@ struct DemoClerk::Session {
         long offer = 0;
         for (const shell::BaseOfferRow& o :
              shell::LoadBaseOffers(*gcnYear, gOldId, *gcnSys, definition, gNewId, partyId, upTo))
-            if (o.docType.trimmed() == base.docType && o.docNo == base.docNo)
+            if (o.docType.trimmed() == base.docType && o.docNoText() == base.number)
                 offer = o.lnkNew1Id;
         if (offer == 0)
-            refused(QStringLiteral("document"), QStringLiteral("base %1 is not pending").arg(base.docNo));
+            refused(QStringLiteral("document"), QStringLiteral("base %1 is not pending").arg(base.number));
         const auto pending = shell::LoadPendingLines(*gcnYear, *gcnMaster, *gcnSys, offer);
         if (!pending)
             refused(QStringLiteral("document"), QStringLiteral("its base's balances could not be read"));
@@ -243,14 +239,14 @@ QDate DemoClerk::day(int offset) const
 
 // ---- sales order -------------------------------------------------------------------------------
 
-long DemoClerk::order(const QDate& date, const char* party, const char* customer, const std::vector<DemoLine>& lines,
-                      bool openQuantities)
+long DemoClerk::order(const QDate& date, const char* prefix, const char* party, const char* customer,
+                      const std::vector<DemoLine>& lines, bool openQuantities)
 {
     const AccountInfo p = Session::account(party);
     const AccountInfo c = Session::account(customer);
     SalesOrder o;
-    o.docPref = kOrderPrefix;
-    o.docNo = Session::proposedNumber(OrderSeriesSpec, kOrderDocId, kOrderPrefix);
+    o.docPref = QString::fromLatin1(prefix);
+    o.docNo = Session::proposedNumber(OrderSeriesSpec, kOrderDocId, o.docPref);
     o.docDate = date;
     o.ordType = QStringLiteral("1");
     o.partyId = p.actId;
@@ -384,23 +380,56 @@ long DemoClerk::schedule(long spOrdId, const QDate& date, const QDate& to, const
 
 // ---- delivery challan --------------------------------------------------------------------------
 
-long DemoClerk::challan(const QDate& date, const char* party, const DemoBase& base, const std::vector<DemoLine>& lines)
+long DemoClerk::challan(const QDate& date, const char* prefix, const char* party, const DemoBase& base,
+                        const std::vector<DemoLine>& lines)
+{
+    return saveChallan(date, prefix, party, lines, [&](DeliveryChallan& c) {
+        const auto [definition, ticked] = Session::pendingLines(kChallanDocId, c.partyId, date, base, lines);
+        const LinkFillResult fill = FillChallanFromLinks(c, ticked, definition);
+        if (!fill.applied || !fill.linesTaken)
+            refused(QStringLiteral("delivery challan"), fill.notice ? fill.notice->text : QStringLiteral("no lines"));
+    });
+}
+
+long DemoClerk::typedChallan(const QDate& date, const char* prefix, const char* party,
+                             const std::vector<DemoLine>& lines)
+{
+    return saveChallan(date, prefix, party, lines, [&](DeliveryChallan& c) {
+        // Each product by its code, as the grid fills it: quantity 1 at the party's sale rate.
+        for (const DemoLine& typed : lines) {
+            const ProductInfo info = Session::product(typed.product);
+            ChallanLine l;
+            l.srNo = static_cast<int>(c.lines.size()) + 1;
+            l.prdId = info.prdId;
+            l.prdCode = info.code;
+            l.prdName = info.name;
+            l.unitId = info.unitId;
+            l.unitName = info.unitName;
+            l.qty = 1;
+            l.rate = RoundHalfAway(ProductSaleRate(date, info.prdId, c.partyId), 2);
+            l.amount = LineAmount(l.qty, l.rate);
+            c.lines.push_back(l);
+        }
+        c.remark = QStringLiteral("Sent on the customer's telephone order");
+    });
+}
+
+long DemoClerk::saveChallan(const QDate& date, const char* prefix, const char* party,
+                            const std::vector<DemoLine>& lines,
+                            const std::function<void(DeliveryChallan&)>& fillLines)
 {
     const AccountInfo p = Session::account(party);
     DeliveryChallan c;
-    c.docPref = kChallanPrefix;
-    c.docNo = Session::proposedNumber(SPSeriesSpec, kChallanDocId, kChallanPrefix);
+    c.docPref = QString::fromLatin1(prefix);
+    c.docNo = Session::proposedNumber(SPSeriesSpec, kChallanDocId, c.docPref);
     c.docDate = date;
     c.partyId = p.actId;
     c.partyCode = p.code;
     c.partyName = p.name;
+    c.remark = QStringLiteral("Dispatched against the order");
+    fillLines(c);
 
-    const auto [definition, ticked] = Session::pendingLines(kChallanDocId, p.actId, date, base, lines);
-    const LinkFillResult fill = FillChallanFromLinks(c, ticked, definition);
-    if (!fill.applied || !fill.linesTaken)
-        refused(QStringLiteral("delivery challan"), fill.notice ? fill.notice->text : QStringLiteral("no lines"));
-
-    // A base that names no customer (a schedule) leaves the box to the clerk: the party itself.
+    // A base that names no customer (a schedule, or none) leaves the box to the clerk: the party itself.
     if (c.customerId == 0) {
         c.customerId = p.actId;
         c.customerCode = p.code;
@@ -409,7 +438,7 @@ long DemoClerk::challan(const QDate& date, const char* party, const DemoBase& ba
     const auto box = PackingByType(*gcnMaster, QStringLiteral("Box"));
     for (const DemoLine& typed : lines) {
         ChallanLine& l = Session::lineOf(c.lines, typed);
-        if (typed.qty > 0 && !SetLineQty(l, typed.qty, true).accepted)
+        if (typed.qty > 0 && !SetLineQty(l, typed.qty, c.isLinked()).accepted)
             refused(QStringLiteral("delivery challan"), session_->lastMessage());
         l.packId = box.value_or(0);
         l.packType = QStringLiteral("Box");
@@ -419,7 +448,6 @@ long DemoClerk::challan(const QDate& date, const char* party, const DemoBase& ba
     c.lrDate = date;
     c.transport = QStringLiteral("Speed Roadways");
     c.vehicleNo = QStringLiteral("MH-12-AB-1234");
-    c.remark = QStringLiteral("Dispatched against the order");
 
     const SaveResult r = ChallanStore().SaveDocument(c, ReadDocValid(gNewId, DocTypeSP, kChallanDocId).strict);
     session_->require(r.ok(), QStringLiteral("delivery challan"));
@@ -428,8 +456,56 @@ long DemoClerk::challan(const QDate& date, const char* party, const DemoBase& ba
 
 // ---- excise invoice ----------------------------------------------------------------------------
 
-long DemoClerk::invoice(const QDate& date, const char* party, const char* consignee, const DemoBase& base,
-                        const std::vector<DemoLine>& lines)
+long DemoClerk::invoice(const QDate& date, const char* prefix, const char* party, const char* consignee,
+                        const DemoBase& base, const std::vector<DemoLine>& lines)
+{
+    return saveInvoice(date, prefix, party, consignee, lines, [&](Invoice& inv, const InvoiceSettings& settings) {
+        const auto sources = OpenInvoiceLoadSources();
+        if (!sources)
+            refused(QStringLiteral("invoice"), QStringLiteral("no company open"));
+        const auto [definition, ticked] = Session::pendingLines(inv.docId(), inv.partyId, date, base, lines);
+        const InvoiceLinkFill fill = FillInvoiceFromLinks(inv, ticked, definition, settings, *sources);
+        if (!fill.applied || !fill.linesTaken)
+            refused(QStringLiteral("invoice"), fill.notice ? fill.notice->text : QStringLiteral("no lines"));
+        if (fill.stockBox == StockBoxRule::TickAndLock)
+            inv.noStockUpdate = true;
+        else if (fill.stockBox == StockBoxRule::UntickAndUnlock)
+            inv.noStockUpdate = false;
+    });
+}
+
+long DemoClerk::typedInvoice(const QDate& date, const char* prefix, const char* party, const char* consignee,
+                             const std::vector<DemoLine>& lines)
+{
+    return saveInvoice(date, prefix, party, consignee, lines, [&](Invoice& inv, const InvoiceSettings& settings) {
+        // Each product by its code, as the grid fills it: quantity 1 at the party's sale rate, then
+        // the tax step writes the first line's product's rates into the footer.
+        const LineRules rules = LineRules::of(inv, settings);
+        for (const DemoLine& typed : lines) {
+            const ProductInfo info = Session::product(typed.product);
+            InvoiceLine l;
+            l.srNo = static_cast<int>(inv.lines.size()) + 1;
+            l.prdId = info.prdId;
+            l.prdCode = info.code;
+            l.prdName = info.name;
+            l.unitId = info.unitId;
+            l.unitName = info.unitName;
+            FillProductLine(l, ProductSaleRate(date, info.prdId, inv.partyId), rules, false, std::nullopt);
+            inv.lines.push_back(l);
+            const long first = inv.lines.front().prdId;
+            const FooterOutcome taxes =
+                ApplyProductTaxes(inv, inv.lines.size() - 1, settings, [&date, first](int taxId, double base) {
+                    return GetPrdTax(first, gNewId, date, base, taxId, TaxAsRate);
+                });
+            if (taxes.refusal)
+                refused(QStringLiteral("invoice"), taxes.refusal->text);
+        }
+    });
+}
+
+long DemoClerk::saveInvoice(const QDate& date, const char* prefix, const char* party, const char* consignee,
+                            const std::vector<DemoLine>& lines,
+                            const std::function<void(Invoice&, const InvoiceSettings&)>& fillLines)
 {
     const bool is161 = company_.salesInvoiceDocId == DocIdSales161;
     // The 165 window reads its switches when it opens; the 161 window has none.
@@ -439,7 +515,7 @@ long DemoClerk::invoice(const QDate& date, const char* party, const char* consig
 
     Invoice inv;
     inv.kind = is161 ? InvoiceKind::Sales161 : InvoiceKind::Sales165;
-    inv.docPref = is161 ? kInvoicePrefix161 : kInvoicePrefix165;
+    inv.docPref = QString::fromLatin1(prefix);
     inv.docNo = Session::proposedNumber(SPSeriesSpec, inv.docId(), inv.docPref);
     inv.docDate = date;
     inv.issDate = date;
@@ -454,17 +530,7 @@ long DemoClerk::invoice(const QDate& date, const char* party, const char* consig
     inv.partyName = p.name;
     inv.partyAddress = PartyAddress(*gcnMaster, p.actId);
 
-    const auto sources = OpenInvoiceLoadSources();
-    if (!sources)
-        refused(QStringLiteral("invoice"), QStringLiteral("no company open"));
-    const auto [definition, ticked] = Session::pendingLines(inv.docId(), p.actId, date, base, lines);
-    const InvoiceLinkFill fill = FillInvoiceFromLinks(inv, ticked, definition, settings, *sources);
-    if (!fill.applied || !fill.linesTaken)
-        refused(QStringLiteral("invoice"), fill.notice ? fill.notice->text : QStringLiteral("no lines"));
-    if (fill.stockBox == StockBoxRule::TickAndLock)
-        inv.noStockUpdate = true;
-    else if (fill.stockBox == StockBoxRule::UntickAndUnlock)
-        inv.noStockUpdate = false;
+    fillLines(inv, settings);
 
     // What the fill leaves blank, typed into the header.
     if (inv.consigneeId <= 0) {
@@ -513,7 +579,7 @@ long DemoClerk::invoice(const QDate& date, const char* party, const char* consig
         }
         if (typed.qty <= 0)
             continue;
-        if (const auto over = QtyAboveBalance(l, typed.qty, true))
+        if (const auto over = QtyAboveBalance(l, typed.qty, inv.isLinked()))
             refused(QStringLiteral("invoice"), over->text);
         if (!SetLineQty(l, typed.qty, rules))
             refused(QStringLiteral("invoice"), QStringLiteral("quantity refused"));

@@ -66,7 +66,9 @@ void AddDemoCompany(const QString& folder, const QString& password, const DemoCo
 // The demo's documents in the company's later year, written as its clerk (user 1) through the
 // program's own stores, as the windows hand them over: orders, an amendment, a schedule, challans
 // drawn from them and invoices of the company's kind drawn from challans and orders (the 165 of one
-// of them settling the party's opening advance bill by bill). The globals are as they were after it.
+// of them settling the party's opening advance bill by bill); in the second company also an order,
+// a challan and an invoice typed directly and numbered apart from the first company's, which a
+// merge of that year into the first company's carries. The globals are as they were after it.
 // Throws db::DbError when a document cannot be written.
 void AddDemoDocuments(const QString& folder, const DemoCompany& demo);
 
