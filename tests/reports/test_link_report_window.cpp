@@ -4,6 +4,7 @@
 
 #include "LinkReportFixture.h"
 #include "ShellTestSupport.h"
+#include "OpenLists.h"
 #include "WindowKeys.h"
 
 #include "ReportEngine.h"
@@ -439,3 +440,70 @@ TEST_F(LinkMenuTest, TheReportsMenuOpensEachWindowOnceAsAChildOfTheMainWindow)
     EXPECT_TRUE(pending.isNull());
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
+
+namespace {
+
+// The Pending Report's party and product lists left while their drop-down stands open: looked up or
+// refused as from the shut list, for each way of leaving.
+class LinkWindowOpenListTest : public LinkWindowTest, public ::testing::WithParamInterface<openlists::Leave> {};
+
+TEST_P(LinkWindowOpenListTest, ThePartyAndProductListsGiveWhatTheShutListsGive)
+{
+    RptPendLink& w = open<RptPendLink>();
+    w.OptSelect->click();
+    w.OptSelPrd->click();
+
+    openlists::NameList party;
+    party.list = w.CboParty;
+    party.clickTarget = w.txtDocNo->isEnabled() ? static_cast<QWidget*>(w.txtDocNo) : w.DTPToDt;
+    party.code = [&w] { return w.TxtParty->text(); };
+    party.id = [&w] { return ui::TagId(w.TxtParty); };
+    party.reset = [this, &w] {
+        typeAndLeave(w.TxtParty, QStringLiteral("P001"));
+        ASSERT_EQ(w.CboParty->currentText(), QStringLiteral("Shree Ganesh Traders"));
+    };
+
+    openlists::NameList product;
+    product.list = w.CboProduct;
+    product.clickTarget = party.clickTarget;
+    product.code = [&w] { return w.TxtPrdCode->text(); };
+    product.id = [&w] { return ui::TagId(w.TxtPrdCode); };
+    product.reset = [this, &w] {
+        typeAndLeave(w.TxtPrdCode, QStringLiteral("BR-6204"));
+        ASSERT_EQ(ui::TagId(w.TxtPrdCode), 1);
+    };
+
+    const struct {
+        const openlists::NameList& list;
+        const char* typed;
+        QString code;        // the code box once the name is taken; empty for a refused name
+        const char* refusal;
+    } cases[] = {
+        {party, "Bharat Auto Components", QStringLiteral("P002"), nullptr},
+        {party, "Shree Ganesh Traders", QStringLiteral("P001"), nullptr},
+        {party, "Zenith Forge", QString(), "There is no party with this name."},
+        {product, "Shaft EN8 25 mm", QStringLiteral("SH-25"), nullptr},
+        {product, "Ball Bearing 6204", QStringLiteral("BR-6204"), nullptr},
+        {product, "Unknown Casting", QString(), "There is no product with this name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto shut = openlists::TypeAndLeave(c.list, prompts, QString::fromLatin1(c.typed), GetParam(), false);
+        const auto open = openlists::TypeAndLeave(c.list, prompts, QString::fromLatin1(c.typed), GetParam(), true);
+        EXPECT_EQ(open, shut);
+        if (c.refusal) {
+            EXPECT_EQ(shut.messages, QStringList{QString::fromLatin1(c.refusal)});
+            EXPECT_EQ(shut.focus, c.list.list->objectName()) << "a refused name keeps the focus";
+        } else {
+            EXPECT_TRUE(shut.messages.isEmpty());
+            EXPECT_EQ(shut.code, c.code);
+            EXPECT_NE(shut.focus, c.list.list->objectName());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LinkWindowOpenListTest,
+                         ::testing::Values(openlists::Leave::Tab, openlists::Leave::Backtab, openlists::Leave::Click),
+                         [](const ::testing::TestParamInfo<openlists::Leave>& info) { return openlists::Name(info.param); });
+
+} // namespace

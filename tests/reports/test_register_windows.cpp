@@ -7,6 +7,8 @@
 #include "RegisterDocuments.h"
 #include "ReportTestKit.h"
 #include "ShellTestSupport.h"
+#include "OpenLists.h"
+#include "ui/Controls.h"
 #include "WindowKeys.h"
 
 #include "PeriodRegisters.h"
@@ -396,3 +398,56 @@ TEST_F(RegisterWindowTest, ThePartyWiseInvoiceRegisterPrintsItsPartiesAndTotals)
     EXPECT_TRUE(lineWith(QStringLiteral("Grand Total")).endsWith(QStringLiteral("5640.00 896.00 17.92 209.01 1.07 6764.00")))
         << lineWith(QStringLiteral("Grand Total")).toStdString();
 }
+
+namespace {
+
+// A register's party or product list left while its drop-down stands open: looked up or refused as
+// from the shut list, for each way of leaving.
+class RegisterOpenListTest : public RegisterWindowTest, public ::testing::WithParamInterface<openlists::Leave> {};
+
+TEST_P(RegisterOpenListTest, TheSelectedListGivesWhatTheShutListGives)
+{
+    openCompany(1);
+    auto parties = open<reports::RptWIPPrtyWse>(165);
+    auto products = open<reports::RptSOPrdWse>(1);
+    const struct {
+        reports::RegisterWindow* window;
+        const char* typed;
+        long id;             // 0: refused
+        const char* refusal;
+    } cases[] = {
+        {parties.get(), "Bharat Auto Components", 32, nullptr},
+        {parties.get(), "Nobodys Firm", 0, "Party Name does not found"},
+        {products.get(), "Shaft EN8 25 mm", 3, nullptr},
+        {products.get(), "Bearing 6204", 0, "Product Name doesn't found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        reports::RegisterWindow* w = c.window;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->OptSelected, Qt::LeftButton);
+        openlists::NameList l;
+        l.list = w->CmbSelected;
+        l.clickTarget = w->DTPFrDt;
+        l.id = [w] { return ui::TagId(w->CmbSelected); };
+        l.reset = [w] { ui::SetTagId(w->CmbSelected, 0); };
+        const auto shut = openlists::TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), false);
+        const auto open = openlists::TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), true);
+        EXPECT_EQ(open, shut);
+        EXPECT_EQ(shut.id, c.id);
+        if (c.refusal) {
+            EXPECT_EQ(shut.messages, QStringList{QString::fromLatin1(c.refusal)});
+            EXPECT_EQ(shut.focus, QStringLiteral("CmbSelected"));
+        } else {
+            EXPECT_TRUE(shut.messages.isEmpty());
+            EXPECT_NE(shut.focus, QStringLiteral("CmbSelected"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, RegisterOpenListTest,
+                         ::testing::Values(openlists::Leave::Tab, openlists::Leave::Backtab, openlists::Leave::Click),
+                         [](const ::testing::TestParamInfo<openlists::Leave>& info) { return openlists::Name(info.param); });
+
+} // namespace
