@@ -9,7 +9,6 @@
 #include "LinkPosting.h"
 #include "Settings.h"
 #include "StockPosting.h"
-#include "Words.h"
 #include "db/InsertRow.h"
 #include "lookups/PendingBalance.h"
 
@@ -72,64 +71,27 @@ SaveResult ChallanStore::SaveDocument(const DeliveryChallan& challan, bool stric
 {
     SaveResult result;
     if (const auto refusal = DateOutsideYearRefusal(challan.docDate, frDt_, toDt_)) {
-        result.status = SaveResult::Status::Refused;
         result.check.ok = false;
         result.check.notice = *refusal;
-        refusal->show();
-        return result;
+    } else {
+        result.check = ValidateChallan(challan, strictFields);
     }
-    result.check = ValidateChallan(challan, strictFields);
-    if (!result.check) {
-        result.status = SaveResult::Status::Refused;
-        result.check.notice.show();
-        return result;
-    }
-    try {
-        result.saved = write(challan, result);
-        if (result.status == SaveResult::Status::RecordDeleted) {
-            result.saved = {};
-            prompt::message(QStringLiteral("Can't save. Somebody else has deleted this record."),
-                            prompt::Icon::Warning, QString());
-            return result;
-        }
-        if (result.status == SaveResult::Status::Refused) {
-            // Told once the transaction has been rolled back, so that no message holds the lock.
-            result.saved = {};
-            result.check.notice.show();
-            return result;
-        }
-    } catch (const EntryRecheckRefused& e) {
-        result.status = SaveResult::Status::Refused;
-        result.saved = {};
-        result.check.ok = false;
-        result.check.notice = e.notice();
+    const std::optional<SaveStop> stop =
+        SaveChecked(result, [&](SavedChallan& saved) { return write(challan, saved); });
+    // A balance taken meanwhile by another save refuses at its line, as entry does.
+    if (stop && stop->recheckLine) {
         result.check.field = ChallanField::Grid;
-        result.check.lineIndex = e.lineIndex();
-        e.notice().show();
-        return result;
-    } catch (const MissingBaseOffer&) {
-        result.status = SaveResult::Status::MissingBase;
-        result.saved = {};
-        prompt::message(QStringLiteral("Can't Save. Some problem occured while saving."), prompt::Icon::Information,
-                        QStringLiteral("Save Error"));
-        return result;
-    } catch (const db::DbError& e) {
-        result.status = SaveResult::Status::Failed;
-        result.saved = {};
-        DatabaseFailureNotice(e, QStringLiteral("Save Error")).show();
-        return result;
+        result.check.lineIndex = *stop->recheckLine;
     }
-    result.status = SaveResult::Status::Saved;
-    gPrintTrnId = result.saved.spId;
-    gAmtWords = AmtInWords(result.saved.net, 0);
+    if (result.ok())
+        SetPrintTarget(result.saved.spId, result.saved.net);
     return result;
 }
 
-SavedChallan ChallanStore::write(const DeliveryChallan& c, SaveResult& result)
+std::optional<SaveStop> ChallanStore::write(const DeliveryChallan& c, SavedChallan& s)
 {
     db::Connection& cn = *year_;
     const QDate today = QDate::currentDate();
-    SavedChallan s;
     s.net = ComputeNet(c.lines);
 
     db::Transaction t(cn);
@@ -154,28 +116,16 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, SaveResult& result)
         s.docNo = FreeDocNo(cn, newId_, oldId_, kChallanDocId, c.docPref, DocNoOf(c.docNo).value_or(0));
     } else {
         const auto stored = cn.query("SELECT DocPref, DocNo, DocDate, Act1Id FROM SP WHERE SPId = ?", {c.spId});
-        if (stored.empty()) {
-            result.status = SaveResult::Status::RecordDeleted;
-            return {};
-        }
+        if (stored.empty())
+            return SaveStop::recordDeleted();
         // Asked again under the write lock: since Edit was pressed an invoice may have come to bill
         // the challan, or a later document to draw on it, and the save would change what they rely on.
-        if (IsChallanBilled(c.spId)) {
-            result.status = SaveResult::Status::Refused;
-            result.check.ok = false;
-            result.check.notice = billedChallanRefusal(QStringLiteral("Edit"));
-            result.check.field = ChallanField::None;
-            return {};
-        }
+        if (IsChallanBilled(c.spId))
+            return SaveStop::refused(billedChallanRefusal(QStringLiteral("Edit")));
         if (const auto refusal = EditSaveRefusal(
                 IsChallanDrawnOn(c.spId), defs,
-                stored.at(0, 2).toDate() != c.docDate || stored.at(0, 3).toInt() != c.partyId, QStringLiteral("DC"))) {
-            result.status = SaveResult::Status::Refused;
-            result.check.ok = false;
-            result.check.notice = *refusal;
-            result.check.field = ChallanField::None;
-            return {};
-        }
+                stored.at(0, 2).toDate() != c.docDate || stored.at(0, 3).toInt() != c.partyId, QStringLiteral("DC")))
+            return SaveStop::refused(*refusal);
         s.spId = c.spId;
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
@@ -281,7 +231,7 @@ SavedChallan ChallanStore::write(const DeliveryChallan& c, SaveResult& result)
     s.mdlDefMId = stock.writeTie(knownTie, s.spId, c.docDate, engnDat_);
 
     t.commit();
-    return s;
+    return std::nullopt;
 }
 
 bool ChallanStore::DeleteDocument(long spId)

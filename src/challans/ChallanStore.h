@@ -6,6 +6,7 @@
 
 #include "Challan.h"
 #include "ChallanCalc.h"
+#include "DocumentSave.h"
 #include "LinkPosting.h"
 #include "Settings.h"
 #include "db/Connection.h"
@@ -25,19 +26,10 @@ struct SavedChallan {
     double net = 0;
 };
 
-struct SaveResult {
-    enum class Status {
-        Saved,
-        Refused,        // a check before saving failed; `check` says where
-        RecordDeleted,  // the edited challan was deleted meanwhile by somebody else
-        MissingBase,    // a drawn line's base offer is gone
-        Failed          // the database refused; nothing was written
-    };
-    Status status = Status::Failed;
+// Refused: `check` says why and where; a refusal of the recheck inside the save is at its grid line.
+struct SaveResult : DocumentSaveResult {
     ChallanCheck check;
     SavedChallan saved;
-
-    bool ok() const { return status == Status::Saved; }
 };
 
 // What the edit guard allows.
@@ -90,8 +82,8 @@ public:
 
 private:
     std::vector<LinkDefinition> definitionsAsBase();
-    // Sets result.status to RecordDeleted or Refused (with result.check) when it writes nothing.
-    SavedChallan write(const DeliveryChallan& c, SaveResult& result);
+    // The save's transaction; what stopped it when it wrote nothing, else the ids in `s`.
+    std::optional<SaveStop> write(const DeliveryChallan& c, SavedChallan& s);
     // The delete guard's own reads; database failures are thrown.
     std::optional<Notice> deleteRefusal(long spId);
 

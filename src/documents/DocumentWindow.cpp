@@ -1,11 +1,11 @@
 #include "DocumentWindow.h"
 
+#include "DocumentSave.h"
 #include "Format.h"
 #include "LinkGuards.h"
 #include "Globals.h"
 #include "LibFun01.h"
 #include "Prompt.h"
-#include "Words.h"
 #include "lookups/DocumentKinds.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -503,8 +503,7 @@ void DocumentWindow::PrintDocument()
         return;
     restoreStoredNumber();
     gCallDocId = docId_;
-    gPrintTrnId = lngTrnId_;
-    gAmtWords = AmtInWords(netAmount(), 0);
+    SetPrintTarget(lngTrnId_, netAmount());
     showPrintDialog();
 }
 

@@ -12,7 +12,6 @@
 #include "LinkGuards.h"
 #include "LinkPosting.h"
 #include "StockPosting.h"
-#include "Words.h"
 #include "db/InsertRow.h"
 #include "lookups/PendingBalance.h"
 
@@ -120,46 +119,26 @@ InvoiceSaveContext InvoiceStore::context(const Invoice& inv, SavedInvoice& s)
 InvoiceSaveResult InvoiceStore::SaveDocument(const Invoice& invoice)
 {
     InvoiceSaveResult result;
-    auto fail = [&result](InvoiceSaveResult::Status status, const Notice& notice) {
-        result.status = status;
-        result.notice = notice;
-        result.saved = {};
-        notice.show();
+    SavedInvoice saved;
+    const std::optional<SaveStop> stop =
+        RunSave([&] { return write(invoice, saved); }, {SaveFailureNotice, OtherFailureNotice});
+    if (stop) {
+        result.status = stop->status;
+        result.notice = stop->notice;
         return result;
-    };
-    try {
-        bool recordDeleted = false;
-        result.saved = write(invoice, recordDeleted);
-        if (recordDeleted)
-            return fail(InvoiceSaveResult::Status::RecordDeleted,
-                        Notice{QStringLiteral("Can't save. Somebody else has deleted this record."), QString(),
-                               prompt::Icon::Warning});
-    } catch (const MissingBaseOffer&) {
-        return fail(InvoiceSaveResult::Status::MissingBase,
-                    Notice{QStringLiteral("Can't Save. Some problem occured while saving."),
-                           QStringLiteral("Save Error"), prompt::Icon::Information});
-    } catch (const InvoiceSaveRefused& e) {
-        return fail(InvoiceSaveResult::Status::Refused, e.notice());
-    } catch (const EntryRecheckRefused& e) {
-        return fail(InvoiceSaveResult::Status::Refused, e.notice());
-    } catch (const db::DbError& e) {
-        return fail(InvoiceSaveResult::Status::Failed, SaveFailureNotice(e));
-    } catch (const std::exception& e) {
-        return fail(InvoiceSaveResult::Status::Failed, OtherFailureNotice(e));
     }
     result.status = InvoiceSaveResult::Status::Saved;
-    gPrintTrnId = result.saved.spId;
-    gAmtWords = AmtInWords(result.saved.net, 0);
+    result.saved = saved;
+    SetPrintTarget(saved.spId, saved.net);
     return result;
 }
 
-SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
+std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
 {
     db::Connection& cn = *year_;
     const int docId = inv.docId();
     const QDate today = QDate::currentDate();
     const InvoiceFooter& f = inv.footer;
-    SavedInvoice s;
     s.net = f.net;
 
     db::Transaction t(cn);
@@ -197,8 +176,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
                                      {inv.posted.spId, docId});
         if (stored.empty()) {
             t.rollback();
-            recordDeleted = true;
-            return {};
+            return SaveStop::recordDeleted();
         }
         // Asked again under the write lock: a later document may have drawn on the invoice since Edit
         // was pressed, and the save would change what it drew or the date and party it relies on.
@@ -376,7 +354,7 @@ SavedInvoice InvoiceStore::write(const Invoice& inv, bool& recordDeleted)
         steps_->writeProductionDocuments(ctx);
 
     t.commit();
-    return s;
+    return std::nullopt;
 }
 
 void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, const InvoiceLine& l, int partyId,

@@ -8,6 +8,7 @@
 // The bill-wise adjustment and the automatic production documents of the 165 invoice run inside the
 // same transaction through InvoiceSaveSteps, at the places the save gives them.
 
+#include "DocumentSave.h"
 #include "Invoice.h"
 #include "Settings.h"
 #include "LinkPosting.h"
@@ -16,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 // Ids and number under which an invoice was stored.
@@ -51,15 +51,7 @@ struct InvoiceSaveContext {
 };
 
 // A step that refuses the save: everything is rolled back and the notice is shown once.
-class InvoiceSaveRefused : public std::runtime_error {
-public:
-    explicit InvoiceSaveRefused(Notice notice)
-        : std::runtime_error(notice.text.toStdString()), notice_(std::move(notice)) {}
-    const Notice& notice() const { return notice_; }
-
-private:
-    Notice notice_;
-};
+using InvoiceSaveRefused = SaveRefused;
 
 // The steps the 165 save runs inside its transaction beyond its own postings. Each may write on
 // ctx.year (a transaction begun there nests as a savepoint), read ctx.master, and fail by throwing:
@@ -88,19 +80,9 @@ struct InvoiceEditGuard {
     bool allowed() const { return !refusal.has_value(); }
 };
 
-struct InvoiceSaveResult {
-    enum class Status {
-        Saved,
-        RecordDeleted,   // the edited invoice was deleted meanwhile by somebody else
-        MissingBase,     // a drawn line's base offer is gone
-        Refused,         // an added step, a check entry makes or an edit guard refused
-        Failed           // the database refused; nothing was written
-    };
-    Status status = Status::Failed;
+struct InvoiceSaveResult : DocumentSaveResult {
     std::optional<Notice> notice;   // what was shown, for every status but Saved
     SavedInvoice saved;
-
-    bool ok() const { return status == Status::Saved; }
 };
 
 class InvoiceStore {
@@ -152,7 +134,8 @@ private:
     std::vector<LinkDefinition> definitionsAsBase(int docId);
     // The delete guard's own reads for a stored invoice of kind `docId`; database failures are thrown.
     std::optional<Notice> deleteRefusal(long spId, int docId);
-    SavedInvoice write(const Invoice& inv, bool& recordDeleted);
+    // The save's transaction; what stopped it when it wrote nothing, else the ids in `s`.
+    std::optional<SaveStop> write(const Invoice& inv, SavedInvoice& s);
     // The register rows of one save: each product's row, and the next id and serial, read at the
     // first new row and counted on after (the save holds the write lock).
     struct RegisterRows {

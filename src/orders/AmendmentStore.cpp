@@ -7,7 +7,6 @@
 #include "LinkGuards.h"
 #include "LinkPosting.h"
 #include "OrderStore.h"
-#include "Words.h"
 #include "db/InsertRow.h"
 
 #include <set>
@@ -305,7 +304,7 @@ void AmendmentStore::writeOffer(const Offer& current, std::vector<OfferedRow> ta
     }
 }
 
-bool AmendmentStore::write(const OrderAmendment& a, bool strictFields, AmendmentSaveResult& r)
+std::optional<SaveStop> AmendmentStore::write(const OrderAmendment& a, bool strictFields, AmendmentSaveResult& r)
 {
     db::Connection& cn = *year_;
     db::Transaction t(cn);
@@ -313,15 +312,14 @@ bool AmendmentStore::write(const OrderAmendment& a, bool strictFields, Amendment
     // Checked under the write lock: the date of the amendment this one follows and what was issued
     // are read as they stand now, not as they stood when Save was pressed.
     r.check = ValidateAmendment(a, Context(a), strictFields);
-    if (!r.check) {
-        r.status = AmendmentSaveResult::Status::Refused;
-        return false;
-    }
+    if (!r.check)
+        return SaveStop::refused(r.check.notice);
     const auto order = orderRow(a.spOrdId());
-    if (!order) {
-        r.status = AmendmentSaveResult::Status::OrderMissing;
-        return false;
-    }
+    if (!order)
+        return SaveStop{SaveStatus::OrderMissing,
+                        Notice{QStringLiteral("Order not found for amendment."), kValidationMessage,
+                               prompt::Icon::Information},
+                        {}};
     r.net = LinesNet(a.lines, a.cessValue);
     const db::Fields columns{{"DocId", docId_},     {"SPOrdId", a.spOrdId()}, {"AmdDate", a.amdDate},
                              {"AmdEffDate", a.effDate}, {"DiscRate", 0},      {"DiscVal", 0},
@@ -339,16 +337,13 @@ bool AmendmentStore::write(const OrderAmendment& a, bool strictFields, Amendment
         InsertRow(cn, "SPOA", cols);
     } else {
         const auto stored = cn.query("SELECT AmdNo FROM SPOA WHERE SPOAId = ?", {a.spoaId});
-        if (stored.empty()) {
-            r.status = AmendmentSaveResult::Status::RecordDeleted;
-            return false;
-        }
+        if (stored.empty())
+            return SaveStop::recordDeleted();
         // Edited over a later amendment, the offers would go back to this one's lines.
         if (auto later = laterAmendment(a.spoaId, QStringLiteral("Edit"))) {
-            r.status = AmendmentSaveResult::Status::Refused;
             r.check.ok = false;
             r.check.notice = *later;
-            return false;
+            return SaveStop::refused(*later);
         }
         r.spoaId = a.spoaId;
         r.amdNo = static_cast<long>(stored.at(0, 0).toInt());
@@ -406,39 +401,23 @@ bool AmendmentStore::write(const OrderAmendment& a, bool strictFields, Amendment
                   {{"SpFldDetId", fieldId++}, {"SpId", r.spoaId}, {"SPFldId", f.fieldId}, {"SpFldVal", f.value}});
 
     t.commit();
-    return true;
+    return std::nullopt;
 }
 
 AmendmentSaveResult AmendmentStore::SaveDocument(const OrderAmendment& a, bool strictFields)
 {
     AmendmentSaveResult r;
-    try {
-        if (!write(a, strictFields, r)) {
-            switch (r.status) {
-            case AmendmentSaveResult::Status::RecordDeleted:
-                prompt::message(QStringLiteral("Can't save. Somebody else has deleted this record."),
-                                prompt::Icon::Warning, QString());
-                break;
-            case AmendmentSaveResult::Status::OrderMissing:
-                prompt::message(QStringLiteral("Order not found for amendment."), prompt::Icon::Information,
-                                kValidationMessage);
-                break;
-            default:
-                r.check.notice.show();
-                break;
-            }
-            r.spoaId = 0;
-            return r;
-        }
-    } catch (const db::DbError& e) {
-        r = AmendmentSaveResult{};
-        r.status = AmendmentSaveResult::Status::Failed;
-        DatabaseFailureNotice(e, QStringLiteral("Save Error")).show();
+    const std::optional<SaveStop> stop = RunSave([&] { return write(a, strictFields, r); });
+    if (!stop) {
+        r.status = AmendmentSaveResult::Status::Saved;
+        SetPrintTarget(r.spoaId, r.net);
         return r;
     }
-    r.status = AmendmentSaveResult::Status::Saved;
-    gPrintTrnId = r.spoaId;
-    gAmtWords = AmtInWords(r.net, 0);
+    // A failure leaves nothing of what the checks found; a refusal keeps its check.
+    if (stop->status == AmendmentSaveResult::Status::Failed)
+        r = AmendmentSaveResult{};
+    r.status = stop->status;
+    r.spoaId = 0;
     return r;
 }
 

@@ -7,27 +7,20 @@
 // orders are seen, while their numbers run over the whole table.
 
 #include "AmendmentCalc.h"
+#include "DocumentSave.h"
 #include "OrderAmendment.h"
 #include "db/Connection.h"
 
 #include <optional>
 #include <vector>
 
-struct AmendmentSaveResult {
-    enum class Status {
-        Saved,
-        Refused,        // a check before saving failed; `check` says where
-        RecordDeleted,  // the edited amendment was deleted meanwhile by somebody else
-        OrderMissing,   // the amended order is no longer one of the company's and year's
-        Failed          // the database refused; nothing was written
-    };
-    Status status = Status::Failed;
+// Refused: `check` says why and where. OrderMissing: the amended order is no longer one of the
+// company's and year's.
+struct AmendmentSaveResult : DocumentSaveResult {
     OrderCheck check;
     long spoaId = 0;
     long amdNo = 0;          // may differ from the typed number when that was taken meanwhile
     double net = 0;
-
-    bool ok() const { return status == Status::Saved; }
 };
 
 // A stored amendment and whether its order could be read.
@@ -97,9 +90,9 @@ private:
         std::optional<Notice> refusal;
     };
     Restore restorePlan(long spoaId, long spOrdId);
-    // Checks and writes in one transaction; false with r.status (and r.check) when nothing was
-    // written.
-    bool write(const OrderAmendment& a, bool strictFields, AmendmentSaveResult& r);
+    // Checks and writes in one transaction; what stopped it when nothing was written (a refusal
+    // of the checks also in r.check).
+    std::optional<SaveStop> write(const OrderAmendment& a, bool strictFields, AmendmentSaveResult& r);
 
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;

@@ -7,7 +7,6 @@
 #include "LinkGuards.h"
 #include "LinkPosting.h"
 #include "OrderMasters.h"
-#include "Words.h"
 #include "db/InsertRow.h"
 
 #include <map>
@@ -83,47 +82,15 @@ OrderSaveResult OrderStore::SaveDocument(const SalesOrder& order, bool strictFie
 {
     OrderSaveResult result;
     result.check = ValidateOrder(order, strictFields, zeroExciseAllowed);
-    if (!result.check) {
-        result.status = OrderSaveResult::Status::Refused;
-        result.check.notice.show();
-        return result;
-    }
-    try {
-        result.saved = write(order, result);
-        if (result.status == OrderSaveResult::Status::RecordDeleted) {
-            result.saved = {};
-            prompt::message(QStringLiteral("Can't save. Somebody else has deleted this record."),
-                            prompt::Icon::Warning, QString());
-            return result;
-        }
-        if (result.status == OrderSaveResult::Status::Refused) {
-            // Told once the transaction has been rolled back, so that no message holds the lock.
-            result.saved = {};
-            result.check.notice.show();
-            return result;
-        }
-    } catch (const MissingBaseOffer&) {
-        result.status = OrderSaveResult::Status::MissingBase;
-        result.saved = {};
-        prompt::message(QStringLiteral("Can't Save. Some problem occured while saving."), prompt::Icon::Information,
-                        QStringLiteral("Save Error"));
-        return result;
-    } catch (const db::DbError& e) {
-        result.status = OrderSaveResult::Status::Failed;
-        result.saved = {};
-        DatabaseFailureNotice(e, QStringLiteral("Save Error")).show();
-        return result;
-    }
-    result.status = OrderSaveResult::Status::Saved;
-    gPrintTrnId = result.saved.spOrdId;
-    gAmtWords = AmtInWords(result.saved.net, 0);
+    SaveChecked(result, [&](SavedOrder& saved) { return write(order, saved); });
+    if (result.ok())
+        SetPrintTarget(result.saved.spOrdId, result.saved.net);
     return result;
 }
 
-SavedOrder OrderStore::write(const SalesOrder& o, OrderSaveResult& result)
+std::optional<SaveStop> OrderStore::write(const SalesOrder& o, SavedOrder& s)
 {
     db::Connection& cn = *year_;
-    SavedOrder s;
     s.net = OrderNet(o);
 
     db::Transaction t(cn);
@@ -146,10 +113,8 @@ SavedOrder OrderStore::write(const SalesOrder& o, OrderSaveResult& result)
     } else {
         const auto stored =
             cn.query("SELECT DocPref, DocNo, DocDate, ActId, OrdIsOpen FROM SPOrd WHERE SPOrdId = ?", {o.spOrdId});
-        if (stored.empty()) {
-            result.status = OrderSaveResult::Status::RecordDeleted;
-            return {};
-        }
+        if (stored.empty())
+            return SaveStop::recordDeleted();
         // Asked again under the write lock: an amendment, a schedule or a draw may have come since
         // Edit was pressed, and the save would overwrite what they rely on.
         const OrderEditGuard guard = editGuard(o);
@@ -158,12 +123,8 @@ SavedOrder OrderStore::write(const SalesOrder& o, OrderSaveResult& result)
             (stored.at(0, 2).toDate() != o.docDate || stored.at(0, 3).toInt() != o.partyId ||
              (stored.at(0, 4).toQString().trimmed() == QLatin1String("1")) != o.openQty))
             refusal = headerLockedMeanwhile();
-        if (refusal) {
-            result.status = OrderSaveResult::Status::Refused;
-            result.check.ok = false;
-            result.check.notice = *refusal;
-            return {};
-        }
+        if (refusal)
+            return SaveStop::refused(std::move(*refusal));
         s.spOrdId = o.spOrdId;
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
@@ -267,7 +228,7 @@ SavedOrder OrderStore::write(const SalesOrder& o, OrderSaveResult& result)
                    {"SpFldDocType", DocTypeOrder}, {"SPFldId", f.fieldId}, {"SpFldVal", f.value}});
 
     t.commit();
-    return s;
+    return std::nullopt;
 }
 
 bool OrderStore::DeleteDocument(long spOrdId)

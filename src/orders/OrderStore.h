@@ -5,6 +5,7 @@
 // draw; the edit and delete guards; the delete transaction; loading a stored order for display, for
 // browsing and for the copy into a new order.
 
+#include "DocumentSave.h"
 #include "OrderCalc.h"
 #include "SalesOrder.h"
 #include "Settings.h"
@@ -24,19 +25,10 @@ struct SavedOrder {
     double net = 0;
 };
 
-struct OrderSaveResult {
-    enum class Status {
-        Saved,
-        Refused,        // a check before saving failed; `check` says where
-        RecordDeleted,  // the edited order was deleted meanwhile by somebody else
-        MissingBase,    // a drawn line's base offer is gone
-        Failed          // the database refused; nothing was written
-    };
-    Status status = Status::Failed;
+// Refused: `check` says why and where.
+struct OrderSaveResult : DocumentSaveResult {
     OrderCheck check;
     SavedOrder saved;
-
-    bool ok() const { return status == Status::Saved; }
 };
 
 // What the edit guard allows.
@@ -90,8 +82,8 @@ private:
     // The guards' own reads; database failures are thrown.
     OrderEditGuard editGuard(const SalesOrder& shown);
     std::optional<Notice> deleteRefusal(long spOrdId);
-    // Sets result.status to RecordDeleted or Refused (with result.check) when it writes nothing.
-    SavedOrder write(const SalesOrder& o, OrderSaveResult& result);
+    // The save's transaction; what stopped it when it wrote nothing, else the ids in `s`.
+    std::optional<SaveStop> write(const SalesOrder& o, SavedOrder& s);
     void removeOrder(long spOrdId);
 
     db::ConnectionPtr year_;

@@ -57,38 +57,16 @@ ScheduleSaveResult ScheduleStore::SaveDocument(const DeliverySchedule& schedule)
 {
     ScheduleSaveResult result;
     result.check = ValidateSchedule(schedule);
-    if (!result.check) {
-        result.status = ScheduleSaveResult::Status::Refused;
-        result.check.notice.show();
-        return result;
-    }
-    try {
-        auto refusal = ScheduleSaveResult::Status::Saved;
-        result.saved = write(schedule, refusal);
-        if (refusal != ScheduleSaveResult::Status::Saved) {
-            result.status = refusal;
-            result.saved = {};
-            prompt::message(refusal == ScheduleSaveResult::Status::RecordDeleted
-                                ? QStringLiteral("Can't save. Somebody else has deleted this record.")
-                                : QStringLiteral("Can't save. Somebody else has deleted the order of this schedule."),
-                            prompt::Icon::Warning, QString());
-            return result;
-        }
-    } catch (const db::DbError& e) {
-        result.status = ScheduleSaveResult::Status::Failed;
-        result.saved = {};
-        DatabaseFailureNotice(e, QStringLiteral("Save Error")).show();
-        return result;
-    }
-    result.status = ScheduleSaveResult::Status::Saved;
-    gPrintTrnId = result.saved.id;
+    SaveChecked(result, [&](SavedSchedule& saved) { return write(schedule, saved); });
+    // The schedule's print has no amount in words: only the id is handed on.
+    if (result.ok())
+        gPrintTrnId = result.saved.id;
     return result;
 }
 
-SavedSchedule ScheduleStore::write(const DeliverySchedule& s, ScheduleSaveResult::Status& refusal)
+std::optional<SaveStop> ScheduleStore::write(const DeliverySchedule& s, SavedSchedule& out)
 {
     db::Connection& cn = *year_;
-    SavedSchedule out;
 
     db::Transaction t(cn);
 
@@ -103,8 +81,10 @@ SavedSchedule ScheduleStore::write(const DeliverySchedule& s, ScheduleSaveResult
     const auto order = cn.query("SELECT GrpId, ActId FROM SPOrd WHERE SPOrdId = ?", {s.spOrdId});
     if (order.empty()) {
         t.rollback();
-        refusal = ScheduleSaveResult::Status::OrderMissing;
-        return {};
+        return SaveStop{SaveStatus::OrderMissing,
+                        Notice{QStringLiteral("Can't save. Somebody else has deleted the order of this schedule."),
+                               QString(), prompt::Icon::Warning},
+                        {}};
     }
 
     // Header
@@ -124,8 +104,7 @@ SavedSchedule ScheduleStore::write(const DeliverySchedule& s, ScheduleSaveResult
         const auto stored = cn.query("SELECT SchNo FROM SPOrdSch WHERE SpOrdSchId = ?", {s.id});
         if (stored.empty()) {
             t.rollback();
-            refusal = ScheduleSaveResult::Status::RecordDeleted;
-            return {};
+            return SaveStop::recordDeleted();
         }
         out.id = s.id;
         out.schNo = static_cast<long>(stored.at(0, 0).toInt());
@@ -180,7 +159,7 @@ SavedSchedule ScheduleStore::write(const DeliverySchedule& s, ScheduleSaveResult
     }
 
     t.commit();
-    return out;
+    return std::nullopt;
 }
 
 bool ScheduleStore::DeleteDocument(long id)

@@ -6,6 +6,7 @@
 // schedule of the year file whatever its company, while a company sees only the schedules of its
 // own orders.
 
+#include "DocumentSave.h"
 #include "Schedule.h"
 #include "db/Connection.h"
 
@@ -19,19 +20,10 @@ struct SavedSchedule {
     std::vector<long> offerIds;
 };
 
-struct ScheduleSaveResult {
-    enum class Status {
-        Saved,
-        Refused,        // a check before saving failed; `check` says where
-        RecordDeleted,  // the edited schedule was deleted meanwhile by somebody else
-        OrderMissing,   // the order scheduled was deleted meanwhile
-        Failed          // the database refused; nothing was written
-    };
-    Status status = Status::Failed;
+// Refused: `check` says where. OrderMissing: the order scheduled was deleted meanwhile.
+struct ScheduleSaveResult : DocumentSaveResult {
     ScheduleCheck check;
     SavedSchedule saved;
-
-    bool ok() const { return status == Status::Saved; }
 };
 
 // An order of open quantities as a new schedule takes it.
@@ -77,7 +69,8 @@ public:
     bool IsScheduleDrawnOn(long id);
 
 private:
-    SavedSchedule write(const DeliverySchedule& s, ScheduleSaveResult::Status& refusal);
+    // The save's transaction; what stopped it when it wrote nothing, else the ids in `out`.
+    std::optional<SaveStop> write(const DeliverySchedule& s, SavedSchedule& out);
 
     db::ConnectionPtr year_;
     db::ConnectionPtr master_;
