@@ -3,7 +3,7 @@
 // The amendment window's search: the amendments of the open company's and year's orders, in prefix
 // and number order.
 
-#include "DialogLists.h"
+#include "NumberDateSearch.h"
 #include "SearchDocQuery.h"
 #include "db/Connection.h"
 
@@ -16,23 +16,13 @@ std::vector<shell::SearchDocRow> LoadAmendmentSearchRows(db::Connection& year, i
 // "Search for Order Amendment" over the amendments of the document id in gCallDocId. Ok leaves the
 // SPOAId of the highlighted row in gPickedId (the first row's when none is highlighted); Cancel, Esc
 // and the title-bar box leave 0.
-class frmSearchSPOA : public shell::PickListDialog {
+class frmSearchSPOA : public NumberDateSearch {
     Q_OBJECT
 
 public:
     explicit frmSearchSPOA(QWidget* parent = nullptr);
 
-    // Reads and lists the amendments (done by the first show when not called before). With none:
-    // "There is no Amendment." and only Cancel is left.
-    void FillList();
-
     // Sets gCallDocId, shows the search modally; the SPOAId picked (also in gPickedId), 0 when
-    // cancelled.
+    // cancelled. With no amendment: "There is no Amendment." and only Cancel is left.
     static long Pick(int docId, QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool filled_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LibFun01.h"
+#include "NumberDateSearch.h"
 #include "Prompt.h"
 
 #include <QPushButton>
@@ -17,26 +18,19 @@ std::vector<shell::SearchDocRow> LoadOrderSearchRows(db::Connection& year, db::C
                                    (openOnly ? " AND trim(OrdIsOpen) = '1'" : "") +
                                    " ORDER BY DocPref, DocNo, SPOrdId",
                                {newId, oldId, docId});
+    std::vector<shell::SearchDocRow> rows = NumberDateRows(rs);
+    if (!master)
+        return rows;
     // A party usually stands on many orders: its name is read once.
     std::unordered_map<long long, QString> names;
-    std::vector<shell::SearchDocRow> rows;
-    rows.reserve(rs.size());
-    for (const auto& r : rs) {
-        shell::SearchDocRow row;
-        row.spId = static_cast<long>(r[0].toInt());
-        row.docPref = r[1].toQString();
-        row.docNo = static_cast<long>(r[2].toInt());
-        row.docDate = r[3].toDate();
-        if (master) {
-            const long long actId = r[4].toInt();
-            auto it = names.find(actId);
-            if (it == names.end()) {
-                const auto name = master->query("SELECT ActName FROM ActMst WHERE ActId = ?", {actId});
-                it = names.emplace(actId, name.empty() ? QString() : name.at(0, 0).toQString()).first;
-            }
-            row.partyName = it->second;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const long long actId = rs.at(i, 4).toInt();
+        auto it = names.find(actId);
+        if (it == names.end()) {
+            const auto name = master->query("SELECT ActName FROM ActMst WHERE ActId = ?", {actId});
+            it = names.emplace(actId, name.empty() ? QString() : name.at(0, 0).toQString()).first;
         }
-        rows.push_back(std::move(row));
+        rows[i].partyName = it->second;
     }
     return rows;
 }

@@ -3,7 +3,7 @@
 // What the schedule search lists: the delivery schedules of the company's and year's orders, in
 // number order, and the search dialog over them.
 
-#include "DialogLists.h"
+#include "NumberDateSearch.h"
 #include "SearchDocQuery.h"
 #include "db/Connection.h"
 
@@ -17,23 +17,13 @@ std::vector<shell::SearchDocRow> LoadScheduleSearchRows(db::Connection& year, in
 // "Search for Sales Order Schedule": the schedule window's search over the schedules of the document
 // id in gCallDocId. Ok leaves the SpOrdSchId of the highlighted row in gPickedId (the first row when
 // none is highlighted); Cancel, Esc and the title-bar box leave 0.
-class frmSearchSch : public shell::PickListDialog {
+class frmSearchSch : public NumberDateSearch {
     Q_OBJECT
 
 public:
     explicit frmSearchSch(QWidget* parent = nullptr);
 
-    // Reads and lists the schedules (done by the first show when not called before). With none:
-    // "There is no Document." and only Cancel is left.
-    void FillList();
-
     // Sets gCallDocId, shows the search modally; the SpOrdSchId picked (also in gPickedId), 0 when
-    // cancelled.
+    // cancelled. With no schedule: "There is no Document." and only Cancel is left.
     static long Pick(int docId, QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool filled_ = false;
 };
