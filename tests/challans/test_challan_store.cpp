@@ -842,3 +842,19 @@ TEST_F(ChallanStoreTest, StoredChallanLoadsAsItWasEntered)
 }
 
 } // namespace
+
+TEST_F(ChallanStoreTest, ABalanceTakenMeanwhileRefusesTheSaveAtItsOwnLine)
+{
+    const long offer = addOrderOffer(1, 7, {{1, 5, 10}, {2, 5, 10}});
+    // Somebody else's challan has taken the whole balance of product 2 since this one was typed.
+    save(makeLinkedChallan(1, {{offer, 2, 5, 10}}));
+
+    DeliveryChallan c = makeLinkedChallan(1, {{offer, 1, 1, 10}, {offer, 2, 1, 10}});
+    c.docNo = QStringLiteral("2");
+    const SaveResult r = ChallanStore().SaveDocument(c, false);
+    EXPECT_EQ(r.status, SaveResult::Status::Refused);
+    EXPECT_FALSE(r.check.ok);
+    EXPECT_EQ(r.check.field, ChallanField::Grid) << "the window puts the cursor on the grid";
+    EXPECT_EQ(r.check.lineIndex, 1) << "on the second line, whose balance is gone";
+    EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP WHERE DocId = 164").at(0, 0).toInt(), 1);
+}
