@@ -53,7 +53,7 @@ void InvoicePostingSteps::adjustBillWise(InvoiceSaveContext& ctx)
     }
     const auto refusal = billWise_ ? ApplyChoice(m, *billWise_) : ValidateAdjustments(m);
     if (refusal)
-        throw InvoiceSaveRefused(refusal->notice);
+        throw SaveRefused(refusal->notice);
     SaveBillAdjustments(ctx.year, ctx.master, m);
 }
 

@@ -52,7 +52,7 @@ std::vector<AutoLine> explode(InvoiceSaveContext& c, const InvoiceLine& l, int s
         const auto product = c.master.query("SELECT PrdCode, PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId});
         const QString name = product.empty() ? QString::number(l.prdId)
                                              : product.at(0, 0).toQString() + QLatin1Char(' ') + product.at(0, 1).toQString();
-        throw InvoiceSaveRefused(Notice{QStringLiteral("(Saving): Division by zero: the bill of materials of ") +
+        throw SaveRefused(Notice{QStringLiteral("(Saving): Division by zero: the bill of materials of ") +
                                             name.trimmed() + QStringLiteral(" has an output quantity of 0."),
                                         QStringLiteral("Informative message"), prompt::Icon::Warning});
     }

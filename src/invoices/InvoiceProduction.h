@@ -21,7 +21,7 @@ bool ProductionModeWritesReceipt(const QString& mode);
 // because the mode asked for none when the invoice was first saved, or removed by somebody else) is
 // added, so an edit is never refused for it. A kind the mode no longer asks for is left as it was.
 // Lines without a real product (a challan's summary line) move no stock. Records what it wrote in
-// ctx.saved.issueDoc and ctx.saved.receiptDoc. Fails by throwing InvoiceSaveRefused (a bill of
+// ctx.saved.issueDoc and ctx.saved.receiptDoc. Fails by throwing SaveRefused (a bill of
 // materials that makes nothing) or db::DbError; the invoice's save then rolls back whole.
 void WriteProductionDocuments(InvoiceSaveContext& ctx, const QString& mode);
 

@@ -184,7 +184,7 @@ std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
                                            stored.at(0, 3).toDate() != inv.docDate ||
                                                stored.at(0, 2).toInt() != inv.partyId,
                                            QStringLiteral("bill")))
-            throw InvoiceSaveRefused(std::move(*refusal));
+            throw SaveRefused(std::move(*refusal));
         s.spId = inv.posted.spId;
         s.docPref = stored.at(0, 0).toQString();
         s.docNo = static_cast<long>(stored.at(0, 1).toInt());
@@ -440,7 +440,7 @@ bool InvoiceStore::DeleteDocument(long spId)
         // Asked again under the write lock: a document drawn on the invoice may have been saved while
         // the question was open, and would be left pointing at an invoice that is gone.
         if (auto refusal = deleteRefusal(spId, static_cast<int>(stored.at(0, 0).toInt())))
-            throw InvoiceSaveRefused(std::move(*refusal));
+            throw SaveRefused(std::move(*refusal));
 
         // What the added steps wrote goes first; a store used without steps still removes it.
         InvoicePostingSteps defaults;
@@ -491,7 +491,7 @@ bool InvoiceStore::DeleteDocument(long spId)
         cn.execute("DELETE FROM SP WHERE SPId = ?", {spId});
         t.commit();
         return true;
-    } catch (const InvoiceSaveRefused& e) {
+    } catch (const SaveRefused& e) {
         e.notice().show();
         return false;
     } catch (const db::DbError& e) {

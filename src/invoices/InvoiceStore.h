@@ -50,12 +50,9 @@ struct InvoiceSaveContext {
     long storedPartyId = 0;   // an edited invoice's party as stored before this save; 0 for a new one
 };
 
-// A step that refuses the save: everything is rolled back and the notice is shown once.
-using InvoiceSaveRefused = SaveRefused;
-
 // The steps the 165 save runs inside its transaction beyond its own postings. Each may write on
 // ctx.year (a transaction begun there nests as a savepoint), read ctx.master, and fail by throwing:
-// InvoiceSaveRefused for a refusal with its own message, db::DbError for a database failure.
+// SaveRefused for a refusal with its own message, db::DbError for a database failure.
 // Either rolls the whole save back. No step may wait for the user: whatever it needs from the user
 // is collected before the save begins.
 class InvoiceSaveSteps {

@@ -356,7 +356,7 @@ TEST_F(InvoiceTest, ARolledBackSaveLeavesNothingAndARetryAddsFreshRows)
         db::InsertRow(c.year, "AgA1", {{"AgA1Id", 77}, {"File1Id", c.saved.file1Id}, {"DocAmt", c.saved.net}});
     };
     steps.onProduction = [](InvoiceSaveContext&) {
-        throw InvoiceSaveRefused(Notice{QStringLiteral("Can't save. Somebody else has deleted this record."),
+        throw SaveRefused(Notice{QStringLiteral("Can't save. Somebody else has deleted this record."),
                                         QString(), prompt::Icon::Warning});
     };
     InvoiceStore store;

@@ -79,7 +79,7 @@ protected:
     importer::ImportOutcome runImport(const merge::MergeSource& source, bool masters, bool transactions)
     {
         merge::ProgressSink none;
-        return importer::RunImport(source, importer::OpenImportDestination(), {masters, transactions}, none, kNow);
+        return importer::RunImport(source, merge::OpenDestination(), {masters, transactions}, none, kNow);
     }
 
     QString logPath() const { return QDir(gAppPath).filePath(QStringLiteral("KImport.log")); }

@@ -23,7 +23,7 @@ protected:
     PhaseReport importChallans(const merge::MergeSource& source)
     {
         db::Transaction t(*gcnYear);
-        PhaseReport report = ImportDeliveryChallans(source, OpenImportDestination());
+        PhaseReport report = ImportDeliveryChallans(source, merge::OpenDestination());
         t.commit();
         return report;
     }

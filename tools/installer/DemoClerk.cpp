@@ -117,6 +117,20 @@ constexpr int kDocumentDays = 45;
 // The prefix the clerk types on an amendment.
 const QString kAmendmentPrefix = QStringLiteral("AM");
 
+// The next line of a document as the grid starts it when a product is typed by its code.
+template <class Line>
+Line TypedLine(const ProductInfo& info, std::size_t linesBefore)
+{
+    Line l;
+    l.srNo = static_cast<int>(linesBefore) + 1;
+    l.prdId = info.prdId;
+    l.prdCode = info.code;
+    l.prdName = info.name;
+    l.unitId = info.unitId;
+    l.unitName = info.unitName;
+    return l;
+}
+
 } // namespace
 
 struct DemoClerk::Session {
@@ -268,13 +282,7 @@ long DemoClerk::order(const QDate& date, const char* prefix, const char* party, 
     // of open quantities) and the taxes of the product, then the quantity typed.
     for (const DemoLine& typed : lines) {
         const ProductInfo info = Session::product(typed.product);
-        OrderLine l;
-        l.srNo = static_cast<int>(o.lines.size()) + 1;
-        l.prdId = info.prdId;
-        l.prdCode = info.code;
-        l.prdName = info.name;
-        l.unitId = info.unitId;
-        l.unitName = info.unitName;
+        OrderLine l = TypedLine<OrderLine>(info, o.lines.size());
         l.rate = RoundHalfAway(ProductSaleRate(date, info.prdId, p.actId), 2);
         l.open = openQuantities;
         l.qty = openQuantities ? 0 : 1;
@@ -398,13 +406,7 @@ long DemoClerk::typedChallan(const QDate& date, const char* prefix, const char* 
         // Each product by its code, as the grid fills it: quantity 1 at the party's sale rate.
         for (const DemoLine& typed : lines) {
             const ProductInfo info = Session::product(typed.product);
-            ChallanLine l;
-            l.srNo = static_cast<int>(c.lines.size()) + 1;
-            l.prdId = info.prdId;
-            l.prdCode = info.code;
-            l.prdName = info.name;
-            l.unitId = info.unitId;
-            l.unitName = info.unitName;
+            ChallanLine l = TypedLine<ChallanLine>(info, c.lines.size());
             l.qty = 1;
             l.rate = RoundHalfAway(ProductSaleRate(date, info.prdId, c.partyId), 2);
             l.amount = LineAmount(l.qty, l.rate);
@@ -483,13 +485,7 @@ long DemoClerk::typedInvoice(const QDate& date, const char* prefix, const char* 
         const LineRules rules = LineRules::of(inv, settings);
         for (const DemoLine& typed : lines) {
             const ProductInfo info = Session::product(typed.product);
-            InvoiceLine l;
-            l.srNo = static_cast<int>(inv.lines.size()) + 1;
-            l.prdId = info.prdId;
-            l.prdCode = info.code;
-            l.prdName = info.name;
-            l.unitId = info.unitId;
-            l.unitName = info.unitName;
+            InvoiceLine l = TypedLine<InvoiceLine>(info, inv.lines.size());
             FillProductLine(l, ProductSaleRate(date, info.prdId, inv.partyId), rules, false, std::nullopt);
             inv.lines.push_back(l);
             const long first = inv.lines.front().prdId;

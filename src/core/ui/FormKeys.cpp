@@ -345,10 +345,9 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
             checkArrivalAfterRefusal(refused, w);
         return;
     }
-    if (!restoring_ && reason != Qt::PopupFocusReason)
-        refusedField_ = nullptr;
     if (restoring_ || reason == Qt::PopupFocusReason)
         return;
+    refusedField_ = nullptr;
     QWidget* control = ControlOf(w);
     if (!FormOf(control))
         return;

@@ -134,11 +134,6 @@ long nextId(db::Connection& year, const char* table, const char* key)
 
 } // namespace
 
-ImportDestination OpenImportDestination()
-{
-    return merge::OpenDestination();
-}
-
 PhaseReport ImportDeliveryChallans(const merge::MergeSource& source, const ImportDestination& d)
 {
     PhaseReport report;

@@ -12,11 +12,9 @@
 
 namespace importer {
 
-// The open company and year, with the values the documents of this program write; an imported
-// challan is a normal one, whatever status the program left open.
+// The open company and year (merge::OpenDestination), with the values the documents of this
+// program write; an imported challan is a normal one, whatever status the program left open.
 using ImportDestination = merge::MergeDestination;
-
-ImportDestination OpenImportDestination();
 
 // Runs in the phase's transaction on the open year's file.
 PhaseReport ImportDeliveryChallans(const merge::MergeSource& source, const ImportDestination& destination);

@@ -207,7 +207,7 @@ void frmImport::CmdOk_Click()
     if (chTrans->isChecked())
         ChMaster->setChecked(true);
     const ImportOptions options{ChMaster->isChecked(), chTrans->isChecked()};
-    const ImportDestination destination = OpenImportDestination();
+    const ImportDestination destination = merge::OpenDestination();
     if (!destination.master || !destination.year) {
         prompt::message(QStringLiteral("Please select the company then proceed."), prompt::Icon::Information,
                         QStringLiteral("Informative message."));

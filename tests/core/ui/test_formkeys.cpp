@@ -1,3 +1,4 @@
+#include "OpenLists.h"
 #include "Prompt.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -260,11 +261,7 @@ public:
         return prompt::Answer::Ok;
     }
 
-    static bool listOpen()
-    {
-        const QWidget* popup = QApplication::activePopupWidget();
-        return popup && popup->isVisible();
-    }
+    static bool listOpen() { return openlists::ListOpen(); }
 
     QStringList texts;
     bool listBeside = false;
@@ -378,26 +375,9 @@ TEST_F(FormKeysTest, EditableListShowsItsEntriesAndEnterTakesTheHighlightedOne)
 
 namespace {
 
-// Keys as the keyboard sends them: through the window, so that an open drop-down (a popup) takes
-// them first, as it does on a real display.
-void PressKey(QWidget* anyInWindow, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QTest::keyClick(anyInWindow->window()->windowHandle(), key, mods);
-    QCoreApplication::processEvents();
-}
-
-void TypeKeys(QWidget* anyInWindow, const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClick(anyInWindow->window()->windowHandle(), c.toLatin1());
-    QCoreApplication::processEvents();
-}
-
-bool AnyListOpen()
-{
-    const QWidget* popup = QApplication::activePopupWidget();
-    return popup && popup->isVisible();
-}
+using openlists::ListOpen;
+using openlists::PressKey;
+using openlists::TypeKeys;
 
 // A window with a code box, a party list that drops open on focus and looks the typed name up when
 // it is left (refusing a name it does not hold), and a box after it; a label's accelerator leads to
@@ -462,12 +442,12 @@ TEST_P(OpenListLeaveTest, LeavingAnOpenListRunsTheChecksOfAClosedOne)
 
     w.focus(w.code);
     PressKey(w.code, Qt::Key_Tab);
-    ASSERT_TRUE(AnyListOpen()) << "the list drops open on focus";
+    ASSERT_TRUE(ListOpen()) << "the list drops open on focus";
     ASSERT_EQ(ui::ControlOfFocus(w.party->window()->focusWidget()), w.party);
     TypeKeys(w.party, QString::fromLatin1(c.typed));
     for (int i = 0; i < c.downs; ++i)
         PressKey(w.party, Qt::Key_Down);
-    ASSERT_TRUE(AnyListOpen());
+    ASSERT_TRUE(ListOpen());
 
     QWidget* expectedTarget = nullptr;
     switch (c.leave) {
@@ -491,7 +471,7 @@ TEST_P(OpenListLeaveTest, LeavingAnOpenListRunsTheChecksOfAClosedOne)
     }
     QCoreApplication::processEvents();
 
-    EXPECT_FALSE(AnyListOpen()) << "the list is closed once left";
+    EXPECT_FALSE(ListOpen()) << "the list is closed once left";
     EXPECT_FALSE(box.listBeside) << "a refusal never stands beside the open list";
     EXPECT_EQ(w.checkedNames.value(0), QString::fromLatin1(c.checked)) << "the check sees the name as it stands";
     if (c.refused) {
