@@ -3,12 +3,14 @@
 // further pages with its header repeated and the pages numbered.
 
 #include "InvoiceFixture.h"
+#include "InvoiceRows.h"
 #include "ReportTestKit.h"
 
 #include "RptWIPSales.h"
 
 #include "Format.h"
 #include "Globals.h"
+#include "InvoiceFromLinks.h"
 #include "Words.h"
 
 #include <QRegularExpression>
@@ -165,6 +167,60 @@ TEST_F(InvoicePdfTest, TheCustomerTemplatesFooterAddsUpToTheNet)
             EXPECT_EQ(*roundOff, inv.footer.roundOff);
         }
         EXPECT_NEAR(*subTotal + *tax + *surcharge + roundOff.value_or(0), *net, 0.001) << text.toStdString();
+    }
+}
+
+// A challan bill, made by typing the challan's number, stands for the whole challan in one line of
+// product -1, which has no row in the product master: every template prints that line by the name
+// the invoice window gives it, and an ordinary line beside it by its product's name.
+TEST_F(InvoicePdfTest, AChallanBillsSummaryLinePrintsItsNameOnEveryTemplate)
+{
+    invoicerows::SpHeader challan;
+    challan.no = 12;
+    challan.date = day(5);
+    challan.party = 31;
+    invoicerows::addSp(*gcnYear, 60, gOldId, challan, {{1, 10, 95}, {3, 5, 210}});
+
+    struct Case {
+        InvoiceKind kind;
+        const char* templateName;
+    };
+    const Case cases[] = {
+        {InvoiceKind::Sales165, "RptSalEx2.rpt"},      {InvoiceKind::Sales165, "RptSalCom1.rpt"},
+        {InvoiceKind::Sales165, "RptSalesAnex.rpt"},   {InvoiceKind::Sales165, "RptSalesBill.rpt"},
+        {InvoiceKind::Sales165, "RptSalesBillPP.rpt"}, {InvoiceKind::Sales161, "RptSalVorNel.rpt"},
+        {InvoiceKind::Sales161, "RptSalEx2.rpt"},      {InvoiceKind::Sales161, "RptSalCom1.rpt"},
+    };
+    std::map<InvoiceKind, long> bills;
+    for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        Invoice inv = makeInvoice(kind, {}, QStringLiteral("30"));
+        inv.dcNo = QStringLiteral("DC/12");
+        ASSERT_EQ(LoadInvoiceFromChallan(inv, {}, *OpenInvoiceLoadSources()).outcome, InvoiceNumberLoad::Outcome::Loaded);
+        ASSERT_EQ(inv.lines.size(), 1u);
+        InvoiceLine ordinary = makeInvoice(kind, {{6, 1, 640}}).lines.at(0);
+        ordinary.srNo = 2;
+        inv.lines.push_back(ordinary);
+        ComputeTotals(inv, {});
+        const long spId = save(inv).saved.spId;
+        // The name the window shows for the stored line is the one the print must carry.
+        const Invoice reopened = shown(spId);
+        ASSERT_EQ(reopened.lines.size(), 2u);
+        ASSERT_EQ(reopened.lines[0].prdId, -1);
+        ASSERT_EQ(reopened.lines[0].prdName, QStringLiteral("As per DC detail"));
+        bills[kind] = spId;
+    }
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind == InvoiceKind::Sales165 ? "165 " : "161 ") + c.templateName);
+        const long spId = bills.at(c.kind);
+        const QString templateName = QString::fromLatin1(c.templateName);
+        const auto request = c.kind == InvoiceKind::Sales165
+                                 ? reports::SalesInvoicePrintRequest(spId, templateName, QStringLiteral("Original"),
+                                                                     QStringLiteral("Rupees"))
+                                 : reports::ExciseInvoicePrintRequest(spId, templateName, {}, QStringLiteral("Rupees"));
+        const QStringList pages = printToPdf(request);
+        ASSERT_EQ(pages.size(), 1);
+        expectHolds(squeezed(pages[0]), {QStringLiteral("As per DC detail"), QStringLiteral("CI Pulley 150 mm")});
     }
 }
 

@@ -151,7 +151,8 @@ TEST_P(RegisterPeriodTest, ListsThePeriodWithBothEndsAndNothingOfOtherYearsCompa
 }
 
 // A register of a period without documents says so where its rows would stand, above its grand
-// total, in every register alike.
+// total, under its column headings, in every register alike (every register heads its columns with
+// the date and the document's number).
 TEST_P(RegisterPeriodTest, AnEmptyPeriodSaysSoAboveTheGrandTotal)
 {
     const RegisterCase& reg = GetParam();
@@ -167,6 +168,8 @@ TEST_P(RegisterPeriodTest, AnEmptyPeriodSaysSoAboveTheGrandTotal)
         static const QRegularExpression saysSo(QStringLiteral("No (document|invoice|voucher) in this period\\. Grand Total"));
         EXPECT_TRUE(text.contains(saysSo)) << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("in this period.")), 1) << text.toStdString();
+        static const QRegularExpression headedSo(QStringLiteral("\\bDate [A-Za-z.]+ No\\. .* in this period\\. Grand Total"));
+        EXPECT_TRUE(text.contains(headedSo)) << text.toStdString();
     }
 }
 

@@ -100,6 +100,65 @@ TEST_F(ReportOutputTest, ANameEmptyOnceTrimmedIsRefusedAndWritesNothing)
     EXPECT_EQ(report::ResolveOutputFile(QStringLiteral(" dc1"), folder()).path, folder() + QStringLiteral("/ dc1"));
 }
 
+// A folder is no file name: it is refused as an empty name is, before the question whether to replace
+// an existing file (which a folder would otherwise be taken for), and stays as it was. A new name in
+// that folder is written; an existing file is still offered for replacing.
+TEST_F(ReportOutputTest, AFolderIsRefusedAsNoFileNameBeforeAnyQuestion)
+{
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("out")));
+    QFile mine(folder() + QStringLiteral("/out/mine.pdf"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("my own notes");
+    mine.close();
+    enum class Outcome { Refused, Written, Asked };
+    struct Case {
+        QString typed;
+        Outcome outcome;
+    };
+    const QString f = folder();
+    const Case cases[] = {
+        {QStringLiteral("out"), Outcome::Refused},
+        {QStringLiteral("out/"), Outcome::Refused},
+        {QStringLiteral("./out"), Outcome::Refused},
+        {f + QStringLiteral("/out"), Outcome::Refused},
+        {f + QStringLiteral("/out/"), Outcome::Refused},
+        {f, Outcome::Refused},
+        {QStringLiteral("."), Outcome::Refused},
+        {QStringLiteral("nowhere/"), Outcome::Refused},
+        {QStringLiteral("out/dc1.pdf"), Outcome::Written},
+        {f + QStringLiteral("/out/dc2"), Outcome::Written},
+        {QStringLiteral("out/mine.pdf"), Outcome::Asked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const auto out = report::ResolveOutputFile(c.typed, f);
+        EXPECT_EQ(out.refusal.isEmpty(), c.outcome != Outcome::Refused) << out.refusal.toStdString();
+        prompts.clear();
+        prompts.pressEnter();
+        const bool written = report::RunReport(challan(report::Destination::File, c.typed));
+        EXPECT_EQ(written, c.outcome == Outcome::Written);
+        switch (c.outcome) {
+        case Outcome::Refused:
+            EXPECT_TRUE(out.path.isEmpty());
+            EXPECT_EQ(out.refusal, QStringLiteral("Please enter correct file name."));
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("Please enter correct file name.")) << prompts.last().text.toStdString();
+            break;
+        case Outcome::Written:
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_TRUE(FileBytes(out.path).startsWith("%PDF"));
+            break;
+        case Outcome::Asked:
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("The file \"%1\" exists already. Do you want to replace it?").arg(out.path));
+            break;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(f + QStringLiteral("/out")).isDir());
+    EXPECT_EQ(FileBytes(f + QStringLiteral("/out/mine.pdf")), "my own notes");
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/nowhere")));
+}
+
 TEST_F(ReportOutputTest, APdfReplacesAnExistingFileOnlyWhenTheUserSaysSo)
 {
     const QByteArray yearBefore = FileBytes(gYearDbPath);

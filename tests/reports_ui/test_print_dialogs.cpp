@@ -15,6 +15,7 @@
 #include "frmUserMaster.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,9 +86,11 @@ TEST_F(PrintDialogTest, TheChallanDialogChecksTheFileNameThenTheTemplate)
 }
 
 // Every print window checks the typed file name through the frame they share: a name that is
-// empty once trimmed names no file.
-TEST_F(PrintDialogTest, AFileNameOfBlanksIsRefusedAsAnEmptyOne)
+// empty once trimmed names no file, and neither does a folder (relative names are taken in the
+// program folder), with or without the closing slash.
+TEST_F(PrintDialogTest, AFileNameOfBlanksOrAFolderIsRefusedAsAnEmptyOne)
 {
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("out")));
     struct Case {
         QString typed;
         bool refused;
@@ -97,8 +100,14 @@ TEST_F(PrintDialogTest, AFileNameOfBlanksIsRefusedAsAnEmptyOne)
         {QStringLiteral(" "), true},
         {QStringLiteral("  "), true},
         {QStringLiteral(" \t "), true},
+        {QStringLiteral("out"), true},
+        {QStringLiteral("out/"), true},
+        {folder() + QStringLiteral("/out"), true},
+        {folder() + QStringLiteral("/out/"), true},
+        {folder(), true},
         {QStringLiteral("dc1"), false},
         {QStringLiteral(" dc 1.pdf"), false},
+        {QStringLiteral("out/dc1.pdf"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("\"%1\"").arg(c.typed).toStdString());

@@ -183,7 +183,7 @@ std::optional<ChosenOutput> PrintDialogFrame::chosenOutput()
         return ChosenOutput{report::Destination::Printer, QString()};
     if (!optFile->isChecked())
         return ChosenOutput{report::Destination::Screen, QString()};
-    if (report::NamesNoFile(txtFileName->text())) {
+    if (report::NamesNoFile(txtFileName->text(), gAppPath)) {
         prompt::message(report::kNoFileNameMessage, prompt::Icon::Information, QStringLiteral("Validation message"));
         txtFileName->setFocus(Qt::OtherFocusReason);
         return std::nullopt;

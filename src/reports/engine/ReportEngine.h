@@ -11,7 +11,7 @@
 //   request.subReports     each sub-report's own selection and data files
 //   request.destination    Screen (maximised preview), Printer (default printer), File (PDF)
 //   request.outputFile     with File: as typed; a relative name lands in the program folder, an
-//                          empty one or one of blanks only is refused
+//                          empty one, one of blanks only or a folder is refused
 //
 // Every failure is told to the user through the prompt service, naming the template, the file or
 // the piece of the formula at fault, and then nothing at all is produced.

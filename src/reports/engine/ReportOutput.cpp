@@ -48,14 +48,16 @@ bool isInstallationFileName(QString name)
 
 } // namespace
 
-bool NamesNoFile(const QString& typedName)
+bool NamesNoFile(const QString& typedName, const QString& programFolder)
 {
-    return typedName.trimmed().isEmpty();
+    if (typedName.trimmed().isEmpty() || typedName.endsWith(QLatin1Char('/')))
+        return true;
+    return QFileInfo(QDir(programFolder).absoluteFilePath(typedName)).isDir();
 }
 
 OutputFile ResolveOutputFile(const QString& typedName, const QString& programFolder)
 {
-    if (NamesNoFile(typedName))
+    if (NamesNoFile(typedName, programFolder))
         return {QString(), kNoFileNameMessage};
     const QString absolute = QDir(programFolder).absoluteFilePath(typedName);
     const QString target = resolved(absolute);

@@ -14,8 +14,10 @@ class PaginatedReport;
 inline const QString kNoFileNameMessage = QStringLiteral("Please enter correct file name.");
 
 // Whether a typed output name names no file: empty, or blanks only (which would otherwise be taken
-// as a file named with blanks in the program folder).
-bool NamesNoFile(const QString& typedName);
+// as a file named with blanks in the program folder), or a folder: one that exists (a relative name
+// taken in the program folder), or any name ending in '/'. A folder would first be offered for
+// replacing as an existing file, and then could not be written.
+bool NamesNoFile(const QString& typedName, const QString& programFolder);
 
 // The file a typed name stands for. The name is taken as typed (no extension is added); a relative
 // name lands in the program folder. A name that names no file, or one of the installation's own
