@@ -1,8 +1,9 @@
 // The merge of documents where the plain copy would go wrong: godowns, cost centres and salesmen of
 // another company, amounts of bill-wise accounts (summed per account and effect, none for a missing
-// account, a negative one told in the log and no box), the challan and voucher a merged invoice
-// names (its own copies, never the destination's rows of the same numbers), and a kind that fails
-// half way, which is rolled back whole while the others are merged and the window names it.
+// account, a negative one told in the log and no box), the challan, goods receipt note and voucher
+// a merged bill names (its own copies, never the destination's rows of the same numbers; a missing
+// one named in the log by its kind), and a kind that fails half way, which is rolled back whole
+// while the others are merged and the window names it.
 
 #include "DocumentMergeFixture.h"
 
@@ -368,6 +369,62 @@ TEST_F(InvoiceReferenceTest, AVoucherMergedByAnEarlierRunIsTheOneTheInvoiceNames
     ASSERT_FALSE(runKinds(false, {K::Sales}).failure);
     EXPECT_EQ(Scalar(*gcnYear, "SELECT File1Id FROM SP WHERE NewId = 1 AND DocPref = 'SY'").toInt(), receipt);
 }
+
+// A bill whose challan or goods receipt note was not merged: the log names the missing document by
+// its own kind, which for a return may be either; a kind the program does not know is taken for
+// what the column holds on the bill's side (a goods receipt note for purchases, else a challan).
+struct MissingNote {
+    const char* name;
+    DocumentKind kind;   // the bill's kind, the only one merged
+    int billDocId;
+    int noteDocId;
+    const char* said;    // how the log calls the missing note
+};
+
+void PrintTo(const MissingNote& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
+const MissingNote kMissingNotes[] = {
+    {"a sales invoice without its challan", K::Sales, 165, 164, "challan"},
+    {"a purchase bill without its goods receipt note", K::Purchase, 170, 125, "goods receipt note"},
+    {"a sales return without the goods receipt note it came back on", K::SalesReturn, 168, 125,
+     "goods receipt note"},
+    {"a purchase return without the challan it went back with", K::PurchaseReturn, 169, 128, "challan"},
+    {"a purchase bill naming a kind the program does not know", K::Purchase, 170, 250, "goods receipt note"},
+    {"a sales invoice naming a kind the program does not know", K::Sales, 165, 250, "challan"},
+};
+
+class MissingNoteTest : public DocumentMergeTest, public ::testing::WithParamInterface<MissingNote> {};
+
+TEST_P(MissingNoteTest, TheLogNamesTheKindOfTheDocumentTheBillLacks)
+{
+    const MissingNote& m = GetParam();
+    {
+        auto year = openSourceFile(QStringLiteral("T11.sdb"));
+        const long note = addSp(*year, m.noteDocId, "N", 1, day(40), 34, "1", {{1, 1, 95}});
+        addSp(*year, m.billDocId, "B", 1, day(41), 34, "2", {{1, 1, 95}}, {{"DCGRN", note}});
+    }
+    ASSERT_FALSE(runKinds(true, {m.kind}).failure);
+
+    EXPECT_EQ(Scalar(*gcnYear, "SELECT DCGRN FROM SP WHERE NewId = 1 AND DocPref = 'B'").toInt(), 0);
+    const QString said = QStringLiteral("  %1: written without its %2 %3, which was not merged before it")
+                             .arg(DocumentName(db::Value("B"), db::Value(1), db::Value(day(41))),
+                                  QString::fromLatin1(m.said),
+                                  DocumentName(db::Value("N"), db::Value(1), db::Value(day(40))));
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains(said)) << said.toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingNoteTest, ::testing::ValuesIn(kMissingNotes),
+                         [](const ::testing::TestParamInfo<MissingNote>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 // A kind that fails half way: a trigger of the destination refuses one of its rows after others of
 // the kind were written.

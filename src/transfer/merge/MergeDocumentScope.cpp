@@ -214,6 +214,12 @@ long EarlierCopy(DocumentScope& s, const DocumentTable& table, const db::Value& 
 
 long MergedRow(DocumentScope& s, const DocumentTable& table, const db::Value& sourceId, const char* what)
 {
+    return MergedRow(s, table, sourceId, [what](const db::Value&) { return QString::fromLatin1(what); });
+}
+
+long MergedRow(DocumentScope& s, const DocumentTable& table, const db::Value& sourceId,
+               const std::function<QString(const db::Value& docId)>& what)
+{
     const long id = static_cast<long>(sourceId.toInt());
     if (id <= 0)
         return 0;
@@ -227,7 +233,7 @@ long MergedRow(DocumentScope& s, const DocumentTable& table, const db::Value& so
     if (const long copy = EarlierCopy(s, table, src.at(0, 0), src.at(0, 1), src.at(0, 2), src.at(0, 3), src.at(0, 4)))
         return copy;
     s.note(s.row() + QStringLiteral(": written without its %1 %2, which was not merged before it")
-                         .arg(QString::fromLatin1(what), DocumentName(src.at(0, 1), src.at(0, 2), src.at(0, 3))));
+                         .arg(what(src.at(0, 0)), DocumentName(src.at(0, 1), src.at(0, 2), src.at(0, 3))));
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -179,6 +180,10 @@ long HeldDocument(DocumentScope& s, const char* table, const char* idColumn, con
 // only shares the number is not it: the reference is then written with 0 and the log names the
 // document (`what` names the row it lacks). A source id naming no source row gives 0 unsaid.
 long MergedRow(DocumentScope& s, const DocumentTable& table, const db::Value& sourceId, const char* what);
+// The same where the kind of the row lacked is known only from that row: `what` is given its
+// source DocId.
+long MergedRow(DocumentScope& s, const DocumentTable& table, const db::Value& sourceId,
+               const std::function<QString(const db::Value& docId)>& what);
 
 // Whether a source document is left out (each counted under its reason): one made from links or
 // without a status, when the kind selects by status, and one the destination holds already.

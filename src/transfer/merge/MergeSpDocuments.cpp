@@ -81,6 +81,19 @@ double voucherNet(const DocumentMergeContext& c, const SourceRow& h, const Sourc
     return RoundHalfAway(documentAmount(h, lines, true) + Number(h["RoundUp"]));
 }
 
+// What the log calls the document a header's DCGRN names when its copy is missing. The document's
+// own kind decides, since a return may name either a challan or a goods receipt note; a kind that
+// is neither is taken for what the column holds on the header's side: a goods receipt note on the
+// purchase side, a challan elsewhere.
+QString dcGrnName(const db::Value& docId, const QString& classCode)
+{
+    const QString family = GetVoucherType(static_cast<int>(docId.toInt()));
+    const bool purchaseSide = classCode == QLatin1String("PURC") || classCode == QLatin1String("PRRT") ||
+                              classCode == QLatin1String("MRNS");
+    const bool received = family == QLatin1String("GRN") || (family != QLatin1String("GDN") && purchaseSide);
+    return received ? QStringLiteral("goods receipt note") : QStringLiteral("challan");
+}
+
 // The source header's columns the three kinds copy alike, in the order written.
 void addCopiedColumns(db::Fields& f, const SourceRow& s, SpKind kind)
 {
@@ -114,9 +127,10 @@ void addCopiedColumns(db::Fields& f, const SourceRow& s, SpKind kind)
 }
 
 // The header of a new document, in the order the columns are written. File1Id and DCGRN name the
-// copies of the source's voucher and challan (0 when those were not merged); a bill names its
-// voucher once it has written it. The merge carries no link rows, so the link id is 0.
-db::Fields headerOf(DocumentScope& m, const SourceRow& s, SpKind kind, long spId, long party)
+// copies of the source's voucher and challan or goods receipt note (0 when those were not merged);
+// a bill names its voucher once it has written it. The merge carries no link rows, so the link id
+// is 0. `classCode` is the kind's class, "" for quotations.
+db::Fields headerOf(DocumentScope& m, const SourceRow& s, SpKind kind, const QString& classCode, long spId, long party)
 {
     const DocumentMergeContext& c = m.c;
     db::Fields f{{"SPId", spId}, {"DocId", s["DocId"]}, {"NewID", c.companyId}, {"OldId", c.yearId}};
@@ -177,7 +191,8 @@ db::Fields headerOf(DocumentScope& m, const SourceRow& s, SpKind kind, long spId
     copy("FreightVal");
     text("TPTName");
     f.emplace_back("LinkId", 0);
-    f.emplace_back("DCGRN", MergedRow(m, kSpDocuments, s["DCGRN"], "challan"));
+    f.emplace_back("DCGRN", MergedRow(m, kSpDocuments, s["DCGRN"],
+                                      [&classCode](const db::Value& docId) { return dcGrnName(docId, classCode); }));
     if (kind == SpKind::Quotation) {
         copy("UpStk");
     } else {
@@ -260,7 +275,7 @@ private:
 
         const long spId = m_.nextId("SP", "SPId");
         const long party = m_.map(tables::ActMst, s["Act1Id"], "party");
-        db::InsertRow(c.year, "SP", headerOf(m_, s, kind_, spId, party));
+        db::InsertRow(c.year, "SP", headerOf(m_, s, kind_, k_.classCode, spId, party));
         c.merged.add(kSpDocuments, sourceId, spId);
         m_.added();
         const int docId = static_cast<int>(s["DocId"].toInt());
