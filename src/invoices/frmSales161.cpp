@@ -90,10 +90,11 @@ void frmSales161::buildHeader()
     topRow()->addWidget(TxtDCNo);
     topRow()->addWidget(labelled(this, nullptr, QStringLiteral("DC Date"), DTPDCDate));
     topRow()->addWidget(DTPDCDate);
-    topRow()->addSpacing(8);
     topRow()->addWidget(lblDutyRate);
     topRow()->addWidget(txtDutyRate);
-    topRow()->addWidget(CmdLink);
+    // With the duty rate beside the DC date the top row has no room left for Load from Link on a
+    // 1,280-pixel screen: the button closes the row of dates instead, at the same right edge, just
+    // above the grid it fills.
     CmdLink->setMinimumWidth(CmdLink->sizeHint().width());
 
     auto* g = new QGridLayout;
@@ -154,6 +155,7 @@ void frmSales161::buildHeader()
     dates->addWidget(lblRemTime);
     dates->addWidget(DTPRemTime);
     dates->addStretch(1);
+    dates->addWidget(CmdLink);
     g->addLayout(dates, 6, 0, 1, 9);
     g->setColumnStretch(2, 2);
     g->setColumnStretch(4, 2);

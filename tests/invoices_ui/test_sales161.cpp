@@ -1,13 +1,14 @@
 // The fixed-layout invoice window (161) driven through its controls: a whole invoice typed and
 // saved, its starting rates, the find-or-add lists, the strict fields it never shows, a rolled-back
-// save, the menu; and invoices made from a challan typed into "DC No", from links through "Load from
-// Link", and from two challans of two years end to end.
+// save, the menu, the window whole on a 1,280-pixel screen; and invoices made from a challan typed
+// into "DC No", from links through "Load from Link", and from two challans of two years end to end.
 
 #include "Sales165Fixture.h"
 
 #include "../invoices/InvoiceRows.h"
 
 #include "ChallanStore.h"
+#include "MDISal.h"
 #include "PendingLineQuery.h"
 #include "RegisterInvoiceWindows.h"
 #include "ShellStores.h"
@@ -18,8 +19,11 @@
 #include "ui/Controls.h"
 
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -291,6 +295,76 @@ TEST_F(Sales161WindowTest, TheSalesInvoiceMenuOpensTheWindowTheEntryFormNames)
     ASSERT_NE(invoice, nullptr);
     EXPECT_EQ(invoice->objectName(), QStringLiteral("frmSales161"));
     EXPECT_EQ(invoice->docId(), 161);
+}
+
+// ---- on the main window of a 1,280-pixel screen ------------------------------------------------
+
+// What is wrong with where a control of the window stands on the main window's ground; empty when
+// it shows whole: inside the window and inside the ground's visible part, and no narrower or lower
+// than it needs (a caption or a button its whole text).
+std::string misfit(const QWidget& control, const QWidget& window, const QWidget& ground)
+{
+    std::string out;
+    if (!window.rect().contains(control.geometry()))
+        out += " cut by the window's edge;";
+    const QRect onGround(control.mapTo(&ground, QPoint(0, 0)), control.size());
+    if (!ground.rect().contains(onGround))
+        out += " off the ground;";
+    const bool hasText = qobject_cast<const QLabel*>(&control) || qobject_cast<const QAbstractButton*>(&control);
+    QSize needs = hasText ? control.sizeHint() : control.minimumSizeHint();
+    if (control.minimumWidth() > 0)
+        needs.setWidth(control.minimumWidth());
+    if (control.minimumHeight() > 0)
+        needs.setHeight(control.minimumHeight());
+    needs = needs.boundedTo(control.maximumSize());
+    if (control.width() < needs.width() || control.height() < needs.height())
+        out += " squeezed;";
+    return out;
+}
+
+// The company's accounts with the longest names their lists can hold, on a 1,280 x 1,024 screen:
+// as the menu opens the window and maximised, every control the window shows stands whole on the
+// ground, which needs no scroll bar.
+TEST_F(Sales161WindowTest, EveryControlShowsWholeOnTheGroundOfA1280PixelScreen)
+{
+    const QString longest = QStringLiteral("Maharashtra Heavy Engineering and Forgings Pvt Ltd");
+    ASSERT_EQ(longest.size(), 50) << "the length of ActMst.ActName";
+    const long partyGroup = GetFieldValue(*gcnMaster, "SELECT ActGrpId FROM ActMst WHERE ActUsrCode1 = 'P001'").toInt();
+    db::InsertRow(*gcnMaster, "ActMst", {{"ActId", 43}, {"ActName", longest}, {"NewId", 1}, {"ActGrpId", partyGroup},
+                                        {"OldId", 1}, {"ActUsrCode1", "P043"}, {"ActUsrCode2", 0}, {"Mstts", 1}});
+    db::InsertRow(*gcnMaster, "ActMst", {{"ActId", 44}, {"ActName", longest.toUpper()}, {"NewId", 1},
+                                        {"ActGrpId", 31}, {"OldId", 1}, {"ActType", "CUST"},
+                                        {"ActUsrCode1", "C044"}, {"ActUsrCode2", 0}, {"Mstts", 1}});
+
+    MDISal main;
+    main.setGeometry(0, 0, 1280, 1024);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* window = new frmSales161;
+    QMdiSubWindow* sub = main.AddChildWindow(window);
+    ASSERT_TRUE(window->CboParty->findText(longest) >= 0);
+    QWidget* ground = main.mdiArea()->viewport();
+
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "as opened");
+        if (maximised)
+            sub->showMaximized();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(main.mdiArea()->horizontalScrollBar()->isVisible());
+        QStringList checked;
+        for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisibleTo(window))
+                continue;
+            checked << control->objectName();
+            const auto* label = qobject_cast<QLabel*>(control);
+            const QString name = !control->objectName().isEmpty() ? control->objectName()
+                                 : label                           ? label->text()
+                                                                   : QString::fromLatin1(control->metaObject()->className());
+            EXPECT_EQ(misfit(*control, *window, *ground), "") << name.toStdString();
+        }
+        for (const char* name : {"CmdLink", "LblNet", "cmdClose", "Fg", "txtDutyRate"})
+            EXPECT_TRUE(checked.contains(QLatin1String(name))) << name;
+    }
 }
 
 // ---- filled from a challan and from links ------------------------------------------------------
