@@ -6,7 +6,9 @@
 #include "InvoicePostings.h"
 #include "LibFun01.h"
 #include "ui/Controls.h"
+#include "ui/FormKeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -109,6 +111,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
     txtGrid->hide();
     txtGrid->installEventFilter(this);
     ui::SetTag(txtGrid, QStringLiteral("NOENTER"));
+    ui::SetFocusHome(txtGrid, Fg);
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
 
     auto* amounts = new QGroupBox(QStringLiteral("Current Document Amount"), this);
@@ -415,7 +418,10 @@ bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
             return editorKey(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusOut && !committing_ && txtGrid->isVisible()) {
             hideEditor();
-            Fg->setFocus(Qt::OtherFocusReason);
+            // Tab or a click on another box comes back to the grid by the editor's focus home; a
+            // button clicked keeps the focus, or its click would be lost.
+            if (!QApplication::focusWidget())
+                Fg->setFocus(Qt::OtherFocusReason);
         }
     }
     return QDialog::eventFilter(watched, event);

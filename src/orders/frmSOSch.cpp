@@ -189,6 +189,7 @@ void frmSOSch::buildGrids()
     DTPFrTo->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPFrTo->setProperty("gridEditor", true);
     ui::SetTag(DTPFrTo, kNoEnter);
+    ui::SetFocusHome(DTPFrTo, fgSch);
     DTPFrTo->hide();
 
     auto* bottom = new QHBoxLayout;

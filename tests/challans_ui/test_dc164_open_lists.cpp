@@ -113,18 +113,15 @@ TEST_P(DC164OpenListTest, TheGridsProductListGivesWhatTheShutListGives)
         const Outcome shut = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), false);
         const Outcome open = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), true);
         EXPECT_EQ(open, shut);
-        if (GetParam() == Leave::Backtab) {
-            // Shift+Tab goes back from the grid's lists to Close, which checks nothing: the typed name
-            // goes with the editor and the line keeps its product.
-            EXPECT_EQ(shut.focus, QStringLiteral("cmdClose"));
-            EXPECT_TRUE(shut.messages.isEmpty());
-            EXPECT_EQ(shut.code, QStringLiteral("BR-6204"));
-            EXPECT_EQ(w->Fg->text(1, frmDC164::ColName), QStringLiteral("Ball Bearing 6204"));
-            EXPECT_EQ(w->Fg->openEditor(), nullptr);
-        } else if (c.known) {
+        // However the list is left (Shift+Tab included), the name is looked up and the focus goes
+        // back into the grid, never on to a box of the header.
+        if (c.known) {
             EXPECT_TRUE(shut.messages.isEmpty());
             EXPECT_EQ(shut.code, c.typed[0] == 'S' ? QStringLiteral("SH-25") : QStringLiteral("BR-6204"));
             EXPECT_EQ(w->Fg->text(1, frmDC164::ColName), QString::fromLatin1(c.typed));
+            EXPECT_EQ(shut.focus, QStringLiteral("Fg"));
+            EXPECT_EQ(w->Fg->openEditor(), nullptr);
+            EXPECT_EQ(w->TxtOrderNo->text(), QString()) << "the box clicked is not touched";
         } else {
             EXPECT_EQ(shut.messages.size(), 1);
             EXPECT_TRUE(shut.messages.value(0).startsWith(QStringLiteral("The following product not found in master.")));

@@ -161,6 +161,48 @@ TEST_F(BillAdjDialogTest, DrivenThroughItsControls)
     EXPECT_EQ(everyTableCount(), before);
 }
 
+TEST_F(BillAdjDialogTest, TheCellEditorLeftOtherThanByEnterGoesBackToTheGridAndSaveAndCloseStillActs)
+{
+    addReceipt(1, day(1), 100);
+    addReceipt(2, day(2), 300);
+    FrmBilAdjDoc d;
+    d.setCollectOnly(true);
+    d.PopGrid(gcnMaster, gcnYear, 1, 1, 31, QStringLiteral("1"), 0, 165, QStringLiteral("SI"), 7, day(20), day(50),
+              QStringLiteral("2"), 0, 300.0, QStringLiteral("1"));
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QStringList before = adjustedColumn(d);
+
+    // Tab and a click on the check box drop what was typed and leave the focus in the grid, on the
+    // cell; the box is not ticked.
+    for (const char* way : {"Tab", "click"}) {
+        SCOPED_TRACE(way);
+        clickCell(d, 1, 6);
+        QTest::keyClick(d.Fg, Qt::Key_5);
+        ASSERT_TRUE(d.txtGrid->isVisible());
+        if (QLatin1String(way) == QLatin1String("Tab"))
+            QTest::keyClick(d.txtGrid, Qt::Key_Tab);
+        else
+            QTest::mouseClick(d.ChZero, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.txtGrid->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.Fg);
+        EXPECT_EQ(d.Fg->currentRow(), 1);
+        EXPECT_EQ(d.Fg->currentColumn(), 6);
+        EXPECT_FALSE(d.ChZero->isChecked());
+        EXPECT_EQ(adjustedColumn(d), before);
+    }
+
+    // The one way out acts at the first click, the editor open or not.
+    clickCell(d, 1, 6);
+    QTest::keyClick(d.Fg, Qt::Key_5);
+    ASSERT_TRUE(d.txtGrid->isVisible());
+    QTest::mouseClick(d.CmdSaveClose, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
 TEST_F(BillAdjDialogTest, TheMergeBooksOnAccountWithoutShowingItInsideItsTransaction)
 {
     addReceipt(1, day(1), 100);

@@ -139,6 +139,19 @@ protected:
         key(Qt::Key_Return);
     }
 
+    // A new schedule of the order's lines, the periods' grid reached by F3 and its first row's
+    // month typed.
+    void openPeriodsWithAMonth()
+    {
+        open();
+        click(w->cmdNew);
+        click(w->CmdSO);
+        focus(w->Fg);
+        key(Qt::Key_F3);
+        focus(w->fgSch);
+        typeCell(w->fgSch, 1, W::PrdColMonth, MonthName(month_.month()));
+    }
+
     // One period row typed in full: month, from, to, quantity.
     void typePeriod(int row, const QDate& from, const QDate& to, const QString& qty)
     {
@@ -460,13 +473,7 @@ TEST_F(SchTest, PeriodQuantitiesAndTheirLinesStayBelowTheBound)
 
 TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
 {
-    open();
-    click(w->cmdNew);
-    click(w->CmdSO);
-    focus(w->Fg);
-    key(Qt::Key_F3);
-    focus(w->fgSch);
-    typeCell(w->fgSch, 1, W::PrdColMonth, MonthName(month_.month()));
+    openPeriodsWithAMonth();
 
     // Typed from the grid as a clerk types it, the first key opening the picker; the month as
     // digits, or by its name as the picker's refusal advises ("dd-mmm-yyyy").
@@ -491,6 +498,59 @@ TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
         EXPECT_EQ(period(1, c.col), shown(c.date));
         EXPECT_FALSE(w->DTPFrTo->isVisible());
     }
+}
+
+TEST_F(SchTest, ThePeriodGridsEditorsLeftWithTabStayInThePeriodGrid)
+{
+    openPeriodsWithAMonth();
+    pickDate(1, W::PrdColFrom, inMonth(10));
+    const QString remarks = w->txtRemarks->toPlainText();
+
+    // The date picker with a whole date typed; the quantity's text editor; the month list: each
+    // left by Tab or Shift+Tab drops what was typed (only Enter takes it) and leaves the focus on
+    // its cell.
+    const QString date = inMonth(15).toString(QStringLiteral("ddMMyyyy"));
+    struct Case { const char* label; int col; QString keys; Qt::Key leave; };
+    const Case cases[] = {
+        {"picker Tab", W::PrdColFrom, date, Qt::Key_Tab},
+        {"picker Shift+Tab", W::PrdColFrom, date, Qt::Key_Backtab},
+        {"quantity Tab", W::PrdColQty, QStringLiteral("7"), Qt::Key_Tab},
+        {"quantity Shift+Tab", W::PrdColQty, QStringLiteral("7"), Qt::Key_Backtab},
+        {"month Tab", W::PrdColMonth, QStringLiteral(" "), Qt::Key_Tab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prompts.clear();
+        focus(w->fgSch);
+        w->fgSch->moveTo(1, c.col);
+        QTest::keyClicks(w->fgSch, c.keys.left(1));
+        settle();
+        ASSERT_NE(focused(), static_cast<QWidget*>(w->fgSch)) << "no editor opened";
+        QTest::keyClicks(focused(), c.keys.mid(1));
+        QTest::keyClick(focused(), c.leave, c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        settle();
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(focused(), static_cast<QWidget*>(w->fgSch));
+        EXPECT_EQ(w->fgSch->row(), 1);
+        EXPECT_EQ(w->fgSch->col(), c.col);
+        EXPECT_FALSE(w->DTPFrTo->isVisible());
+        EXPECT_EQ(w->fgSch->openEditor(), nullptr);
+        EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(10)));
+        EXPECT_EQ(period(1, W::PrdColQty), QString());
+        EXPECT_EQ(w->txtRemarks->toPlainText(), remarks);
+    }
+
+    // A date left half typed is refused as on any way out: the picker keeps the focus.
+    prompts.clear();
+    w->fgSch->moveTo(1, W::PrdColFrom);
+    QTest::keyClicks(w->fgSch, QStringLiteral("2"));
+    settle();
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(ui::ControlOfFocus(focused()), static_cast<QWidget*>(w->DTPFrTo));
+    EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(10)));
 }
 
 TEST_F(SchTest, TheNumberBoxAndTheEditOfAScheduleThatAChallanDrewOn)

@@ -2,6 +2,7 @@
 // arithmetic, the cess, terms and special fields, what is saved and shown back; the grid's rules,
 // the Open Quantity switch and bad input in every box.
 
+#include "OpenLists.h"
 #include "SOFixture.h"
 #include "ShowsWhole.h"
 
@@ -453,6 +454,72 @@ TEST_F(SOEntryTest, TermGridNeedsATermBeforeItsValueAndAValueBeforeLeaving)
     QTest::keyClick(w->fgTerm, Qt::Key_Down);
     EXPECT_EQ(w->fgTerm->row(), 2);
     EXPECT_EQ(w->order().terms.size(), 1u);
+}
+
+TEST_F(SOEntryTest, AProductLeftWithTabKeepsTheFocusInTheGridAndTheOrderTypeAsItWas)
+{
+    open();
+    startNew();
+    pickParties();
+    ui::SetDropListsOnFocus(true);
+    focus(w->fg);
+    w->fg->moveTo(1, frmSO::ColName);
+    prompts.clear();
+
+    // Keys through the window, so that the dropped list takes them first, as on a display.
+    openlists::TypeKeys(w->fg, QStringLiteral("Ball Bearing 6204"));
+    openlists::PressKey(w->fg, Qt::Key_Tab);
+    EXPECT_EQ(cell(1, frmSO::ColCode), QStringLiteral("BR-6204")) << "the name is looked up as it is left";
+    EXPECT_EQ(focused(), w->fg);
+    EXPECT_EQ(w->fg->col(), frmSO::ColName);
+    EXPECT_FALSE(openlists::ListOpen()) << "no list of the header dropped open";
+
+    // What is typed next goes to the grid's cell: "S" names no product and is refused there.
+    openlists::TypeKeys(w->fg, QStringLiteral("S"));
+    openlists::PressKey(w->fg, Qt::Key_Tab);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("The following product not found in master.")));
+    EXPECT_EQ(ui::ControlOfFocus(focused()), w->CboPrd);
+    EXPECT_EQ(w->CboType->currentText(), QStringLiteral("BO"));
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("P001"));
+    EXPECT_EQ(cell(1, frmSO::ColCode), QStringLiteral("BR-6204"));
+}
+
+TEST_F(SOEntryTest, EscapeOnAnOpenListClosesOnlyTheList)
+{
+    open();
+    startNew();
+    pickParties();
+    struct Case {
+        const char* label;
+        QComboBox* list;
+        QString shown;
+    };
+    for (const Case& c : {Case{"fixed", w->CboType, QStringLiteral("BO")},
+                          Case{"editable", w->CboParty, QStringLiteral("Shree Ganesh Traders")}}) {
+        SCOPED_TRACE(c.label);
+        prompts.clear();
+        focus(c.list);
+        ui::DropList(c.list);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(openlists::ListOpen());
+        // The key as a display sends it: offered as a shortcut first, with the window's Escape
+        // (Close) among the shortcuts.
+        openlists::PressKey(c.list, Qt::Key_Escape);
+        EXPECT_FALSE(openlists::ListOpen());
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+        EXPECT_EQ(ui::ControlOfFocus(focused()), c.list);
+        EXPECT_EQ(c.list->currentText(), c.shown);
+
+        // Once the list is shut, Escape is the window's again.
+        prompts.answer(prompt::Answer::No);
+        openlists::PressKey(c.list, Qt::Key_Escape);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to Quit?"));
+        EXPECT_TRUE(w->isVisible());
+    }
 }
 
 } // namespace

@@ -41,13 +41,26 @@ public:
     std::function<bool()> check;
 };
 
-FieldCheckHolder* HolderOf(const QWidget* w)
+template <typename Holder>
+Holder* HolderIn(const QWidget* w)
 {
     for (QObject* c : w->children())
-        if (auto* h = dynamic_cast<FieldCheckHolder*>(c))
+        if (auto* h = dynamic_cast<Holder*>(c))
             return h;
     return nullptr;
 }
+
+FieldCheckHolder* HolderOf(const QWidget* w)
+{
+    return HolderIn<FieldCheckHolder>(w);
+}
+
+// The control a floating editor goes back to, kept the same way.
+class FocusHomeHolder : public QObject {
+public:
+    explicit FocusHomeHolder(QWidget* editor) : QObject(editor) {}
+    QPointer<QWidget> home;
+};
 
 // The control a focus widget belongs to: the line edit inside a list or a date picker stands for
 // that list or picker (Qt makes the inner edit the owner's focus proxy).
@@ -110,6 +123,30 @@ QWidget* FieldAbove(QWidget* w)
             return nullptr;
     }
     return nullptr;
+}
+
+// The home of the floating editor a focus widget lies in (the editor, or a control inside it such
+// as a list's line edit), when it lies in one.
+QWidget* HomeOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (FocusHomeHolder* h = HolderIn<FocusHomeHolder>(w))
+            return h->home && h->home->isEnabled() && h->home->isVisible() ? h->home.data() : nullptr;
+        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Whether the user going from a floating editor to `target` goes back into the editor's home
+// instead: any box of the same window outside the home. A command button acts as it is, and the
+// home itself (another cell) takes the focus as it is.
+bool LeadsHome(QWidget* home, QWidget* target)
+{
+    if (!home || !target || target == home || home->isAncestorOf(target) || TabTop(target) != TabTop(home))
+        return false;
+    QWidget* control = ControlOf(target);
+    return !qobject_cast<QPushButton*>(control) && !qobject_cast<QToolButton*>(control);
 }
 
 QWidget* NextInTabOrder(QWidget* from, bool forward)
@@ -179,6 +216,10 @@ public:
     bool dropLists = true;
 
     bool mayLeave(QWidget* from, QWidget* target);
+    // The user leaves a floating editor for `target`: true when that took the focus back to the
+    // editor's home (or kept it in the editor, refused), so that the move itself must not happen.
+    bool ledHome(QWidget* from, QWidget* target, Qt::FocusReason reason);
+    void goHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -188,6 +229,7 @@ private:
 
     bool onKey(QWidget* w, QKeyEvent* e);
     bool leavesOpenList(QKeyEvent* e);
+    bool closesOpenList(QKeyEvent* e);
     void onFocusIn(QWidget* w, Qt::FocusReason reason);
     bool onPress(QWidget* w);
     bool onShortcut(QWidget* w);
@@ -198,6 +240,8 @@ private:
 
     bool checking_ = false;
     bool restoring_ = false;
+    // The Escape that closed an open list: its key press that follows does nothing more.
+    bool escapeTaken_ = false;
     // A list that took the focus while a field's check ran: dropped once the check has let the
     // focus go to it, never beside the check's message.
     QPointer<QComboBox> deferredDrop_;
@@ -253,6 +297,8 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
 
     if (QWidget* popup = QApplication::activePopupWidget()) {
         QComboBox* combo = ComboOfPopup(popup);
+        if (combo && closesOpenList(e))
+            return true;
         if (combo && leavesOpenList(e))
             return true;
         if (!enter)
@@ -270,13 +316,19 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
     }
     if (e->type() != QEvent::KeyPress)
         return false;
+    if (std::exchange(escapeTaken_, false) && key == Qt::Key_Escape)
+        return true;
     // A key that the focus widget ignored travels up to its parents; only its first stop counts.
     if (w->window()->focusWidget() != w)
         return false;
 
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+        if (QWidget* home = HomeOf(w)) {
+            goHome(w, home, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
         if (FieldAbove(w) || TypingPicker(w)) {
-            const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
             if (!mayLeave(w, NextInTabOrder(w, forward)))
                 return true;
         }
@@ -332,6 +384,26 @@ bool FormFilter::leavesOpenList(QKeyEvent* e)
     return true;
 }
 
+// An open list takes the Escape for itself: it closes (a fixed list keeps the entry it stood on, an
+// editable one its text) and nothing else happens. Qt's own drop-down closes while the key is still
+// being offered as a shortcut, so that the window's Escape (Close) would act too.
+bool FormFilter::closesOpenList(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() != Qt::Key_Escape || mods != Qt::NoModifier)
+        return false;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (QComboBox* list = ComboOfPopup(popup); list && list->view()->isVisible())
+            list->hidePopup();
+        else
+            popup->hide();
+    }
+    e->accept();
+    // Keys sent straight to the drop-down come without the shortcut offer.
+    escapeTaken_ = e->type() == QEvent::ShortcutOverride;
+    return true;
+}
+
 void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
 {
     if (reason == Qt::MouseFocusReason) {
@@ -368,7 +440,8 @@ void FormFilter::checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived)
     // Run once the activation is done: the check may show a message of its own.
     QPointer<QWidget> from(refused), to(arrived);
     QTimer::singleShot(0, refused, [this, from, to] {
-        if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled())
+        if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled()
+            && !ledHome(from, to, Qt::OtherFocusReason))
             mayLeave(from, to);
     });
 }
@@ -414,6 +487,9 @@ bool FormFilter::onPress(QWidget* w)
     mouseFrom_ = mouseTo_ = nullptr;
     if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
+    // A box clicked from a floating editor is not touched: the focus goes back to the editor's home.
+    if (from && from != to && ledHome(from, to, Qt::OtherFocusReason))
+        return true;
     if (from && from != to && !mayLeave(from, to))
         return true;
     // The press that gave a text box the focus would put the caret where it fell and undo the
@@ -434,9 +510,29 @@ bool FormFilter::onShortcut(QWidget* w)
     else if (qobject_cast<QAbstractButton*>(w))
         target = w;
     QWidget* focus = QApplication::focusWidget();
-    if (!target || !focus || focus == target || !FieldAbove(focus))
+    if (!target || !focus || focus == target)
+        return false;
+    if (ledHome(focus, target, Qt::OtherFocusReason))
+        return true;
+    if (!FieldAbove(focus))
         return false;
     return !mayLeave(focus, target);
+}
+
+bool FormFilter::ledHome(QWidget* from, QWidget* target, Qt::FocusReason reason)
+{
+    QWidget* home = HomeOf(from);
+    if (!LeadsHome(home, target))
+        return false;
+    goHome(from, home, reason);
+    return true;
+}
+
+void FormFilter::goHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
+{
+    QPointer<QWidget> guard(home);
+    if (mayLeave(from, home) && guard && guard->isEnabled())
+        guard->setFocus(reason);
 }
 
 bool FormFilter::mayLeave(QWidget* from, QWidget* target)
@@ -621,7 +717,23 @@ bool MayLeaveFocusFor(QWidget* target)
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus == target)
         return true;
-    return FormFilter::instance().mayLeave(focus, target);
+    FormFilter& filter = FormFilter::instance();
+    if (filter.ledHome(focus, target, Qt::OtherFocusReason))
+        return false;
+    return filter.mayLeave(focus, target);
+}
+
+void SetFocusHome(QWidget* editor, QWidget* home)
+{
+    FormFilter::instance();
+    FocusHomeHolder* holder = HolderIn<FocusHomeHolder>(editor);
+    if (!home) {
+        delete holder;
+        return;
+    }
+    if (!holder)
+        holder = new FocusHomeHolder(editor);
+    holder->home = home;
 }
 
 void SetCausesValidation(QWidget* control, bool causes)

@@ -55,13 +55,22 @@ bool FocusNext(QWidget* from);
 void SetFieldCheck(QWidget* field, std::function<bool()> check);
 bool HasFieldCheck(const QWidget* field);
 // What a mnemonic of `target` runs before it acts: the check of the field that has the focus (and
-// the taking of a date being typed there). False when the field refuses to be left. For code that
-// carries out a control's mnemonic itself.
+// the taking of a date being typed there). False when the field refuses to be left, and when the
+// focus is in a floating editor and `target` is a box: the editor is then left into its home (see
+// SetFocusHome) and the mnemonic must not act. For code that carries out a control's mnemonic
+// itself.
 bool MayLeaveFocusFor(QWidget* target);
 // Controls that do not cause validation (Cancel, Close) take the focus or a click without running
 // the check of the field left. Every control causes validation unless marked here.
 void SetCausesValidation(QWidget* control, bool causes);
 bool CausesValidation(const QWidget* control);
+
+// A floating editor over a cell of `home` (a line grid) is left only back into `home`: Tab,
+// Shift+Tab, a click on another box of the window or a label's accelerator run the editor's check
+// as for a move into `home` (a refusal keeps the focus in the editor), then `home` takes the focus
+// and nothing else in the window is touched. A push button clicked, or pressed by its accelerator,
+// still acts once the check has let the focus go.
+void SetFocusHome(QWidget* editor, QWidget* home);
 
 } // namespace ui
 

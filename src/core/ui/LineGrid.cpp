@@ -85,6 +85,7 @@ LineGrid::LineGrid(QWidget* parent)
     SetSelectOnFocus(txtGrid_, false);
     RefuseApostrophe(txtGrid_);
     txtGrid_->installEventFilter(this);
+    SetFocusHome(txtGrid_, this);
 
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { renumber(); });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { renumber(); });
@@ -152,6 +153,7 @@ void LineGrid::setListEditor(int col, QComboBox* list, int idColumn)
     }
     list->installEventFilter(this);
     list->view()->installEventFilter(this);
+    SetFocusHome(list, this);
     lists_.insert(col, ListEditor{list, idColumn});
     setColumnKind(col, EditKind::List);
     // Rows as high as a list, so that a list editor covers its cell exactly.
@@ -578,15 +580,39 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
+        // Back in the grid (Tab or a click on another box leads here), the editor goes at once, so
+        // that the next key is the grid's; elsewhere it is decided once the focus change is done.
+        const bool home = QApplication::focusWidget() == this;
         if (watched == txtGrid_) {
-            hideLater(txtGrid_);
+            home ? leaveEditor(txtGrid_) : hideLater(txtGrid_);
         } else {
             for (const ListEditor& ed : lists_)
                 if (ed.list && (watched == ed.list || watched == ed.list->lineEdit()))
-                    hideLater(ed.list);
+                    home ? leaveEditor(ed.list) : hideLater(ed.list);
         }
     }
     return false;
+}
+
+void LineGrid::focusInEvent(QFocusEvent* e)
+{
+    QTableWidget::focusInEvent(e);
+    // The grid with the focus has no editor floating over it (a click on another box of the window
+    // leads here after the editor has already lost the focus to that box).
+    if (QWidget* editor = openEditor(); editor && !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget()))
+        leaveEditor(editor);
+}
+
+bool LineGrid::focusNextPrevChild(bool next)
+{
+    // An editor that moves the focus on (hidden while it has the focus, or a Tab the window did
+    // not take) hands it back to the grid: the next box of the window is never the editor's.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus) && isEnabled() && isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QTableWidget::focusNextPrevChild(next);
 }
 
 void LineGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

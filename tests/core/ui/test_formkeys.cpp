@@ -1,4 +1,5 @@
 #include "OpenLists.h"
+#include "WindowStealingPrompt.h"
 #include "Prompt.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -503,29 +504,6 @@ INSTANTIATE_TEST_SUITE_P(FormKeys, OpenListLeaveTest, ::testing::Values(
 } // namespace
 
 namespace {
-
-// Shows each message in a window of its own and leaves that window active, as a display without a
-// window manager does once the message is closed.
-class WindowStealingPrompt : public prompt::Prompt {
-public:
-    WindowStealingPrompt() : previous_(prompt::install(this)) {}
-    ~WindowStealingPrompt() override { prompt::install(previous_); }
-
-    prompt::Answer ask(const QString&, const QString& text, prompt::Icon, prompt::Buttons) override
-    {
-        texts << text;
-        box.show();
-        box.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-        return prompt::Answer::Ok;
-    }
-
-    QWidget box;
-    QStringList texts;
-
-private:
-    prompt::Prompt* previous_;
-};
 
 TEST_F(FormKeysTest, AClickThatReachesAnotherBoxThroughTheWindowsActivationIsChecked)
 {

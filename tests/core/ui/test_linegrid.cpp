@@ -1,4 +1,6 @@
+#include "OpenLists.h"
 #include "Prompt.h"
+#include "WindowStealingPrompt.h"
 #include "ui/Controls.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
@@ -7,7 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -587,8 +591,217 @@ TEST_F(LineGridTest, EditorHidesWhenTheUserClicksElsewhere)
     QTest::mouseClick(w.after, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.grid->textEditor()->isVisible());
-    EXPECT_TRUE(w.after->hasFocus());
+    EXPECT_TRUE(w.grid->hasFocus()) << "the box clicked is not the editor's way out";
     EXPECT_EQ(w.grid->text(1, Remark), "") << "nothing is stored until Enter";
+}
+
+// The grid among the boxes of a document window: an account box before it (reached by the label's
+// accelerator Alt+A), a box and a fixed list after it, and a Save button (Alt+S). The product list
+// looks the typed name up when it is left, as the windows' lists do, and refuses a name it lacks.
+struct GridAmongBoxes : GridWindow {
+    QLabel* accountLabel = new QLabel("&Account", &form);
+    QLineEdit* account = new QLineEdit(&form);
+    QComboBox* orderType = new QComboBox(&form);
+    QPushButton* save = new QPushButton("&Save", &form);
+    int saves = 0;
+
+    GridAmongBoxes()
+    {
+        auto* layout = static_cast<QVBoxLayout*>(form.layout());
+        layout->insertWidget(0, accountLabel);
+        layout->insertWidget(1, account);
+        layout->addWidget(orderType);
+        layout->addWidget(save);
+        accountLabel->setBuddy(account);
+        account->setText("P001");
+        after->setText("12-Apr-2026");
+        orderType->addItems({"BO", "SC", "OP"});
+        for (QWidget* c : std::initializer_list<QWidget*>{accountLabel, account, orderType, save})
+            c->show();
+        QWidget::setTabOrder(account, grid);
+        QWidget::setTabOrder(grid, after);
+        QWidget::setTabOrder(after, orderType);
+        QWidget::setTabOrder(orderType, save);
+        QObject::connect(save, &QPushButton::clicked, [this] { ++saves; });
+        ui::InstallFormKeys(&form);
+        ui::SetFieldCheck(CboPrd, [this] {
+            const int row = grid->row();
+            if (grid->editorCommitting() || !CboPrd->isVisible() || row < 1)
+                return true;
+            const QString typed = CboPrd->currentText();
+            if (typed == grid->text(row, Name))
+                return true;
+            const int i = CboPrd->findText(typed, Qt::MatchFixedString);
+            if (i < 0) {
+                prompt::message("There is no product with this name.", prompt::Icon::Information, "Validation message");
+                return false;
+            }
+            setProduct(row, ui::ItemId(CboPrd, i));
+            CboPrd->hide();  // as the windows' checks do, while the list still has the focus
+            return true;
+        });
+        line(1, 1, "1.00");
+        grid->setFocus();
+        grid->moveTo(1, Code);
+        QCoreApplication::processEvents();
+    }
+};
+
+enum class GridLeave { Tab, Backtab, ClickBox, ClickList, LabelKey, ClickButton, ButtonKey };
+
+struct GridLeaveCase {
+    const char* label;
+    int col;              // Code: the text editor; Name: the product list
+    const char* typed;
+    GridLeave leave;
+    const char* code;     // the row's code once left
+    bool refused;         // the list's check refuses the name: the focus stays in the list
+    bool saved;           // the button acted
+};
+
+void PrintTo(const GridLeaveCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class GridEditorLeft : public LineGridTest, public ::testing::WithParamInterface<GridLeaveCase> {};
+
+TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
+{
+    const GridLeaveCase& c = GetParam();
+    GridAmongBoxes w;
+    // Keys go through the window, so that an open drop-down takes them first, as on a display.
+    w.grid->moveTo(1, c.col);
+    openlists::TypeKeys(w.grid, c.typed);
+    ASSERT_NE(w.grid->openEditor(), nullptr);
+    const int rowChecks = w.rowChecks;
+
+    switch (c.leave) {
+    case GridLeave::Tab:
+        openlists::PressKey(w.grid, Qt::Key_Tab);
+        break;
+    case GridLeave::Backtab:
+        openlists::PressKey(w.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case GridLeave::LabelKey:
+        openlists::PressKey(w.grid, Qt::Key_A, Qt::AltModifier);
+        break;
+    case GridLeave::ButtonKey:
+        openlists::PressKey(w.grid, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(300);  // the button's press shows before it acts
+        break;
+    case GridLeave::ClickBox:
+    case GridLeave::ClickList:
+    case GridLeave::ClickButton: {
+        QWidget* target = c.leave == GridLeave::ClickBox ? static_cast<QWidget*>(w.after)
+                        : c.leave == GridLeave::ClickList ? static_cast<QWidget*>(w.orderType)
+                                                          : static_cast<QWidget*>(w.save);
+        const bool wasOpen = openlists::ListOpen();
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        // On a display a click beside an open drop-down only shuts it; the next reaches the box.
+        if (wasOpen && w.grid->openEditor() && prompts.empty())
+            QTest::mouseClick(target, Qt::LeftButton);
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(w.grid->text(1, Code), c.code);
+    EXPECT_EQ(w.saves, c.saved ? 1 : 0);
+    if (c.refused) {
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, "There is no product with this name.");
+        EXPECT_EQ(w.grid->openEditor(), w.CboPrd) << "a refused name keeps the list open";
+        EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), w.CboPrd);
+    } else {
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        if (!c.saved) {
+            EXPECT_EQ(w.grid->openEditor(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), w.grid);
+            EXPECT_EQ(w.grid->row(), 1);
+            EXPECT_EQ(w.grid->col(), c.col) << "the cursor stays on the cell";
+            EXPECT_EQ(w.rowChecks, rowChecks) << "the row is not left";
+        }
+    }
+    EXPECT_FALSE(openlists::ListOpen());
+    EXPECT_EQ(w.account->text(), "P001");
+    EXPECT_EQ(w.after->text(), "12-Apr-2026");
+    EXPECT_EQ(w.orderType->currentText(), "BO");
+
+    if (!c.refused && !c.saved) {
+        // What the clerk types next is the grid's: it opens the cell's editor again.
+        openlists::TypeKeys(w.grid, "Z");
+        EXPECT_NE(w.grid->openEditor(), nullptr);
+        EXPECT_EQ(w.account->text(), "P001");
+        EXPECT_EQ(w.orderType->currentText(), "BO");
+    }
+}
+
+// A text editor left other than by Enter drops what was typed, whether Enter would have taken it
+// (P2) or refused it (P9); the list runs its own check.
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorLeft, ::testing::Values(
+    GridLeaveCase{"TextTakenTab", Code, "P2", GridLeave::Tab, "P1", false, false},
+    GridLeaveCase{"TextRefusedTab", Code, "P9", GridLeave::Tab, "P1", false, false},
+    GridLeaveCase{"TextTakenBacktab", Code, "P2", GridLeave::Backtab, "P1", false, false},
+    GridLeaveCase{"TextRefusedBacktab", Code, "P9", GridLeave::Backtab, "P1", false, false},
+    GridLeaveCase{"TextClickBox", Code, "P2", GridLeave::ClickBox, "P1", false, false},
+    GridLeaveCase{"TextClickList", Code, "P2", GridLeave::ClickList, "P1", false, false},
+    GridLeaveCase{"TextLabelKey", Code, "P2", GridLeave::LabelKey, "P1", false, false},
+    GridLeaveCase{"TextClickButton", Code, "P2", GridLeave::ClickButton, "P1", false, true},
+    GridLeaveCase{"TextButtonKey", Code, "P2", GridLeave::ButtonKey, "P1", false, true},
+    GridLeaveCase{"ListTakenTab", Name, "Nut", GridLeave::Tab, "P2", false, false},
+    GridLeaveCase{"ListRefusedTab", Name, "Zinc", GridLeave::Tab, "P1", true, false},
+    GridLeaveCase{"ListTakenBacktab", Name, "Nut", GridLeave::Backtab, "P2", false, false},
+    GridLeaveCase{"ListRefusedBacktab", Name, "Zinc", GridLeave::Backtab, "P1", true, false},
+    GridLeaveCase{"ListTakenClickBox", Name, "Nut", GridLeave::ClickBox, "P2", false, false},
+    GridLeaveCase{"ListRefusedClickBox", Name, "Zinc", GridLeave::ClickBox, "P1", true, false},
+    GridLeaveCase{"ListTakenClickList", Name, "Nut", GridLeave::ClickList, "P2", false, false},
+    GridLeaveCase{"ListUnchangedTab", Name, "Bolt", GridLeave::Tab, "P1", false, false},
+    GridLeaveCase{"ListUnchangedClickBox", Name, "Bolt", GridLeave::ClickBox, "P1", false, false},
+    GridLeaveCase{"ListTakenLabelKey", Name, "Nut", GridLeave::LabelKey, "P2", false, false},
+    GridLeaveCase{"ListRefusedLabelKey", Name, "Zinc", GridLeave::LabelKey, "P1", true, false},
+    GridLeaveCase{"ListTakenClickButton", Name, "Nut", GridLeave::ClickButton, "P2", false, true},
+    GridLeaveCase{"ListRefusedClickButton", Name, "Zinc", GridLeave::ClickButton, "P1", true, false},
+    GridLeaveCase{"ListTakenButtonKey", Name, "Nut", GridLeave::ButtonKey, "P2", false, true},
+    GridLeaveCase{"ListRefusedButtonKey", Name, "Zinc", GridLeave::ButtonKey, "P1", true, false}),
+    [](const ::testing::TestParamInfo<GridLeaveCase>& info) { return std::string(info.param.label); });
+
+TEST_F(LineGridTest, AClickThatReachesABoxThroughTheWindowsActivationAfterARefusalGoesBackIntoTheGrid)
+{
+    GridAmongBoxes w;
+    w.grid->moveTo(1, Name);
+    openlists::TypeKeys(w.grid, "Zinc");
+    {
+        WindowStealingPrompt box;
+        openlists::PressKey(w.grid, Qt::Key_Tab);
+        ASSERT_EQ(box.texts, QStringList{"There is no product with this name."});
+        ASSERT_FALSE(w.form.isActiveWindow());
+
+        // The clerk puts the name right; the click on the inactive window only marks the box, and
+        // the activation then brings the focus there.
+        w.CboPrd->setEditText("Nut");
+        QTest::mouseClick(w.after, Qt::LeftButton);
+        w.form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.texts.size(), 1);
+    }
+    EXPECT_EQ(w.grid->text(1, Code), "P2");
+    EXPECT_EQ(QApplication::focusWidget(), w.grid);
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+    EXPECT_EQ(w.after->text(), "12-Apr-2026");
+}
+
+TEST_F(LineGridTest, AnEditorHiddenWhileItHasTheFocusLeavesItInTheGrid)
+{
+    GridAmongBoxes w;
+    w.type(1, Remark, "abc");
+    ASSERT_TRUE(w.grid->textEditor()->hasFocus());
+    w.grid->hideEditors();
+    EXPECT_EQ(QApplication::focusWidget(), w.grid) << "not the next box of the window";
 }
 
 
