@@ -113,6 +113,7 @@ void DocumentWindow::buildFrame()
     DTPDate = new ui::DatePicker(this);
     DTPDate->setObjectName(QLatin1String(options_.dateName));
     DTPDate->setDisplayFormat(options_.dateFormat);
+    DTPDate->setRequired(true);
     lblDate->setBuddy(DTPDate);
     if (options_.hasPrefix) {
         topRow_->addWidget(lblPrefix);

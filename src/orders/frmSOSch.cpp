@@ -148,6 +148,8 @@ void frmSOSch::buildFields()
     CboCustomer->setMinimumWidth(260);
     DTPFrDt = picker(this, "DTPFrDt");
     DTPToDt = picker(this, "DTPToDt");
+    for (ui::DatePicker* d : {DTPFrDt, DTPToDt})
+        d->setRequired(true);
     auto* row = new QHBoxLayout;
     row->addWidget(labelFor(this, QStringLiteral("Account"), TxtCustomer));
     row->addWidget(TxtCustomer);
@@ -190,6 +192,7 @@ void frmSOSch::buildGrids()
     DTPFrTo->setProperty("gridEditor", true);
     ui::SetTag(DTPFrTo, kNoEnter);
     ui::SetFocusHome(DTPFrTo, fgSch);
+    DTPFrTo->setRequired(true);
     DTPFrTo->hide();
 
     auto* bottom = new QHBoxLayout;

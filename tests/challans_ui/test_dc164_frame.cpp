@@ -385,6 +385,27 @@ TEST_F(DC164FrameTest, EscapeOnAnOpenListOrEditorClosesOnlyThatAndEnterKeepsATyp
     EXPECT_EQ(w->challan().lines.size(), 1u);
 }
 
+TEST_F(DC164FrameTest, SpaceInTheDateNeverLeavesTheChallanUndated)
+{
+    open();
+    startNew();
+    pickParties();
+    typeCell(1, frmDC164::ColCode, QStringLiteral("BR-6204"));
+    const QDate date = w->DTPDate->date();
+    const QString rate = w->Fg->text(1, frmDC164::ColRate);
+    ASSERT_FALSE(rate.isEmpty());
+    prompts.clear();
+
+    focus(w->DTPDate);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->DTPDate->date(), date);
+    EXPECT_EQ(w->Fg->text(1, frmDC164::ColRate), rate);
+    EXPECT_TRUE(prompts.empty());
+}
+
 TEST_F(DC164FrameTest, ShownChallanIgnoresGridKeysAndLinkedOneSaysSo)
 {
     storeSeries();

@@ -98,6 +98,24 @@ TEST_F(RegisterWindowTest, TheDatesStartAtTheYearAndALeftDateIsKeptInsideIt)
     EXPECT_EQ(open<reports::RptWIPPrtyWse>(164)->DTPFrDt->displayFormat(), QStringLiteral("dd/MM/yyyy"));
 }
 
+TEST_F(RegisterWindowTest, SpaceInADateNeverLeavesItBlank)
+{
+    openCompany(1);
+    auto w = open<reports::RptWIPDatewise>(164);
+    for (ui::DatePicker* date : {w->DTPFrDt, w->DTPToDt}) {
+        SCOPED_TRACE(date->objectName().toStdString());
+        const QDate before = date->date();
+        focus(date);
+        // As the keyboard sends it, to the window.
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(date->isNull());
+        tab();
+        EXPECT_EQ(date->date(), before);
+    }
+    EXPECT_TRUE(prompts.empty());
+}
+
 TEST_F(RegisterWindowTest, OkChecksThePeriodInOrderAndLeavesTheFocusWhereTheFaultIs)
 {
     openCompany(1);

@@ -58,7 +58,11 @@ DatePicker::DatePicker(QWidget* parent)
     setMinimumDate(kEmpty);
     setSpecialValueText(QStringLiteral(" "));
     QDateEdit::setDate(QDate::currentDate());
-    connect(this, &QDateTimeEdit::dateChanged, this, [this](QDate) { emit dateChanged(date()); });
+    connect(this, &QDateTimeEdit::dateChanged, this, [this](QDate) {
+        if (!isNull())
+            lastDate_ = date();
+        emit dateChanged(date());
+    });
     // Clicks into the text reach the inner editor, not this widget.
     lineEdit()->installEventFilter(this);
 }
@@ -210,6 +214,12 @@ bool DatePicker::finishTyping()
     return true;
 }
 
+void DatePicker::keepDate()
+{
+    if (required_ && isNull() && lastDate_.isValid() && !isReadOnly())
+        setDate(lastDate_);
+}
+
 bool DatePicker::event(QEvent* e)
 {
     // Escape while typing drops the typing; it is not the window's Escape then.
@@ -236,6 +246,9 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Space is the key that empties a picker (its empty state shows as a blank); not one its window
+    // needs a date in.
+    const bool emptying = e->key() == Qt::Key_Space && mods == Qt::NoModifier;
     if (typing_) {
         if (e->key() == Qt::Key_Backspace) {
             backspace();
@@ -252,6 +265,10 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
             e->accept();
             return;
         }
+    }
+    if (emptying && required_ && !isReadOnly()) {
+        e->accept();
+        return;
     }
     if (isNull() && !isReadOnly()) {
         const int k = e->key();
@@ -308,8 +325,10 @@ void DatePicker::focusInEvent(QFocusEvent* e)
 void DatePicker::focusOutEvent(QFocusEvent* e)
 {
     selectOnClick_ = false;
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
         finishTyping();
+        keepDate();
+    }
     QDateEdit::focusOutEvent(e);
 }
 

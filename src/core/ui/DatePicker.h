@@ -31,6 +31,14 @@ public:
     void clear() override;
     bool isNull() const;
 
+    // A picker whose window needs a date: Space does not empty it (as it empties one that may be
+    // left empty), and one left empty gets back the last date it held.
+    void setRequired(bool required) { required_ = required; }
+    bool isRequired() const { return required_; }
+    // Gives a required picker left empty its last date back; the window's keys run it before the
+    // focus leaves, so that a check of the picker sees that date.
+    void keepDate();
+
     // Whether a date is being typed.
     bool isTyping() const { return typing_; }
     // Ends the typing: true when nothing was being typed or it was a whole date (the picker now
@@ -68,6 +76,8 @@ private:
     QStringList parts_;          // day, month, year as typed so far
     QDate before_;               // the value before the typing (the empty state's date included)
     bool selectOnClick_ = false; // the focus came by a click into the date
+    bool required_ = false;
+    QDate lastDate_;             // the last date held, for a required picker left empty
 };
 
 } // namespace ui

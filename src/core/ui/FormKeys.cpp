@@ -102,14 +102,21 @@ QWidget* FormOf(QWidget* w)
     return nullptr;
 }
 
-// The date picker a focus widget belongs to, when a date is being typed into it.
-DatePicker* TypingPicker(QWidget* w)
+// The date picker a focus widget belongs to.
+DatePicker* PickerOf(QWidget* w)
 {
     for (int up = 0; w && up < 2; ++up, w = w->parentWidget()) {
         if (auto* picker = qobject_cast<DatePicker*>(w))
-            return picker->isTyping() ? picker : nullptr;
+            return picker;
     }
     return nullptr;
+}
+
+// The same, when a date is being typed into it.
+DatePicker* TypingPicker(QWidget* w)
+{
+    DatePicker* picker = PickerOf(w);
+    return picker && picker->isTyping() ? picker : nullptr;
 }
 
 // The field whose check guards a focus widget: the widget or the nearest ancestor with a check,
@@ -540,8 +547,8 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
     if (!from)
         return true;
     // A date being typed is taken, or refused, before the focus leaves its picker, and so before
-    // the picker's own check reads the date.
-    if (DatePicker* picker = TypingPicker(from); picker && !(target && (target == picker || picker->isAncestorOf(target)))) {
+    // the picker's own check reads the date; a required picker left empty gets its date back.
+    if (DatePicker* picker = PickerOf(from); picker && !(target && (target == picker || picker->isAncestorOf(target)))) {
         QPointer<QWidget> guard(from);
         if (!picker->finishTyping()) {
             if (guard && QApplication::focusWidget() != guard) {
@@ -551,6 +558,7 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
             }
             return false;
         }
+        picker->keepDate();
     }
     QWidget* field = FieldAbove(from);
     if (!field)

@@ -103,6 +103,8 @@ void LinkReportWindow::buildControls()
     DTPToDt = named(new ui::DatePicker(this), "DTPToDt");
     DTPToDt->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     lblToDt->setBuddy(DTPToDt);
+    for (ui::DatePicker* picker : {DTPFrDt, DTPToDt})
+        picker->setRequired(true);
     lblJW = named(new QLabel(QStringLiteral("JobWork"), this), "lblJW");
     TxtJW = named(new QLineEdit(this), "TxtJW");
     lblJW->setBuddy(TxtJW);

@@ -68,6 +68,7 @@ RegisterWindow::RegisterWindow(const QString& name, const QString& caption, Regi
     DTPFrDt->setDate(gFrDt);
     DTPToDt->setDate(IsDateInYear(QDate::currentDate()) ? QDate::currentDate() : gToDt);
     for (ui::DatePicker* picker : {DTPFrDt, DTPToDt}) {
+        picker->setRequired(true);
         ui::SetFieldCheck(picker, [picker] {
             if (!picker->isNull() && gFrDt.isValid() && gToDt.isValid())
                 picker->setDate(ClampToYear(gFrDt, gToDt, picker->date()));

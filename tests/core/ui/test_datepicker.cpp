@@ -2,6 +2,7 @@
 // wherever the caret is; the whole date selected when the picker takes the focus.
 
 #include "Globals.h"
+#include "OpenLists.h"
 #include "Prompt.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -211,3 +212,50 @@ TEST(DatePickerKeys, EscapeWhileTypingDropsTheTypingOnly)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(w.escapes, 1) << "with nothing typed Escape is the window's";
 }
+
+namespace {
+
+class RequiredDateTest : public ::testing::Test {
+protected:
+    prompt::ScriptedPrompt prompts;
+};
+
+TEST_F(RequiredDateTest, SpaceEmptiesOnlyAPickerThatMayBeEmpty)
+{
+    for (bool required : {false, true}) {
+        SCOPED_TRACE(required ? "required" : "may be empty");
+        DateWindow w(QStringLiteral("dd-MM-yyyy"));
+        w.date->setRequired(required);
+        w.date->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        openlists::PressKey(&w.form, Qt::Key_Space);
+        EXPECT_EQ(w.date->isNull(), !required);
+        openlists::PressKey(&w.form, Qt::Key_Tab);
+        EXPECT_EQ(w.focused(), w.note);
+        EXPECT_EQ(w.checked, required ? QDate(2026, 4, 1) : QDate()) << "the date the check saw";
+        EXPECT_TRUE(prompts.empty());
+    }
+}
+
+TEST_F(RequiredDateTest, ARequiredPickerLeftEmptyGetsItsLastDateBackBeforeItsCheck)
+{
+    DateWindow w(QStringLiteral("dd-MM-yyyy"));
+    w.date->setRequired(true);
+    w.date->setDate(QDate(2026, 5, 20));
+    w.date->clear();   // as a window's clearing leaves it
+    w.date->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    openlists::PressKey(&w.form, Qt::Key_Tab);
+    EXPECT_EQ(w.checked, QDate(2026, 5, 20));
+    EXPECT_EQ(w.date->date(), QDate(2026, 5, 20));
+
+    // A date typed and then Space: the typed date is taken, and Space does not empty it.
+    w.date->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    openlists::TypeKeys(&w.form, QStringLiteral("07062026"));
+    openlists::PressKey(&w.form, Qt::Key_Space);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(w.date->date(), QDate(2026, 6, 7));
+}
+
+} // namespace
