@@ -50,17 +50,24 @@ inline bool ListOpen()
     return popup && popup->isVisible();
 }
 
-// A key as the keyboard sends it: to the window, which hands it to an open drop-down first.
+// The window a display sends the keys to: an open drop-down holds the keyboard while it stands.
+inline QWindow* KeyWindow(QWidget* inWindow)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return (popup && popup->isVisible() ? popup : inWindow->window())->windowHandle();
+}
+
+// A key as the keyboard sends it: to the window, or to a drop-down standing open over it.
 inline void PressKey(QWidget* inWindow, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QTest::keyClick(inWindow->window()->windowHandle(), key, mods);
+    QTest::keyClick(KeyWindow(inWindow), key, mods);
     QCoreApplication::processEvents();
 }
 
 inline void TypeKeys(QWidget* inWindow, const QString& text)
 {
     for (QChar c : text)
-        QTest::keyClick(inWindow->window()->windowHandle(), c.toLatin1());
+        QTest::keyClick(KeyWindow(inWindow), c.toLatin1());
     QCoreApplication::processEvents();
 }
 

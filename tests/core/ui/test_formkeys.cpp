@@ -389,7 +389,7 @@ struct PartyListWindow : EntryWindow {
     QStringList checkedNames;
     QString codeOfParty;
 
-    PartyListWindow(bool editable)
+    explicit PartyListWindow(bool editable)
     {
         party->setEditable(editable);
         party->addItems({QStringLiteral("ACME TRADERS"), QStringLiteral("BHARAT STEEL"), QStringLiteral("CHANDRA WORKS")});
@@ -498,7 +498,12 @@ INSTANTIATE_TEST_SUITE_P(FormKeys, OpenListLeaveTest, ::testing::Values(
     OpenListCase{"MovedToAnEntryTab", true, Leave::Tab, "", 2, "BHARAT STEEL", false},
     OpenListCase{"FixedListMovedToAnEntryTab", false, Leave::Tab, "", 2, "CHANDRA WORKS", false},
     OpenListCase{"FixedListMovedToAnEntryBacktab", false, Leave::Backtab, "", 1, "BHARAT STEEL", false},
-    OpenListCase{"FixedListPassedOverTab", false, Leave::Tab, "", 0, "", true}),
+    OpenListCase{"FixedListPassedOverTab", false, Leave::Tab, "", 0, "", true},
+    // A fixed list's drop-down holds the keys, so that the window's accelerators do not act while
+    // it stands open: the accelerator reaches the list, which closes and hands it on. Over an
+    // editable list's entries Qt offers the window's accelerators first, as a display does too.
+    OpenListCase{"FixedListMovedToAnEntryAccelerator", false, Leave::Accelerator, "", 2, "CHANDRA WORKS", false},
+    OpenListCase{"FixedListPassedOverAccelerator", false, Leave::Accelerator, "", 0, "", true}),
     [](const ::testing::TestParamInfo<OpenListCase>& info) { return std::string(info.param.label); });
 
 } // namespace
