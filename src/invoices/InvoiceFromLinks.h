@@ -32,8 +32,10 @@ struct InvoiceLoadSources {
 // The open company's and year's files; nothing while no company is open.
 std::optional<InvoiceLoadSources> OpenInvoiceLoadSources();
 
-// Name of the line that stands for a whole challan.
+// Name of the line that stands for a whole challan, as it is loaded, and as a stored invoice shows
+// and prints it.
 inline const QString kChallanSummaryName = QStringLiteral("As per DC details");
+inline const QString kChallanSummaryShownName = QStringLiteral("As per DC detail");
 // The excise rate a challan's summary line is billed at.
 inline constexpr double kChallanSummaryExRate = 16;
 

@@ -1,6 +1,7 @@
 #include "InvoiceStore.h"
 
 #include "InvoiceCalc.h"
+#include "InvoiceFromLinks.h"
 #include "InvoicePostings.h"
 #include "InvoiceProduction.h"
 
@@ -702,7 +703,7 @@ std::optional<Invoice> InvoiceStore::LoadInvoice(long spId, const InvoiceSetting
         l.exRate = noExcise ? 0.0 : r[10].toDouble();
         l.duty = RoundHalfAway((k165 ? l.assValue : l.amount) * l.exRate / 100);
         if (l.prdId == -1) {
-            l.prdName = QStringLiteral("As per DC detail");
+            l.prdName = kChallanSummaryShownName;
         } else {
             if (!products.count(l.prdId)) {
                 const auto p = master_->query("SELECT PrdCode, PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId});

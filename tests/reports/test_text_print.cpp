@@ -399,6 +399,23 @@ TEST_F(TextPrintTest, AProductWithoutASpecificationKeepsItsName)
     EXPECT_TRUE(layout(inv161, 161).bytes.contains("Ball Bearing 6204(  Grad"));
 }
 
+TEST_F(TextPrintTest, AChallanBillsLinePrintsByTheNameTheInvoiceShows)
+{
+    Row r;
+    r.lines = {{-1, 15, 120}, {1, 1, 95}};
+    for (int docId : {165, 161}) {
+        SCOPED_TRACE(docId);
+        r.docId = docId;
+        const long inv = addInvoice(r);
+        const auto read = ReadPrintInvoice(*gcnYear, *gcnMaster, inv, docId);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->lines.at(0).productText, QStringLiteral("As per DC detail"));
+        EXPECT_TRUE(read->lines.at(0).prdCode.isEmpty());
+        EXPECT_TRUE(read->lines.at(1).productText.startsWith(QStringLiteral("Ball Bearing 6204(")));
+        EXPECT_TRUE(layout(inv, docId).bytes.contains("As per DC detail"));
+    }
+}
+
 // The supplier's code of a 165 line: the newest source of the product for the party dated on or
 // before the invoice's day (10 May 2024). A date kept with a time of day (merged or imported) counts
 // by its day.

@@ -1,6 +1,7 @@
 #include "TextPrintReader.h"
 
 #include "Format.h"
+#include "InvoiceFromLinks.h"
 #include "lookups/DocumentKinds.h"
 
 #include <map>
@@ -52,6 +53,9 @@ struct ProductTexts {
 // product entered without one) still gives the name.
 ProductTexts readProduct(db::Connection& master, long prdId, bool closeBracket)
 {
+    // A challan bill's line has no product: it prints by the name the invoice shows for it.
+    if (prdId == -1)
+        return {kChallanSummaryShownName, {}, {}};
     const auto rs = master.query(closeBracket
                                      ? "SELECT ifnull(PrdName, '') || '(' || ifnull(PrdSpec, '') || ')', PrdCode, "
                                        "PrdTerifCls FROM PrdMst WHERE PrdId = ?"
