@@ -515,8 +515,9 @@ QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
         sub->setWindowFlags(kFixedFrame);
     // A form that closes itself takes its frame with it.
     form->setAttribute(Qt::WA_DeleteOnClose);
-    // (Queued: the form is also destroyed while its frame is being deleted.)
-    connect(form, &QObject::destroyed, mdiArea_, [frame = QPointer<QMdiSubWindow>(sub)] {
+    // (Queued: the form is also destroyed while its frame is being deleted, when the frame is no
+    // longer a QMdiSubWindow but only a QObject, so it is held and called as one.)
+    connect(form, &QObject::destroyed, mdiArea_, [frame = QPointer<QObject>(sub)] {
         if (frame)
             QMetaObject::invokeMethod(frame.data(), "close", Qt::QueuedConnection);
     });
