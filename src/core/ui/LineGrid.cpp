@@ -580,15 +580,12 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
-        // Back in the grid (Tab or a click on another box leads here), the editor goes at once, so
-        // that the next key is the grid's; elsewhere it is decided once the focus change is done.
-        const bool home = QApplication::focusWidget() == this;
         if (watched == txtGrid_) {
-            home ? leaveEditor(txtGrid_) : hideLater(txtGrid_);
+            hideLater(txtGrid_);
         } else {
             for (const ListEditor& ed : lists_)
                 if (ed.list && (watched == ed.list || watched == ed.list->lineEdit()))
-                    home ? leaveEditor(ed.list) : hideLater(ed.list);
+                    hideLater(ed.list);
         }
     }
     return false;
@@ -597,8 +594,8 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
 void LineGrid::focusInEvent(QFocusEvent* e)
 {
     QTableWidget::focusInEvent(e);
-    // The grid with the focus has no editor floating over it (a click on another box of the window
-    // leads here after the editor has already lost the focus to that box).
+    // The grid with the focus has no editor floating over it: an editor left back into the grid
+    // (by Tab, or by a click on another box) goes at once, so that the next key is the grid's.
     if (QWidget* editor = openEditor(); editor && !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget()))
         leaveEditor(editor);
 }
