@@ -21,7 +21,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -604,16 +603,13 @@ void DocumentWindow::documentDeleted()
 
 void DocumentWindow::EscapePressed()
 {
-    // An open list or floating editor takes the Escape for itself: it closes, and nothing else.
+    // An open drop-down or floating editor takes the Escape for itself: it closes, and nothing else.
+    // (An open list has already taken it, in the window's keys.)
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
         return;
     }
     QWidget* focus = QApplication::focusWidget();
-    if (auto* list = qobject_cast<QComboBox*>(focus); list && list->view() && list->view()->isVisible()) {
-        list->hidePopup();
-        return;
-    }
     for (ui::LineGrid* grid : findChildren<ui::LineGrid*>()) {
         QWidget* editor = grid->openEditor();
         if (editor && focus && (editor == focus || editor->isAncestorOf(focus))) {

@@ -225,7 +225,7 @@ public:
     bool mayLeave(QWidget* from, QWidget* target);
     // The user leaves a floating editor for `target`: true when that took the focus back to the
     // editor's home (or kept it in the editor, refused), so that the move itself must not happen.
-    bool ledHome(QWidget* from, QWidget* target, Qt::FocusReason reason);
+    bool ledHome(QWidget* from, QWidget* target);
     void goHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
 
 protected:
@@ -448,7 +448,7 @@ void FormFilter::checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived)
     QPointer<QWidget> from(refused), to(arrived);
     QTimer::singleShot(0, refused, [this, from, to] {
         if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled()
-            && !ledHome(from, to, Qt::OtherFocusReason))
+            && !ledHome(from, to))
             mayLeave(from, to);
     });
 }
@@ -495,7 +495,7 @@ bool FormFilter::onPress(QWidget* w)
     if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
     // A box clicked from a floating editor is not touched: the focus goes back to the editor's home.
-    if (from && from != to && ledHome(from, to, Qt::OtherFocusReason))
+    if (from && from != to && ledHome(from, to))
         return true;
     if (from && from != to && !mayLeave(from, to))
         return true;
@@ -519,19 +519,19 @@ bool FormFilter::onShortcut(QWidget* w)
     QWidget* focus = QApplication::focusWidget();
     if (!target || !focus || focus == target)
         return false;
-    if (ledHome(focus, target, Qt::OtherFocusReason))
+    if (ledHome(focus, target))
         return true;
     if (!FieldAbove(focus))
         return false;
     return !mayLeave(focus, target);
 }
 
-bool FormFilter::ledHome(QWidget* from, QWidget* target, Qt::FocusReason reason)
+bool FormFilter::ledHome(QWidget* from, QWidget* target)
 {
     QWidget* home = HomeOf(from);
     if (!LeadsHome(home, target))
         return false;
-    goHome(from, home, reason);
+    goHome(from, home, Qt::OtherFocusReason);
     return true;
 }
 
@@ -726,7 +726,7 @@ bool MayLeaveFocusFor(QWidget* target)
     if (!focus || focus == target)
         return true;
     FormFilter& filter = FormFilter::instance();
-    if (filter.ledHome(focus, target, Qt::OtherFocusReason))
+    if (filter.ledHome(focus, target))
         return false;
     return filter.mayLeave(focus, target);
 }
