@@ -416,10 +416,11 @@ bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == txtGrid) {
         if (event->type() == QEvent::KeyPress)
             return editorKey(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusOut && !committing_ && txtGrid->isVisible()) {
+        // A click leaves the editor as Tab does, through the toolkit, which hides it then.
+        if (event->type() == QEvent::FocusOut && !committing_ && txtGrid->isVisible()
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
             hideEditor();
-            // Tab or a click on another box comes back to the grid by the editor's focus home; a
-            // button clicked keeps the focus, or its click would be lost.
+            // Tab or a box's accelerator comes back to the grid by the editor's focus home.
             if (!QApplication::focusWidget())
                 Fg->setFocus(Qt::OtherFocusReason);
         }

@@ -64,6 +64,17 @@ inline void PressKey(QWidget* inWindow, Qt::Key key, Qt::KeyboardModifiers mods 
     QCoreApplication::processEvents();
 }
 
+// A click as the mouse sends it: to the window under it, so that an open drop-down takes it first
+// (a click beside it shuts it) and Qt moves the focus before the press reaches the control.
+inline void Click(QWidget* target, QPoint at = QPoint())
+{
+    if (at.isNull())
+        at = target->rect().center();
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(top, at));
+    QCoreApplication::processEvents();
+}
+
 inline void TypeKeys(QWidget* inWindow, const QString& text)
 {
     for (QChar c : text)

@@ -145,6 +145,18 @@ QWidget* HomeOf(QWidget* w)
     return nullptr;
 }
 
+// The floating editor a focus widget lies in (the editor itself, or a control inside it).
+QWidget* EditorOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (HolderIn<FocusHomeHolder>(w))
+            return w;
+        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // Whether the user going from a floating editor to `target` goes back into the editor's home
 // instead: any box of the same window outside the home. A command button acts as it is, and the
 // home itself (another cell) takes the focus as it is.
@@ -239,6 +251,7 @@ private:
     bool closesOpenList(QKeyEvent* e);
     void onFocusIn(QWidget* w, Qt::FocusReason reason);
     bool onPress(QWidget* w);
+    bool leftByMouse(QWidget* from, QWidget* to);
     bool onShortcut(QWidget* w);
 
     void dropOnFocus(QComboBox* list);
@@ -267,6 +280,7 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
     case QEvent::FocusOut:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
     case QEvent::Shortcut:
         break;
     default:
@@ -288,6 +302,7 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
         return onPress(w);
     case QEvent::Shortcut:
         return onShortcut(w);
@@ -447,9 +462,8 @@ void FormFilter::checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived)
     // Run once the activation is done: the check may show a message of its own.
     QPointer<QWidget> from(refused), to(arrived);
     QTimer::singleShot(0, refused, [this, from, to] {
-        if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled()
-            && !ledHome(from, to))
-            mayLeave(from, to);
+        if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled())
+            leftByMouse(from, to);
     });
 }
 
@@ -488,16 +502,14 @@ void FormFilter::closeOpenList()
 
 bool FormFilter::onPress(QWidget* w)
 {
-    // Qt gives the focus to the clicked control before the press reaches it; the check of the
-    // field left runs here, and a refused press is swallowed so that a button is not pressed.
+    // Qt gives the focus to the clicked control before the press (or the wheel turn) reaches it;
+    // the check of the field left runs here, and a refused press is swallowed so that a button is
+    // not pressed.
     QPointer<QWidget> from = mouseFrom_, to = mouseTo_;
     mouseFrom_ = mouseTo_ = nullptr;
     if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
-    // A box clicked from a floating editor is not touched: the focus goes back to the editor's home.
-    if (from && from != to && ledHome(from, to))
-        return true;
-    if (from && from != to && !mayLeave(from, to))
+    if (from && from != to && leftByMouse(from, to))
         return true;
     // The press that gave a text box the focus would put the caret where it fell and undo the
     // selection made on focus; swallowed, the text stays selected, ready to be typed over.
@@ -506,6 +518,24 @@ bool FormFilter::onPress(QWidget* w)
         SelectAllText(box);
         return true;
     }
+    return false;
+}
+
+// The mouse took the focus from `from` to `to` (a click, a wheel turn, or the window's activation
+// after a refusal): it leaves `from` as Tab does. A floating editor is still shown, with what was
+// typed in it, while its check runs: its home has not hidden it on the focus's way out, nor may a
+// message box's own event loop. Refused, the focus goes back into the editor; a box clicked goes
+// back into the editor's home, untouched; a click on the home itself (another cell), or on a
+// button, goes on once the editor is hidden. True when the click must not act.
+bool FormFilter::leftByMouse(QWidget* from, QWidget* to)
+{
+    if (ledHome(from, to))
+        return true;
+    QPointer<QWidget> editor = EditorOf(from);
+    if (!mayLeave(from, to))
+        return true;
+    if (editor && to && editor != to && !editor->isAncestorOf(to))
+        editor->hide();
     return false;
 }
 
@@ -538,8 +568,12 @@ bool FormFilter::ledHome(QWidget* from, QWidget* target)
 void FormFilter::goHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
 {
     QPointer<QWidget> guard(home);
-    if (mayLeave(from, home) && guard && guard->isEnabled())
-        guard->setFocus(reason);
+    QPointer<QWidget> editor = EditorOf(from);
+    if (!mayLeave(from, home) || !guard || !guard->isEnabled())
+        return;
+    guard->setFocus(reason);
+    if (editor && editor->isVisible())
+        editor->hide();
 }
 
 bool FormFilter::mayLeave(QWidget* from, QWidget* target)

@@ -577,8 +577,10 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     if (e->type() == QEvent::FocusOut) {
+        // A click (or the window's activation that a click brings) leaves an editor through its
+        // check first: the toolkit hides it once the check lets it go.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MouseFocusReason)
             return false;
         if (watched == txtGrid_) {
             hideLater(txtGrid_);
@@ -595,7 +597,10 @@ void LineGrid::focusInEvent(QFocusEvent* e)
 {
     QTableWidget::focusInEvent(e);
     // The grid with the focus has no editor floating over it: an editor left back into the grid
-    // (by Tab, or by a click on another box) goes at once, so that the next key is the grid's.
+    // goes at once, so that the next key is the grid's. A click on a cell (or the activation it
+    // brings) is not that yet: the editor's check runs on the press, with the editor still there.
+    if (e->reason() == Qt::MouseFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+        return;
     if (QWidget* editor = openEditor(); editor && !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget()))
         leaveEditor(editor);
 }

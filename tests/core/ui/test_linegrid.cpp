@@ -1,5 +1,6 @@
 #include "OpenLists.h"
 #include "Prompt.h"
+#include "RealMessageBoxes.h"
 #include "WindowStealingPrompt.h"
 #include "ui/Controls.h"
 #include "ui/FormKeys.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -647,7 +649,7 @@ struct GridAmongBoxes : GridWindow {
     }
 };
 
-enum class GridLeave { Tab, Backtab, ClickBox, ClickList, LabelKey, ClickButton, ButtonKey };
+enum class GridLeave { Tab, Backtab, ClickBox, ClickList, LabelKey, ClickButton, ButtonKey, ClickCell, ClickRow };
 
 struct GridLeaveCase {
     const char* label;
@@ -657,7 +659,61 @@ struct GridLeaveCase {
     const char* code;     // the row's code once left
     bool refused;         // the list's check refuses the name: the focus stays in the list
     bool saved;           // the button acted
+    bool shutFirst = false;   // Escape shuts the drop-down first: the list stays open over its cell
 };
+
+// Where a click on the grid itself lands: the Qty cell of the editor's row, or the Code cell of
+// the blank row below.
+QPoint CellPoint(ui::LineGrid* grid, int row, int col)
+{
+    return grid->visualRect(grid->model()->index(row - 1, col)).center();
+}
+
+// Leaves the open editor of `w` as the case says; a click goes where a display sends it.
+template <typename Window>
+void LeaveEditor(Window& w, GridLeave leave, bool shutFirst, const std::function<size_t()>& messages)
+{
+    if (shutFirst && openlists::ListOpen())
+        openlists::PressKey(w.grid, Qt::Key_Escape);
+    switch (leave) {
+    case GridLeave::Tab:
+        openlists::PressKey(w.grid, Qt::Key_Tab);
+        break;
+    case GridLeave::Backtab:
+        openlists::PressKey(w.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case GridLeave::LabelKey:
+        openlists::PressKey(w.grid, Qt::Key_A, Qt::AltModifier);
+        break;
+    case GridLeave::ButtonKey:
+        openlists::PressKey(w.grid, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(300);  // the button's press shows before it acts
+        break;
+    case GridLeave::ClickBox:
+    case GridLeave::ClickList:
+    case GridLeave::ClickButton:
+    case GridLeave::ClickCell:
+    case GridLeave::ClickRow: {
+        QWidget* target = leave == GridLeave::ClickBox    ? static_cast<QWidget*>(w.after)
+                        : leave == GridLeave::ClickList   ? static_cast<QWidget*>(w.orderType)
+                        : leave == GridLeave::ClickButton ? static_cast<QWidget*>(w.save)
+                                                          : w.grid->viewport();
+        const QPoint at = leave == GridLeave::ClickCell  ? CellPoint(w.grid, 1, Qty)
+                        : leave == GridLeave::ClickRow ? CellPoint(w.grid, 2, Code)
+                                                         : target->rect().center();
+        const bool wasOpen = openlists::ListOpen();
+        const size_t before = messages();
+        openlists::Click(target, at);
+        // On a display a click beside an open drop-down only shuts it; the next reaches the box.
+        QWidget* editor = w.grid->openEditor();
+        if (wasOpen && editor && editor->isAncestorOf(QApplication::focusWidget()) && messages() == before)
+            openlists::Click(target, at);
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
 
 void PrintTo(const GridLeaveCase& c, std::ostream* os)
 {
@@ -676,37 +732,7 @@ TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
     ASSERT_NE(w.grid->openEditor(), nullptr);
     const int rowChecks = w.rowChecks;
 
-    switch (c.leave) {
-    case GridLeave::Tab:
-        openlists::PressKey(w.grid, Qt::Key_Tab);
-        break;
-    case GridLeave::Backtab:
-        openlists::PressKey(w.grid, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    case GridLeave::LabelKey:
-        openlists::PressKey(w.grid, Qt::Key_A, Qt::AltModifier);
-        break;
-    case GridLeave::ButtonKey:
-        openlists::PressKey(w.grid, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(300);  // the button's press shows before it acts
-        break;
-    case GridLeave::ClickBox:
-    case GridLeave::ClickList:
-    case GridLeave::ClickButton: {
-        QWidget* target = c.leave == GridLeave::ClickBox ? static_cast<QWidget*>(w.after)
-                        : c.leave == GridLeave::ClickList ? static_cast<QWidget*>(w.orderType)
-                                                          : static_cast<QWidget*>(w.save);
-        const bool wasOpen = openlists::ListOpen();
-        QTest::mouseClick(target, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        // On a display a click beside an open drop-down only shuts it; the next reaches the box.
-        if (wasOpen && w.grid->openEditor() && prompts.empty())
-            QTest::mouseClick(target, Qt::LeftButton);
-        break;
-    }
-    }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    LeaveEditor(w, c.leave, c.shutFirst, [this] { return prompts.shown().size(); });
 
     EXPECT_EQ(w.grid->text(1, Code), c.code);
     EXPECT_EQ(w.saves, c.saved ? 1 : 0);
@@ -720,9 +746,19 @@ TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
         if (!c.saved) {
             EXPECT_EQ(w.grid->openEditor(), nullptr);
             EXPECT_EQ(QApplication::focusWidget(), w.grid);
-            EXPECT_EQ(w.grid->row(), 1);
-            EXPECT_EQ(w.grid->col(), c.col) << "the cursor stays on the cell";
-            EXPECT_EQ(w.rowChecks, rowChecks) << "the row is not left";
+            if (c.leave == GridLeave::ClickCell) {
+                EXPECT_EQ(w.grid->row(), 1);
+                EXPECT_EQ(w.grid->col(), Qty) << "the cursor goes to the cell clicked";
+                EXPECT_EQ(w.rowChecks, rowChecks) << "the row is not left";
+            } else if (c.leave == GridLeave::ClickRow) {
+                EXPECT_EQ(w.grid->row(), 2);
+                EXPECT_EQ(w.grid->col(), Code) << "the cursor goes to the cell clicked";
+                EXPECT_EQ(w.rowChecks, rowChecks + 1) << "the row left is checked, as an arrow key does";
+            } else {
+                EXPECT_EQ(w.grid->row(), 1);
+                EXPECT_EQ(w.grid->col(), c.col) << "the cursor stays on the cell";
+                EXPECT_EQ(w.rowChecks, rowChecks) << "the row is not left";
+            }
         }
     }
     EXPECT_FALSE(openlists::ListOpen());
@@ -765,8 +801,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridEditorLeft, ::testing::Values(
     GridLeaveCase{"ListTakenClickButton", Name, "Nut", GridLeave::ClickButton, "P2", false, true},
     GridLeaveCase{"ListRefusedClickButton", Name, "Zinc", GridLeave::ClickButton, "P1", true, false},
     GridLeaveCase{"ListTakenButtonKey", Name, "Nut", GridLeave::ButtonKey, "P2", false, true},
-    GridLeaveCase{"ListRefusedButtonKey", Name, "Zinc", GridLeave::ButtonKey, "P1", true, false}),
+    GridLeaveCase{"ListRefusedButtonKey", Name, "Zinc", GridLeave::ButtonKey, "P1", true, false},
+    // A click on another cell of the grid, and a list whose drop-down Escape has shut: the list
+    // still stands over its cell as the editor, and is checked on the way out.
+    GridLeaveCase{"TextClickCell", Code, "P2", GridLeave::ClickCell, "P1", false, false},
+    GridLeaveCase{"TextClickRow", Code, "P2", GridLeave::ClickRow, "P1", false, false},
+    GridLeaveCase{"ListTakenClickCell", Name, "Nut", GridLeave::ClickCell, "P2", false, false},
+    GridLeaveCase{"ListRefusedClickCell", Name, "Zinc", GridLeave::ClickCell, "P1", true, false},
+    GridLeaveCase{"ListTakenClickRow", Name, "Nut", GridLeave::ClickRow, "P2", false, false},
+    GridLeaveCase{"ListUnchangedClickCell", Name, "Bolt", GridLeave::ClickCell, "P1", false, false},
+    GridLeaveCase{"ListTakenShutClickCell", Name, "Nut", GridLeave::ClickCell, "P2", false, false, true},
+    GridLeaveCase{"ListRefusedShutClickCell", Name, "Zinc", GridLeave::ClickCell, "P1", true, false, true},
+    GridLeaveCase{"ListTakenShutClickBox", Name, "Nut", GridLeave::ClickBox, "P2", false, false, true},
+    GridLeaveCase{"ListRefusedShutClickBox", Name, "Zinc", GridLeave::ClickBox, "P1", true, false, true},
+    GridLeaveCase{"ListTakenShutClickButton", Name, "Nut", GridLeave::ClickButton, "P2", false, true, true},
+    GridLeaveCase{"ListRefusedShutClickButton", Name, "Zinc", GridLeave::ClickButton, "P1", true, false, true},
+    GridLeaveCase{"ListTakenShutTab", Name, "Nut", GridLeave::Tab, "P2", false, false, true}),
     [](const ::testing::TestParamInfo<GridLeaveCase>& info) { return std::string(info.param.label); });
+
+// The refusal as the program shows it, in a modal message box with its own event loop: whatever way
+// the list was left, after OK the list still stands over its cell with the name typed and the focus,
+// and the clerk's next keys go on in it; nothing else of the window is touched.
+class GridEditorRefusedInABox : public LineGridTest, public ::testing::WithParamInterface<GridLeave> {};
+
+TEST_P(GridEditorRefusedInABox, KeepsTheListWithItsTextAndTheFocus)
+{
+    GridAmongBoxes w;
+    w.grid->moveTo(1, Name);
+    openlists::TypeKeys(w.grid, "Zinc");
+    ASSERT_EQ(w.grid->openEditor(), w.CboPrd);
+    {
+        RealMessageBoxes boxes;
+        LeaveEditor(w, GetParam(), true, [&boxes] { return static_cast<size_t>(boxes.texts.size()); });
+        QTest::qWait(400);
+        EXPECT_EQ(boxes.texts, QStringList{"There is no product with this name."});
+    }
+    if (!w.form.isActiveWindow()) {
+        w.form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(w.grid->openEditor(), w.CboPrd) << "the list is not hidden behind the message's back";
+    EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), w.CboPrd);
+    EXPECT_EQ(w.CboPrd->currentText(), "Zinc");
+    EXPECT_EQ(w.grid->row(), 1);
+    EXPECT_EQ(w.grid->col(), Name);
+    EXPECT_EQ(w.saves, 0);
+
+    openlists::TypeKeys(w.grid, "x");
+    EXPECT_EQ(w.CboPrd->currentText(), "Zincx") << "the next key is the list's";
+    EXPECT_EQ(w.account->text(), "P001");
+    EXPECT_EQ(w.after->text(), "12-Apr-2026");
+    EXPECT_EQ(w.orderType->currentText(), "BO");
+    EXPECT_EQ(w.grid->text(1, Code), "P1");
+}
+
+const char* NameOf(GridLeave leave)
+{
+    static const char* const names[] = {"Tab",         "Backtab",   "ClickBox",  "ClickList", "LabelKey",
+                                        "ClickButton", "ButtonKey", "ClickCell", "ClickRow"};
+    return names[static_cast<int>(leave)];
+}
+
+void PrintTo(GridLeave leave, std::ostream* os)
+{
+    *os << NameOf(leave);
+}
+
+std::string LeaveName(const ::testing::TestParamInfo<GridLeave>& info)
+{
+    return NameOf(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorRefusedInABox,
+                         ::testing::Values(GridLeave::Tab, GridLeave::ClickBox, GridLeave::ClickList,
+                                           GridLeave::ClickButton, GridLeave::ClickCell, GridLeave::ClickRow,
+                                           GridLeave::LabelKey),
+                         LeaveName);
 
 TEST_F(LineGridTest, AClickThatReachesABoxThroughTheWindowsActivationAfterARefusalGoesBackIntoTheGrid)
 {
