@@ -4,6 +4,7 @@
 
 #include "DC164Fixture.h"
 #include "OpenLists.h"
+#include "RealMessageBoxes.h"
 
 namespace {
 
@@ -133,6 +134,88 @@ TEST_P(DC164OpenListTest, TheGridsProductListGivesWhatTheShutListGives)
 
 INSTANTIATE_TEST_SUITE_P(Leaving, DC164OpenListTest, ::testing::Values(Leave::Tab, Leave::Backtab, Leave::Click),
                          [](const ::testing::TestParamInfo<Leave>& info) { return openlists::Name(info.param); });
+
+// The product list left by a click after Escape has shut its drop-down (the list stays over the
+// cell): a click on JobName or on the Qty cell of the line looks the name up first, as Tab does,
+// and a name refused in the program's own message box keeps the list, its text and the focus.
+struct ProductClickCase {
+    const char* label;
+    const char* typed;
+    bool onCell;   // the Qty cell of row 1, else the JobName box
+};
+
+void PrintTo(const ProductClickCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class DC164ProductListClicked : public DC164Test, public ::testing::WithParamInterface<ProductClickCase> {};
+
+TEST_P(DC164ProductListClicked, LooksTheNameUpBeforeTheClickActs)
+{
+    const ProductClickCase& c = GetParam();
+    open();
+    startNew();
+    pickParties();
+    w->TxtJW->setText(QStringLiteral("JOB1"));
+    focus(w->Fg);
+    w->Fg->moveTo(1, frmDC164::ColName);
+    openlists::TypeKeys(w->Fg, QString::fromLatin1(c.typed));
+    ASSERT_EQ(w->Fg->openEditor(), w->CboPrd);
+    if (openlists::ListOpen())
+        openlists::PressKey(w->Fg, Qt::Key_Escape);
+    ASSERT_FALSE(openlists::ListOpen());
+    ASSERT_EQ(w->Fg->openEditor(), w->CboPrd) << "Escape shuts only the drop-down";
+
+    const bool known = QString::fromLatin1(c.typed) == QLatin1String("Shaft EN8 25 mm");
+    {
+        RealMessageBoxes boxes;
+        if (c.onCell) {
+            const QModelIndex qty = w->Fg->model()->index(0, frmDC164::ColQty);
+            openlists::Click(w->Fg->viewport(), w->Fg->visualRect(qty).center());
+        } else {
+            openlists::Click(w->TxtJW);
+        }
+        QTest::qWait(400);
+        if (known)
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        else
+            EXPECT_EQ(boxes.texts,
+                      QStringList{QStringLiteral("The following product not found in master.\r\n") +
+                                  QString::fromLatin1(c.typed)});
+    }
+    if (!w->isActiveWindow()) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(w->TxtJW->text(), QStringLiteral("JOB1")) << "the box clicked is not touched";
+    if (known) {
+        EXPECT_EQ(w->Fg->text(1, frmDC164::ColCode), QStringLiteral("SH-25"));
+        EXPECT_EQ(w->Fg->openEditor(), nullptr);
+        EXPECT_EQ(focused(), w->Fg);
+        EXPECT_EQ(w->Fg->row(), 1);
+        EXPECT_EQ(w->Fg->col(), c.onCell ? int(frmDC164::ColQty) : int(frmDC164::ColName));
+    } else {
+        EXPECT_EQ(w->Fg->text(1, frmDC164::ColCode), QString());
+        EXPECT_EQ(w->Fg->openEditor(), w->CboPrd);
+        EXPECT_EQ(ui::ControlOfFocus(focused()), w->CboPrd);
+        EXPECT_EQ(w->Fg->col(), int(frmDC164::ColName));
+        openlists::TypeKeys(w->Fg, QStringLiteral("x"));
+        EXPECT_EQ(w->CboPrd->currentText(), QString::fromLatin1(c.typed) + QLatin1Char('x'))
+            << "the clerk's next keys go on in the list";
+        EXPECT_EQ(w->TxtJW->text(), QStringLiteral("JOB1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DC164ProductListClicked,
+                         ::testing::Values(ProductClickCase{"KnownOnCell", "Shaft EN8 25 mm", true},
+                                           ProductClickCase{"KnownOnJobName", "Shaft EN8 25 mm", false},
+                                           ProductClickCase{"UnknownOnCell", "Zzz", true},
+                                           ProductClickCase{"UnknownOnJobName", "Zzz", false}),
+                         [](const ::testing::TestParamInfo<ProductClickCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(DC164Test, AChallanSavedAfterANameWasTabbedOutOfTheOpenListIsStoredForThatParty)
 {
