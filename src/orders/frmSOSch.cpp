@@ -951,7 +951,11 @@ bool frmSOSch::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (watched == Fg) {
         if (type == QEvent::FocusIn) {
-            showPeriods();
+            // A click on the item grid leaves the period grid first, storing its row as Tab does (a
+            // refused row keeps the focus there): the periods shown stay until that is decided,
+            // and the click's move to another line shows that line's periods then.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+                showPeriods();
         } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
             if (editing() && fgSch->isEnabled())
                 fgSch->setFocus(Qt::OtherFocusReason);

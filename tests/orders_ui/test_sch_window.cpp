@@ -5,6 +5,7 @@
 
 #include "DocumentWindow.h"
 #include "Globals.h"
+#include "OpenLists.h"
 #include "LinkPosting.h"
 #include "PrintHandOffs.h"
 #include "RegisterOrderWindows.h"
@@ -551,6 +552,86 @@ TEST_F(SchTest, ThePeriodGridsEditorsLeftWithTabStayInThePeriodGrid)
     EXPECT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(ui::ControlOfFocus(focused()), static_cast<QWidget*>(w->DTPFrTo));
     EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(10)));
+}
+
+TEST_F(SchTest, TheMonthListIsCheckedOnItsWayBackIntoThePeriodGrid)
+{
+    // The first period's month typed over and the list left by Tab or Shift+Tab: taken, or refused
+    // with its message, as Enter takes or refuses it.
+    struct Case { const char* label; const char* typed; Qt::Key leave; bool known; };
+    const Case cases[] = {
+        {"known Tab", "December", Qt::Key_Tab, true},
+        {"known Shift+Tab", "December", Qt::Key_Backtab, true},
+        {"unknown Tab", "Decembr", Qt::Key_Tab, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        openPeriodsWithAMonth();
+        prompts.clear();
+        focus(w->fgSch);
+        w->fgSch->moveTo(1, W::PrdColMonth);
+        QTest::keyClicks(w->fgSch, QString::fromLatin1(c.typed).left(1));
+        settle();
+        ASSERT_EQ(w->fgSch->openEditor(), static_cast<QWidget*>(w->CboMonth));
+        w->CboMonth->setEditText(QString::fromLatin1(c.typed));
+        openlists::PressKey(w->fgSch, c.leave, c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        if (c.known) {
+            EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+            EXPECT_EQ(period(1, W::PrdColMonth), QStringLiteral("December"));
+            EXPECT_EQ(period(1, W::PrdColMonthNo), QStringLiteral("12"));
+            EXPECT_EQ(focused(), static_cast<QWidget*>(w->fgSch));
+            EXPECT_EQ(w->fgSch->openEditor(), nullptr);
+        } else {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("The following month not found.\r\nDecembr"));
+            EXPECT_EQ(ui::ControlOfFocus(focused()), static_cast<QWidget*>(w->CboMonth));
+            EXPECT_EQ(period(1, W::PrdColMonth), MonthName(month_.month())) << "the month stays";
+        }
+        EXPECT_EQ(w->fgSch->row(), 1);
+        EXPECT_EQ(w->fgSch->col(), int(W::PrdColMonth));
+    }
+}
+
+TEST_F(SchTest, AClickOnTheItemGridStoresThePeriodRowFirst)
+{
+    // A period typed in full but not yet stored (the cursor is still on its row), then a click on
+    // the line's name in the item grid: stored as Tab would store it, or refused with the focus
+    // kept on the row.
+    struct Case { const char* label; int from, to; const char* refusal; };
+    const Case cases[] = {
+        {"passes", 10, 20, nullptr},
+        {"refused", 20, 10, "From Date can not be greater than to date."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        openPeriodsWithAMonth();
+        pickDate(1, W::PrdColFrom, inMonth(c.from));
+        pickDate(1, W::PrdColTo, inMonth(c.to));
+        typeCell(w->fgSch, 1, W::PrdColQty, QStringLiteral("5"));
+        ASSERT_EQ(w->fgSch->row(), 1);
+        ASSERT_EQ(period(1, W::PrdColKey), QString()) << "not stored yet";
+        prompts.clear();
+
+        const QModelIndex name = w->Fg->model()->index(0, W::ColName);
+        openlists::Click(w->Fg->viewport(), w->Fg->visualRect(name).center());
+        settle();
+
+        EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(c.from))) << "the row typed is still shown";
+        EXPECT_EQ(period(1, W::PrdColQty), QStringLiteral("5"));
+        if (!c.refusal) {
+            EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+            EXPECT_NE(period(1, W::PrdColKey), QString()) << "stored";
+            EXPECT_EQ(item(1, W::ColQty), QStringLiteral("5"));
+            EXPECT_EQ(focused(), static_cast<QWidget*>(w->Fg));
+        } else {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().text, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(period(1, W::PrdColKey), QString());
+            EXPECT_EQ(focused(), static_cast<QWidget*>(w->fgSch));
+            EXPECT_EQ(w->fgSch->row(), 1);
+        }
+    }
 }
 
 TEST_F(SchTest, TheNumberBoxAndTheEditOfAScheduleThatAChallanDrewOn)

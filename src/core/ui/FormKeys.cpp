@@ -602,7 +602,11 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
             return true;
         if (TabTop(target) != TabTop(field))
             return true;
-        if (!CausesValidation(target))
+        // A floating editor's way back into its own grid runs the editor's check, whatever the
+        // grid says of the boxes that enter it.
+        QWidget* home = HomeOf(from);
+        const bool intoHome = home && (target == home || home->isAncestorOf(target));
+        if (!CausesValidation(target) && !intoHome)
             return true;
     }
     if (checking_)
