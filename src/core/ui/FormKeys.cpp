@@ -260,8 +260,6 @@ private:
 
     bool checking_ = false;
     bool restoring_ = false;
-    // The Escape that closed an open list: its key press that follows does nothing more.
-    bool escapeTaken_ = false;
     // A list that took the focus while a field's check ran: dropped once the check has let the
     // focus go to it, never beside the check's message.
     QPointer<QComboBox> deferredDrop_;
@@ -338,8 +336,6 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
     }
     if (e->type() != QEvent::KeyPress)
         return false;
-    if (std::exchange(escapeTaken_, false) && key == Qt::Key_Escape)
-        return true;
     // A key that the focus widget ignored travels up to its parents; only its first stop counts.
     if (w->window()->focusWidget() != w)
         return false;
@@ -421,8 +417,6 @@ bool FormFilter::closesOpenList(QKeyEvent* e)
             popup->hide();
     }
     e->accept();
-    // Keys sent straight to the drop-down come without the shortcut offer.
-    escapeTaken_ = e->type() == QEvent::ShortcutOverride;
     return true;
 }
 
