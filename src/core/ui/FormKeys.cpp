@@ -439,7 +439,10 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
     QWidget* control = ControlOf(w);
     if (!FormOf(control))
         return;
-    if (auto* box = qobject_cast<QLineEdit*>(w); box && control == w && selectsOnFocus(box))
+    // A box clicked selects its text once the click has left the field before it (onPress): a
+    // click refused there leaves the box as it was.
+    if (auto* box = qobject_cast<QLineEdit*>(w); box && control == w && selectsOnFocus(box)
+        && reason != Qt::MouseFocusReason)
         SelectAllText(box);
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         // Enter on an editable list moves on; it must not add the typed text to the entries.

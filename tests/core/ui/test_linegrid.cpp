@@ -764,6 +764,7 @@ TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
     EXPECT_FALSE(openlists::ListOpen());
     EXPECT_EQ(w.account->text(), "P001");
     EXPECT_EQ(w.after->text(), "12-Apr-2026");
+    EXPECT_FALSE(w.after->hasSelectedText()) << "the box clicked does not look taken up";
     EXPECT_EQ(w.orderType->currentText(), "BO");
 
     if (!c.refused && !c.saved) {
@@ -852,6 +853,7 @@ TEST_P(GridEditorRefusedInABox, KeepsTheListWithItsTextAndTheFocus)
     EXPECT_EQ(w.CboPrd->currentText(), "Zincx") << "the next key is the list's";
     EXPECT_EQ(w.account->text(), "P001");
     EXPECT_EQ(w.after->text(), "12-Apr-2026");
+    EXPECT_FALSE(w.after->hasSelectedText()) << "the box clicked does not look taken up";
     EXPECT_EQ(w.orderType->currentText(), "BO");
     EXPECT_EQ(w.grid->text(1, Code), "P1");
 }
@@ -904,6 +906,23 @@ TEST_F(LineGridTest, AClickThatReachesABoxThroughTheWindowsActivationAfterARefus
     EXPECT_EQ(QApplication::focusWidget(), w.grid);
     EXPECT_EQ(w.grid->openEditor(), nullptr);
     EXPECT_EQ(w.after->text(), "12-Apr-2026");
+}
+
+TEST_F(LineGridTest, ABoxClickedFromARefusedEditorDoesNotLookTakenUpWhileTheWindowWaitsForItsActivation)
+{
+    // Without a window manager the message leaves the window inactive: the focus goes back into
+    // the list without a focus-out of the box clicked, which must not be left showing its text
+    // selected as if the caret were there.
+    GridAmongBoxes w;
+    w.grid->moveTo(1, Name);
+    openlists::TypeKeys(w.grid, "Zinc");
+    if (openlists::ListOpen())
+        openlists::PressKey(w.grid, Qt::Key_Escape);
+    WindowStealingPrompt box;
+    openlists::Click(w.after);
+    ASSERT_EQ(box.texts, QStringList{"There is no product with this name."});
+    EXPECT_FALSE(w.after->hasSelectedText());
+    EXPECT_EQ(ui::ControlOfFocus(w.form.focusWidget()), w.CboPrd) << "the list takes the focus back with the window: " << (w.form.focusWidget() ? w.form.focusWidget()->metaObject()->className() : "none");
 }
 
 TEST_F(LineGridTest, AnEditorHiddenWhileItHasTheFocusLeavesItInTheGrid)
