@@ -6,6 +6,7 @@
 #include "DocumentWindow.h"
 #include "Globals.h"
 #include "OpenLists.h"
+#include "RealMessageBoxes.h"
 #include "LinkPosting.h"
 #include "PrintHandOffs.h"
 #include "RegisterOrderWindows.h"
@@ -631,6 +632,50 @@ TEST_F(SchTest, AClickOnTheItemGridStoresThePeriodRowFirst)
             EXPECT_EQ(focused(), static_cast<QWidget*>(w->fgSch));
             EXPECT_EQ(w->fgSch->row(), 1);
         }
+    }
+}
+
+TEST_F(SchTest, ADateHalfTypedIsRefusedOnAClickAndThePickerKeepsTheFocus)
+{
+    // The picker over a period cell with "05-03" typed, then a click on the Account box or on the
+    // To cell: the program's own message box refuses the date, the picker stays over its cell with
+    // the focus, and the date typed next goes into it.
+    for (const bool onCell : {false, true}) {
+        SCOPED_TRACE(onCell ? "click on the To cell" : "click on Account");
+        openPeriodsWithAMonth();
+        w->fgSch->moveTo(1, W::PrdColFrom);
+        QTest::keyClicks(w->fgSch, QStringLiteral("0"));
+        settle();
+        ASSERT_EQ(ui::ControlOfFocus(focused()), static_cast<QWidget*>(w->DTPFrTo));
+        QTest::keyClicks(focused(), QStringLiteral("503"));
+        const QString account = w->TxtCustomer->text();
+        {
+            RealMessageBoxes boxes;
+            if (onCell) {
+                const QModelIndex to = w->fgSch->model()->index(0, W::PrdColTo);
+                openlists::Click(w->fgSch->viewport(), w->fgSch->visualRect(to).center());
+            } else {
+                openlists::Click(w->TxtCustomer);
+            }
+            QTest::qWait(400);
+            ASSERT_EQ(boxes.texts.size(), 1);
+            EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("is not a date"))) << boxes.texts.first().toStdString();
+        }
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            settle();
+        }
+        EXPECT_TRUE(w->DTPFrTo->isVisible()) << "the picker is not hidden behind the message's back";
+        EXPECT_EQ(ui::ControlOfFocus(focused()), static_cast<QWidget*>(w->DTPFrTo))
+            << (focused() ? focused()->metaObject()->className() : "none") << " "
+            << (focused() ? focused()->objectName().toStdString() : "");
+        EXPECT_EQ(w->fgSch->col(), int(W::PrdColFrom));
+        EXPECT_FALSE(w->TxtCustomer->hasSelectedText());
+        QTest::keyClicks(focused(), inMonth(12).toString(QStringLiteral("ddMMyyyy")));
+        key(Qt::Key_Return);
+        EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(12)));
+        EXPECT_EQ(w->TxtCustomer->text(), account);
     }
 }
 

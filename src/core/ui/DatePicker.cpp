@@ -325,7 +325,10 @@ void DatePicker::focusInEvent(QFocusEvent* e)
 void DatePicker::focusOutEvent(QFocusEvent* e)
 {
     selectOnClick_ = false;
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+    // A click elsewhere takes or refuses the date typed on the click's own press, through the
+    // window's keys, so that a refusal can keep the focus here.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason
+        && e->reason() != Qt::MouseFocusReason) {
         finishTyping();
         keepDate();
     }
