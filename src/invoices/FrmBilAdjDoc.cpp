@@ -416,9 +416,8 @@ bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == txtGrid) {
         if (event->type() == QEvent::KeyPress)
             return editorKey(static_cast<QKeyEvent*>(event));
-        // A click leaves the editor as Tab does, through the toolkit, which hides it then.
         if (event->type() == QEvent::FocusOut && !committing_ && txtGrid->isVisible()
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+            && ui::LeavesOnFocusOut(static_cast<QFocusEvent*>(event)->reason())) {
             hideEditor();
             // Tab or a box's accelerator comes back to the grid by the editor's focus home.
             if (!QApplication::focusWidget())

@@ -929,11 +929,7 @@ bool frmSOSch::eventFilter(QObject* watched, QEvent* event)
             if (pickerKey(static_cast<QKeyEvent*>(event)))
                 return true;
         } else if (type == QEvent::FocusOut) {
-            // A click leaves the picker through its check first (a date half typed is refused
-            // there, with the picker still shown): the toolkit hides it once the check lets it go.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
-                && reason != Qt::MouseFocusReason) {
+            if (ui::LeavesOnFocusOut(static_cast<QFocusEvent*>(event)->reason())) {
                 // A date picked without Enter is not taken; decided once the focus has landed.
                 QPointer<QWidget> guard(DTPFrTo);
                 QTimer::singleShot(0, this, [this, guard] {

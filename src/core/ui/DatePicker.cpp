@@ -2,6 +2,7 @@
 
 #include "Prompt.h"
 #include "ui/Controls.h"
+#include "ui/FormKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -325,10 +326,9 @@ void DatePicker::focusInEvent(QFocusEvent* e)
 void DatePicker::focusOutEvent(QFocusEvent* e)
 {
     selectOnClick_ = false;
-    // A click elsewhere takes or refuses the date typed on the click's own press, through the
-    // window's keys, so that a refusal can keep the focus here.
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason
-        && e->reason() != Qt::MouseFocusReason) {
+    // A click elsewhere takes or refuses the date typed on the click's own press, so that a
+    // refusal can keep the focus here.
+    if (LeavesOnFocusOut(e->reason())) {
         finishTyping();
         keepDate();
     }

@@ -779,6 +779,11 @@ void SetFocusHome(QWidget* editor, QWidget* home)
     holder->home = home;
 }
 
+bool LeavesOnFocusOut(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason;
+}
+
 void SetCausesValidation(QWidget* control, bool causes)
 {
     control->setProperty(kCausesProperty, causes);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <Qt>
+
 class QComboBox;
 class QWidget;
 
@@ -71,6 +73,12 @@ bool CausesValidation(const QWidget* control);
 // and nothing else in the window is touched. A push button clicked, or pressed by its accelerator,
 // still acts once the check has let the focus go.
 void SetFocusHome(QWidget* editor, QWidget* home);
+
+// Whether a control that loses the focus for `reason` settles its leaving then (takes what was
+// typed, hides a floating editor): not for a drop-down of its own or the window's deactivation,
+// nor for a click, which leaves through the check on its press (and a floating editor is hidden
+// by the keys above once the check lets it go).
+bool LeavesOnFocusOut(Qt::FocusReason reason);
 
 } // namespace ui
 

@@ -577,10 +577,7 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     if (e->type() == QEvent::FocusOut) {
-        // A click (or the window's activation that a click brings) leaves an editor through its
-        // check first: the toolkit hides it once the check lets it go.
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MouseFocusReason)
+        if (!LeavesOnFocusOut(static_cast<QFocusEvent*>(e)->reason()))
             return false;
         if (watched == txtGrid_) {
             hideLater(txtGrid_);
