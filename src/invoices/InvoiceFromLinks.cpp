@@ -1,7 +1,7 @@
 #include "InvoiceFromLinks.h"
 
-#include "Format.h"
 #include "EntryRecheck.h"
+#include "Format.h"
 #include "Globals.h"
 #include "InvoiceCalc.h"
 #include "LinkBase.h"
