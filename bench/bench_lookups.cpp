@@ -172,6 +172,9 @@ struct Bare {
             else
                 sqlite3_bind_null(st, 10);
             sqlite3_bind_text(st, 11, docType.c_str(), static_cast<int>(docType.size()), SQLITE_STATIC);
+            // An order is never billed by its number: the look-up reads no definition for it.
+            sqlite3_bind_int(st, 12, 0);
+            sqlite3_bind_int(st, 13, 0);
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 const double qty = sqlite3_column_double(st, 2);

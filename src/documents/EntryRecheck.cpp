@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "LibFun01.h"
+#include "SubMainSal.h"
 #include "lookups/DocumentKinds.h"
 #include "lookups/PendingBalance.h"
 
@@ -18,20 +19,66 @@ Notice validation(const QString& text)
     return Notice{text, QStringLiteral("Validation Message"), prompt::Icon::Information};
 }
 
-PendingBalances balancesOf(db::Connection& year, db::Connection& sys, long offerId, bool& found)
+PendingBalances balancesOf(db::Connection& year, db::Connection& sys, long offerId, const OwnBill& own, bool& found)
 {
     const auto base = BaseOfOffer(year, offerId);
     found = base.has_value();
     if (!found)
         return {};
     // Inside the save's transaction a year file that cannot be read is thrown, never left out.
-    auto balances = GetPendingQtysAllYears(*base, sys);
+    auto balances = GetPendingQtysAllYears(*base, sys, own);
     if (!balances)
         throw db::DbError(db::DbError::Kind::Other, std::string(), "The pending balance could not be worked out.");
     return std::move(*balances);
 }
 
+bool isInvoice(int docId)
+{
+    return docId == DocIdSales165 || docId == DocIdSales161;
+}
+
+// A draw by an invoice other than ?5 on an offer of the challan ?1 of the company ?2 and year ?3.
+const std::string kInvoiceDrawOnChallan =
+    std::string("SELECT 1 FROM LnkNew1 n1"
+                " CROSS JOIN LnkTrn2 t2 ON ") +
+    kDrawOnOffer +
+    " CROSS JOIN LnkTrn1 t1 ON t1.LnkTrn1Id = t2.LnkTrn1Id"
+    " WHERE n1.DocType = ?4 AND n1.TrnId = ?1 AND n1.NewId = ?2 AND n1.OldId = ?3 AND n1.DocId = ?6"
+    " AND upper(trim(t1.DocType)) = ?4 AND t1.DocId IN (?7, ?8) AND t1.TrnId <> ?5 LIMIT 1";
+
 } // namespace
+
+bool ChallanBilledElsewhere(db::Connection& year, db::Connection& sys, int newId, int oldId, long challanId,
+                            long invoiceId)
+{
+    if (!year.query("SELECT 1 FROM SP WHERE NewId = ? AND OldId = ? AND DocId IN (?, ?) AND SPId <> ? AND DCGRN = ?"
+                    " LIMIT 1",
+                    {newId, oldId, DocIdSales165, DocIdSales161, invoiceId, challanId})
+             .empty())
+        return true;
+    for (const auto& y : sys.query("SELECT OldId, DbName FROM OldMst WHERE NewId = ? ORDER BY OldId", {newId})) {
+        const int fileYear = static_cast<int>(y[0].toInt());
+        db::Connection* cn = &year;
+        db::ConnectionPtr other;
+        if (fileYear != oldId) {
+            const QString name = y[1].toQString().trimmed();
+            if (name.isEmpty())
+                throw db::DbError(db::DbError::Kind::Missing, std::string(),
+                                  QStringLiteral("The financial year %1 names no database file.")
+                                      .arg(fileYear)
+                                      .toStdString());
+            other = YearFileConnection(ProgramFilePath(name));
+            cn = other.get();
+        }
+        // The invoice's own draws stand in the open year's file only.
+        const long own = fileYear == oldId ? invoiceId : 0;
+        if (!cn->query(kInvoiceDrawOnChallan,
+                       {challanId, newId, oldId, DocTypeSP, own, DocIdDC164, DocIdSales165, DocIdSales161})
+                 .empty())
+            return true;
+    }
+    return false;
+}
 
 void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck& check)
 {
@@ -45,12 +92,14 @@ void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck&
         if (firstLine.emplace(key, d.lineIndex).second)
             order.push_back(key);
     }
+    // An invoice's own bill by number is no draw against its own lines.
+    const OwnBill own = isInvoice(check.docId) ? OwnBill{check.oldId, check.spId} : OwnBill{};
     std::map<long, PendingBalances> balances;   // base offer -> its balances, with this save's draws
     for (const auto& key : order) {
         auto it = balances.find(key.first);
         if (it == balances.end()) {
             bool found = false;
-            PendingBalances b = balancesOf(year, sys, key.first, found);
+            PendingBalances b = balancesOf(year, sys, key.first, own, found);
             // A base that is gone has refused the save already where the draw was written.
             if (!found)
                 continue;
@@ -68,9 +117,7 @@ void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck&
         !RecordExists(year, "SELECT 1 FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ? AND DocId = ?",
                       {check.billedChallanId, check.newId, check.oldId, DocIdDC164}))
         throw EntryRecheckRefused(validation(QStringLiteral("Can't save. Somebody else has deleted this DC.")), -1);
-    if (check.billedChallanId > 0 &&
-        RecordExists(year,
-                     "SELECT 1 FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND SPId <> ? AND DCGRN = ? LIMIT 1",
-                     {check.newId, check.oldId, check.docId, check.spId, check.billedChallanId}))
+    if (check.billedChallanId > 0 && check.billedChallanId != check.storedChallanId &&
+        ChallanBilledElsewhere(year, sys, check.newId, check.oldId, check.billedChallanId, check.spId))
         throw EntryRecheckRefused(validation(QStringLiteral("For this DC, Sales invoice is already prepared.")), -1);
 }

@@ -23,8 +23,9 @@ struct DrawnQuantity {
 
 struct EntryRecheck {
     std::vector<DrawnQuantity> drawn;
-    // SP.DCGRN of an invoice: the challan it bills by its number, 0 for none. No other document of
-    // the company, year and kind `docId` may bill it; `spId` is the saving document's own id.
+    // SP.DCGRN of an invoice: the challan it bills by its number, 0 for none. No other invoice may
+    // bill it, by its number or through links (ChallanBilledElsewhere); `spId` is the saving
+    // document's own id and `docId` its kind.
     long billedChallanId = 0;
     int newId = 0;
     int oldId = 0;
@@ -33,9 +34,18 @@ struct EntryRecheck {
     // The challan an edited invoice billed as stored before this save (0 for none or a new one). It
     // is not asked for again: the invoice's edit keeps what it billed, also where that challan is gone
     // (year files written while a challan billed by a 161 invoice could still be deleted hold such
-    // invoices).
+    // invoices), and the stored bill kept every other bill of it out meanwhile.
     long storedChallanId = 0;
 };
+
+// Whether the delivery challan `challanId` of the company `newId` and the year `oldId` (the open
+// year's file, `year`) is billed already by an invoice (165 or 161) other than `invoiceId` (0: none):
+// by its number (the invoice's SP.DCGRN), or through links, a draw of such an invoice on one of the
+// challan's offers, in part or whole, in any year file of the company (a later year draws on the
+// offer carried over; `sys` names the files through OldMst). The invoice's own draws do not count.
+// Database failures, a year that names no file among them, are thrown as db::DbError.
+bool ChallanBilledElsewhere(db::Connection& year, db::Connection& sys, int newId, int oldId, long challanId,
+                            long invoiceId);
 
 // The refusal, with the line it concerns (-1: none).
 class EntryRecheckRefused : public std::runtime_error {
@@ -53,10 +63,11 @@ private:
 // Runs on the save's open transaction on the open year's file (gcnYear), after the save has
 // written its draws: the balances, counted over every year file of the company (`sys` names them),
 // then include this save's own draws, so a base's balance of a product below zero means this save
-// takes more than was left. Refuses with the message entry gives ("Quantity can not more than
-// balance quantity.", for the first line of such a base and product; "For this DC, Sales invoice is
-// already prepared."; for a challan newly billed by its number that is no longer a challan of the
-// company and year, "Can't save. Somebody else has deleted this DC.") by throwing
-// EntryRecheckRefused; the caller's transaction then rolls back. Database failures are thrown as
-// db::DbError.
+// takes more than was left. A challan billed by its number counts there as drawn whole, save by the
+// saving invoice itself. Refuses with the message entry gives ("Quantity can not more than balance
+// quantity.", for the first line of such a base and product; for a challan newly billed by its number
+// that is no longer a challan of the company and year, "Can't save. Somebody else has deleted this
+// DC."; for one billed by another invoice meanwhile, "For this DC, Sales invoice is already
+// prepared.") by throwing EntryRecheckRefused; the caller's transaction then rolls back. Database
+// failures are thrown as db::DbError.
 void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck& check);

@@ -1,5 +1,6 @@
 #include "InvoiceFromLinks.h"
 
+#include "EntryRecheck.h"
 #include "Format.h"
 #include "Globals.h"
 #include "InvoiceCalc.h"
@@ -402,11 +403,7 @@ InvoiceNumberLoad LoadInvoiceFromChallan(Invoice& invoice, const InvoiceSettings
                                    kValidationMessage, prompt::Icon::Information};
             return result;
         }
-        if (!s.year
-                 .query("SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND SPId <> ? AND DCGRN = ?"
-                        " LIMIT 1",
-                        {s.newId, s.openOldId, inv.docId(), inv.isNew ? 0L : inv.posted.spId, inv.dcSpId})
-                 .empty()) {
+        if (ChallanBilledElsewhere(s.year, s.sys, s.newId, s.openOldId, inv.dcSpId, inv.isNew ? 0L : inv.posted.spId)) {
             invoice.dcSpId = 0;
             result.outcome = InvoiceNumberLoad::Outcome::RefusedStay;
             result.notice = Notice{QStringLiteral("For this DC, Sales invoice is already prepared."), kValidationMessage,

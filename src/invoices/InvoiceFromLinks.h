@@ -62,8 +62,9 @@ struct InvoiceNumberLoad {
 // (product -1, "As per DC details": its quantity, the amount of its lines, their rate, Ex Rate 16,
 // the packages on the 165 invoice). The footer is then worked out from the rates anew.
 // Without such a challan the summary line goes and nothing else changes. Refused: an invoice made
-// from links; a challan already billed by another invoice of the same kind (focus stays); a challan
-// whose quantities add up to 0, which has no rate to bill (focus stays).
+// from links; a challan already billed by another invoice of either kind, by its number or through
+// links (ChallanBilledElsewhere; focus stays); a challan whose quantities add up to 0, which has no
+// rate to bill (focus stays).
 InvoiceNumberLoad LoadInvoiceFromChallan(Invoice& inv, const InvoiceSettings& settings,
                                          const InvoiceLoadSources& sources);
 

@@ -178,7 +178,7 @@ TEST_F(InvoiceLoadTest, ChallanRefusals)
          },
          Outcome::Loaded, QString()},
         {"billed by a 165 invoice, loaded on 161", InvoiceKind::Sales161, QStringLiteral("DC/12"), [](Invoice&) {},
-         Outcome::Loaded, QString()},
+         Outcome::RefusedStay, QStringLiteral("For this DC, Sales invoice is already prepared.")},
         {"quantities adding up to 0", InvoiceKind::Sales161, QStringLiteral("DC/13"), [](Invoice&) {},
          Outcome::RefusedStay, QStringLiteral("The quantities of this DC add up to zero, so it can not be billed.")},
     };

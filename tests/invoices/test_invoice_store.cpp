@@ -841,7 +841,7 @@ TEST_F(InvoiceTest, AChallanBilledByItsNumberMustStillStandAtTheSave)
     };
     struct Case {
         const char* name;
-        int standing;   // the kind of document row 900 is at the save; 0: none
+        int standing;   // the kind of document the challan's row is at the save; 0: none
         bool saved;
     };
     const Case cases[] = {
@@ -851,12 +851,14 @@ TEST_F(InvoiceTest, AChallanBilledByItsNumberMustStillStandAtTheSave)
     };
     long no = 300;
     for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
+        // A challan of each kind's own: one billed by the other kind is billed already.
+        const long challanId = kind == InvoiceKind::Sales165 ? 900 : 902;
         for (const auto& k : cases) {
             SCOPED_TRACE(std::to_string(DocIdOf(kind)) + ": " + k.name);
-            challanRow(900, k.standing);
+            challanRow(challanId, k.standing);
             prompts.clear();
             const Counts before = tableCounts();
-            const InvoiceSaveResult r = InvoiceStore().SaveDocument(billing(kind, 900, ++no));
+            const InvoiceSaveResult r = InvoiceStore().SaveDocument(billing(kind, challanId, ++no));
             EXPECT_EQ(r.ok(), k.saved);
             if (!k.saved) {
                 EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);

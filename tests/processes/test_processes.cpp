@@ -100,8 +100,12 @@ TYPED_TEST(InvoiceProcesses, AChallanIsBilledByItsNumberOnceWhateverTheSavesAtOn
     EXPECT_TRUE(this->savedOnceMoreRefused());
     ASSERT_EQ(this->prompts.shown().size(), 1u);
     EXPECT_EQ(this->prompts.last().text, QStringLiteral("For this DC, Sales invoice is already prepared."));
-    // The other excise invoice bills it under its own kind, as entry allows.
-    EXPECT_TRUE(this->billChallanUnderTheOtherKind());
+    // Nor does the other excise invoice bill it: a challan is billed once, whichever kind bills it.
+    this->prompts.clear();
+    EXPECT_FALSE(this->billChallanUnderTheOtherKind());
+    ASSERT_EQ(this->prompts.shown().size(), 1u);
+    EXPECT_EQ(this->prompts.last().text, QStringLiteral("For this DC, Sales invoice is already prepared."));
+    EXPECT_EQ(processes::Count(*gcnYear, "SELECT count(*) FROM SP WHERE DocId IN (165, 161)"), 1);
 }
 
 // A challan open for edit in one program while another program saves an invoice billing it by its

@@ -175,11 +175,14 @@ TEST_F(InvoicePdfTest, TheCustomerTemplatesFooterAddsUpToTheNet)
 // the invoice window gives it, and an ordinary line beside it by its product's name.
 TEST_F(InvoicePdfTest, AChallanBillsSummaryLinePrintsItsNameOnEveryTemplate)
 {
+    // A challan for each kind of invoice: one challan is billed once.
     invoicerows::SpHeader challan;
-    challan.no = 12;
     challan.date = day(5);
     challan.party = 31;
+    challan.no = 12;
     invoicerows::addSp(*gcnYear, 60, gOldId, challan, {{1, 10, 95}, {3, 5, 210}});
+    challan.no = 13;
+    invoicerows::addSp(*gcnYear, 61, gOldId, challan, {{1, 10, 95}, {3, 5, 210}});
 
     struct Case {
         InvoiceKind kind;
@@ -194,7 +197,7 @@ TEST_F(InvoicePdfTest, AChallanBillsSummaryLinePrintsItsNameOnEveryTemplate)
     std::map<InvoiceKind, long> bills;
     for (InvoiceKind kind : {InvoiceKind::Sales165, InvoiceKind::Sales161}) {
         Invoice inv = makeInvoice(kind, {}, QStringLiteral("30"));
-        inv.dcNo = QStringLiteral("DC/12");
+        inv.dcNo = kind == InvoiceKind::Sales165 ? QStringLiteral("DC/12") : QStringLiteral("DC/13");
         ASSERT_EQ(LoadInvoiceFromChallan(inv, {}, *OpenInvoiceLoadSources()).outcome, InvoiceNumberLoad::Outcome::Loaded);
         ASSERT_EQ(inv.lines.size(), 1u);
         InvoiceLine ordinary = makeInvoice(kind, {{6, 1, 640}}).lines.at(0);

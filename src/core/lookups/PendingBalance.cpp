@@ -3,43 +3,76 @@
 #include "Globals.h"
 #include "Prompt.h"
 #include "SubMainSal.h"
+#include "lookups/DocumentKinds.h"
 
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+std::string OfferBilledByNumber(const std::string& company, const std::string& year, const std::string& bill)
+{
+    // The invoices are searched by company, year and kind (the series index); DCGRN has no index.
+    return "upper(trim(n1.DocType)) = '1' AND n1.DocId = " + std::to_string(DocIdDC164) + " AND n1.NewId = " +
+           company + " AND n1.OldId = " + year + " AND n1.TrnId IN (SELECT b.DCGRN FROM SP b WHERE b.NewId = " +
+           company + " AND b.OldId = " + year + " AND b.DocId IN (" + std::to_string(DocIdSales165) + ", " +
+           std::to_string(DocIdSales161) + ") AND " + bill + ")";
+}
+
+bool DefinitionDrawsBillsByNumber(int agQDefId)
+{
+    if (!gcnMaster)
+        throw db::DbError(db::DbError::Kind::NotOpened, gMasterDbPath.toStdString(), "The master database is not open.");
+    return !gcnMaster
+                ->query("SELECT 1 FROM AgQDef WHERE AgQDefId = ? AND DocId2 IN (?, ?)",
+                        {agQDefId, DocIdSales165, DocIdSales161})
+                .empty();
+}
+
 namespace {
 
 std::mutex gYearFilesMutex;
 std::unordered_map<std::string, db::ConnectionPtr> gYearFiles;
 
+// The offer rows (`n1`) of the base in one year file.
+constexpr const char* kOffersOfBase =
+    " n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
+    " AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
+    " AND n1.DocNo = ?6 AND upper(trim(ifnull(n1.DocPref, ''))) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8";
+
 // Offered quantities (kind 1, only in the base's own year file) and drawn quantities (kind 2) per
 // product, for the offer rows of the base in one year file. The draws are those drawn on the offer
-// (kDrawOnOffer) whose draw header is not dated before the offer. An order and a schedule share the
-// definitions whose base is the sales order, and may share number and party: the base's link
-// document type tells them apart.
+// (kDrawOnOffer) whose draw header is not dated before the offer, and, in the challan's own year
+// file, its bill by number by an invoice not dated before the offer (the whole offer, once however
+// many invoices name it). An order and a schedule share the definitions whose base is the sales
+// order, and may share number and party: the base's link document type tells them apart.
 const std::string kBalanceStatement =
     std::string("SELECT 1, n2.PrdId, total(n2.Qty)"
                 " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
-                " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
-                "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
-                "   AND n1.DocNo = ?6 AND upper(trim(ifnull(n1.DocPref, ''))) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
-                "   AND ?9 = 1 AND (?10 IS NULL OR n2.PrdId = ?10)"
-                " GROUP BY n2.PrdId"
-                " UNION ALL "
-                "SELECT 2, t3.PrdId, total(t3.Qty)"
-                " FROM LnkNew1 n1"
-                " CROSS JOIN LnkTrn2 t2 ON ") +
+                " WHERE") +
+    kOffersOfBase +
+    " AND ?9 = 1 AND (?10 IS NULL OR n2.PrdId = ?10)"
+    " GROUP BY n2.PrdId"
+    " UNION ALL "
+    "SELECT 2, t3.PrdId, total(t3.Qty)"
+    " FROM LnkNew1 n1"
+    " CROSS JOIN LnkTrn2 t2 ON " +
     kDrawOnOffer +
     " CROSS JOIN LnkTrn1 t1 ON t1.LnkTrn1Id = t2.LnkTrn1Id"
     " CROSS JOIN LnkTrn3 t3 ON t3.LnkTrn2Id = t2.LnkTrn2Id"
-    " WHERE n1.AgQDefId = ?1 AND n1.ActId = ?2 AND n1.NewId = ?3 AND n1.OldId = ?4 AND n1.DocId = ?5"
-    "   AND (?11 = '' OR upper(trim(n1.DocType)) = upper(trim(?11)))"
-    "   AND n1.DocNo = ?6 AND upper(trim(ifnull(n1.DocPref, ''))) = ?7 AND substr(n1.DocDate, 1, 10) <= ?8"
-    "   AND substr(t1.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10)"
-    "   AND (?10 IS NULL OR t3.PrdId = ?10)"
-    " GROUP BY t3.PrdId";
+    " WHERE" +
+    kOffersOfBase +
+    " AND substr(t1.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10)"
+    " AND (?10 IS NULL OR t3.PrdId = ?10)"
+    " GROUP BY t3.PrdId"
+    " UNION ALL "
+    "SELECT 2, n2.PrdId, total(n2.Qty)"
+    " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
+    " WHERE" +
+    kOffersOfBase +
+    " AND ?9 = 1 AND ?12 = 1 AND (?10 IS NULL OR n2.PrdId = ?10) AND " +
+    OfferBilledByNumber("?3", "?4", "substr(b.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10) AND b.SPId <> ?13") +
+    " GROUP BY n2.PrdId";
 
 void reportYearFile(const QString& what)
 {
@@ -56,14 +89,21 @@ db::ConnectionPtr connectionFor(const QString& path)
     return YearFileConnection(path);
 }
 
+// What the statement needs beyond the base: whether a bill by number counts, and whose is left out.
+struct BillRule {
+    bool counts = false;
+    long leftOutSpId = 0;
+};
+
 void addBalances(db::Connection& cn, const BaseDocKey& base, bool baseYear, const std::optional<long>& prdId,
-                 PendingBalances& out)
+                 const BillRule& bills, PendingBalances& out)
 {
     const db::Value product = prdId ? db::Value(*prdId) : db::Value();
     const auto rs = cn.query(kBalanceStatement,
                              {base.agQDefId, base.actId, base.newId, base.oldId, base.docId, base.docNo,
                               base.docPref.trimmed().toUpper(), base.docDate.toString(Qt::ISODate),
-                              baseYear ? 1 : 0, product, base.docType.trimmed()});
+                              baseYear ? 1 : 0, product, base.docType.trimmed(), bills.counts ? 1 : 0,
+                              bills.leftOutSpId});
     for (const auto& row : rs) {
         const long id = static_cast<long>(row[1].toInt());
         const double qty = row[2].toDouble();
@@ -71,11 +111,18 @@ void addBalances(db::Connection& cn, const BaseDocKey& base, bool baseYear, cons
     }
 }
 
-std::optional<PendingBalances> balances(const BaseDocKey& base, db::Connection& sys, const std::optional<long>& prdId)
+std::optional<PendingBalances> balances(const BaseDocKey& base, db::Connection& sys, const std::optional<long>& prdId,
+                                        const OwnBill& leftOut)
 {
     db::Recordset years;
+    BillRule bills;
     try {
         years = sys.query("SELECT OldId, DbName FROM OldMst WHERE NewId = ? ORDER BY OldId", {base.newId});
+        // Only a challan is billed by its number; the definition is not read for any other base.
+        if (base.docId == DocIdDC164 && (base.docType.trimmed().isEmpty() || base.docType.trimmed() == DocTypeSP))
+            bills.counts = DefinitionDrawsBillsByNumber(base.agQDefId);
+        if (leftOut.oldId == base.oldId)
+            bills.leftOutSpId = leftOut.spId;
     } catch (const db::DbError& e) {
         if (db::AnyTransactionOpen())
             throw;
@@ -95,7 +142,7 @@ std::optional<PendingBalances> balances(const BaseDocKey& base, db::Connection& 
         db::ConnectionPtr cn;
         try {
             cn = connectionFor(path);
-            addBalances(*cn, base, oldId == base.oldId, prdId, out);
+            addBalances(*cn, base, oldId == base.oldId, prdId, bills, out);
         } catch (const db::DbError& e) {
             if (db::AnyTransactionOpen())
                 throw;
@@ -246,9 +293,10 @@ std::optional<BaseDocKey> BaseOfOffer(db::Connection& year, long lnkNew1Id)
                       static_cast<long>(o[6].toInt()),  o[7].toDate(),                  static_cast<long>(o[8].toInt())};
 }
 
-std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys)
+std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys,
+                                                      const OwnBill& leftOut)
 {
-    return balances(base, sys, std::nullopt);
+    return balances(base, sys, std::nullopt, leftOut);
 }
 
 std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, const QString& docType, int docId,
@@ -256,7 +304,7 @@ std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, 
                                             long prdId, db::Connection& sys)
 {
     const BaseDocKey base{agQDefId, newId, oldId, docType, docId, docPref, docNo, docDate, actId};
-    const auto all = balances(base, sys, prdId);
+    const auto all = balances(base, sys, prdId, {});
     if (!all)
         return std::nullopt;
     const auto it = all->find(prdId);

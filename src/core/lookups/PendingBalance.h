@@ -39,8 +39,31 @@ inline constexpr const char* kDrawOnOffer =
     " AND upper(trim(ifnull(t2.DocPref, ''))) = upper(trim(ifnull(n1.DocPref, '')))"
     " AND substr(t2.DocDate, 1, 10) = substr(n1.DocDate, 1, 10)";
 
-// Balance per product (PrdId): offered in the base's own year file less drawn in every year file.
-// A product that is neither offered nor drawn is absent (its balance is 0).
+// A delivery challan that an invoice (165 or 161) bills whole by its number (the invoice's SP.DCGRN)
+// is billed as surely as one drawn through links: under a definition whose target is an invoice, the
+// bill counts as a draw of the challan's whole offer, every product's whole offered quantity, dated
+// on the invoice's date. Only an invoice row of the challan's own company and year, in the file that
+// holds the challan, can name it: an offer carried over from an earlier year shares its TrnId with
+// this year's own documents. Gives the condition that the offer `n1` is of a challan so billed by an
+// invoice row `b` of the company `company` and the year `year` (SQL, usually bound parameters) that
+// also meets `bill` (a condition on `b`, such as its date).
+std::string OfferBilledByNumber(const std::string& company, const std::string& year, const std::string& bill);
+
+// Whether a challan's bill by number counts as a draw under the link definition: its target is an
+// invoice (AgQDef.DocId2 165 or 161), read in the company's master file (gcnMaster). Database
+// failures, a master file not open among them, are thrown.
+bool DefinitionDrawsBillsByNumber(int agQDefId);
+
+// The invoice whose own bill by number a balance leaves out (0: none): the invoice being saved, which
+// may bill by its number the challan it draws from as stored, merged or imported.
+struct OwnBill {
+    int oldId = 0;
+    long spId = 0;
+};
+
+// Balance per product (PrdId): offered in the base's own year file less drawn in every year file,
+// a challan's bill by number included. A product that is neither offered nor drawn is absent (its
+// balance is 0).
 using PendingBalances = std::map<long, double>;
 
 // The base document an offer row (LnkNew1) of the file names; nothing when there is no such row.
@@ -56,13 +79,16 @@ std::optional<BaseDocKey> BaseOfOffer(db::Connection& year, long lnkNew1Id);
 // message naming it and gives no value (std::nullopt): a balance that leaves out a year would be
 // wrong. The caller stops there; the message has been shown. While a save's transaction is open on
 // any connection the failure is thrown instead, so that the save is rolled back.
-std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys);
+std::optional<PendingBalances> GetPendingQtysAllYears(const BaseDocKey& base, db::Connection& sys,
+                                                      const OwnBill& leftOut = {});
 
 // The one statement both look-ups run on each year file, so that a measurement against the bare engine
 // runs the very same work. Parameters: ?1 AgQDefId, ?2 ActId, ?3 NewId, ?4 OldId, ?5 DocId, ?6 DocNo,
 // ?7 DocPref (trimmed, in capitals), ?8 DocDate (ISO), ?9 1 in the base's own year file else 0, ?10 PrdId
-// or null for every product, ?11 the base's link document type ('' for any). Rows: (1 offered or
-// 2 drawn, PrdId, quantity).
+// or null for every product, ?11 the base's link document type ('' for any), ?12 1 when a challan's
+// bill by number counts as a draw under the definition (DefinitionDrawsBillsByNumber) else 0, ?13 the
+// SPId of the invoice whose own bill is left out (0: none). Rows: (1 offered or 2 drawn, PrdId,
+// quantity).
 extern const std::string kPendingBalanceStatement;
 
 // The balance of one product, by the same statement limited to that product; failures as above.

@@ -41,7 +41,9 @@ const std::string kOfferedStatement =
                 " FROM LnkNew1 n1 CROSS JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id WHERE") +
     kBasesOfRun + " AND (?9 = 0 OR n2.PrdId = ?9) GROUP BY n2.LnkNew1Id, n2.PrdId ORDER BY n2.LnkNew1Id, n2.PrdId";
 
-// Per offer and product: the quantity drawn on the offer by draws dated inside the period (?10, ?11).
+// Per offer and product: the quantity drawn on the offer by draws dated inside the period (?10, ?11),
+// and when ?12 is 1 the whole offer of a challan billed by its number by an invoice dated inside the
+// period, one of the open year (?13) in this its own file. An offer may come in a row of each.
 const std::string kDrawnStatement =
     std::string("SELECT n1.LnkNew1Id, t3.PrdId, total(t3.Qty)"
                 " FROM LnkNew1 n1"
@@ -52,7 +54,14 @@ const std::string kDrawnStatement =
     " WHERE" +
     std::string(kBasesOfRun) +
     " AND substr(t1.DocDate, 1, 10) BETWEEN ?10 AND ?11 AND (?9 = 0 OR t3.PrdId = ?9)"
-    " GROUP BY n1.LnkNew1Id, t3.PrdId";
+    " GROUP BY n1.LnkNew1Id, t3.PrdId"
+    " UNION ALL "
+    "SELECT n1.LnkNew1Id, n2.PrdId, total(n2.Qty)"
+    " FROM LnkNew1 n1 CROSS JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
+    " WHERE" +
+    std::string(kBasesOfRun) + " AND ?12 = 1 AND (?9 = 0 OR n2.PrdId = ?9) AND " +
+    OfferBilledByNumber("?2", "?13", "substr(b.DocDate, 1, 10) BETWEEN ?10 AND ?11") +
+    " GROUP BY n1.LnkNew1Id, n2.PrdId";
 
 struct Base {
     long lnkNew1Id = 0;
@@ -247,6 +256,11 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
     drawParams.emplace_back(result.to);
 
     try {
+        // What is billed is no longer pending, by links or by number; what was executed is what the
+        // links drew.
+        const bool bills = kind == ReportKind::Pending && f.agQDefId > 0 && DefinitionDrawsBillsByNumber(f.agQDefId);
+        drawParams.emplace_back(bills ? 1 : 0);
+        drawParams.emplace_back(files.oldId);
         db::Transaction t(files.work);
         result.runId = GetNextId(files.work, "SELECT max(TmpId) FROM TrnTmp");
 
@@ -278,7 +292,7 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
                 {static_cast<long>(r[1].toInt()), r[2].toDouble(), r[3].toDouble()});
         std::map<std::pair<long, long>, double> drawn;
         for (const auto& r : files.year.query(kDrawnStatement, drawParams))
-            drawn[{static_cast<long>(r[0].toInt()), static_cast<long>(r[1].toInt())}] = r[2].toDouble();
+            drawn[{static_cast<long>(r[0].toInt()), static_cast<long>(r[1].toInt())}] += r[2].toDouble();
 
         // Each base's own document, in the file of its year: per file and link document type, a
         // batch of bases a statement.
