@@ -59,6 +59,9 @@ DatePicker::DatePicker(QWidget* parent)
     setMinimumDate(kEmpty);
     setSpecialValueText(QStringLiteral(" "));
     QDateEdit::setDate(QDate::currentDate());
+    // Set before the signal below is connected: a required picker its window never set gets this
+    // date back.
+    lastDate_ = QDateEdit::date();
     connect(this, &QDateTimeEdit::dateChanged, this, [this](QDate) {
         if (!isNull())
             lastDate_ = date();

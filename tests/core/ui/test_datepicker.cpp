@@ -30,13 +30,15 @@ struct DateWindow {
     int escapes = 0;
     QDate checked;
 
-    explicit DateWindow(const QString& format)
+    // `start`: the date the window sets; none leaves the picker as it was made.
+    explicit DateWindow(const QString& format, const QDate& start = QDate(2026, 4, 1))
     {
         auto* layout = new QVBoxLayout(&form);
         for (QWidget* w : std::initializer_list<QWidget*>{code, date, note})
             layout->addWidget(w);
         date->setDisplayFormat(format);
-        date->setDate(QDate(2026, 4, 1));
+        if (start.isValid())
+            date->setDate(start);
         QObject::connect(escape, &QShortcut::activated, [this] { ++escapes; });
         ui::InstallFormKeys(&form);
         ui::SetFieldCheck(date, [this] {
@@ -235,6 +237,24 @@ TEST_F(RequiredDateTest, SpaceEmptiesOnlyAPickerThatMayBeEmpty)
         EXPECT_EQ(w.checked, required ? QDate(2026, 4, 1) : QDate()) << "the date the check saw";
         EXPECT_TRUE(prompts.empty());
     }
+}
+
+// A window that shows its pickers as they are made (a report's period, before the clerk sets it)
+// gets the date each was made with back.
+TEST_F(RequiredDateTest, ARequiredPickerNeverSetGetsTheDateItWasMadeWith)
+{
+    const QDate today = QDate::currentDate();
+    DateWindow w(QStringLiteral("dd-MM-yyyy"), QDate());
+    const QDate made = w.date->date();
+    ASSERT_TRUE(made == today || made == QDate::currentDate());
+    w.date->setRequired(true);
+    w.date->clear();
+    w.date->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    openlists::PressKey(&w.form, Qt::Key_Tab);
+    EXPECT_EQ(w.focused(), w.note);
+    EXPECT_EQ(w.checked, made) << "the date the check saw";
+    EXPECT_EQ(w.date->date(), made);
 }
 
 TEST_F(RequiredDateTest, ARequiredPickerLeftEmptyGetsItsLastDateBackBeforeItsCheck)
