@@ -282,9 +282,16 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
         }
     }
     QDateEdit::keyPressEvent(e);
-    // Qt leaves one section selected after Enter; the next date typed replaces the whole one.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        selectAll();
+    // Qt leaves one section selected after Enter; the next date typed replaces the whole one. The
+    // window's keys have moved the focus on before the key reaches the picker, and a picker left
+    // shows no selection: with several dates selected at once the clerk cannot tell where the caret
+    // is.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (hasFocus())
+            selectAll();
+        else
+            lineEdit()->deselect();
+    }
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)

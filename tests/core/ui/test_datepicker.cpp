@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -200,6 +201,56 @@ TEST(DatePickerKeys, TheWholeDateIsSelectedWhenTheWindowComesBackToIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
     ASSERT_EQ(w.focused(), w.date);
     EXPECT_EQ(w.edit()->selectedText(), QStringLiteral("01/04/2026"));
+}
+
+// Several pickers stand in a window (order date, LR date, removal date): the clerk sees where the
+// caret is only when no other picker shows a selection.
+TEST(DatePickerKeys, OnlyThePickerWithTheFocusShowsASelection)
+{
+    prompt::ScriptedPrompt prompts;
+    DateWindow w(QStringLiteral("dd/MM/yyyy"));
+    auto* second = new ui::DatePicker(&w.form);
+    w.form.layout()->addWidget(second);
+    second->setDate(QDate(2026, 4, 2));
+    second->show();
+    struct Leave {
+        const char* how;
+        std::function<void()> run;
+    };
+    const Leave leaves[] = {
+        {"Tab", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"Enter", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Shift+Tab", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"a click on another picker",
+         [&] { QTest::mouseClick(second->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(4, 4)); }},
+        {"the window moving the focus", [&] { second->setFocus(Qt::OtherFocusReason); }},
+        {"a date typed, then a click on another picker", [&] {
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("07052026"));
+             QTest::mouseClick(second->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(4, 4));
+         }},
+    };
+    for (const auto& leave : leaves) {
+        SCOPED_TRACE(leave.how);
+        w.date->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(w.edit()->selectedText(), w.edit()->text());
+        leave.run();
+        ASSERT_NE(w.focused(), w.date);
+        EXPECT_FALSE(w.edit()->hasSelectedText()) << w.edit()->selectedText().toStdString();
+        if (w.focused() == second) {
+            const QLineEdit* edit = second->findChild<QLineEdit*>();
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "the picker taking the focus selects as ever";
+        }
+    }
+    EXPECT_EQ(w.date->date(), QDate(2026, 5, 7));
+    EXPECT_TRUE(prompts.empty());
+
+    // The window losing the screen leaves the picker its caret and selection for its return.
+    w.date->setFocus(Qt::TabFocusReason);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(w.edit()->selectedText(), w.edit()->text());
 }
 
 TEST(DatePickerKeys, EscapeWhileTypingDropsTheTypingOnly)
