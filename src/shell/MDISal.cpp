@@ -557,6 +557,10 @@ void MDISal::ShowLoginWindow()
         shell::BringForward(login_);
         return;
     }
+    // A login changes the user, the rights and the menus that windows opened by the present user
+    // were opened under; they would go on working for the next one, or with nobody logged in.
+    if (shell::CheckOpenForms(objectName(), {QStringLiteral("frmLoginSal")}))
+        return;
     auto* form = new frmLoginSal(this);
     login_ = form;
     QMdiSubWindow* sub = AddChildWindow(form);

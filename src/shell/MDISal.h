@@ -44,7 +44,8 @@ public:
 
     // The company and year selection; refused while other windows are open.
     void ShowCompanySelection();
-    // The login window (brought forward when it is open already).
+    // The login window (brought forward when it is open already); refused while other windows are
+    // open.
     void ShowLoginWindow();
     // Called by the company selection once a company and year are open.
     void CompanyOpened(const QString& companyName);

@@ -4,6 +4,7 @@
 #include "LibFun01.h"
 #include "MDISal.h"
 #include "MKChkRgt.h"
+#include "MKFrmChk.h"
 #include "Prompt.h"
 #include "ShellForms.h"
 #include "ShellStores.h"
@@ -67,6 +68,9 @@ frmLoginSal::frmLoginSal(QWidget* mainWindow) : main_(mainWindow), section_(MDIS
 
 void frmLoginSal::ok()
 {
+    // Windows opened since this one was shown would otherwise go on working for the next user.
+    if (shell::CheckOpenForms(QStringLiteral("MDISal"), {objectName()}))
+        return;
     const QString name = txtUserName->text();
     const QString password = txtPassword->text();
     shell::LoginOutcome outcome;

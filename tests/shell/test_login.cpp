@@ -149,14 +149,14 @@ TEST_F(LoginTest, EnterMovesToTheNextControlAndOnOkLogsIn)
 
 TEST_F(LoginTest, RightsAreReadUnderTheFixedCaptionWhileAWindowIsMaximised)
 {
+    // A login goes only with no other window open, so the window maximised is the login window.
     MDISal& main = asSuperUser();
-    auto* document = new QWidget;
-    document->setWindowTitle("Delivery Challan");
-    main.AddChildWindow(document)->showMaximized();
-    Settle();
-    ASSERT_NE(main.windowTitle(), MDISal::kCaption) << "the title shows the maximised window";
     main.RunMenu("mnuLogIn");
     Settle();
+    ASSERT_NE(loginWindow(), nullptr);
+    loginWindow()->parentWidget()->showMaximized();
+    Settle();
+    ASSERT_NE(main.windowTitle(), MDISal::kCaption) << "the title shows the maximised window";
     typeLogin("clerk", "clerk");
     EXPECT_EQ(gUserId, 1);
     for (const char* m : kClerkMenus)

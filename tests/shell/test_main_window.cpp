@@ -323,6 +323,122 @@ TEST_F(MainWindowTest, CompanyChoiceRefusedWhenAWindowWasOpenedMeanwhile)
     EXPECT_EQ(gUserId, -1);
 }
 
+namespace {
+
+// What a login or a change of company would change, with the windows they open.
+struct LoginState {
+    long userId;
+    bool loggedIn;
+    long newId;
+    long oldId;
+    QString frDt, toDt;
+    QStringList panels;
+    QStringList enabledMenus;
+    bool loginWindow;
+    bool selection;
+
+    bool operator==(const LoginState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const LoginState& s)
+{
+    return os << "user " << s.userId << (s.loggedIn ? " logged in" : " not logged in") << ", company " << s.newId
+              << ", year " << s.oldId << " (" << s.frDt.toStdString() << " - " << s.toDt.toStdString() << "), panels ["
+              << s.panels.join(QStringLiteral(" | ")).toStdString() << "], menus ["
+              << s.enabledMenus.join(QLatin1Char(' ')).toStdString() << "]" << (s.loginWindow ? ", login window" : "")
+              << (s.selection ? ", company selection" : "");
+}
+
+class OpenWindowsTest : public MainWindowTest {
+protected:
+    LoginState state()
+    {
+        LoginState s{gUserId, gLoggedIn, gNewId, gOldId, gFrDt.toString(Qt::ISODate), gToDt.toString(Qt::ISODate),
+                     {}, {}, loginWindow() != nullptr, selection() != nullptr};
+        for (int panel = 1; panel <= 3; ++panel)
+            s.panels << shell::StatusPanel(main_.get(), panel);
+        for (const char* m : kGoverned)
+            if (menuEnabled(m))
+                s.enabledMenus << QString::fromLatin1(m);
+        return s;
+    }
+};
+
+} // namespace
+
+// A window opened under one login would go on working for the next user, with his rights or with
+// nobody logged in; under one company it would save into the next.
+TEST_F(OpenWindowsTest, LogInAndSelectCompanyAreRefusedWhileAWindowIsOpen)
+{
+    struct Window {
+        const char* menu;
+        const char* name;
+        const char* caption;
+    };
+    const Window windows[] = {{"mnuDelCh1", "frmDC164", "Delivery Challan"},
+                              {"mnuUsrRights1", "UserMngSal", "User Rights"}};
+    MDISal& main = loggedIn("clerk", "clerk");
+    for (const auto& w : windows) {
+        main.RunMenu(w.menu);
+        Settle();
+        ASSERT_NE(main.OpenChild(w.name), nullptr) << w.menu;
+        const LoginState before = state();
+        for (const char* command : {"mnuLogIn", "mnuSelComp"}) {
+            SCOPED_TRACE(std::string(w.menu) + " open, " + command);
+            prompts.clear();
+            main.RunMenu(command);
+            Settle();
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().title, "Some forms are opened.");
+            EXPECT_TRUE(prompts.last().text.startsWith(QString::fromLatin1(w.caption) + "\r\r"))
+                << prompts.last().text.toStdString();
+            EXPECT_EQ(state(), before);
+        }
+        shell::CloseForm(main.OpenChild(w.name));
+        Settle();
+        ASSERT_TRUE(childTitles(main).isEmpty());
+    }
+
+    // With none open the login goes on as ever.
+    prompts.clear();
+    main.RunMenu("mnuLogIn");
+    Settle();
+    EXPECT_TRUE(prompts.empty());
+    ASSERT_NE(loginWindow(), nullptr);
+    typeLogin(kSuperUser, kSuperPassword);
+    EXPECT_EQ(gUserId, -1);
+    EXPECT_EQ(shell::StatusPanel(&main, 3), "User: qv");
+}
+
+// The login window stands open while the present user opens another window: its OK is refused as
+// the menu is, a failed attempt included, until that window is closed.
+TEST_F(OpenWindowsTest, ALoginIsRefusedWhenAWindowWasOpenedMeanwhile)
+{
+    MDISal& main = asSuperUser(1);
+    main.RunMenu("mnuLogIn");
+    Settle();
+    ASSERT_NE(loginWindow(), nullptr);
+    main.RunMenu("mnuUsrRights1");
+    Settle();
+    const LoginState before = state();
+    for (const char* password : {"wrong", "clerk"}) {
+        SCOPED_TRACE(password);
+        prompts.clear();
+        typeLogin("clerk", password);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().title, "Some forms are opened.");
+        EXPECT_TRUE(prompts.last().text.startsWith("User Rights\r\r")) << prompts.last().text.toStdString();
+        EXPECT_EQ(state(), before);
+    }
+
+    shell::CloseForm(main.OpenChild("UserMngSal"));
+    Settle();
+    typeLogin("clerk", "clerk");
+    EXPECT_EQ(gUserId, 1);
+    EXPECT_EQ(shell::StatusPanel(&main, 3), "User: clerk");
+    EXPECT_EQ(loginWindow(), nullptr);
+}
+
 // ---- Log Out -----------------------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, LogOutWithNobodyLoggedInAsksNothing)
