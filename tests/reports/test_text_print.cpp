@@ -5,6 +5,7 @@
 
 #include "Words.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -413,6 +414,43 @@ TEST_F(TextPrintTest, AChallanBillsLinePrintsByTheNameTheInvoiceShows)
         EXPECT_TRUE(read->lines.at(0).prdCode.isEmpty());
         EXPECT_TRUE(read->lines.at(1).productText.startsWith(QStringLiteral("Ball Bearing 6204(")));
         EXPECT_TRUE(layout(inv, docId).bytes.contains("As per DC detail"));
+    }
+
+    // On the 161 the product's text opens a bracket that the line's description closes; a challan
+    // bill's line opened none, so none is closed: the name, two blanks and the description.
+    struct Case {
+        const char* description;
+        std::vector<QByteArray> challanLines;   // its body lines, blanks on the right left out
+    };
+    const Case cases[] = {
+        {"", {"As per DC detail"}},
+        {"DC 7", {"As per DC detail  DC 7"}},
+        {"DC 7 of 02-05 and DC 9", {"As per DC detail  DC 7 o", "f 02-05 and DC 9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        r.docId = 161;
+        r.lines = {{-1, 15, 120, QString::fromLatin1(c.description)}, {1, 1, 95, QStringLiteral("Grade A")}};
+        const QByteArray bytes = layout(addInvoice(r), 161).bytes;
+        QList<QByteArray> lines = bytes.split('\n');
+        for (QByteArray& l : lines) {
+            while (!l.isEmpty() && std::isspace(static_cast<unsigned char>(l.back())))
+                l.chop(1);
+        }
+        const auto challan = std::find_if(lines.begin(), lines.end(),
+                                          [](const QByteArray& l) { return l.contains("As per DC detail"); });
+        ASSERT_NE(challan, lines.end());
+        // The first 24 characters of the text stand after the serial number, the rest on the lines below.
+        EXPECT_EQ(challan->mid(9, 24).trimmed(), c.challanLines.front());
+        EXPECT_FALSE(challan->mid(9, 24).contains(')'));
+        for (std::size_t i = 1; i < c.challanLines.size(); ++i)
+            EXPECT_EQ(*(challan + static_cast<qsizetype>(i)), QByteArray(9, ' ') + c.challanLines[i]);
+        // The product line beside it closes its bracket as ever.
+        const auto product = std::find_if(lines.begin(), lines.end(),
+                                          [](const QByteArray& l) { return l.contains("Ball Bearing 6204("); });
+        ASSERT_NE(product, lines.end());
+        EXPECT_TRUE((product->mid(9, 24) + (product + 1)->mid(9)).contains("Ball Bearing 6204(  Grade A)"))
+            << product->toStdString() << "\n" << (product + 1)->toStdString();
     }
 }
 

@@ -87,7 +87,10 @@ private:
         StationeryPages pages(sheet_, {kWrittenBodyLines, kBodyLines, [this] { closeEarlierPage(); },
                                        [this] { PrintBillHeader(); }});
         for (const auto& l : inv_.lines) {
-            const QString description = l.productText + QStringLiteral("  ") + l.description + QLatin1Char(')');
+            // The bracket that the product's text opened before its specification; a challan
+            // bill's line opened none.
+            const QString description = l.productText + QStringLiteral("  ") + l.description
+                                        + (l.challanBill ? QString() : QStringLiteral(")"));
             const QString packages = plainNumber(l.artNo);
             // Each figure in its own statement, so the first that does not fit is the one named.
             const QString serial = fields_.serial(LineFieldName("Sr. No.", l.srNo), l.srNo, 5);

@@ -30,6 +30,7 @@ struct TextPrintParty {
 struct TextPrintLine {
     long srNo = 0;
     QString productText;      // 165: PrdName(PrdSpec); 161: PrdName(PrdSpec, the line's description to follow
+    bool challanBill = false; // product -1: productText is the name the invoice shows, with no bracket
     QString description;      // SPDet.PrdExt5 (161)
     QString prdCode;          // PrdMst.PrdCode
     QString tariffClass;      // PrdMst.PrdTerifCls (165)

@@ -151,6 +151,7 @@ std::optional<TextPrintInvoice> ReadPrintInvoice(db::Connection& year, db::Conne
         if (product == products.end())
             product = products.emplace(prdId, readProduct(master, prdId, k165)).first;
         l.productText = product->second.text;
+        l.challanBill = prdId == -1;
         l.prdCode = product->second.code;
         l.tariffClass = product->second.tariffClass;
         if (k165) {
