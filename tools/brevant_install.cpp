@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const QCommandLineOption password(QStringLiteral("db-password"), QStringLiteral("Database password."), QStringLiteral("password"));
     const QCommandLineOption superUser(QStringLiteral("superuser"), QStringLiteral("Login name of the superuser."), QStringLiteral("name"));
     const QCommandLineOption superPass(QStringLiteral("superuser-password"), QStringLiteral("Password of the superuser."), QStringLiteral("password"));
-    const QCommandLineOption printer(QStringLiteral("text-printer"), QStringLiteral("Device file or command for text-mode prints."), QStringLiteral("target"), QStringLiteral("lp -o raw"));
+    const QCommandLineOption printer(QStringLiteral("text-printer"), QStringLiteral("Device file or command for text-mode prints; a command is run without a shell, with the print file's name added at the end."), QStringLiteral("target"), QStringLiteral("lp -o raw"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Add the demo: two companies with a few weeks of documents."));
     p.addOptions({folder, password, superUser, superPass, printer, demo});

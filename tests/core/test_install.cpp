@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 class InstallTest : public ProgramFolderTest {};
 
@@ -78,6 +79,27 @@ TEST_F(InstallTest, RefusesAnExistingInstallation)
     EXPECT_TRUE(error.contains("installation already"));
     EXPECT_NO_THROW(db::Connection::open(QDir(folder()).filePath("DERIZUR.MDB").toStdString(), kPassword))
         << "the existing files keep their password";
+}
+
+// A text printer that holds shell syntax could never print: nothing is written for it.
+TEST_F(InstallTest, RefusesATextPrinterHoldingShellSyntax)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    InstallOptions o;
+    o.folder = work.filePath("new");
+    o.dbPassword = "x";
+    o.superUser = "qv";
+    o.superUserPassword = "y";
+    o.textPrinter = "lp -o raw > /dev/usb/lp0";
+    QString error;
+    EXPECT_FALSE(CreateInstallation(o, &error));
+    EXPECT_TRUE(error.contains("without a shell")) << error.toStdString();
+    EXPECT_FALSE(QDir(o.folder).exists()) << "no installation is written";
+
+    o.textPrinter = "lp -o raw -t \"a > b\"";
+    ASSERT_TRUE(CreateInstallation(o, &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(o.folder).filePath(kInstallationFile)));
 }
 
 TEST_F(InstallTest, SuperUserPasswordIsStoredAsAHash)

@@ -57,6 +57,52 @@ TEST(TextPrinterSetting, IsADeviceACommandOrNothing)
     }
 }
 
+// What the installation tool refuses: shell syntax that a setting run without a shell would hand to
+// the program as a plain argument. Inside double quotes, as the setting is split, it is an argument
+// the user means.
+TEST(TextPrinterSetting, ShellSyntaxOutsideDoubleQuotesIsRefused)
+{
+    struct Case {
+        const char* setting;
+        const char* refused;   // the character named, or nullptr when the setting is taken
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"lp -o raw", nullptr},
+        {"/dev/usb/lp0", nullptr},
+        {"lp -d \"Front Desk\" -o raw", nullptr},
+        {"lp -t \"a<b>c|d;e&f$g`h\"", nullptr},
+        {"lp -t\"a|b\"", nullptr},
+        {"\"/opt/print & go/lp\" -o raw", nullptr},
+        {"lp -t \"\"\"quoted\"\"\" -o raw", nullptr},
+        {"lp -o raw > /dev/usb/lp0", ">"},
+        {"lp -o raw</dev/null", "<"},
+        {"iconv -t ascii | lp", "|"},
+        {"lp -o raw; rm -f", ";"},
+        {"lp -o raw &", "&"},
+        {"lp -d $PRINTER", "$"},
+        {"lp -t `hostname`", "`"},
+        {"lp -t 'a>b'", ">"},                  // single quotes keep nothing together
+        {"lp -t \"a\" > b", ">"},              // the quotes closed before it
+        {"lp -t \"\"> b", ">"},                // two quotes are an empty word, not a quoted stretch
+        {"lp -t \"\"\"a>b\"\"\"", ">"},          // three quotes are a quote character, not a quoted stretch
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const QString setting = QString::fromLatin1(c.setting);
+        const auto fault = TextPrinterSettingFault(setting);
+        if (!c.refused) {
+            EXPECT_FALSE(fault) << fault->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(fault);
+        EXPECT_TRUE(fault->contains(QStringLiteral("holds \"%1\"").arg(QLatin1String(c.refused))))
+            << fault->toStdString();
+        EXPECT_TRUE(fault->contains(QStringLiteral("without a shell"))) << fault->toStdString();
+        EXPECT_TRUE(fault->contains(QStringLiteral("name added at the end"))) << fault->toStdString();
+    }
+}
+
 TEST_F(TextPrintTest, ACommandGetsTheWholeClosedFileAsItsLastArgumentWithoutAShell)
 {
     const long spId = addInvoice(oneLineInvoice(42, 1));

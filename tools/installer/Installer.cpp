@@ -2,6 +2,7 @@
 
 #include "Installation.h"
 #include "PasswordHash.h"
+#include "TextPrinterPort.h"
 #include "db/Connection.h"
 
 #include <QDir>
@@ -52,6 +53,11 @@ bool CopyReportTemplates(const QString& reportsFolder, QString* error)
 
 bool CreateInstallation(const InstallOptions& o, QString* error)
 {
+    // Stored, such a printer could never print; nothing is written for it.
+    if (const auto fault = TextPrinterSettingFault(o.textPrinter)) {
+        *error = *fault;
+        return false;
+    }
     QDir dir(o.folder);
     if (!dir.exists() && !QDir().mkpath(o.folder)) {
         *error = QStringLiteral("Cannot create the folder \"%1\".").arg(o.folder);

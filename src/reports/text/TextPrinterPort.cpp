@@ -118,6 +118,33 @@ TextPrinterTarget ParseTextPrinter(const QString& setting)
     return t;
 }
 
+std::optional<QString> TextPrinterSettingFault(const QString& setting)
+{
+    static const QString kShellSyntax = QStringLiteral("<>|;&$`");
+    // Double quotes as QProcess::splitCommand reads them: one opens or closes a quoted stretch, two
+    // are an empty one, three stand for a quote character itself.
+    int quotes = 0;
+    bool quoted = false;
+    for (const QChar c : setting) {
+        if (c == QLatin1Char('"')) {
+            if (++quotes == 3)
+                quotes = 0;
+            continue;
+        }
+        if (quotes == 1)
+            quoted = !quoted;
+        quotes = 0;
+        if (!quoted && kShellSyntax.contains(c))
+            return QStringLiteral("The text printer \"%1\" holds \"%2\" outside double quotes, which only a "
+                                  "shell understands: the text printer is run without a shell, with the print file's "
+                                  "name added at the end. Name the printer's device file (such as /dev/usb/lp0) or a "
+                                  "command that prints the file named last (such as lp -o raw); a character the "
+                                  "command is to receive as it stands goes in double quotes.")
+                .arg(setting, c);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> SendToTextPrinter(const QByteArray& print, const QString& setting)
 {
     const TextPrinterTarget target = ParseTextPrinter(setting);

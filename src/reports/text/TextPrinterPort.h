@@ -25,6 +25,12 @@ struct TextPrinterTarget {
 // keeping a word whole (QProcess::splitCommand), and never given to a shell.
 TextPrinterTarget ParseTextPrinter(const QString& setting);
 
+// Why a setting can never print, for the installation tool to refuse it: a character that only a
+// shell understands (<, >, |, ;, &, $ or a backquote) standing outside the double quotes with which
+// ParseTextPrinter keeps a word whole, where the program run would get it as a plain argument.
+// Nothing when the setting may print.
+std::optional<QString> TextPrinterSettingFault(const QString& setting);
+
 // Sends the print to the printer the setting names. Nothing when the printer took it; otherwise
 // why not, naming the setting, the device or the command.
 std::optional<QString> SendToTextPrinter(const QByteArray& print, const QString& setting);
