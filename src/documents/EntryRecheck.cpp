@@ -2,7 +2,6 @@
 
 #include "Format.h"
 #include "LibFun01.h"
-#include "SubMainSal.h"
 #include "lookups/DocumentKinds.h"
 #include "lookups/PendingBalance.h"
 
@@ -56,23 +55,12 @@ bool ChallanBilledElsewhere(db::Connection& year, db::Connection& sys, int newId
                     {newId, oldId, DocIdSales165, DocIdSales161, invoiceId, challanId})
              .empty())
         return true;
-    for (const auto& y : sys.query("SELECT OldId, DbName FROM OldMst WHERE NewId = ? ORDER BY OldId", {newId})) {
+    for (const auto& y : sys.query("SELECT OldId FROM OldMst WHERE NewId = ? ORDER BY OldId", {newId})) {
         const int fileYear = static_cast<int>(y[0].toInt());
-        db::Connection* cn = &year;
-        db::ConnectionPtr other;
-        if (fileYear != oldId) {
-            const QString name = y[1].toQString().trimmed();
-            if (name.isEmpty())
-                throw db::DbError(db::DbError::Kind::Missing, std::string(),
-                                  QStringLiteral("The financial year %1 names no database file.")
-                                      .arg(fileYear)
-                                      .toStdString());
-            other = YearFileConnection(ProgramFilePath(name));
-            cn = other.get();
-        }
+        db::Connection& cn = fileYear == oldId ? year : YearFileOf(fileYear);
         // The invoice's own draws stand in the open year's file only.
         const long own = fileYear == oldId ? invoiceId : 0;
-        if (!cn->query(kInvoiceDrawOnChallan,
+        if (!cn.query(kInvoiceDrawOnChallan,
                        {challanId, newId, oldId, DocTypeSP, own, DocIdDC164, DocIdSales165, DocIdSales161})
                  .empty())
             return true;

@@ -75,6 +75,19 @@ inline void Click(QWidget* target, QPoint at = QPoint())
     QCoreApplication::processEvents();
 }
 
+// A click on `target` that leaves the control with the focus. On a display a click beside an open
+// drop-down only shuts it and the next reaches the box: the click is made again when the first left
+// the focus where it was (`stayed`) and showed no message (`messages` counts them).
+inline void ClickAway(QWidget* target, QPoint at, const std::function<bool()>& stayed,
+                      const std::function<size_t()>& messages)
+{
+    const bool wasOpen = ListOpen();
+    const size_t before = messages();
+    Click(target, at);
+    if (wasOpen && stayed() && messages() == before)
+        Click(target, at);
+}
+
 inline void TypeKeys(QWidget* inWindow, const QString& text)
 {
     for (QChar c : text)
@@ -155,16 +168,12 @@ inline Outcome TypeAndLeave(const NameList& l, prompt::ScriptedPrompt& prompts, 
     case Leave::Backtab:
         PressKey(l.list, Qt::Key_Backtab, Qt::ShiftModifier);
         break;
-    case Leave::Click: {
-        const bool wasOpen = ListOpen();
-        QTest::mouseClick(l.clickTarget, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        // On a real display a click beside an open drop-down only shuts it; the next reaches the box.
-        const bool stayed = QApplication::focusWidget() && ui::ControlOfFocus(QApplication::focusWidget()) == l.list;
-        if (wasOpen && stayed && prompts.shown().size() == before)
-            QTest::mouseClick(l.clickTarget, Qt::LeftButton);
+    case Leave::Click:
+        ClickAway(
+            l.clickTarget, QPoint(),
+            [&l] { return QApplication::focusWidget() && ui::ControlOfFocus(QApplication::focusWidget()) == l.list; },
+            [&prompts] { return prompts.shown().size(); });
         break;
-    }
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

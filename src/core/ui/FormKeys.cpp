@@ -119,42 +119,38 @@ DatePicker* TypingPicker(QWidget* w)
     return picker && picker->isTyping() ? picker : nullptr;
 }
 
-// The field whose check guards a focus widget: the widget or the nearest ancestor with a check,
-// within its window.
-QWidget* FieldAbove(QWidget* w)
+// The widget or its nearest ancestor, within its window, that holds a `Holder`.
+template <typename Holder>
+QWidget* NearestHolding(QWidget* w)
 {
     for (; w; w = w->parentWidget()) {
-        if (HolderOf(w))
+        if (HolderIn<Holder>(w))
             return w;
         if (w->isWindow() || w->windowType() == Qt::SubWindow)
             return nullptr;
     }
     return nullptr;
+}
+
+// The field whose check guards a focus widget: the widget or the nearest ancestor with a check.
+QWidget* FieldAbove(QWidget* w)
+{
+    return NearestHolding<FieldCheckHolder>(w);
+}
+
+// The floating editor a focus widget lies in (the editor itself, or a control inside it).
+QWidget* EditorOf(QWidget* w)
+{
+    return NearestHolding<FocusHomeHolder>(w);
 }
 
 // The home of the floating editor a focus widget lies in (the editor, or a control inside it such
 // as a list's line edit), when it lies in one.
 QWidget* HomeOf(QWidget* w)
 {
-    for (; w; w = w->parentWidget()) {
-        if (FocusHomeHolder* h = HolderIn<FocusHomeHolder>(w))
-            return h->home && h->home->isEnabled() && h->home->isVisible() ? h->home.data() : nullptr;
-        if (w->isWindow() || w->windowType() == Qt::SubWindow)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-// The floating editor a focus widget lies in (the editor itself, or a control inside it).
-QWidget* EditorOf(QWidget* w)
-{
-    for (; w; w = w->parentWidget()) {
-        if (HolderIn<FocusHomeHolder>(w))
-            return w;
-        if (w->isWindow() || w->windowType() == Qt::SubWindow)
-            return nullptr;
-    }
-    return nullptr;
+    QWidget* editor = EditorOf(w);
+    const FocusHomeHolder* h = editor ? HolderIn<FocusHomeHolder>(editor) : nullptr;
+    return h && h->home && h->home->isEnabled() && h->home->isVisible() ? h->home.data() : nullptr;
 }
 
 // Whether the user going from a floating editor to `target` goes back into the editor's home

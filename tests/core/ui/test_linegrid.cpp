@@ -701,13 +701,13 @@ void LeaveEditor(Window& w, GridLeave leave, bool shutFirst, const std::function
         const QPoint at = leave == GridLeave::ClickCell  ? CellPoint(w.grid, 1, Qty)
                         : leave == GridLeave::ClickRow ? CellPoint(w.grid, 2, Code)
                                                          : target->rect().center();
-        const bool wasOpen = openlists::ListOpen();
-        const size_t before = messages();
-        openlists::Click(target, at);
-        // On a display a click beside an open drop-down only shuts it; the next reaches the box.
-        QWidget* editor = w.grid->openEditor();
-        if (wasOpen && editor && editor->isAncestorOf(QApplication::focusWidget()) && messages() == before)
-            openlists::Click(target, at);
+        openlists::ClickAway(
+            target, at,
+            [&w] {
+                QWidget* editor = w.grid->openEditor();
+                return editor && editor->isAncestorOf(QApplication::focusWidget());
+            },
+            messages);
         break;
     }
     }
