@@ -417,7 +417,7 @@ bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress)
             return editorKey(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusOut && !committing_ && txtGrid->isVisible()
-            && ui::LeavesOnFocusOut(static_cast<QFocusEvent*>(event)->reason())) {
+            && ui::LeavesOnFocusOut(txtGrid, static_cast<QFocusEvent*>(event)->reason())) {
             hideEditor();
             // Tab or a box's accelerator comes back to the grid by the editor's focus home.
             if (!QApplication::focusWidget())

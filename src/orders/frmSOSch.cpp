@@ -929,7 +929,7 @@ bool frmSOSch::eventFilter(QObject* watched, QEvent* event)
             if (pickerKey(static_cast<QKeyEvent*>(event)))
                 return true;
         } else if (type == QEvent::FocusOut) {
-            if (ui::LeavesOnFocusOut(static_cast<QFocusEvent*>(event)->reason())) {
+            if (ui::LeavesOnFocusOut(DTPFrTo, static_cast<QFocusEvent*>(event)->reason())) {
                 // A date picked without Enter is not taken; decided once the focus has landed.
                 QPointer<QWidget> guard(DTPFrTo);
                 QTimer::singleShot(0, this, [this, guard] {

@@ -325,10 +325,13 @@ void DatePicker::focusInEvent(QFocusEvent* e)
     const Qt::FocusReason reason = e->reason();
     if (reason == Qt::PopupFocusReason)
         return;
-    // The window coming back (a question box closed, or the clerk switched back to it) keeps a date
-    // being typed; otherwise the whole date is ready to be typed over, as on any other arrival.
-    if (reason == Qt::ActiveWindowFocusReason && typing_)
+    // The window coming back (a question box closed, the clerk switched back to it, or a press on
+    // its frame) keeps a date being typed, shown as typed; otherwise the whole date is ready to be
+    // typed over, as on any other arrival. A date is only left half typed when its window is left.
+    if (typing_) {
+        showTyped();
         return;
+    }
     selectAll();
     selectOnClick_ = reason == Qt::MouseFocusReason;
 }
@@ -337,8 +340,9 @@ void DatePicker::focusOutEvent(QFocusEvent* e)
 {
     selectOnClick_ = false;
     // A click elsewhere takes or refuses the date typed on the click's own press, so that a
-    // refusal can keep the focus here.
-    if (LeavesOnFocusOut(e->reason())) {
+    // refusal can keep the focus here; a date half typed when the window is left for another
+    // stays as it is, neither taken nor refused.
+    if (LeavesOnFocusOut(this, e->reason())) {
         finishTyping();
         keepDate();
     }

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -62,6 +63,15 @@ public:
     QPointer<QWidget> home;
 };
 
+// The field a window was left in for another window, kept on the window (a child window of the
+// main window, or a top-level window): the field keeps its window's focus meanwhile, and the way
+// back into the window finds it there.
+class LeftFieldHolder : public QObject {
+public:
+    explicit LeftFieldHolder(QWidget* window) : QObject(window) {}
+    QPointer<QWidget> field;
+};
+
 // The control a focus widget belongs to: the line edit inside a list or a date picker stands for
 // that list or picker (Qt makes the inner edit the owner's focus proxy).
 QWidget* ControlOf(QWidget* w)
@@ -88,6 +98,50 @@ QWidget* TabTop(QWidget* w)
     while (w && !w->isWindow() && w->windowType() != Qt::SubWindow)
         w = w->parentWidget();
     return w;
+}
+
+// Whether a widget is a child window's own frame (its title bar, buttons and border): a press
+// there gives the frame the focus, which it hands straight back to the window's focus widget.
+bool IsChildFrame(const QWidget* w)
+{
+    return w && w->windowType() == Qt::SubWindow;
+}
+
+// Whether the focus going from `from` to `to` leaves from's window for another one, or for the
+// window's own frame: neither is a move inside the window.
+bool LeavesWindow(QWidget* from, QWidget* to)
+{
+    QWidget* top = TabTop(from);
+    return top && to && (TabTop(to) != top || (to == top && IsChildFrame(to)));
+}
+
+// Whether the focus just taken from `w` has left w's window rather than moved inside it: to
+// another window (another child window, a menu, a message, another application), to the window's
+// own frame, or to nothing while w's child window was deactivated (the Window menu, a window made
+// active from code).
+bool FocusLeftWindowOf(QWidget* w)
+{
+    QWidget* top = TabTop(w);
+    if (!top)
+        return false;
+    if (QWidget* now = QApplication::focusWidget())
+        return LeavesWindow(w, now);
+    if (IsChildFrame(top))
+        return !(top->windowState() & Qt::WindowActive);
+    return !top->isActiveWindow();
+}
+
+// Whether w's window is closing: it, or the form a child window frames, was hidden with the focus
+// inside.
+bool WindowClosing(QWidget* w)
+{
+    QWidget* top = TabTop(w);
+    if (!top)
+        return false;
+    if (!top->isVisible())
+        return true;
+    auto* frame = qobject_cast<QMdiSubWindow*>(top);
+    return frame && frame->widget() && frame->widget()->isHidden();
 }
 
 // The window that follows the key conventions, when the widget lies in one.
@@ -246,6 +300,7 @@ private:
     bool leavesOpenList(QKeyEvent* e);
     bool closesOpenList(QKeyEvent* e);
     void onFocusIn(QWidget* w, Qt::FocusReason reason);
+    void onFocusOut(QWidget* w, Qt::FocusReason reason);
     bool onPress(QWidget* w);
     bool leftByMouse(QWidget* from, QWidget* to);
     bool onShortcut(QWidget* w);
@@ -288,8 +343,7 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
     case QEvent::ShortcutOverride:
         return onKey(w, static_cast<QKeyEvent*>(e));
     case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
-            mouseOut_ = w;
+        onFocusOut(w, static_cast<QFocusEvent*>(e)->reason());
         return false;
     case QEvent::FocusIn:
         onFocusIn(w, static_cast<QFocusEvent*>(e)->reason());
@@ -416,13 +470,44 @@ bool FormFilter::closesOpenList(QKeyEvent* e)
     return true;
 }
 
+void FormFilter::onFocusOut(QWidget* w, Qt::FocusReason reason)
+{
+    if (reason == Qt::MouseFocusReason)
+        mouseOut_ = w;
+    // A menu, a message or another application hands the focus back by itself; a field left for
+    // another child window, or for its window's own frame, is kept on the window, so that the way
+    // back finds it as it was.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason)
+        return;
+    if (!FocusLeftWindowOf(w) || WindowClosing(w))
+        return;
+    QWidget* top = TabTop(w);
+    auto* holder = HolderIn<LeftFieldHolder>(top);
+    if (!holder)
+        holder = new LeftFieldHolder(top);
+    holder->field = w;
+}
+
 void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
 {
+    // The field the window was left in, taken as the focus comes back into the window (not by
+    // way of its frame, which hands the focus on).
+    QWidget* top = TabTop(w);
+    QPointer<QWidget> left;
+    if (top && w != top) {
+        if (auto* holder = HolderIn<LeftFieldHolder>(top))
+            left = std::exchange(holder->field, nullptr);
+    }
     if (reason == Qt::MouseFocusReason) {
-        mouseFrom_ = mouseOut_;
+        // A click that comes back into the window leaves the field the window was left in, as a
+        // click inside the window would have.
+        mouseFrom_ = mouseOut_ && !LeavesWindow(mouseOut_, w) ? mouseOut_.data() : left != w ? left.data() : nullptr;
         mouseTo_ = w;
     }
     mouseOut_ = nullptr;
+    // Back in the field the window was left in: it goes on as it was, text, selection and list.
+    if (left && left == w && reason != Qt::MouseFocusReason)
+        return;
     if (reason == Qt::ActiveWindowFocusReason) {
         QPointer<QWidget> refused = std::exchange(refusedField_, nullptr);
         if (refused && ControlOf(w) != ControlOf(refused) && TabTop(w) == TabTop(refused))
@@ -522,12 +607,20 @@ bool FormFilter::onPress(QWidget* w)
 // button, goes on once the editor is hidden. True when the click must not act.
 bool FormFilter::leftByMouse(QWidget* from, QWidget* to)
 {
+    // A press in another window, or on the window's own frame (its title bar, its buttons, its
+    // border), leaves nothing: the field keeps its window's focus.
+    if (LeavesWindow(from, to))
+        return false;
     if (ledHome(from, to))
         return true;
     QPointer<QWidget> editor = EditorOf(from);
+    // The check's message box runs an event loop of its own, in which the clicked control may go.
+    QPointer<QWidget> target(to);
     if (!mayLeave(from, to))
         return true;
-    if (editor && to && editor != to && !editor->isAncestorOf(to))
+    if (!target)
+        return true;
+    if (editor && editor != target && !editor->isAncestorOf(target))
         editor->hide();
     return false;
 }
@@ -572,6 +665,9 @@ void FormFilter::goHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
 bool FormFilter::mayLeave(QWidget* from, QWidget* target)
 {
     if (!from)
+        return true;
+    // The focus going to another window, or to the window's own frame, keeps the field as it is.
+    if (LeavesWindow(from, target))
         return true;
     // A date being typed is taken, or refused, before the focus leaves its picker, and so before
     // the picker's own check reads the date; a required picker left empty gets its date back.
@@ -775,9 +871,12 @@ void SetFocusHome(QWidget* editor, QWidget* home)
     holder->home = home;
 }
 
-bool LeavesOnFocusOut(Qt::FocusReason reason)
+bool LeavesOnFocusOut(QWidget* losing, Qt::FocusReason reason)
 {
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason;
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MouseFocusReason
+        || reason == Qt::MenuBarFocusReason)
+        return false;
+    return !losing || (!FocusLeftWindowOf(losing) && !WindowClosing(losing));
 }
 
 void SetCausesValidation(QWidget* control, bool causes)

@@ -75,10 +75,16 @@ bool CausesValidation(const QWidget* control);
 void SetFocusHome(QWidget* editor, QWidget* home);
 
 // Whether a control that loses the focus for `reason` settles its leaving then (takes what was
-// typed, hides a floating editor): not for a drop-down of its own or the window's deactivation,
-// nor for a click, which leaves through the check on its press (and a floating editor is hidden
-// by the keys above once the check lets it go).
-bool LeavesOnFocusOut(Qt::FocusReason reason);
+// typed, hides a floating editor): not for a drop-down of its own, a menu or the window's
+// deactivation, nor for a click, which leaves through the check on its press (and a floating
+// editor is hidden by the keys above once the check lets it go). Nor when the focus has left the
+// control's window for another child window of the main window (the Window menu, a click there)
+// or for the window's own frame (a press on its title bar, its buttons or its border), nor while
+// the window closes: the control keeps its window's focus as it stands, with what was typed, and
+// the window gives it back when it is active again. A click back on another control of the
+// window leaves it then, its check first, as a click inside the window does. Call it from the
+// focus-out handler itself.
+bool LeavesOnFocusOut(QWidget* losing, Qt::FocusReason reason);
 
 } // namespace ui
 

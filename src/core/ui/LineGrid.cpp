@@ -577,7 +577,8 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     if (e->type() == QEvent::FocusOut) {
-        if (!LeavesOnFocusOut(static_cast<QFocusEvent*>(e)->reason()))
+        // A window left for another keeps its line as it is: the editor stays, with its text.
+        if (!LeavesOnFocusOut(qobject_cast<QWidget*>(watched), static_cast<QFocusEvent*>(e)->reason()))
             return false;
         if (watched == txtGrid_) {
             hideLater(txtGrid_);

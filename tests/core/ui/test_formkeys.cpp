@@ -1,4 +1,5 @@
 #include "OpenLists.h"
+#include "RealMessageBoxes.h"
 #include "WindowStealingPrompt.h"
 #include "Prompt.h"
 #include "ui/Controls.h"
@@ -538,6 +539,32 @@ TEST_F(FormKeysTest, AClickThatReachesAnotherBoxThroughTheWindowsActivationIsChe
     w.focus(w.name);
     QTest::keyClick(w.name, Qt::Key_Tab);
     EXPECT_EQ(Focused(), w.date);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormKeysTest, AClickedControlThatGoesWhileTheChecksMessageStandsIsNotPressed)
+{
+    // The check's message box runs an event loop of its own, in which the window may drop the
+    // control that was clicked (a window closing, a list of buttons built again).
+    EntryWindow w;
+    RealMessageBoxes boxes;
+    QPointer<QPushButton> ok = w.ok;
+    ui::SetFieldCheck(w.name, [&] {
+        QTimer::singleShot(0, [ok] { delete ok.data(); });
+        prompt::message(QStringLiteral("Name noted."));
+        return true;
+    });
+    w.focus(w.name);
+    const QPoint at = w.ok->geometry().center();
+    QTest::mousePress(w.ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ok.isNull());
+    QTest::mouseRelease(&w.form, Qt::LeftButton, {}, at);
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(w.okClicks, 0);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "OpenLists.h"
 #include "Prompt.h"
 #include "RealMessageBoxes.h"
+#include "WheelTurn.h"
 #include "WindowStealingPrompt.h"
 #include "ui/Controls.h"
+#include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
@@ -948,6 +950,30 @@ TEST_F(LineGridTest, LockedGridGetsWorkingEditorsWhenEnabledAgain)
     EXPECT_EQ(w.grid->textEditor()->text(), "ok");
     w.enter();
     EXPECT_EQ(w.grid->text(1, Remark), "ok");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LineGridTest, AWheelTurnOverAnotherControlLeavesTheEditorAsAClickWould)
+{
+    // A date picker takes the focus by the wheel: turned over it, the wheel would step its date
+    // while the grid's editor stood on with what was typed.
+    GridWindow w;
+    auto* date = new ui::DatePicker(&w.form);
+    w.form.layout()->addWidget(date);
+    date->show();
+    date->setDate(QDate(2026, 12, 1));
+    w.line(1, 1, "10.00");
+    w.type(1, Code, "P2");
+    ASSERT_TRUE(w.grid->textEditor()->isVisible());
+
+    TurnWheel(date, 1);
+    EXPECT_FALSE(w.grid->textEditor()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.grid) << "left into its grid, as a click on a box";
+    EXPECT_EQ(w.grid->text(1, Code), "P1") << "what was typed is dropped, as on any leave but Enter";
+    EXPECT_EQ(date->date(), QDate(2026, 12, 1)) << "the turn does not reach the date";
 }
 
 } // namespace

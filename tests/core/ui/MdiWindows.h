@@ -1,0 +1,112 @@
+#pragma once
+
+// Two entry windows side by side in the child window area of a main window with a Window menu, as
+// the program shows its document windows: a code box with a check, a date, a line grid whose name
+// column has an editable list (checked on its way out, as the document windows check a product
+// name) and an OK button.
+
+#include "ChildFrames.h"
+#include "Prompt.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+#include "ui/LineGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+struct MdiWindows : ChildFrames {
+    class Form : public QWidget {
+    public:
+        enum Col { Sr, Name, Qty, Cols };
+
+        QLineEdit* code = new QLineEdit(this);
+        ui::DatePicker* date = new ui::DatePicker(this);
+        ui::LineGrid* grid = new ui::LineGrid(this);
+        QComboBox* names = new QComboBox;
+        QPushButton* ok = new QPushButton(QStringLiteral("OK"), this);
+        int codeChecks = 0;
+        int nameChecks = 0;
+        bool refuseName = false;
+
+        Form()
+        {
+            auto* layout = new QVBoxLayout(this);
+            for (QWidget* w : std::initializer_list<QWidget*>{code, date, grid, ok})
+                layout->addWidget(w);
+            grid->setColumns({QStringLiteral("Sr"), QStringLiteral("Name"), QStringLiteral("Qty")});
+            grid->setColumnKind(Qty, ui::LineGrid::EditKind::Number);
+            grid->setColumnWidth(Name, 180);
+            names->setEditable(true);
+            names->addItems({QStringLiteral("Ball Bearing 6204"), QStringLiteral("Gear Box")});
+            grid->setListEditor(Name, names);
+            ui::SetFieldCheck(code, [this] {
+                ++codeChecks;
+                return code->text() != QLatin1String("bad");
+            });
+            ui::SetFieldCheck(names, [this] {
+                ++nameChecks;
+                if (refuseName) {
+                    prompt::message(QStringLiteral("The following product not found in master."));
+                    return false;
+                }
+                grid->setText(grid->row(), Name, names->currentText());
+                return true;
+            });
+            ui::InstallFormKeys(this);
+        }
+
+        void focus(QWidget* w)
+        {
+            w->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+        }
+
+        // A name typed into the grid's list, its drop-down shut with Escape (the text stays).
+        void typeName(const QString& name)
+        {
+            focus(grid);
+            grid->moveTo(1, Name);
+            QTest::keyClicks(grid, name.left(1));
+            QCoreApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), name.mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+    };
+
+    QMainWindow main;
+    QMdiArea& area = *new QMdiArea;
+    Form& a = *new Form;
+    Form& b = *new Form;
+    QMdiSubWindow* frameA = nullptr;
+    QMdiSubWindow* frameB = nullptr;
+
+    MdiWindows()
+    {
+        main.setCentralWidget(&area);
+        frameA = area.addSubWindow(&a);
+        frameB = area.addSubWindow(&b);
+        frameA->setWindowTitle(QStringLiteral("A"));
+        frameB->setWindowTitle(QStringLiteral("B"));
+        frameA->setGeometry(0, 0, 420, 380);
+        frameB->setGeometry(440, 0, 420, 380);
+        main.resize(900, 450);
+        main.show();
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        frameB->show();
+        frameA->show();
+        area.setActiveSubWindow(frameA);
+        QCoreApplication::processEvents();
+    }
+};
