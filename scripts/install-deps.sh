@@ -2,7 +2,7 @@
 # Installs from Debian's archive what building, running and testing need; skips what is there.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libsodium-dev libssl-dev
-          lld libgtest-dev libgmock-dev libkainjow-mustache-dev xvfb xauth poppler-utils)
+          lld libgtest-dev libgmock-dev libkainjow-mustache-dev xvfb xauth poppler-utils openbox x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

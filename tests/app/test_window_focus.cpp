@@ -1,0 +1,165 @@
+// The program's own document windows side by side in the main window, their checks showing real
+// message boxes: a field whose window is left for another (the Window menu, a click on the other
+// window's title bar) keeps what it holds with no check, and a press on a window's own frame is no
+// leave of its field. Run under a real display too, where the display and a window manager decide
+// how windows are activated.
+
+#include "ChildFrames.h"
+#include "Globals.h"
+#include "MDISal.h"
+#include "RealMessageBoxes.h"
+#include "RegisterWindows.h"
+#include "ShellTestSupport.h"
+#include "frmDC164.h"
+#include "frmSO.h"
+#include "ui/DatePicker.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class DocumentWindowFocusTest : public ShellTest {
+protected:
+    bool withDocuments() const override { return true; }
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        RegisterWindows();
+    }
+
+    MDISal& started()
+    {
+        startActive(QSize(1500, 950));
+        chooseInSelection(QStringLiteral("O2"));
+        typeLogin(QString::fromLatin1(kSuperUser), QString::fromLatin1(kSuperPassword));
+        return *main_;
+    }
+
+    template <typename Window>
+    Window* open(const char* menu)
+    {
+        main_->menuAction(QString::fromLatin1(menu))->trigger();
+        Settle();
+        QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<Window*>(sub->widget()) : nullptr;
+    }
+
+    static QMdiSubWindow* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+
+    // Window → the window's entry, clicked in the menu as the clerk does.
+    void windowMenu(QWidget* to)
+    {
+        auto* menu = main_->findChild<QMenu*>(QStringLiteral("mnuWind"));
+        ASSERT_NE(menu, nullptr);
+        menu->popup(main_->mapToGlobal(QPoint(200, 30)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().contains(frameOf(to)->windowTitle()))
+                entry = a;
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        Settle();
+    }
+
+    static void focusBox(QLineEdit* box)
+    {
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(DocumentWindowFocusTest, AFieldWhoseWindowIsLeftForAnotherIsKeptAsItStandsAndTheFocusComesBack)
+{
+    started();
+    RealMessageBoxes boxes;
+    auto* order = open<frmSO>("mnuSalOrd1");
+    auto* challan = open<frmDC164>("mnuDelCh1");
+    ASSERT_NE(order, nullptr);
+    ASSERT_NE(challan, nullptr);
+
+    // A new challan: its number left asks whether to add it (Yes), and the date comes next.
+    focusBox(challan->TxtDocPrefix);
+    QTest::keyClicks(challan->TxtDocPrefix, QStringLiteral("DC"));
+    QTest::keyClick(challan->TxtDocPrefix, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), challan->TxtDocNo);
+    challan->TxtDocNo->setText(QStringLiteral("987"));
+    QTest::keyClick(challan->TxtDocNo, Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    ASSERT_EQ(challan->mode(), DocumentWindow::Mode::New);
+    // (Without a window manager the answered box may leave the main window inactive.)
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    challan->DTPDate->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    const QDate before = challan->DTPDate->date();
+    QTest::keyClicks(challan->DTPDate, QStringLiteral("29-12-"));
+    ASSERT_TRUE(challan->DTPDate->isTyping());
+
+    // Window, the order; a click on the challan's title bar; a click on the order's; Window, the
+    // challan: the date stays half typed, neither taken nor refused.
+    windowMenu(order);
+    EXPECT_EQ(main_->mdiArea()->activeSubWindow(), frameOf(order));
+    ChildFrames::clickTitleBar(frameOf(challan));
+    EXPECT_EQ(QApplication::focusWidget(), challan->DTPDate) << "back in the field the window was left in";
+    ChildFrames::clickTitleBar(frameOf(order));
+    windowMenu(challan);
+    EXPECT_EQ(QApplication::focusWidget(), challan->DTPDate);
+    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(challan->DTPDate->isTyping());
+    EXPECT_EQ(challan->DTPDate->date(), before);
+
+    // The clerk goes on where the typing stood.
+    QTest::keyClicks(challan->DTPDate, QString::number(before.year()));
+    EXPECT_EQ(challan->DTPDate->date(), QDate(before.year(), 12, 29));
+}
+
+TEST_F(DocumentWindowFocusTest, APressOnTheWindowsFrameFillsNothing)
+{
+    started();
+    RealMessageBoxes boxes;
+    auto* order = open<frmSO>("mnuSalOrd1");
+    ASSERT_NE(order, nullptr);
+    focusBox(order->TxtDocPrefix);
+    ASSERT_TRUE(order->TxtDocNo->text().isEmpty());
+
+    QMdiSubWindow* frame = frameOf(order);
+    ChildFrames::clickTitleBar(frame);
+    const QPoint grip = ChildFrames::titleBarPoint(frame);
+    QTest::mousePress(frame, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(frame, grip + QPoint(40, 30));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, grip + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    ChildFrames::clickTitleButton(frame, QStyle::SC_TitleBarMaxButton);
+
+    EXPECT_TRUE(order->TxtDocNo->text().isEmpty()) << "the number is not proposed";
+    EXPECT_EQ(QApplication::focusWidget(), order->TxtDocPrefix);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(DocumentWindowFocusTest, TheTitleBarCloseBoxUnloadsTheWindowAtTheFirstClickWithNoCheck)
+{
+    started();
+    RealMessageBoxes boxes;
+    auto* challan = open<frmDC164>("mnuDelCh1");
+    ASSERT_NE(challan, nullptr);
+    focusBox(challan->TxtDocPrefix);
+    QTest::keyClicks(challan->TxtDocPrefix, QStringLiteral("DC"));
+    QTest::keyClick(challan->TxtDocPrefix, Qt::Key_Return);
+    challan->TxtDocNo->setText(QStringLiteral("987"));
+
+    QPointer<QMdiSubWindow> frame = frameOf(challan);
+    ChildFrames::clickTitleButton(frame, QStyle::SC_TitleBarCloseButton);
+    Settle();
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "gone at the first click";
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "no check, no question";
+}
+
+} // namespace
