@@ -347,6 +347,9 @@ void DatePicker::focusOutEvent(QFocusEvent* e)
         keepDate();
     }
     QDateEdit::focusOutEvent(e);
+    // Qt shows the held date again on its way out; a date kept half typed shows as typed.
+    if (typing_)
+        showTyped();
 }
 
 bool DatePicker::focusNextPrevChild(bool next)

@@ -155,6 +155,7 @@ TEST_F(WindowLeaveTest, AHalfTypedDateAndAHeaderBoxAreNeitherTakenNorCheckedWhen
         EXPECT_TRUE(m.a.date->isTyping()) << "neither finished nor refused";
         EXPECT_TRUE(boxes.texts.isEmpty());
         EXPECT_EQ(m.a.date->date(), before);
+        EXPECT_EQ(m.a.date->text(), QStringLiteral("29-12-")) << "shown as typed while the window stands behind";
         GoBack(m, Back::WindowMenu);
         EXPECT_EQ(QApplication::focusWidget(), m.a.date);
         QTest::keyClicks(m.a.date, QStringLiteral("2026"));
