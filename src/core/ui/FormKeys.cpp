@@ -193,24 +193,24 @@ QWidget* FieldAbove(QWidget* w)
 }
 
 // The floating editor a focus widget lies in (the editor itself, or a control inside it).
-QWidget* EditorOf(QWidget* w)
+QWidget* EnclosingFloatingEditor(QWidget* w)
 {
     return NearestHolding<FocusHomeHolder>(w);
 }
 
 // The home of the floating editor a focus widget lies in (the editor, or a control inside it such
 // as a list's line edit), when it lies in one.
-QWidget* HomeOf(QWidget* w)
+QWidget* HomeOfEnclosingEditor(QWidget* w)
 {
-    QWidget* editor = EditorOf(w);
+    QWidget* editor = EnclosingFloatingEditor(w);
     const FocusHomeHolder* h = editor ? HolderIn<FocusHomeHolder>(editor) : nullptr;
     return h && h->home && h->home->isEnabled() && h->home->isVisible() ? h->home.data() : nullptr;
 }
 
-// Whether the user going from a floating editor to `target` goes back into the editor's home
-// instead: any box of the same window outside the home. A command button acts as it is, and the
+// Whether `target` is a box of the home's window outside the home: the user going there from a
+// floating editor goes back into the editor's home instead. A command button acts as it is, and the
 // home itself (another cell) takes the focus as it is.
-bool LeadsHome(QWidget* home, QWidget* target)
+bool IsBoxOutsideHome(QWidget* home, QWidget* target)
 {
     if (!home || !target || target == home || home->isAncestorOf(target) || TabTop(target) != TabTop(home))
         return false;
@@ -284,11 +284,14 @@ public:
 
     bool dropLists = true;
 
+    // Whether the focus may go from `from` to `target`: runs the check of the field left.
     bool mayLeave(QWidget* from, QWidget* target);
-    // The user leaves a floating editor for `target`: true when that took the focus back to the
-    // editor's home (or kept it in the editor, refused), so that the move itself must not happen.
-    bool ledHome(QWidget* from, QWidget* target);
-    void goHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
+    // The user leaves a floating editor for a box outside its home: the move is sent into the home
+    // instead (or kept in the editor, refused). True when so, and the move itself must not happen.
+    bool redirectedToHome(QWidget* from, QWidget* target);
+    // Leaves the floating editor `from` lies in into its home through the editor's check, hiding
+    // the editor once let go.
+    void leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -302,7 +305,7 @@ private:
     void onFocusIn(QWidget* w, Qt::FocusReason reason);
     void onFocusOut(QWidget* w, Qt::FocusReason reason);
     bool onPress(QWidget* w);
-    bool leftByMouse(QWidget* from, QWidget* to);
+    bool clickMayLeave(QWidget* from, QWidget* to);
     bool onShortcut(QWidget* w);
 
     void dropOnFocus(QComboBox* list);
@@ -392,8 +395,8 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
 
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
-        if (QWidget* home = HomeOf(w)) {
-            goHome(w, home, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (QWidget* home = HomeOfEnclosingEditor(w)) {
+            leaveEditorIntoHome(w, home, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
         if (FieldAbove(w) || TypingPicker(w)) {
@@ -541,7 +544,7 @@ void FormFilter::checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived)
     QPointer<QWidget> from(refused), to(arrived);
     QTimer::singleShot(0, refused, [this, from, to] {
         if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled())
-            leftByMouse(from, to);
+            clickMayLeave(from, to);
     });
 }
 
@@ -587,7 +590,7 @@ bool FormFilter::onPress(QWidget* w)
     mouseFrom_ = mouseTo_ = nullptr;
     if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
-    if (from && from != to && leftByMouse(from, to))
+    if (from && from != to && !clickMayLeave(from, to))
         return true;
     // The press that gave a text box the focus would put the caret where it fell and undo the
     // selection made on focus; swallowed, the text stays selected, ready to be typed over.
@@ -604,25 +607,25 @@ bool FormFilter::onPress(QWidget* w)
 // typed in it, while its check runs: its home has not hidden it on the focus's way out, nor may a
 // message box's own event loop. Refused, the focus goes back into the editor; a box clicked goes
 // back into the editor's home, untouched; a click on the home itself (another cell), or on a
-// button, goes on once the editor is hidden. True when the click must not act.
-bool FormFilter::leftByMouse(QWidget* from, QWidget* to)
+// button, goes on once the editor is hidden. True when the click may act, as for mayLeave.
+bool FormFilter::clickMayLeave(QWidget* from, QWidget* to)
 {
     // A press in another window, or on the window's own frame (its title bar, its buttons, its
     // border), leaves nothing: the field keeps its window's focus.
     if (LeavesWindow(from, to))
-        return false;
-    if (ledHome(from, to))
         return true;
-    QPointer<QWidget> editor = EditorOf(from);
+    if (redirectedToHome(from, to))
+        return false;
+    QPointer<QWidget> editor = EnclosingFloatingEditor(from);
     // The check's message box runs an event loop of its own, in which the clicked control may go.
     QPointer<QWidget> target(to);
     if (!mayLeave(from, to))
-        return true;
+        return false;
     if (!target)
-        return true;
+        return false;
     if (editor && editor != target && !editor->isAncestorOf(target))
         editor->hide();
-    return false;
+    return true;
 }
 
 bool FormFilter::onShortcut(QWidget* w)
@@ -635,26 +638,26 @@ bool FormFilter::onShortcut(QWidget* w)
     QWidget* focus = QApplication::focusWidget();
     if (!target || !focus || focus == target)
         return false;
-    if (ledHome(focus, target))
+    if (redirectedToHome(focus, target))
         return true;
     if (!FieldAbove(focus))
         return false;
     return !mayLeave(focus, target);
 }
 
-bool FormFilter::ledHome(QWidget* from, QWidget* target)
+bool FormFilter::redirectedToHome(QWidget* from, QWidget* target)
 {
-    QWidget* home = HomeOf(from);
-    if (!LeadsHome(home, target))
+    QWidget* home = HomeOfEnclosingEditor(from);
+    if (!IsBoxOutsideHome(home, target))
         return false;
-    goHome(from, home, Qt::OtherFocusReason);
+    leaveEditorIntoHome(from, home, Qt::OtherFocusReason);
     return true;
 }
 
-void FormFilter::goHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
+void FormFilter::leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
 {
     QPointer<QWidget> guard(home);
-    QPointer<QWidget> editor = EditorOf(from);
+    QPointer<QWidget> editor = EnclosingFloatingEditor(from);
     if (!mayLeave(from, home) || !guard || !guard->isEnabled())
         return;
     guard->setFocus(reason);
@@ -693,7 +696,7 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
             return true;
         // A floating editor's way back into its own grid runs the editor's check, whatever the
         // grid says of the boxes that enter it.
-        QWidget* home = HomeOf(from);
+        QWidget* home = HomeOfEnclosingEditor(from);
         const bool intoHome = home && (target == home || home->isAncestorOf(target));
         if (!CausesValidation(target) && !intoHome)
             return true;
@@ -853,7 +856,7 @@ bool MayLeaveFocusFor(QWidget* target)
     if (!focus || focus == target)
         return true;
     FormFilter& filter = FormFilter::instance();
-    if (filter.ledHome(focus, target))
+    if (filter.redirectedToHome(focus, target))
         return false;
     return filter.mayLeave(focus, target);
 }
