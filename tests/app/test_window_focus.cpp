@@ -144,22 +144,48 @@ TEST_F(DocumentWindowFocusTest, APressOnTheWindowsFrameFillsNothing)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
-TEST_F(DocumentWindowFocusTest, TheTitleBarCloseBoxUnloadsTheWindowAtTheFirstClickWithNoCheck)
-{
-    started();
-    RealMessageBoxes boxes;
-    auto* challan = open<frmDC164>("mnuDelCh1");
-    ASSERT_NE(challan, nullptr);
-    focusBox(challan->TxtDocPrefix);
-    QTest::keyClicks(challan->TxtDocPrefix, QStringLiteral("DC"));
-    QTest::keyClick(challan->TxtDocPrefix, Qt::Key_Return);
-    challan->TxtDocNo->setText(QStringLiteral("987"));
+// Each document window with a number of none stored in its No box, the focus there (its check
+// would ask whether to add the document): the title-bar close box unloads it at the first click.
+// Year 2 is the first demo company's, whose invoice is the 165; year 4 the second's, the 161.
+class CloseBoxTest : public DocumentWindowFocusTest, public ::testing::WithParamInterface<int> {};
 
-    QPointer<QMdiSubWindow> frame = frameOf(challan);
-    ChildFrames::clickTitleButton(frame, QStyle::SC_TitleBarCloseButton);
-    Settle();
-    EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "gone at the first click";
-    EXPECT_TRUE(boxes.texts.isEmpty()) << "no check, no question";
+TEST_P(CloseBoxTest, TheTitleBarCloseBoxUnloadsEachDocumentWindowAtTheFirstClickWithNoCheck)
+{
+    const int yearId = GetParam();
+    startActive(QSize(1500, 950));
+    chooseInSelection(QStringLiteral("O%1").arg(yearId));
+    typeLogin(QString::fromLatin1(kSuperUser), QString::fromLatin1(kSuperPassword));
+    RealMessageBoxes boxes;
+    const std::vector<const char*> menus = yearId == 2
+        ? std::vector<const char*>{"mnuSalOrd1", "mnuSOSch1", "mnuSOAmend1", "mnuDelCh1", "mnuSal1"}
+        : std::vector<const char*>{"mnuSal1"};
+    for (const char* menu : menus) {
+        SCOPED_TRACE(menu);
+        auto* w = open<DocumentWindow>(menu);
+        ASSERT_NE(w, nullptr);
+        if (!w->TxtDocNo->isEnabled()) {
+            // The schedule's number is typed only into a new one.
+            QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+            Settle();
+            main_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+            boxes.texts.clear();
+        }
+        ASSERT_TRUE(w->TxtDocNo->isEnabled());
+        focusBox(w->TxtDocNo);
+        w->TxtDocNo->setText(QStringLiteral("987"));
+        QPointer<QMdiSubWindow> frame = frameOf(w);
+        ChildFrames::clickTitleButton(frame, QStyle::SC_TitleBarCloseButton);
+        Settle();
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "gone at the first click";
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
+        boxes.texts.clear();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(DocumentWindows, CloseBoxTest, ::testing::Values(2, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 2 ? std::string("Company1") : std::string("Company2");
+                         });
 
 } // namespace
