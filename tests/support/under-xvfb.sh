@@ -34,20 +34,35 @@ if [ ! -s "$tmp/display" ]; then
   cat "$tmp/xvfb.log" >&2
   exit 1
 fi
+sleep 0.05
 display=":$(head -n1 "$tmp/display")"
 export DISPLAY="$display"
+# The server takes clients once it answers one.
+for _ in $(seq 200); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.05
+done
 
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 if [ "$wm" = openbox ]; then
-  openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-  wmpid=$!
-  # The window manager is ready once it has claimed the screen.
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
+  # The window manager is ready once it has claimed the screen; one that could not reach the
+  # display yet is started again.
+  for _ in 1 2 3; do
+    openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    wmpid=$!
+    for _ in $(seq 200); do
+      wm_ready && break
+      kill -0 "$wmpid" 2>/dev/null || break
+      sleep 0.05
+    done
+    wm_ready && break
+    kill "$wmpid" 2>/dev/null
+    wait "$wmpid" 2>/dev/null
+    wmpid=""
   done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-    echo "openbox did not start:" >&2
-    cat "$tmp/wm.log" >&2
+  if ! wm_ready; then
+    echo "openbox did not start on $display:" >&2
+    cat "$tmp/wm.log" "$tmp/xvfb.log" >&2
     exit 1
   fi
 fi

@@ -108,5 +108,18 @@ struct MdiWindows : ChildFrames {
         frameA->show();
         area.setActiveSubWindow(frameA);
         QCoreApplication::processEvents();
+        keepActive();
+    }
+
+    // On a display the window manager (or, without one, the server's handing of the input focus
+    // from a window of an earlier test) may still move the main window's activation a moment after
+    // it was given: the test goes on once it has stayed with the main window.
+    void keepActive()
+    {
+        QTest::qWait(50);
+        if (!main.isActiveWindow()) {
+            main.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        }
     }
 };

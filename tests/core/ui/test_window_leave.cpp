@@ -92,13 +92,16 @@ TEST_P(LeaveForAnotherWindowTest, TheGridsEditorKeepsItsTextAndTheFocusComesBack
     EXPECT_TRUE(boxes.texts.isEmpty());
 
     GoBack(m, GetParam().back);
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), m.a.names) << "the focus is in the editor again";
+    QWidget* back = QApplication::focusWidget();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ui::ControlOfFocus(back), m.a.names) << "the focus is in the editor again";
     EXPECT_EQ(m.a.names->currentText(), name);
     EXPECT_EQ(m.a.nameChecks, 0);
 
     // The clerk goes on as before: Tab leaves the editor through its check, which takes the name.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // (The key goes to the editor found there: without a window manager the display may still
+    // hand the main window's activation about from an earlier window.)
+    QTest::keyClick(back, Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(m.a.nameChecks, 1);
     EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Name), name);
@@ -120,6 +123,7 @@ TEST_F(WindowLeaveTest, AClickBackOnABoxOfTheWindowLeavesTheEditorThroughItsChec
     m.a.typeName(QStringLiteral("Zzz"));
     GoAway(m, Away::ClickInOther);
     ASSERT_TRUE(m.a.names->isVisible());
+    m.keepActive();
 
     // Refused: the focus goes back into the editor, the box clicked is not reached.
     QTest::mouseClick(m.a.code, Qt::LeftButton);
@@ -135,6 +139,7 @@ TEST_F(WindowLeaveTest, AClickBackOnABoxOfTheWindowLeavesTheEditorThroughItsChec
     // Taken: the editor is left into its grid, as a click inside the window leaves it.
     m.a.refuseName = false;
     GoAway(m, Away::WindowMenu);
+    m.keepActive();
     QTest::mouseClick(m.a.code, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(m.a.nameChecks, 2);
