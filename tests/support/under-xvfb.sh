@@ -38,10 +38,15 @@ sleep 0.05
 display=":$(head -n1 "$tmp/display")"
 export DISPLAY="$display"
 # The server takes clients once it answers one.
-for _ in $(seq 200); do
-  xprop -root >/dev/null 2>&1 && break
-  sleep 0.05
-done
+if command -v xprop >/dev/null; then
+  for _ in $(seq 200); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+elif [ "$wm" = openbox ]; then
+  echo "xprop (x11-utils) is needed to see the window manager start" >&2
+  exit 1
+fi
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 if [ "$wm" = openbox ]; then
