@@ -330,6 +330,8 @@ void LineGrid::showGridEditor(QChar key, bool numeric)
     editCol_ = c;
     placeOver(txtGrid_, r, c, 0);
     txtGrid_->setAlignment(numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    // A number cell takes ".", "/" and the digits once open, typed or pasted.
+    TakeOnlyTyped(txtGrid_, columnKind(c) == EditKind::Number ? TypedChars(FigureChar) : TypedChars());
     txtGrid_->setText(seed);
     txtGrid_->show();
     txtGrid_->raise();
@@ -552,12 +554,7 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
                 commitTextEditor();
                 return true;
             }
-            if (columnKind(editCol_) == EditKind::Number) {
-                // A number cell takes ".", "/", the digits and Backspace once open.
-                const QChar ch = TypedChar(ke);
-                if (!ch.isNull() && ch != QChar(8) && !(ch.unicode() >= 46 && ch.unicode() <= 57))
-                    return true;
-            }
+            // What a number cell takes once open is its editor's rule (showGridEditor).
             return false;
         }
         if (IsEnter(ke)) {
