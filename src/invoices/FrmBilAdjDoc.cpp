@@ -110,6 +110,8 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
     txtGrid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGrid->hide();
     txtGrid->installEventFilter(this);
+    // Only the point, the stroke and digits are typed, or pasted, into an amount.
+    ui::TakeOnlyTyped(txtGrid, ui::FigureChar);
     ui::SetTag(txtGrid, QStringLiteral("NOENTER"));
     ui::SetFocusHome(txtGrid, Fg);
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
@@ -399,11 +401,7 @@ bool FrmBilAdjDoc::editorKey(QKeyEvent* e)
         commitEditor();
         return true;
     }
-    const QChar key = typed(e);
-    if (key.isNull() || key == QChar(8))
-        return false;
-    // Only the point, the stroke and digits are typed into an amount.
-    return !(key.unicode() >= 46 && key.unicode() <= 57);
+    return false;
 }
 
 bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
