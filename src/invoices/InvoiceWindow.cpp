@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -194,6 +195,11 @@ void InvoiceWindow::setColumnHeaders(const QStringList& captions)
 void InvoiceWindow::SetupGrids()
 {
     setupGridColumns();
+    // An invoice drawn from links may hold thousands of lines: the serial shows four digits whole
+    // (the text and the margins the grid's cells draw around it, and the grid line).
+    const int margin = Fg->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Fg) + 1;
+    const int serial = Fg->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 2 * margin + 2;
+    Fg->setColumnWidth(0, std::max(Fg->columnWidth(0), serial));
     wireGrid();
 }
 
