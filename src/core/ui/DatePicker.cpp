@@ -423,9 +423,10 @@ void DatePicker::focusInEvent(QFocusEvent* e)
     const Qt::FocusReason reason = e->reason();
     if (reason == Qt::PopupFocusReason)
         return;
-    // The window coming back (a question box closed, or the clerk switched back to it) keeps a date
-    // being typed; otherwise the whole date is ready to be typed over, as on any other arrival.
-    if (reason == Qt::ActiveWindowFocusReason && typing_)
+    // The window coming back (a question box closed, or the clerk switched back to it) or the menu
+    // bar handing the keys back keeps a date being typed; otherwise the whole date is ready to be
+    // typed over, as on any other arrival.
+    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason) && typing_)
         return;
     selectAll();
     selectOnClick_ = reason == Qt::MouseFocusReason;

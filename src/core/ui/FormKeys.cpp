@@ -777,7 +777,8 @@ void SetFocusHome(QWidget* editor, QWidget* home)
 
 bool LeavesOnFocusOut(Qt::FocusReason reason)
 {
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason;
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason
+        && reason != Qt::MenuBarFocusReason;
 }
 
 void SetCausesValidation(QWidget* control, bool causes)

@@ -76,8 +76,8 @@ void SetFocusHome(QWidget* editor, QWidget* home);
 
 // Whether a control that loses the focus for `reason` settles its leaving then (takes what was
 // typed, hides a floating editor): not for a drop-down of its own or the window's deactivation,
-// nor for a click, which leaves through the check on its press (and a floating editor is hidden
-// by the keys above once the check lets it go).
+// nor for the menu bar that Alt alone hands the keys to, nor for a click, which leaves through the
+// check on its press (and a floating editor is hidden by the keys above once the check lets it go).
 bool LeavesOnFocusOut(Qt::FocusReason reason);
 
 } // namespace ui

@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -190,6 +193,45 @@ TEST(DatePickerKeys, ModifierAndLockKeysNeitherTakeNorRefuseTheTyping)
         EXPECT_EQ(w.date->date(), QDate(2026, 12, 29));
         EXPECT_TRUE(prompts.empty());
     }
+}
+
+// Alt alone puts the window's menu bar in keyboard mode: the focus goes to the menu bar and comes
+// back with Escape. That is no leaving of the date being typed.
+TEST(DatePickerKeys, AltAloneWithAMenuBarNeitherTakesNorRefusesTheTyping)
+{
+    prompt::ScriptedPrompt prompts;
+    QMainWindow main;
+    QMenu* menu = main.menuBar()->addMenu(QStringLiteral("&Main"));
+    menu->addAction(QStringLiteral("&Log In"));
+    auto* form = new QWidget(&main);
+    auto* layout = new QVBoxLayout(form);
+    auto* date = new ui::DatePicker(form);
+    auto* note = new QLineEdit(form);
+    layout->addWidget(date);
+    layout->addWidget(note);
+    date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    date->setDate(QDate(2026, 4, 1));
+    ui::InstallFormKeys(form);
+    main.setCentralWidget(form);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("29-"));
+    QTest::keyPress(date, Qt::Key_Alt);
+    QTest::keyRelease(date, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_TRUE(date->isTyping());
+    if (QApplication::focusWidget() != date) {
+        // The menu bar took the keys: Escape gives them back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClicks(date, QStringLiteral("Dec-2026"));
+    EXPECT_EQ(date->date(), QDate(2026, 12, 29));
+    EXPECT_TRUE(prompts.empty());
 }
 
 // The month's name typed as the clerk likes it: capitals with Shift held or with Caps Lock on, small
