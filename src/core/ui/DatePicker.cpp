@@ -426,8 +426,11 @@ void DatePicker::focusInEvent(QFocusEvent* e)
     // The window coming back (a question box closed, or the clerk switched back to it) or the menu
     // bar handing the keys back keeps a date being typed; otherwise the whole date is ready to be
     // typed over, as on any other arrival.
-    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason) && typing_)
+    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason) && typing_) {
+        // Qt showed the picker's value again when the focus left.
+        showTyped();
         return;
+    }
     selectAll();
     selectOnClick_ = reason == Qt::MouseFocusReason;
 }

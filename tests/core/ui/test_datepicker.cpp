@@ -229,6 +229,7 @@ TEST(DatePickerKeys, AltAloneWithAMenuBarNeitherTakesNorRefusesTheTyping)
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(date->findChild<QLineEdit*>()->text(), QStringLiteral("29-")) << "what was typed shows again";
     QTest::keyClicks(date, QStringLiteral("Dec-2026"));
     EXPECT_EQ(date->date(), QDate(2026, 12, 29));
     EXPECT_TRUE(prompts.empty());
