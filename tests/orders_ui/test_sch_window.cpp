@@ -502,6 +502,40 @@ TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
     }
 }
 
+// The month's name typed into a period cell as a display sends it: a capital with Shift's own key
+// first and Shift held, in capitals, small letters or mixed.
+TEST_F(SchTest, AMonthsNameTypedWithShiftIsTakenInAPeriodCell)
+{
+    openPeriodsWithAMonth();
+    struct Case { int col; int day; bool upper; bool lower; };
+    const Case cases[] = {
+        {W::PrdColFrom, 12, false, false},   // "Dec"
+        {W::PrdColTo, 27, true, false},      // "DEC"
+        {W::PrdColFrom, 13, false, true},    // "dec"
+    };
+    for (const Case& c : cases) {
+        QString typed = inMonth(c.day).toString(QStringLiteral("dd-MMM-yyyy"));
+        if (c.upper)
+            typed = typed.toUpper();
+        if (c.lower)
+            typed = typed.toLower();
+        SCOPED_TRACE(typed.toStdString());
+        prompts.clear();
+        w->fgSch->moveTo(1, c.col);
+        QTest::keyClicks(w->fgSch, typed.left(1));
+        settle();
+        ASSERT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->DTPFrTo));
+        for (const QChar ch : typed.mid(1)) {
+            const char latin = ch.toLatin1();
+            QTest::keyClick(focused(), latin, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        key(Qt::Key_Return);
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(period(1, c.col), shown(inMonth(c.day)));
+        EXPECT_FALSE(w->DTPFrTo->isVisible());
+    }
+}
+
 TEST_F(SchTest, ThePeriodGridsEditorsLeftWithTabStayInThePeriodGrid)
 {
     openPeriodsWithAMonth();
