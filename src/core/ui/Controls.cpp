@@ -46,7 +46,7 @@ class CharFilter : public QValidator {
 public:
     explicit CharFilter(QLineEdit* box) : QValidator(box), box_(box), watch_(box, this) {}
     bool noApostrophe = false;
-    TypedChars takes;
+    CharRule takes;
     bool figure = false;
 
     State validate(QString& input, int& pos) const override
@@ -195,7 +195,7 @@ void DigitsOnly(QLineEdit* box)
     TakeOnlyTyped(box, AsciiDigit, true);
 }
 
-void TakeOnlyTyped(QLineEdit* box, TypedChars takes, bool figure)
+void TakeOnlyTyped(QLineEdit* box, CharRule takes, bool figure)
 {
     CharFilter* f = FilterOf(box);
     f->takes = std::move(takes);
@@ -228,7 +228,7 @@ QString WithoutGrouping(const QString& figure)
 
 } // namespace
 
-QString PastedAsTyped(const QString& pasted, const TypedChars& takes, bool figure)
+QString PastedAsTyped(const QString& pasted, const CharRule& takes, bool figure)
 {
     QString text = pasted;
     if (pasted.size() > 1) {
@@ -292,6 +292,16 @@ QString InsertionWatch::inserted(const QString& after, int caret, qsizetype* sta
 bool FigureChar(QChar c)
 {
     return AsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('/');
+}
+
+QChar TypedChar(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Backspace)
+        return QChar(8);
+    if (ChangesOnlyModifiers(e) || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return QChar();
+    const QString t = e->text();
+    return t.isEmpty() || !t.at(0).isPrint() ? QChar() : t.at(0);
 }
 
 bool ChangesOnlyModifiers(const QKeyEvent* e)

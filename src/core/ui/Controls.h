@@ -49,11 +49,11 @@ void DigitsOnly(QLineEdit* box);
 // commas ("1,234.50" is taken as 1234.50). The rule is asked at each change, so it may follow the
 // window's state: a box locked against typing refuses every character, and so every paste. Text
 // set from code is not held to it. An empty rule takes the box's rule away.
-using TypedChars = std::function<bool(QChar)>;
-void TakeOnlyTyped(QLineEdit* box, TypedChars takes, bool figure = true);
+using CharRule = std::function<bool(QChar)>;
+void TakeOnlyTyped(QLineEdit* box, CharRule takes, bool figure = true);
 // What a paste into a box with that rule gives: the text as the box takes it, or a null QString
 // when it is refused.
-QString PastedAsTyped(const QString& pasted, const TypedChars& takes, bool figure);
+QString PastedAsTyped(const QString& pasted, const CharRule& takes, bool figure);
 // What the user puts into a line edit, told apart from what it held, for the box's validator: Qt
 // asks the validator before it tells of the change, so the text, the caret and the selection kept
 // from the box's signals are still those before it.
@@ -84,6 +84,11 @@ private:
 // The characters of a figure typed: the digits, the point and "/" (as the number keys of a grid
 // cell take them once open).
 bool FigureChar(QChar c);
+
+// The character a key types into a box or a grid cell: Backspace as code 8; a null QChar for a key
+// that types nothing (a modifier or a lock, a cursor or function key) and for a shortcut (Control,
+// Alt or Meta held). A character typed with Shift or AltGr is the character typed.
+QChar TypedChar(const QKeyEvent* e);
 
 // Whether a key only changes a modifier or a lock (Shift, Control, Alt, AltGr, Meta, Super, Hyper,
 // Caps Lock, Num Lock, Scroll Lock): it types nothing and moves nothing, so a control that acts on

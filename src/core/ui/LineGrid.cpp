@@ -28,19 +28,6 @@ bool IsEnter(const QKeyEvent* e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// A key that types a character (as opposed to moving the cursor or a shortcut).
-QChar TypedChar(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return QChar(8);
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QChar();
-    const QString t = e->text();
-    if (t.isEmpty() || !t.at(0).isPrint())
-        return QChar();
-    return t.at(0);
-}
-
 // The editor's seed for a key on a cell: Space the cell's text, Backspace the text less its last
 // character, any other key that character alone.
 QString Seed(QChar key, const QString& cell)
@@ -331,7 +318,7 @@ void LineGrid::showGridEditor(QChar key, bool numeric)
     placeOver(txtGrid_, r, c, 0);
     txtGrid_->setAlignment(numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     // A number cell takes ".", "/" and the digits once open, typed or pasted.
-    TakeOnlyTyped(txtGrid_, columnKind(c) == EditKind::Number ? TypedChars(FigureChar) : TypedChars());
+    TakeOnlyTyped(txtGrid_, columnKind(c) == EditKind::Number ? CharRule(FigureChar) : CharRule());
     txtGrid_->setText(seed);
     txtGrid_->show();
     txtGrid_->raise();
