@@ -478,46 +478,22 @@ TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
     openPeriodsWithAMonth();
 
     // Typed from the grid as a clerk types it, the first key opening the picker; the month as
-    // digits, or by its name as the picker's refusal advises ("dd-mmm-yyyy").
-    struct Case { int col; QDate date; const char* format; };
+    // digits, or by its name as the picker's refusal advises ("dd-mmm-yyyy"), in any letter case.
+    // Keys go as a display sends them: a capital with Shift's own key first and Shift held.
+    enum class Letters { AsShown, Capitals, Small };
+    struct Case { int col; QDate date; const char* format; Letters letters; };
     const Case cases[] = {
-        {W::PrdColFrom, inMonth(11), "dd-MM-yyyy"},
-        {W::PrdColTo, inMonth(28), "ddMMyyyy"},
-        {W::PrdColFrom, inMonth(12), "dd-MMM-yyyy"},
-        {W::PrdColTo, inMonth(27), "dd-MMM-yyyy"},
+        {W::PrdColFrom, inMonth(11), "dd-MM-yyyy", Letters::AsShown},
+        {W::PrdColTo, inMonth(28), "ddMMyyyy", Letters::AsShown},
+        {W::PrdColFrom, inMonth(12), "dd-MMM-yyyy", Letters::AsShown},
+        {W::PrdColTo, inMonth(27), "dd-MMM-yyyy", Letters::Capitals},
+        {W::PrdColFrom, inMonth(13), "dd-MMM-yyyy", Letters::Small},
     };
     for (const Case& c : cases) {
-        const QString typed = c.date.toString(QString::fromLatin1(c.format));
-        SCOPED_TRACE(typed.toStdString());
-        prompts.clear();
-        w->fgSch->moveTo(1, c.col);
-        QTest::keyClicks(w->fgSch, typed.left(1));
-        settle();
-        ASSERT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->DTPFrTo));
-        QTest::keyClicks(focused(), typed.mid(1));
-        key(Qt::Key_Return);
-        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
-        EXPECT_EQ(period(1, c.col), shown(c.date));
-        EXPECT_FALSE(w->DTPFrTo->isVisible());
-    }
-}
-
-// The month's name typed into a period cell as a display sends it: a capital with Shift's own key
-// first and Shift held, in capitals, small letters or mixed.
-TEST_F(SchTest, AMonthsNameTypedWithShiftIsTakenInAPeriodCell)
-{
-    openPeriodsWithAMonth();
-    struct Case { int col; int day; bool upper; bool lower; };
-    const Case cases[] = {
-        {W::PrdColFrom, 12, false, false},   // "Dec"
-        {W::PrdColTo, 27, true, false},      // "DEC"
-        {W::PrdColFrom, 13, false, true},    // "dec"
-    };
-    for (const Case& c : cases) {
-        QString typed = inMonth(c.day).toString(QStringLiteral("dd-MMM-yyyy"));
-        if (c.upper)
+        QString typed = c.date.toString(QString::fromLatin1(c.format));
+        if (c.letters == Letters::Capitals)
             typed = typed.toUpper();
-        if (c.lower)
+        else if (c.letters == Letters::Small)
             typed = typed.toLower();
         SCOPED_TRACE(typed.toStdString());
         prompts.clear();
@@ -525,13 +501,11 @@ TEST_F(SchTest, AMonthsNameTypedWithShiftIsTakenInAPeriodCell)
         QTest::keyClicks(w->fgSch, typed.left(1));
         settle();
         ASSERT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->DTPFrTo));
-        for (const QChar ch : typed.mid(1)) {
-            const char latin = ch.toLatin1();
-            QTest::keyClick(focused(), latin, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
-        }
+        for (const QChar ch : typed.mid(1))
+            QTest::keyClick(focused(), ch.toLatin1(), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
         key(Qt::Key_Return);
         EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
-        EXPECT_EQ(period(1, c.col), shown(inMonth(c.day)));
+        EXPECT_EQ(period(1, c.col), shown(c.date));
         EXPECT_FALSE(w->DTPFrTo->isVisible());
     }
 }
