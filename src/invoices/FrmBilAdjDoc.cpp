@@ -52,17 +52,6 @@ bool isEnter(const QKeyEvent* e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// The character a key types, or none for a key that types nothing (arrows, function keys).
-QChar typed(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return QChar(8);
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QChar();
-    const QString t = e->text();
-    return t.isEmpty() || !t.at(0).isPrint() ? QChar() : t.at(0);
-}
-
 } // namespace
 
 // A title bar, so that the dialog can be moved off the invoice it settles; no close box: it is left
@@ -110,6 +99,8 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
     txtGrid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGrid->hide();
     txtGrid->installEventFilter(this);
+    // Only the point, the stroke and digits are typed, or pasted, into an amount.
+    ui::TakeOnlyTyped(txtGrid, ui::FigureChar);
     ui::SetTag(txtGrid, QStringLiteral("NOENTER"));
     ui::SetFocusHome(txtGrid, Fg);
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
@@ -371,7 +362,7 @@ bool FrmBilAdjDoc::gridKey(QKeyEvent* e)
             Fg->setCurrentCell(r, c >= kColAdjusted ? 1 : c + 1);
         return true;
     }
-    const QChar key = typed(e);
+    const QChar key = ui::TypedChar(e);
     // On account, nothing is adjusted: the cursor moves, nothing is typed.
     if (ChZero->isChecked())
         return !key.isNull();
@@ -399,11 +390,7 @@ bool FrmBilAdjDoc::editorKey(QKeyEvent* e)
         commitEditor();
         return true;
     }
-    const QChar key = typed(e);
-    if (key.isNull() || key == QChar(8))
-        return false;
-    // Only the point, the stroke and digits are typed into an amount.
-    return !(key.unicode() >= 46 && key.unicode() <= 57);
+    return false;
 }
 
 bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)

@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -193,6 +195,11 @@ void InvoiceWindow::setColumnHeaders(const QStringList& captions)
 void InvoiceWindow::SetupGrids()
 {
     setupGridColumns();
+    // An invoice drawn from links may hold thousands of lines: the serial shows four digits whole
+    // (the text and the margins the grid's cells draw around it, and the grid line).
+    const int margin = Fg->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Fg) + 1;
+    const int serial = Fg->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 2 * margin + 2;
+    Fg->setColumnWidth(0, std::max(Fg->columnWidth(0), serial));
     wireGrid();
 }
 
@@ -374,9 +381,9 @@ void InvoiceWindow::wireHeader()
         ui::RefuseApostrophe(b);
     for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood})
         ui::RefuseApostrophe(c);
-    // Due days take digits from the keyboard; a due date before the invoice date still shows its
+    // Due days take digits, typed or pasted; a due date before the invoice date still shows its
     // negative number of days.
-    TxtDueDays->installEventFilter(this);
+    ui::DigitsOnly(TxtDueDays);
     CboParty->installEventFilter(this);
     CboParty->lineEdit()->installEventFilter(this);
 
@@ -661,6 +668,9 @@ void InvoiceWindow::wireFooter()
         QLineEdit* b = footerBox(code);
         footerCodes_.insert(b, code);
         b->installEventFilter(this);
+        ui::TakeOnlyTyped(b, [this, code](QChar c) { return !footerLocked(code) && ui::FigureChar(c); });
+        // A paste tells which box the user is in as a key does; it comes before the change below.
+        connect(b, &QLineEdit::textEdited, this, [this, code] { edited_ = code; });
         connect(b, &QLineEdit::textChanged, this, [this, code] { footerChanged(code); });
         ui::SetFieldCheck(b, [this, code, b] {
             if (!figureFits(b))
@@ -669,8 +679,9 @@ void InvoiceWindow::wireFooter()
             return true;
         });
     }
-    for (QLineEdit* b : {txtDutyRate, TxtRound})
-        b->installEventFilter(this);
+    ui::TakeOnlyTyped(txtDutyRate, ui::FigureChar);
+    // The round-off may take the invoice down.
+    ui::TakeOnlyTyped(TxtRound, [](QChar c) { return c == QLatin1Char('-') || ui::FigureChar(c); });
     connect(txtDutyRate, &QLineEdit::textChanged, this, [this] { dutyRateChanged(); });
     ui::SetFieldCheck(txtDutyRate, [this] {
         if (!figureFits(txtDutyRate))
@@ -700,7 +711,30 @@ void InvoiceWindow::wireFooter()
     connect(optCST, &QRadioButton::clicked, this, [this] { taxOptionClicked(false); });
 }
 
-// A key in a footer box: which keys it takes, and which box the user is typing in.
+// A footer box locked against typing: the VAT boxes while VAT is not chosen, the C.S.T. boxes while
+// C.S.T. is not, the surcharge and TOT boxes while it is, a value without a sub-total to be a share
+// of, the cess value without excise.
+bool InvoiceWindow::footerLocked(int code) const
+{
+    const bool vat = optSTax->isChecked();
+    const bool cst = optCST->isChecked();
+    const bool noSubTotal = num(lblSubTot2) == 0;
+    switch (code) {
+    case FooterVatRate: return !vat;
+    case FooterVatVal: return !vat || noSubTotal;
+    case FooterCstRate: return !cst;
+    case FooterCstVal: return !cst || noSubTotal;
+    case FooterSurRate:
+    case FooterTotRate: return cst;
+    case FooterSurVal:
+    case FooterTotVal: return cst || noSubTotal;
+    case FooterCessVal: return num(lblExcVal) == 0;
+    default: return false;
+    }
+}
+
+// A key in a footer box: which box the user is typing in, and the keys that are no typing. The
+// characters a box takes (none while it is locked) are its typing rule, a paste's as well.
 void InvoiceWindow::footerKey(int code, QKeyEvent* e, bool& drop)
 {
     if (e->key() == Qt::Key_Delete) {
@@ -711,32 +745,14 @@ void InvoiceWindow::footerKey(int code, QKeyEvent* e, bool& drop)
     const bool backspace = e->key() == Qt::Key_Backspace;
     const QString t = e->text();
     const bool typed = backspace || (!t.isEmpty() && t.at(0).isPrint());
-    const bool vat = optSTax->isChecked();
-    const bool cst = optCST->isChecked();
-    const bool noSubTotal = num(lblSubTot2) == 0;
     // The TOT boxes (shown on 161) drop every key, Enter included, while C.S.T. is chosen.
-    if (enter && cst && (code == FooterTotRate || code == FooterTotVal)) {
+    if (enter && optCST->isChecked() && (code == FooterTotRate || code == FooterTotVal)) {
         drop = true;
         return;
     }
     if (enter || !typed)
         return;  // Enter moves on (the window's rule); cursor keys edit nothing
-    bool refused = false;
-    switch (code) {
-    case FooterVatRate: refused = !vat; break;
-    case FooterVatVal: refused = !vat || noSubTotal; break;
-    case FooterCstRate: refused = !cst; break;
-    case FooterCstVal: refused = !cst || noSubTotal; break;
-    case FooterSurRate:
-    case FooterTotRate: refused = cst; break;
-    case FooterSurVal:
-    case FooterTotVal: refused = cst || noSubTotal; break;
-    case FooterCessVal: refused = num(lblExcVal) == 0; break;
-    default: break;
-    }
-    const ushort ch = backspace ? 8 : t.at(0).unicode();
-    const bool digit = ch == 8 || (ch >= 46 && ch <= 57);
-    drop = refused || !digit;
+    drop = backspace && footerLocked(code);
     // A key the box refuses still tells which box the user is in.
     edited_ = code;
 }
@@ -911,20 +927,10 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         const QString t = ke->text();
         const bool typed = ke->key() == Qt::Key_Backspace || (!t.isEmpty() && t.at(0).isPrint());
-        const ushort ch = ke->key() == Qt::Key_Backspace ? 8 : (t.isEmpty() ? 0 : t.at(0).unicode());
         if (auto it = footerCodes_.constFind(watched); it != footerCodes_.cend()) {
             bool drop = false;
             footerKey(it.value(), ke, drop);
             if (drop)
-                return true;
-        } else if (watched == txtDutyRate && typed) {
-            if (!(ch == 8 || (ch >= 46 && ch <= 57)))
-                return true;
-        } else if (watched == TxtDueDays && typed) {
-            if (!(ch == 8 || (ch >= '0' && ch <= '9')))
-                return true;
-        } else if (watched == TxtRound && typed) {
-            if (!(ch == 8 || (ch >= 45 && ch <= 57)))
                 return true;
         } else if ((watched == CboParty || watched == CboParty->lineEdit()) && sttsId_ == kSttsIdLinked && typed) {
             return true;

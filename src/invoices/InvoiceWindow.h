@@ -273,6 +273,7 @@ private:
     void showFooter(const InvoiceFooter& f, bool refused = false);
     double productTaxRate(long prdId, const QDate& date, double base, int taxId) const;
     void footerKey(int code, QKeyEvent* e, bool& drop);
+    bool footerLocked(int code) const;
     void footerChanged(int code);
     void footerLeft(int code);
     void taxOptionClicked(bool vat);

@@ -51,7 +51,7 @@ frmSales161::frmSales161(QWidget* parent) : InvoiceWindow(InvoiceKind::Sales161,
     ui::SetFieldCheck(cmbRmvNature, [this] { return CheckFindOrAdd(cmbRmvNature, FindOrAddMaster::RemovalNature); });
     ui::SetFieldCheck(cmbCngeeCat,
                       [this] { return CheckFindOrAdd(cmbCngeeCat, FindOrAddMaster::ConsigneeCategory); });
-    TxtFrieghtValue->installEventFilter(this);
+    ui::TakeOnlyTyped(TxtFrieghtValue, ui::FigureChar);
     ui::SetFieldCheck(TxtFrieghtValue, [this] { return figureFits(TxtFrieghtValue); });
     finishWindow({TxtDueDays, DTPDueDate, TxtDCNo, DTPDCDate, txtDutyRate, TxtParty, CboParty, TxtCnge,
                   CboCnge, TxtCustCode, CboCustName, TxtOrderNo, DTPOrderDate, TxtJW, TxtColor, CmbSTaxType, ChkUpStk,
@@ -347,17 +347,4 @@ long frmSales161::runSearchDialog()
 std::optional<prompt::Answer> frmSales161::quitDefault() const
 {
     return prompt::Answer::No;
-}
-
-bool frmSales161::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TxtFrieghtValue && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const QString t = ke->text();
-        const bool typed = ke->key() == Qt::Key_Backspace || (!t.isEmpty() && t.at(0).isPrint());
-        const ushort ch = ke->key() == Qt::Key_Backspace ? 8 : (t.isEmpty() ? 0 : t.at(0).unicode());
-        if (typed && !(ch == 8 || (ch >= 46 && ch <= 57)))
-            return true;
-    }
-    return InvoiceWindow::eventFilter(watched, event);
 }

@@ -45,7 +45,6 @@ protected:
     void SetFieldLimits() override;
     long runSearchDialog() override;
     std::optional<prompt::Answer> quitDefault() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader();

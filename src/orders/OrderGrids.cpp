@@ -112,8 +112,15 @@ OrderGrids::OrderGrids(QWidget* window, Rules rules, const QString& cessCaption)
             b->setText(money(ValNumber(b->text())));
             return true;
         });
-        connect(b, &QLineEdit::textEdited, this, [this, b] { cessEdited(b); });
+        connect(b, &QLineEdit::textEdited, this, [this, b] {
+            // Typed or pasted, the box changed is the one the cess follows.
+            cess_.mode = b == TxtETVal ? 1 : 0;
+            cessEdited(b);
+        });
     }
+    // The value is a share of the excise: without excise there is nothing to type, nor to paste.
+    ui::TakeOnlyTyped(TxtETRate, ui::FigureChar);
+    ui::TakeOnlyTyped(TxtETVal, [this](QChar c) { return totalExcise_ != 0 && ui::FigureChar(c); });
 }
 
 void OrderGrids::addTo(QVBoxLayout* body)
@@ -558,16 +565,10 @@ void OrderGrids::cessKey(QLineEdit* box, QKeyEvent* e, bool& consumed)
         consumed = true;
         return;
     }
+    // The characters the box takes are its typing rule (a paste's as well).
     const QString text = e->text();
     const bool edits = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
-    if (typed) {
-        const ushort c = text.at(0).unicode();
-        if (c < 46 || c > 57) {
-            consumed = true;
-            return;
-        }
-    }
     if (typed || edits)
         cess_.mode = valueBox ? 1 : 0;
 }
@@ -928,7 +929,8 @@ bool OrderGrids::extraKey(QKeyEvent* e)
     const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
     if (!typed && !backspace)
         return false;
-    switch (SpecialFieldEditorOf(fgExtra->text(row, ExtraColValid))) {
+    const SpecialFieldEditor kind = SpecialFieldEditorOf(fgExtra->text(row, ExtraColValid));
+    switch (kind) {
     case SpecialFieldEditor::None:
         return true;
     case SpecialFieldEditor::Text:
@@ -938,6 +940,12 @@ bool OrderGrids::extraKey(QKeyEvent* e)
         if (text == QLatin1String("'"))
             return true;
         fgExtra->showGridEditor(backspace ? QChar(8) : text.at(0), true);
+        // Number fields take digits, "." and "/" (and "+", "," and "-" for code "4") after the
+        // first key, typed or pasted.
+        ui::TakeOnlyTyped(fgExtra->textEditor(), [signedNumber = kind == SpecialFieldEditor::SignedNumber](QChar c) {
+            const ushort low = signedNumber ? 43 : 46;
+            return c.unicode() >= low && c.unicode() <= 57;
+        });
         return true;
     }
     return false;
@@ -970,18 +978,6 @@ bool OrderGrids::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == fgExtra) {
             if (extraKey(e))
                 return true;
-        } else if (watched == fgExtra->textEditor()) {
-            // Number fields take digits, "." and "/" (and "+", "," and "-" for code "4") after the first key.
-            const int row = fgExtra->row();
-            const SpecialFieldEditor kind = SpecialFieldEditorOf(fgExtra->text(row, ExtraColValid));
-            const QString text = e->text();
-            if ((kind == SpecialFieldEditor::Number || kind == SpecialFieldEditor::SignedNumber) && !text.isEmpty()
-                && text.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier)) {
-                const ushort c = text.at(0).unicode();
-                const ushort low = kind == SpecialFieldEditor::SignedNumber ? 43 : 46;
-                if (c < low || c > 57)
-                    return true;
-            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -59,17 +59,6 @@ void quietWhenDisabled(ui::LineGrid* grid)
     grid->setPalette(p);
 }
 
-// A key that types into a cell (Backspace as code 8); a null character for any other key.
-QChar typedKey(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return QChar(8);
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QChar();
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).isPrint() ? t.at(0) : QChar();
-}
-
 bool isEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -840,7 +829,7 @@ bool frmSOSch::periodKey(QKeyEvent* e)
     const int col = fgSch->col();
     if ((col != PrdColFrom && col != PrdColTo) || isEnter(e))
         return false;
-    const QChar key = typedKey(e);
+    const QChar key = ui::TypedChar(e);
     if (key.isNull())
         return false;
     if (!periodKeysAllowed() || fgSch->row() < 1)

@@ -216,6 +216,49 @@ TEST_F(DC164ChecksTest, AMissingPartyIsAddedThroughTheAccountMaster)
     EXPECT_EQ(w->challan().customerId, 0);
 }
 
+// A figure pasted into the quantity cell is taken only as it could be typed there, and then read
+// as the same figure typed: a spreadsheet's grouping commas and line end are dropped; a sign, an
+// exponent or a row of cells is refused whole, the cell keeping what it held.
+TEST_F(DC164ChecksTest, AFigurePastedIntoTheQuantityCellIsTakenOnlyAsTyped)
+{
+    open();
+    startNew();
+    pickParties();
+    typeCell(1, frmDC164::ColCode, QStringLiteral("BR-6204"));
+    struct Case {
+        const char* pasted;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"1,234", "1234"},
+        {"1e5", "1234"},
+        {"-5", "1234"},
+        {"12\t3", "1234"},
+        {" 12.5\r\n", "12.5"},
+        {"7 days", "12.5"},
+    };
+    for (const bool byMenu : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pasted) + (byMenu ? " by the menu" : " by Ctrl+V"));
+            focus(w->Fg);
+            w->Fg->moveTo(1, frmDC164::ColQty);
+            // Space opens the cell's editor with its text selected.
+            QTest::keyClick(w->Fg, Qt::Key_Space);
+            QLineEdit* editor = w->Fg->textEditor();
+            ASSERT_TRUE(editor->hasFocus());
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            if (byMenu)
+                editor->paste();
+            else
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w->Fg->text(1, frmDC164::ColQty), QString::fromLatin1(c.stored));
+        }
+        typeCell(1, frmDC164::ColQty, QStringLiteral("1234"));
+    }
+}
+
 TEST_F(DC164ChecksTest, ApostrophesPasteLongTextAndLettersInTheNumber)
 {
     open();
@@ -253,7 +296,12 @@ TEST_F(DC164ChecksTest, ApostrophesPasteLongTextAndLettersInTheNumber)
     w->TxtDocNo->clear();
     QTest::keyClicks(w->TxtDocNo, QStringLiteral("1a2'b3 4567890"));
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("12345678"));
+    // A paste into the number box is held to its digits: refused whole when it holds anything else.
     QGuiApplication::clipboard()->setText(QStringLiteral("x'9"));
+    w->TxtDocNo->selectAll();
+    w->TxtDocNo->paste();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("12345678"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 9\n"));
     w->TxtDocNo->selectAll();
     w->TxtDocNo->paste();
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("9"));

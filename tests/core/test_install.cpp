@@ -81,7 +81,8 @@ TEST_F(InstallTest, RefusesAnExistingInstallation)
         << "the existing files keep their password";
 }
 
-// A text printer that holds shell syntax could never print: nothing is written for it.
+// A text printer that holds shell syntax, or a quote left open, could never print: nothing is
+// written for it.
 TEST_F(InstallTest, RefusesATextPrinterHoldingShellSyntax)
 {
     QTemporaryDir work;
@@ -95,6 +96,12 @@ TEST_F(InstallTest, RefusesATextPrinterHoldingShellSyntax)
     QString error;
     EXPECT_FALSE(CreateInstallation(o, &error));
     EXPECT_TRUE(error.contains("without a shell")) << error.toStdString();
+    EXPECT_FALSE(QDir(o.folder).exists()) << "no installation is written";
+
+    o.textPrinter = "lp \"unterminated";
+    EXPECT_FALSE(CreateInstallation(o, &error));
+    EXPECT_TRUE(error.contains("never closes")) << error.toStdString();
+    EXPECT_TRUE(error.contains("character 4")) << error.toStdString();
     EXPECT_FALSE(QDir(o.folder).exists()) << "no installation is written";
 
     o.textPrinter = "lp -o raw -t \"a > b\"";

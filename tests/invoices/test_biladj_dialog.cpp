@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +160,47 @@ TEST_F(BillAdjDialogTest, DrivenThroughItsControls)
         amounts.push_back(amount);
     EXPECT_EQ(amounts, (std::vector<double>{100, 300, 150}));
     EXPECT_EQ(everyTableCount(), before);
+}
+
+// A paste into the amount editor is held to the keys it takes: refused whole when a character would
+// not be typed there, else read as the same figure typed (a sheet's grouping and line end dropped).
+TEST_F(BillAdjDialogTest, APasteIntoTheAmountIsTakenOnlyAsTyped)
+{
+    addReceipt(1, day(1), 100);
+    addReceipt(2, day(2), 1500);
+    FrmBilAdjDoc d;
+    d.setCollectOnly(true);
+    d.PopGrid(gcnMaster, gcnYear, 1, 1, 31, QStringLiteral("1"), 0, 165, QStringLiteral("SI"), 7, day(20), day(50),
+              QStringLiteral("2"), 0, 1600.0, QStringLiteral("1"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_EQ(cell(d, 1, 6), "1500.00");
+    struct Case {
+        const char* pasted;
+        const char* adjusted;
+    };
+    const Case cases[] = {
+        {"-5", "1500.00"}, {"2e2", "1500.00"}, {"1,250.50", "1250.50"}, {" 1,200\r\n", "1200.00"}, {"12\t00", "1200.00"},
+    };
+    for (const bool byMenu : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pasted) + (byMenu ? " by the menu" : " by Ctrl+V"));
+            clickCell(d, 1, 6);
+            QTest::keyClick(d.Fg, Qt::Key_Space);
+            ASSERT_TRUE(d.txtGrid->isVisible());
+            QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            if (byMenu)
+                d.txtGrid->paste();
+            else
+                QTest::keyClick(d.txtGrid, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(d.txtGrid, Qt::Key_Return);
+            EXPECT_EQ(cell(d, 1, 6), QString::fromLatin1(c.adjusted));
+        }
+        clickCell(d, 1, 6);
+        QTest::keyClick(d.Fg, Qt::Key_Space);
+        typeAndEnter(d, QStringLiteral("1500"));
+    }
+    d.CmdSaveClose->click();
 }
 
 TEST_F(BillAdjDialogTest, TheCellEditorLeftOtherThanByEnterGoesBackToTheGridAndSaveAndCloseStillActs)

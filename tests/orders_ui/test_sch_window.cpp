@@ -478,23 +478,31 @@ TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
     openPeriodsWithAMonth();
 
     // Typed from the grid as a clerk types it, the first key opening the picker; the month as
-    // digits, or by its name as the picker's refusal advises ("dd-mmm-yyyy").
-    struct Case { int col; QDate date; const char* format; };
+    // digits, or by its name as the picker's refusal advises ("dd-mmm-yyyy"), in any letter case.
+    // Keys go as a display sends them: a capital with Shift's own key first and Shift held.
+    enum class Letters { AsShown, Capitals, Small };
+    struct Case { int col; QDate date; const char* format; Letters letters; };
     const Case cases[] = {
-        {W::PrdColFrom, inMonth(11), "dd-MM-yyyy"},
-        {W::PrdColTo, inMonth(28), "ddMMyyyy"},
-        {W::PrdColFrom, inMonth(12), "dd-MMM-yyyy"},
-        {W::PrdColTo, inMonth(27), "dd-MMM-yyyy"},
+        {W::PrdColFrom, inMonth(11), "dd-MM-yyyy", Letters::AsShown},
+        {W::PrdColTo, inMonth(28), "ddMMyyyy", Letters::AsShown},
+        {W::PrdColFrom, inMonth(12), "dd-MMM-yyyy", Letters::AsShown},
+        {W::PrdColTo, inMonth(27), "dd-MMM-yyyy", Letters::Capitals},
+        {W::PrdColFrom, inMonth(13), "dd-MMM-yyyy", Letters::Small},
     };
     for (const Case& c : cases) {
-        const QString typed = c.date.toString(QString::fromLatin1(c.format));
+        QString typed = c.date.toString(QString::fromLatin1(c.format));
+        if (c.letters == Letters::Capitals)
+            typed = typed.toUpper();
+        else if (c.letters == Letters::Small)
+            typed = typed.toLower();
         SCOPED_TRACE(typed.toStdString());
         prompts.clear();
         w->fgSch->moveTo(1, c.col);
         QTest::keyClicks(w->fgSch, typed.left(1));
         settle();
         ASSERT_EQ(focused() ? ui::ControlOfFocus(focused()) : nullptr, static_cast<QWidget*>(w->DTPFrTo));
-        QTest::keyClicks(focused(), typed.mid(1));
+        for (const QChar ch : typed.mid(1))
+            QTest::keyClick(focused(), ch.toLatin1(), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
         key(Qt::Key_Return);
         EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
         EXPECT_EQ(period(1, c.col), shown(c.date));

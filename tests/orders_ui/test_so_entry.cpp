@@ -9,6 +9,9 @@
 #include "Format.h"
 #include "Words.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace {
 
 class SOEntryTest : public SOTest {
@@ -358,6 +361,21 @@ TEST_F(SOEntryTest, BadInputIsRefusedOrStoredExactly)
     const QString before = w->TxtETVal->text();
     QTest::keyClicks(w->TxtETVal, QStringLiteral("9"));
     EXPECT_EQ(w->TxtETVal->text(), before);
+    // A paste is held to the same keys: nothing into the locked value, a figure into the rate only
+    // as it could be typed there.
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    w->TxtETVal->paste();
+    EXPECT_EQ(w->TxtETVal->text(), before);
+    for (const auto& [pasted, taken] : {std::pair{"-1", "15"}, {"1e5", "15"}, {" 2.5\r\n", "2.5"}}) {
+        SCOPED_TRACE(pasted);
+        focus(w->TxtETRate);
+        w->TxtETRate->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        QTest::keyClick(w->TxtETRate, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w->TxtETRate->text(), QString::fromLatin1(taken));
+        if (w->TxtETRate->text() == QLatin1String("2.5"))
+            w->TxtETRate->setText(QStringLiteral("15"));
+    }
 
     pickParties();
     typeCell(1, frmSO::ColCode, QStringLiteral("BR-6305"));

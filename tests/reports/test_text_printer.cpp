@@ -103,6 +103,38 @@ TEST(TextPrinterSetting, ShellSyntaxOutsideDoubleQuotesIsRefused)
     }
 }
 
+// A double quote opened and never closed would hand the rest of the line to the command as one
+// word: refused, naming the quote left open.
+TEST(TextPrinterSetting, AnUnclosedDoubleQuoteIsRefused)
+{
+    struct Case {
+        const char* setting;
+        int openedAt;   // the character (from 1) of the quote left open, 0 when the setting is taken
+    };
+    const Case cases[] = {
+        {"lp \"unterminated", 4},
+        {"lp -d \"Front Desk\" -t \"x", 23},
+        {"lp -t \"a|b", 7},                 // the shell character inside the open quote is no fault of its own
+        {"lp -o raw \"", 11},
+        {"lp -t \"\"\"\"a", 10},              // three quotes are a quote character, the fourth opens
+        {"lp -t \"\"", 0},                   // an empty word
+        {"lp -t \"\"\"a\"\"\"", 0},            // a quote character on each side
+        {"lp -d \"Front Desk\" -o raw", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const auto fault = TextPrinterSettingFault(QString::fromLatin1(c.setting));
+        if (c.openedAt == 0) {
+            EXPECT_FALSE(fault) << fault->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(fault);
+        EXPECT_TRUE(fault->contains(QStringLiteral("opens a double quote it never closes"))) << fault->toStdString();
+        EXPECT_TRUE(fault->contains(QStringLiteral("the quote at character %1").arg(c.openedAt)))
+            << fault->toStdString();
+    }
+}
+
 TEST_F(TextPrintTest, ACommandGetsTheWholeClosedFileAsItsLastArgumentWithoutAShell)
 {
     const long spId = addInvoice(oneLineInvoice(42, 1));

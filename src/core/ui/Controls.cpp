@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QToolBox>
 #include <QValidator>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -37,23 +39,37 @@ namespace {
 const char* const kTagProperty = "tag";
 
 // Takes the characters a box refuses out of whatever reaches it. Returning Acceptable with the
-// text changed makes QLineEdit take the cleaned text, so a paste keeps its other characters.
+// text changed makes QLineEdit take the cleaned text, so a paste keeps its other characters. A box
+// with a rule of typed characters (TakeOnlyTyped) is stricter: what the user puts in (a key, a
+// paste, a drop) is taken only when the rule takes each of its characters, else refused whole.
 class CharFilter : public QValidator {
 public:
-    explicit CharFilter(QObject* parent) : QValidator(parent) {}
+    explicit CharFilter(QLineEdit* box) : QValidator(box), box_(box), watch_(box, this) {}
     bool noApostrophe = false;
-    bool digitsOnly = false;
+    CharRule takes;
+    bool figure = false;
 
     State validate(QString& input, int& pos) const override
+    {
+        // Setting the text clears the box's undo history; what the user puts in is undoable.
+        const bool byUser = box_->isUndoAvailable();
+        if (takes && byUser)
+            return validateInsertion(input, pos);
+        if (noApostrophe)
+            dropApostrophes(input, pos);
+        watch_.held(input);
+        return Acceptable;
+    }
+
+private:
+    void dropApostrophes(QString& input, int& pos) const
     {
         QString kept;
         kept.reserve(input.size());
         int newPos = pos;
         for (int i = 0; i < input.size(); ++i) {
             const QChar c = input.at(i);
-            const bool refused = (noApostrophe && c == QLatin1Char('\''))
-                || (digitsOnly && (c < QLatin1Char('0') || c > QLatin1Char('9')));
-            if (refused) {
+            if (c == QLatin1Char('\'')) {
                 if (i < pos)
                     --newPos;
                 continue;
@@ -62,15 +78,45 @@ public:
         }
         input = kept;
         pos = newPos;
+    }
+
+    State validateInsertion(QString& input, int& pos) const
+    {
+        qsizetype start = 0;
+        QString inserted = watch_.inserted(input, pos, &start);
+        const qsizetype end = start + inserted.size();
+        // The apostrophe the box refuses is taken out of a paste as ever, the rest then judged.
+        if (noApostrophe)
+            inserted.remove(QLatin1Char('\''));
+        if (inserted.isEmpty() && end == start) {
+            watch_.held(input);
+            return Acceptable;
+        }
+        const QString taken = PastedAsTyped(inserted, takes, figure);
+        if (taken.isNull())
+            return Invalid;
+        if (taken != input.mid(start, end - start)) {
+            input = input.left(start) + taken + input.mid(end);
+            pos = static_cast<int>(start + taken.size());
+        }
+        watch_.held(input);
         return Acceptable;
     }
+
+    QLineEdit* box_;
+    mutable InsertionWatch watch_;
 };
 
-CharFilter* FilterOf(QObject* owner, const QValidator* current)
+CharFilter* FilterOf(QLineEdit* box)
 {
-    if (auto* f = dynamic_cast<CharFilter*>(const_cast<QValidator*>(current)))
+    if (auto* f = dynamic_cast<CharFilter*>(const_cast<QValidator*>(box->validator())))
         return f;
-    return new CharFilter(owner);
+    return new CharFilter(box);
+}
+
+bool AsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -131,7 +177,7 @@ long CurrentId(const QListWidget* list)
 
 void RefuseApostrophe(QLineEdit* box)
 {
-    CharFilter* f = FilterOf(box, box->validator());
+    CharFilter* f = FilterOf(box);
     f->noApostrophe = true;
     box->setValidator(f);
     if (box->text().contains(QLatin1Char('\'')))
@@ -146,9 +192,138 @@ void RefuseApostrophe(QComboBox* editableList)
 
 void DigitsOnly(QLineEdit* box)
 {
-    CharFilter* f = FilterOf(box, box->validator());
-    f->digitsOnly = true;
+    TakeOnlyTyped(box, AsciiDigit, true);
+}
+
+void TakeOnlyTyped(QLineEdit* box, CharRule takes, bool figure)
+{
+    CharFilter* f = FilterOf(box);
+    f->takes = std::move(takes);
+    f->figure = figure;
     box->setValidator(f);
+}
+
+namespace {
+
+// The whole part of a figure grouped by commas, by thousands (1,234,567) or as lakhs and crores
+// (12,34,567): the commas dropped; any other text as it is.
+QString WithoutGrouping(const QString& figure)
+{
+    const qsizetype point = figure.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? figure : figure.left(point);
+    if (!whole.contains(QLatin1Char(',')))
+        return figure;
+    const QStringList groups = whole.split(QLatin1Char(','));
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& g = groups.at(i);
+        const bool first = i == 0;
+        const bool last = i == groups.size() - 1;
+        const bool digits = std::all_of(g.cbegin(), g.cend(), AsciiDigit);
+        const bool sized = first ? g.size() >= 1 && g.size() <= 3 : last ? g.size() == 3 : g.size() == 2 || g.size() == 3;
+        if (!digits || !sized)
+            return figure;
+    }
+    return groups.join(QString()) + (point < 0 ? QString() : figure.mid(point));
+}
+
+} // namespace
+
+QString PastedAsTyped(const QString& pasted, const CharRule& takes, bool figure)
+{
+    QString text = pasted;
+    if (pasted.size() > 1) {
+        // A figure copied from a sheet or a document: the blanks and line break around it, and the
+        // commas grouping its whole part, are no part of it.
+        text = text.trimmed();
+        if (figure)
+            text = WithoutGrouping(text);
+        if (text.isEmpty())
+            return QString();
+    }
+    for (QChar c : text)
+        if (!takes(c))
+            return QString();
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+InsertionWatch::InsertionWatch(QLineEdit* box, QObject* context)
+{
+    held(box->text());
+    auto note = [this, box] {
+        text_ = box->text();
+        cursor_ = box->cursorPosition();
+        selStart_ = box->selectionStart();
+        selLength_ = selStart_ < 0 ? 0 : static_cast<int>(box->selectedText().size());
+    };
+    QObject::connect(box, &QLineEdit::textChanged, context, note);
+    QObject::connect(box, &QLineEdit::cursorPositionChanged, context, note);
+    QObject::connect(box, &QLineEdit::selectionChanged, context, note);
+}
+
+QString InsertionWatch::inserted(const QString& after, int caret, qsizetype* start) const
+{
+    const QString& before = text_;
+    // Put in over the selection, or at the caret.
+    const qsizetype at = selLength_ > 0 ? selStart_ : cursor_;
+    const qsizetype removed = selLength_ > 0 ? selLength_ : 0;
+    const qsizetype length = after.size() - (before.size() - removed);
+    if (at >= 0 && at + removed <= before.size() && length >= 0
+        && QStringView(after).left(at) == QStringView(before).left(at)
+        && QStringView(after).mid(at + length) == QStringView(before).mid(at + removed)) {
+        if (start)
+            *start = at;
+        return after.mid(at, length);
+    }
+    // Otherwise what stands after the caret, and what came before the insertion point, were there
+    // before.
+    qsizetype suffix = after.size() - caret;
+    if (suffix < 0 || suffix > before.size() || !before.endsWith(QStringView(after).right(suffix)))
+        suffix = 0;
+    const qsizetype end = after.size() - suffix;
+    const qsizetype limit = std::min(end, before.size() - suffix);
+    qsizetype prefix = 0;
+    while (prefix < limit && after.at(prefix) == before.at(prefix))
+        ++prefix;
+    if (start)
+        *start = prefix;
+    return after.mid(prefix, end - prefix);
+}
+
+bool FigureChar(QChar c)
+{
+    return AsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('/');
+}
+
+QChar TypedChar(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Backspace)
+        return QChar(8);
+    if (ChangesOnlyModifiers(e) || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return QChar();
+    const QString t = e->text();
+    return t.isEmpty() || !t.at(0).isPrint() ? QChar() : t.at(0);
+}
+
+bool ChangesOnlyModifiers(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QDate DefaultDate()

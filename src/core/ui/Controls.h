@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -35,8 +38,62 @@ long CurrentId(const QListWidget* list);
 // taken out of whatever reaches the box, text set from code included.
 void RefuseApostrophe(QLineEdit* box);
 void RefuseApostrophe(QComboBox* editableList);
-// The number box of a document: only digits get in (Backspace, Enter and the editing keys work).
+// The number box of a document: only digits get in (Backspace, Enter and the editing keys work);
+// a paste is held to the same rule, as TakeOnlyTyped says.
 void DigitsOnly(QLineEdit* box);
+
+// The characters a box takes typed. A typed character the rule refuses does not get in, and a
+// paste (Ctrl+V, Shift+Insert, the context menu, the middle button) is taken only when each of its
+// characters would be taken typed there; otherwise it is refused whole and the box keeps what it
+// held. A figure box first drops the blanks and line ends around a pasted figure and its grouping
+// commas ("1,234.50" is taken as 1234.50). The rule is asked at each change, so it may follow the
+// window's state: a box locked against typing refuses every character, and so every paste. Text
+// set from code is not held to it. An empty rule takes the box's rule away.
+using CharRule = std::function<bool(QChar)>;
+void TakeOnlyTyped(QLineEdit* box, CharRule takes, bool figure = true);
+// What a paste into a box with that rule gives: the text as the box takes it, or a null QString
+// when it is refused.
+QString PastedAsTyped(const QString& pasted, const CharRule& takes, bool figure);
+// What the user puts into a line edit, told apart from what it held, for the box's validator: Qt
+// asks the validator before it tells of the change, so the text, the caret and the selection kept
+// from the box's signals are still those before it.
+class InsertionWatch {
+public:
+    // Follows the box's signals while `context` lives (the validator that asks).
+    InsertionWatch(QLineEdit* box, QObject* context);
+    // The characters the change to `after` put in (the caret at their end, as the validator is
+    // given it), and where they start; empty for a change that only took away.
+    QString inserted(const QString& after, int caret, qsizetype* start = nullptr) const;
+    // The text the box holds now: set from code with its signals blocked, or changed as validated.
+    void held(const QString& text)
+    {
+        if (text == text_)
+            return;
+        text_ = text;
+        selStart_ = -1;
+        selLength_ = 0;
+        cursor_ = static_cast<int>(text.size());
+    }
+
+private:
+    QString text_;
+    int cursor_ = 0;
+    int selStart_ = -1;
+    int selLength_ = 0;
+};
+// The characters of a figure typed: the digits, the point and "/" (as the number keys of a grid
+// cell take them once open).
+bool FigureChar(QChar c);
+
+// The character a key types into a box or a grid cell: Backspace as code 8; a null QChar for a key
+// that types nothing (a modifier or a lock, a cursor or function key) and for a shortcut (Control,
+// Alt or Meta held). A character typed with Shift or AltGr is the character typed.
+QChar TypedChar(const QKeyEvent* e);
+
+// Whether a key only changes a modifier or a lock (Shift, Control, Alt, AltGr, Meta, Super, Hyper,
+// Caps Lock, Num Lock, Scroll Lock): it types nothing and moves nothing, so a control that acts on
+// "any other key" (taking or refusing what was typed) lets it pass.
+bool ChangesOnlyModifiers(const QKeyEvent* e);
 
 // The date a new document proposes: the last document date when it lies within the financial year
 // (gFrDt..gToDt), else today kept inside that year; today while no year is open.

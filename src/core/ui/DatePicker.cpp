@@ -5,10 +5,14 @@
 #include "ui/FormKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QValidator>
 
 namespace ui {
 
@@ -51,6 +55,48 @@ QChar shownSeparator(const QString& format)
 }
 } // namespace
 
+// Stands before Qt's own validation of the picker's editor. Text the picker shows while a date is
+// typed is taken as it is; a key Qt edits the date with goes to Qt's validation; anything else the
+// user puts into the editor (a paste by any way, a drop) is not put in but typed into the picker
+// once the editor is done with it.
+class PasteAsTyping : public QValidator {
+public:
+    PasteAsTyping(DatePicker* picker, QLineEdit* edit)
+        : QValidator(picker), picker_(picker), edit_(edit), own_(edit->validator()), watch_(edit, this)
+    {
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        // Setting the text clears the editor's undo history; what the user puts in is undoable.
+        if (!picker_->keyEditing_ && edit_->isUndoAvailable()) {
+            const QString inserted = watch_.inserted(input, pos);
+            if (!inserted.isEmpty()) {
+                QPointer<DatePicker> picker(picker_);
+                QMetaObject::invokeMethod(
+                    picker_, [picker, inserted] { if (picker) picker->typePasted(inserted); }, Qt::QueuedConnection);
+                return Invalid;
+            }
+        }
+        const State state = picker_->typing_ || !own_ ? Acceptable : own_->validate(input, pos);
+        if (state != Invalid)
+            watch_.held(input);
+        return state;
+    }
+
+    void fixup(QString& input) const override
+    {
+        if (own_ && !picker_->typing_)
+            own_->fixup(input);
+    }
+
+private:
+    DatePicker* picker_;
+    QLineEdit* edit_;
+    QPointer<const QValidator> own_;
+    mutable InsertionWatch watch_;
+};
+
 DatePicker::DatePicker(QWidget* parent)
     : QDateEdit(parent)
 {
@@ -69,6 +115,7 @@ DatePicker::DatePicker(QWidget* parent)
     });
     // Clicks into the text reach the inner editor, not this widget.
     lineEdit()->installEventFilter(this);
+    lineEdit()->setValidator(new PasteAsTyping(this, lineEdit()));
 }
 
 QDate DatePicker::date() const
@@ -106,8 +153,6 @@ void DatePicker::startTyping()
     before_ = QDateEdit::date();
     typing_ = true;
     parts_ = QStringList{QString()};
-    validator_ = lineEdit()->validator();
-    lineEdit()->setValidator(nullptr);
 }
 
 void DatePicker::dropTyping()
@@ -116,7 +161,6 @@ void DatePicker::dropTyping()
         return;
     typing_ = false;
     parts_.clear();
-    lineEdit()->setValidator(validator_);
 }
 
 void DatePicker::stopTyping(const QDate& value)
@@ -218,6 +262,41 @@ bool DatePicker::finishTyping()
     return true;
 }
 
+void DatePicker::typePasted(const QString& pasted)
+{
+    if (isReadOnly() || !isEnabled())
+        return;
+    const QString text = pasted.trimmed();
+    const bool wasTyping = typing_;
+    const QStringList parts = parts_;
+    // As typed: a date is started by a digit, and goes on from where the typing stands.
+    bool taken = !text.isEmpty() && (typing_ || text.at(0).isDigit());
+    if (taken) {
+        if (!typing_)
+            startTyping();
+        for (QChar c : text) {
+            if (!typeCharacter(c)) {
+                taken = false;
+                break;
+            }
+        }
+    }
+    if (!taken) {
+        if (wasTyping) {
+            parts_ = parts;
+            showTyped();
+        } else {
+            dropTyping();
+        }
+        QApplication::beep();
+        return;
+    }
+    if (parts_.size() == 3 && parts_.at(2).size() == 4)
+        finishTyping();
+    else
+        showTyped();
+}
+
 void DatePicker::keepDate()
 {
     if (required_ && isNull() && lastDate_.isValid() && !isReadOnly())
@@ -236,7 +315,21 @@ bool DatePicker::event(QEvent* e)
 
 void DatePicker::keyPressEvent(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    // Shift or Caps Lock on its way to a capital letter, or Control to a shortcut: the typing goes
+    // on as it stands.
+    if (ChangesOnlyModifiers(e)) {
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        if (!isReadOnly())
+            typePasted(QApplication::clipboard()->text());
+        e->accept();
+        return;
+    }
+    // A character typed with Shift or AltGr goes in as typed.
+    const Qt::KeyboardModifiers mods
+        = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
     const QChar c = e->text().size() == 1 ? e->text().at(0) : QChar();
     if (!isReadOnly() && mods == Qt::NoModifier && (c.isDigit() || (typing_ && (isDateSeparator(c) || c.isLetter())))) {
         if (!typing_)
@@ -281,7 +374,9 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
             return; // the first step shows the default date itself
         }
     }
+    keyEditing_ = true;
     QDateEdit::keyPressEvent(e);
+    keyEditing_ = false;
     // Qt leaves one section selected after Enter; the next date typed replaces the whole one. The
     // window's keys have moved the focus on before the key reaches the picker, and a picker left
     // shows no selection: with several dates selected at once the clerk cannot tell where the caret
@@ -297,6 +392,9 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) {
+        // The middle button pastes on its release: into the date being typed, as typed.
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton)
+            return typing_;
         if (typing_ && !finishTyping())
             return true;
         // The click that brought the focus leaves the whole date selected, as Tab does.
@@ -326,8 +424,10 @@ void DatePicker::focusInEvent(QFocusEvent* e)
     if (reason == Qt::PopupFocusReason)
         return;
     // The window coming back (a question box closed, the clerk switched back to it, or a press on
-    // its frame) keeps a date being typed, shown as typed; otherwise the whole date is ready to be
-    // typed over, as on any other arrival. A date is only left half typed when its window is left.
+    // its frame) or the menu bar handing the keys back keeps a date being typed, shown as typed (Qt
+    // showed the picker's value again when the focus left); otherwise the whole date is ready to be
+    // typed over, as on any other arrival. A date is only left half typed when its window or the
+    // keys are away.
     if (typing_) {
         showTyped();
         return;

@@ -18,7 +18,11 @@ namespace ui {
 // have there is not taken.
 // Once the year has four digits the picker holds exactly that date, or tells the user that it is
 // not a date and keeps its earlier one. A date left unfinished is refused the same way when the
-// user moves on. Escape drops what was typed; Tab moves on as Enter does.
+// user moves on. Escape drops what was typed; Tab moves on as Enter does. A key that only changes a
+// modifier or a lock (Shift, Caps Lock, ...) neither takes nor refuses what is being typed.
+// A paste (Ctrl+V, Shift+Insert, the context menu, the middle button) is typed: taken when each of
+// its characters would be taken typed there (the blanks and line ends around it dropped), else
+// refused whole with the picker as it was.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -61,6 +65,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class PasteAsTyping;
+    void typePasted(const QString& pasted);
     void startFromDefault();
     void startTyping();
     bool typeCharacter(QChar c);
@@ -72,7 +78,7 @@ private:
     QString typedText() const;
 
     bool typing_ = false;
-    const QValidator* validator_ = nullptr;   // the editor's own, set aside while typing
+    bool keyEditing_ = false;    // a key handed to Qt's own editing is being handled
     QStringList parts_;          // day, month, year as typed so far
     QDate before_;               // the value before the typing (the empty state's date included)
     bool selectOnClick_ = false; // the focus came by a click into the date

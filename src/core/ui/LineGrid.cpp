@@ -28,19 +28,6 @@ bool IsEnter(const QKeyEvent* e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// A key that types a character (as opposed to moving the cursor or a shortcut).
-QChar TypedChar(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return QChar(8);
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QChar();
-    const QString t = e->text();
-    if (t.isEmpty() || !t.at(0).isPrint())
-        return QChar();
-    return t.at(0);
-}
-
 // The editor's seed for a key on a cell: Space the cell's text, Backspace the text less its last
 // character, any other key that character alone.
 QString Seed(QChar key, const QString& cell)
@@ -330,6 +317,8 @@ void LineGrid::showGridEditor(QChar key, bool numeric)
     editCol_ = c;
     placeOver(txtGrid_, r, c, 0);
     txtGrid_->setAlignment(numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    // A number cell takes ".", "/" and the digits once open, typed or pasted.
+    TakeOnlyTyped(txtGrid_, columnKind(c) == EditKind::Number ? CharRule(FigureChar) : CharRule());
     txtGrid_->setText(seed);
     txtGrid_->show();
     txtGrid_->raise();
@@ -552,12 +541,7 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
                 commitTextEditor();
                 return true;
             }
-            if (columnKind(editCol_) == EditKind::Number) {
-                // A number cell takes ".", "/", the digits and Backspace once open.
-                const QChar ch = TypedChar(ke);
-                if (!ch.isNull() && ch != QChar(8) && !(ch.unicode() >= 46 && ch.unicode() <= 57))
-                    return true;
-            }
+            // What a number cell takes once open is its editor's rule (showGridEditor).
             return false;
         }
         if (IsEnter(ke)) {

@@ -125,14 +125,18 @@ std::optional<QString> TextPrinterSettingFault(const QString& setting)
     // are an empty one, three stand for a quote character itself.
     int quotes = 0;
     bool quoted = false;
-    for (const QChar c : setting) {
+    qsizetype opened = -1;   // where the quoted stretch standing open began
+    for (qsizetype i = 0; i < setting.size(); ++i) {
+        const QChar c = setting.at(i);
         if (c == QLatin1Char('"')) {
             if (++quotes == 3)
                 quotes = 0;
             continue;
         }
-        if (quotes == 1)
+        if (quotes == 1) {
             quoted = !quoted;
+            opened = i - 1;
+        }
         quotes = 0;
         if (!quoted && kShellSyntax.contains(c))
             return QStringLiteral("The text printer \"%1\" holds \"%2\" outside double quotes, which only a "
@@ -142,6 +146,20 @@ std::optional<QString> TextPrinterSettingFault(const QString& setting)
                                   "command is to receive as it stands goes in double quotes.")
                 .arg(setting, c);
     }
+    if (quotes == 1) {
+        quoted = !quoted;
+        opened = setting.size() - 1;
+    }
+    // The command would get the rest of the line as one word, the print file's name as another: a
+    // quote left open is a slip, not what the user meant.
+    if (quoted)
+        return QStringLiteral("The text printer \"%1\" opens a double quote it never closes (the quote at "
+                              "character %2, before \"%3\"): the rest of the setting would reach the command as one "
+                              "argument. Close the quote, or leave it out: a character the command is to receive as "
+                              "it stands goes in double quotes, and the print file's name is added at the end.")
+            .arg(setting)
+            .arg(opened + 1)
+            .arg(setting.mid(opened + 1));
     return std::nullopt;
 }
 

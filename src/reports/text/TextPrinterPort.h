@@ -27,8 +27,8 @@ TextPrinterTarget ParseTextPrinter(const QString& setting);
 
 // Why a setting can never print, for the installation tool to refuse it: a character that only a
 // shell understands (<, >, |, ;, &, $ or a backquote) standing outside the double quotes with which
-// ParseTextPrinter keeps a word whole, where the program run would get it as a plain argument.
-// Nothing when the setting may print.
+// ParseTextPrinter keeps a word whole, where the program run would get it as a plain argument; or
+// a double quote opened and never closed. Nothing when the setting may print.
 std::optional<QString> TextPrinterSettingFault(const QString& setting);
 
 // Sends the print to the printer the setting names. Nothing when the printer took it; otherwise

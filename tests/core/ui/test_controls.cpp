@@ -273,9 +273,87 @@ TEST(KeyFilters, NumberBoxTakesDigitsOnly)
     EXPECT_EQ(box.text(), QStringLiteral("1234"));
     QTest::keyClick(&box, Qt::Key_Backspace);
     EXPECT_EQ(box.text(), QStringLiteral("123"));
+    // A paste is held to the same rule: refused whole, or taken without the blanks around it.
     QApplication::clipboard()->setText(QStringLiteral(" 45x6"));
     box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("123"));
+    QApplication::clipboard()->setText(QStringLiteral(" 456\r\n"));
+    box.paste();
     EXPECT_EQ(box.text(), QStringLiteral("123456"));
+}
+
+// A box that takes only some characters takes a paste only when each of its characters would be
+// taken typed there; a figure loses its grouping commas and the blanks and line ends around it.
+// Every way a paste comes in (the clipboard by Ctrl+V or Shift+Insert, the context menu's paste, an
+// insertion) is held to it; text set from code is not.
+TEST(KeyFilters, APasteIsTakenOnlyAsTyped)
+{
+    struct Case {
+        const char* pasted;
+        const char* held;      // the box's text, the caret at its end
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1,234.50", "", "1234.50"},
+        {"12,34,567.50", "", "1234567.50"},     // grouped as lakhs
+        {" 1234.5\r\n", "", "1234.5"},
+        {"\t7\n", "", "7"},
+        {"-5", "", ""},
+        {"1e5", "", ""},
+        {"7days", "", ""},
+        {"12\t15.5\t3", "", ""},               // a row of a sheet
+        {"1 234", "", ""},                      // a blank inside is no grouping
+        {"1,2", "9", "9"},                      // nor a comma short of a group
+        {"1234,567", "", ""},
+        {",5", "", ""},
+        {"1.5,0", "", ""},                      // a comma after the point groups nothing
+        {"1,234,567", "", "1234567"},
+        {"25", "1.", "1.25"},
+        {"", "12", "12"},
+    };
+    QLineEdit box;
+    ui::TakeOnlyTyped(&box, ui::FigureChar);
+    enum class Way { CtrlV, ShiftInsert, Paste, Insert };
+    for (Way way : {Way::CtrlV, Way::ShiftInsert, Way::Paste, Way::Insert}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pasted) + " way " + std::to_string(static_cast<int>(way)));
+            box.setText(QString::fromLatin1(c.held));
+            const QString pasted = QString::fromLatin1(c.pasted);
+            QApplication::clipboard()->setText(pasted);
+            switch (way) {
+            case Way::CtrlV: QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier); break;
+            case Way::ShiftInsert: QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier); break;
+            case Way::Paste: box.paste(); break;
+            case Way::Insert: box.insert(pasted); break;
+            }
+            EXPECT_EQ(box.text(), QString::fromLatin1(c.expected));
+        }
+    }
+
+    // Typed, the same rule: a comma or a sign does not get in.
+    box.clear();
+    QTest::keyClicks(&box, QStringLiteral("1,2-3"));
+    EXPECT_EQ(box.text(), QStringLiteral("123"));
+    // Set from code, the text stays as it is.
+    box.setText(QStringLiteral("-3 days"));
+    EXPECT_EQ(box.text(), QStringLiteral("-3 days"));
+    box.end(false);
+    box.insert(QStringLiteral("x"));
+    EXPECT_EQ(box.text(), QStringLiteral("-3 days"));
+    box.insert(QStringLiteral("4"));
+    EXPECT_EQ(box.text(), QStringLiteral("-3 days4"));
+
+    // A box locked against typing takes no paste either.
+    bool locked = true;
+    ui::TakeOnlyTyped(&box, [&locked](QChar ch) { return !locked && ui::FigureChar(ch); });
+    box.setText(QStringLiteral("2.00"));
+    box.selectAll();
+    box.insert(QStringLiteral("12"));
+    EXPECT_EQ(box.text(), QStringLiteral("2.00"));
+    locked = false;
+    box.selectAll();
+    box.insert(QStringLiteral("12"));
+    EXPECT_EQ(box.text(), QStringLiteral("12"));
 }
 
 TEST(DatePicker, HoldsNoDate)

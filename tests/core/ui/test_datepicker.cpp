@@ -8,7 +8,11 @@
 #include "ui/FormKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -17,6 +21,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -162,6 +167,156 @@ TEST(DatePickerKeys, AnUnfinishedDateIsRefusedAndTheFocusStays)
     QTest::keyClicks(w.date, QStringLiteral("351122026"));
     EXPECT_EQ(w.date->date(), QDate(2026, 12, 31));
     EXPECT_TRUE(prompts.empty());
+}
+
+// A display sends a key of its own for Shift, Caps Lock, Control and the like, before the letter
+// they change: it types nothing, so the date being typed goes on.
+TEST(DatePickerKeys, ModifierAndLockKeysNeitherTakeNorRefuseTheTyping)
+{
+    const Qt::Key keys[] = {Qt::Key_Shift,    Qt::Key_Control,  Qt::Key_Alt,     Qt::Key_AltGr,
+                            Qt::Key_Meta,     Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock,
+                            Qt::Key_Super_L,  Qt::Key_Super_R,  Qt::Key_Hyper_L, Qt::Key_Mode_switch};
+    for (Qt::Key key : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        prompt::ScriptedPrompt prompts;
+        DateWindow w(QStringLiteral("dd-MMM-yyyy"));
+        w.code->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w.code, Qt::Key_Tab);
+        QTest::keyClicks(w.date, QStringLiteral("29-"));
+        // A key that types nothing: its event carries no text.
+        QTest::sendKeyEvent(QTest::Press, w.date, key, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w.date, key, QString(), Qt::NoModifier);
+        EXPECT_TRUE(prompts.empty());
+        EXPECT_TRUE(w.date->isTyping());
+        EXPECT_EQ(w.edit()->text(), QStringLiteral("29-"));
+        QTest::keyClicks(w.date, QStringLiteral("dec-2026"));
+        EXPECT_EQ(w.date->date(), QDate(2026, 12, 29));
+        EXPECT_TRUE(prompts.empty());
+    }
+}
+
+// Alt alone puts the window's menu bar in keyboard mode: the focus goes to the menu bar and comes
+// back with Escape. That is no leaving of the date being typed.
+TEST(DatePickerKeys, AltAloneWithAMenuBarNeitherTakesNorRefusesTheTyping)
+{
+    prompt::ScriptedPrompt prompts;
+    QMainWindow main;
+    QMenu* menu = main.menuBar()->addMenu(QStringLiteral("&Main"));
+    menu->addAction(QStringLiteral("&Log In"));
+    auto* form = new QWidget(&main);
+    auto* layout = new QVBoxLayout(form);
+    auto* date = new ui::DatePicker(form);
+    auto* note = new QLineEdit(form);
+    layout->addWidget(date);
+    layout->addWidget(note);
+    date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    date->setDate(QDate(2026, 4, 1));
+    ui::InstallFormKeys(form);
+    main.setCentralWidget(form);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("29-"));
+    QTest::keyPress(date, Qt::Key_Alt);
+    QTest::keyRelease(date, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_TRUE(date->isTyping());
+    if (QApplication::focusWidget() != date) {
+        // The menu bar took the keys: Escape gives them back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(date->findChild<QLineEdit*>()->text(), QStringLiteral("29-")) << "what was typed shows again";
+    QTest::keyClicks(date, QStringLiteral("Dec-2026"));
+    EXPECT_EQ(date->date(), QDate(2026, 12, 29));
+    EXPECT_TRUE(prompts.empty());
+}
+
+// The month's name typed as the clerk likes it: capitals with Shift held or with Caps Lock on, small
+// letters, or mixed, in every picker that shows the month by its name.
+TEST(DatePickerKeys, AMonthsNameIsTakenInAnyCaseTypedWithShiftOrCapsLock)
+{
+    struct Case {
+        const char* month;
+        bool capsLock;
+    };
+    const Case cases[] = {{"Dec", false}, {"DEC", false}, {"dec", false}, {"dEc", false}, {"DEC", true}, {"Nov", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.month) + (c.capsLock ? " with Caps Lock" : " with Shift"));
+        prompt::ScriptedPrompt prompts;
+        DateWindow w(QStringLiteral("dd-MMM-yyyy"));
+        w.date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.date, QStringLiteral("13-"));
+        if (c.capsLock)
+            QTest::keyClick(w.date, Qt::Key_CapsLock);
+        for (const char letter : std::string(c.month)) {
+            const bool capital = letter >= 'A' && letter <= 'Z';
+            // The key with Shift held: its own press, the letter as the display types it, the release.
+            QTest::keyClick(w.date, letter, capital && !c.capsLock ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        if (c.capsLock)
+            QTest::keyClick(w.date, Qt::Key_CapsLock);
+        QTest::keyClick(w.date, '-', Qt::ShiftModifier);   // a separator some layouts type with Shift
+        QTest::keyClicks(w.date, QStringLiteral("2026"));
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(w.date->date(), QDate(2026, std::string(c.month) == "Nov" ? 11 : 12, 13));
+    }
+}
+
+// A paste into a picker is typed: taken when each character would be taken typed there, and read as
+// the same characters typed; otherwise refused whole, the picker as it was.
+TEST(DatePickerKeys, APasteIsTypedIntoThePicker)
+{
+    struct Case {
+        const char* pasted;
+        const char* typedFirst;   // typed before the paste
+        QDate expected;           // invalid: refused
+    };
+    const Case cases[] = {
+        {"05-06-2026", "", QDate(2026, 6, 5)},
+        {" 05/06/2026\r\n", "", QDate(2026, 6, 5)},
+        {"31-Dec-2026", "", QDate(2026, 12, 31)},
+        {"31DEC2026", "", QDate(2026, 12, 31)},
+        {"Dec-2026", "29-", QDate(2026, 12, 29)},
+        {"2026-06-05", "", QDate()},
+        {"05-06-20261", "", QDate()},
+        {"5 June 2026", "", QDate()},
+        {"Dec-2026", "", QDate()},
+        {"05-06-2026\t1", "", QDate()},
+    };
+    enum class Way { CtrlV, ShiftInsert, ContextMenuPaste, Insert };
+    for (Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenuPaste, Way::Insert}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pasted) + " way " + std::to_string(static_cast<int>(way)));
+            prompt::ScriptedPrompt prompts;
+            DateWindow w(QStringLiteral("dd-MMM-yyyy"));
+            w.date->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(w.date, QString::fromLatin1(c.typedFirst));
+            const QString pasted = QString::fromLatin1(c.pasted);
+            QApplication::clipboard()->setText(pasted);
+            switch (way) {
+            case Way::CtrlV: QTest::keyClick(w.date, Qt::Key_V, Qt::ControlModifier); break;
+            case Way::ShiftInsert: QTest::keyClick(w.date, Qt::Key_Insert, Qt::ShiftModifier); break;
+            case Way::ContextMenuPaste: w.edit()->paste(); break;
+            case Way::Insert: w.edit()->insert(pasted); break;
+            }
+            QCoreApplication::processEvents();
+            if (c.expected.isValid()) {
+                EXPECT_EQ(w.date->date(), c.expected);
+                EXPECT_FALSE(w.date->isTyping());
+            } else {
+                EXPECT_EQ(w.date->date(), QDate(2026, 4, 1));
+                EXPECT_EQ(w.date->isTyping(), *c.typedFirst != '\0');
+                if (!w.date->isTyping()) {
+                    EXPECT_EQ(w.edit()->text(), QStringLiteral("01-Apr-2026"));
+                }
+            }
+            EXPECT_TRUE(prompts.empty());
+        }
+    }
 }
 
 TEST(DatePickerKeys, TheWholeDateIsSelectedWhenThePickerTakesTheFocus)
