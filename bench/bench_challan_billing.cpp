@@ -46,6 +46,7 @@ constexpr int kOpenParty = 31;        // the party whose challans stay open to b
 constexpr int kOpenChallans = 1000;   // 500 drawn in each year measured
 constexpr int kDrawn = 500;
 constexpr int kChallanLines = 12;     // of the other parties' challans
+constexpr int kOpenChallanLines = 4;  // of the open ones; the invoice draws 1 of the first
 constexpr int kSaveRounds = 3;
 constexpr int kBalanceRuns = 3;
 
@@ -438,7 +439,7 @@ Figures measure(const char* label, const std::vector<YearWriter::Challan>& chall
                 bareSum += q;
         f.bareBalanceMs = std::min(f.bareBalanceMs, ms(Clock::now() - start) / static_cast<double>(challans.size()));
     }
-    if (storeSum != bareSum || storeSum != 10.0 * static_cast<double>(challans.size()))
+    if (storeSum != bareSum || storeSum != 10.0 * kOpenChallanLines * static_cast<double>(challans.size()))
         fail("the look-up and the bare statement computed different balances");
 
     // The selection's pending lines and the DC No box's check, store side only.
@@ -488,7 +489,8 @@ Figures measure(const char* label, const std::vector<YearWriter::Challan>& chall
         start = Clock::now();
         const double bareLeft = bare.save(written, offers, r.saved.spId);
         f.bareSaveMs = std::min(f.bareSaveMs, ms(Clock::now() - start));
-        if (storeLeft != bareLeft || storeLeft != (10.0 - round - 1) * static_cast<double>(offers.size()))
+        if (storeLeft != bareLeft ||
+            storeLeft != (10.0 * kOpenChallanLines - round - 1) * static_cast<double>(offers.size()))
             fail("the store and the bare side left different balances");
     }
     if (!bare.sameRowsAs(gYearDbPath.toStdString(), gDbPassword.toStdString()))
@@ -521,7 +523,7 @@ int main(int argc, char** argv)
     {
         db::Transaction t(*gcnYear);
         for (int i = 0; i < kOpenChallans; ++i)
-            open.push_back(w.challan(kOpenParty, first.addDays(i % 200), 1));
+            open.push_back(w.challan(kOpenParty, first.addDays(i % 200), kOpenChallanLines));
         t.commit();
     }
     const std::vector<YearWriter::Challan> smallSet(open.begin(), open.begin() + kDrawn);
