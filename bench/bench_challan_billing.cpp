@@ -392,6 +392,15 @@ private:
     std::vector<sqlite3*> others_;
 };
 
+// The challans (164) or invoices (165, 161) of the year file.
+long documents(const char* kinds)
+{
+    return static_cast<long>(
+        gcnYear->query(std::string("SELECT count(*) FROM SP WHERE DocId IN (") + kinds + ")").at(0, 0).toInt());
+}
+const char* const kChallans = "164";
+const char* const kInvoices = "165, 161";
+
 std::vector<std::string> yearTables()
 {
     std::vector<std::string> names;
@@ -409,9 +418,8 @@ struct Figures {
 Figures measure(const char* label, const std::vector<YearWriter::Challan>& challans, const QDate& invoiceDate,
                 const QString& copyPath, long& docNo)
 {
-    const long invoices = gcnYear->query("SELECT count(*) FROM SP WHERE DocId IN (165, 161)").at(0, 0).toInt();
-    const long challanCount = gcnYear->query("SELECT count(*) FROM SP WHERE DocId = 164").at(0, 0).toInt();
-    std::printf("\n%s: %ld challans, %ld invoices in the year file\n", label, challanCount, invoices);
+    std::printf("\n%s: %ld challans, %ld invoices in the year file\n", label, documents(kChallans),
+                documents(kInvoices));
     QFile::remove(copyPath);
     if (!QFile::copy(gYearDbPath, copyPath))
         fail("copy of the year file");
@@ -533,16 +541,12 @@ int main(int argc, char** argv)
     long docNo = 900000;
 
     auto fillStart = Clock::now();
-    growYear(w, first, last, 40, 100 - static_cast<int>(gcnYear->query("SELECT count(*) FROM SP WHERE DocId IN (165, 161)")
-                                                          .at(0, 0)
-                                                          .toInt()));
+    growYear(w, first, last, 40, 100 - static_cast<int>(documents(kInvoices)));
     std::printf("year grown to 100 invoices in %.0f ms\n", ms(Clock::now() - fillStart));
     const Figures small = measure("year of 100 invoices", smallSet, invoiceDate, copyPath, docNo);
 
     fillStart = Clock::now();
-    const long challansNow = gcnYear->query("SELECT count(*) FROM SP WHERE DocId = 164").at(0, 0).toInt();
-    const long invoicesNow = gcnYear->query("SELECT count(*) FROM SP WHERE DocId IN (165, 161)").at(0, 0).toInt();
-    growYear(w, first, last, 3000 - static_cast<int>(challansNow), 5000 - static_cast<int>(invoicesNow));
+    growYear(w, first, last, 3000 - static_cast<int>(documents(kChallans)), 5000 - static_cast<int>(documents(kInvoices)));
     std::printf("\nyear grown to 3,000 challans and 5,000 invoices in %.0f ms\n", ms(Clock::now() - fillStart));
     const Figures large = measure("year of 3,000 challans and 5,000 invoices", largeSet, invoiceDate, copyPath, docNo);
 

@@ -299,7 +299,9 @@ TEST_F(ChallanBilledOnceTest, ABillSavedMeanwhileTheOtherWayRefusesTheSave)
          [](ChallanBilledOnceTest& t, long, int no) { return t.byNumber(InvoiceKind::Sales161, no, QStringLiteral("2")); },
          kBeyondBalance},
         {"drawn through links here, typed by number there on an invoice dated before the challan",
-         [](ChallanBilledOnceTest& t, long id, int) { return t.byLinks(InvoiceKind::Sales161, id, true, QStringLiteral("3")); },
+         [](ChallanBilledOnceTest& t, long id, int) {
+             return t.byLinks(InvoiceKind::Sales161, id, true, QStringLiteral("3"));
+         },
          [](ChallanBilledOnceTest& t, long, int no) {
              return t.byNumber(InvoiceKind::Sales165, no, QStringLiteral("3"), 1);
          },

@@ -15,8 +15,9 @@ std::string OfferBilledByNumber(const std::string& company, const std::string& y
     // Asked per offer through the index on SP.DCGRN, so that it costs the same however many invoices
     // the year holds.
     return "upper(trim(n1.DocType)) = '1' AND n1.DocId = " + std::to_string(DocIdDC164) + " AND n1.NewId = " +
-           company + " AND n1.OldId = " + year + " AND EXISTS (SELECT 1 FROM SP b WHERE b.DCGRN = n1.TrnId AND b.NewId = " +
-           company + " AND b.OldId = " + year + " AND b.DocId IN (" + std::to_string(DocIdSales165) + ", " +
+           company + " AND n1.OldId = " + year +
+           " AND EXISTS (SELECT 1 FROM SP b WHERE b.DCGRN = n1.TrnId AND b.NewId = " + company +
+           " AND b.OldId = " + year + " AND b.DocId IN (" + std::to_string(DocIdSales165) + ", " +
            std::to_string(DocIdSales161) + ") AND " + bill + ")";
 }
 

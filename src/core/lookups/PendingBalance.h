@@ -105,8 +105,8 @@ std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, 
 db::ConnectionPtr OpenYearFile(const QString& path);
 
 // The connection to a year file of the program folder, opened once for the run (OpenYearFile) and
-// kept (keyed by the path). Throws db::DbError naming the file when it cannot be opened; a failure is not remembered, so
-// the next call tries again.
+// kept (keyed by the path). Throws db::DbError naming the file when it cannot be opened; a failure is
+// not remembered, so the next call tries again.
 db::ConnectionPtr YearFileConnection(const QString& path);
 // Closes the kept year-file connections (a company close, a restore of a year file).
 void CloseYearFileConnections();
