@@ -8,8 +8,9 @@
 // DC No box's check that a challan is billed nowhere else. Both sides must compute the same balances
 // and write the same rows; the run fails when they differ.
 //
-// The year is written straight into its file: the document rows the balances read (SP, SPDet) as
-// the saves write them, the offers and draws through the program's own link posting.
+// The year is written straight into its file: the document rows (SP, SPDet) with the columns the
+// balances, the bill checks and the saves read, the offers and draws through the program's own link
+// posting, as the saves write them.
 
 #include "BareSqlite.h"
 #include "DemoInstallation.h"
@@ -546,7 +547,8 @@ int main(int argc, char** argv)
     const Figures small = measure("year of 100 invoices", smallSet, invoiceDate, copyPath, docNo);
 
     fillStart = Clock::now();
-    growYear(w, first, last, 3000 - static_cast<int>(documents(kChallans)), 5000 - static_cast<int>(documents(kInvoices)));
+    growYear(w, first, last, 3000 - static_cast<int>(documents(kChallans)),
+             5000 - static_cast<int>(documents(kInvoices)));
     std::printf("\nyear grown to 3,000 challans and 5,000 invoices in %.0f ms\n", ms(Clock::now() - fillStart));
     const Figures large = measure("year of 3,000 challans and 5,000 invoices", largeSet, invoiceDate, copyPath, docNo);
 
