@@ -269,6 +269,9 @@ TEST_F(PendingBalanceTest, YearFilesGetTheBillIndexWhenOpenedToWriteAndWorkWitho
         EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
         EXPECT_TRUE(prompts.empty());
         EXPECT_FALSE(HasIndex(*year2, "ix_SP_BilledChallan"));
+        // Its later saves wait for the lock as every connection's do.
+        EXPECT_EQ(YearFileConnection(ProgramFilePath(QStringLiteral("T12.sdb")))->busyTimeout(),
+                  year2->busyTimeout());
     }
     CloseYearFileConnections();
     EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
