@@ -228,7 +228,8 @@ Invoice drawingInvoice(const std::vector<YearWriter::Challan>& challans, const Q
 // each on a connection of its own; the balance as the look-up reads it (the offer's base, the
 // company's years, whether the definition counts a bill by number, the balance statement in each
 // year file); a save as the rows the store wrote, inserted in one transaction with each drawn
-// offer's balance read inside it.
+// offer's balance read inside it. The draw-base rows are copied, as the store copies them, from their
+// base's offer read inside the transaction; only their own ids are taken from the store's rows.
 class BareBilling : public BareSqlite {
 public:
     BareBilling(const std::string& yearCopy, const std::string& password)
@@ -240,6 +241,11 @@ public:
                         " WHERE LnkNew1Id = ?");
         years_ = prepareOn(sys_, "SELECT OldId, DbName FROM OldMst WHERE NewId = ? ORDER BY OldId");
         definition_ = prepareOn(master_, "SELECT 1 FROM AgQDef WHERE AgQDefId = ? AND DocId2 IN (165, 161)");
+        offerCopy_ = prepare("SELECT AgQDefId, LocId, DocType, TrnId, SF1Id, DocId, DocPref, DocNo, DocDate, GrpId,"
+                             " ActId, DocAmt, UserId FROM LnkNew1 WHERE LnkNew1Id = ?");
+        drawBase_ = prepare("INSERT INTO LnkTrn2 (LnkTrn2Id, LnkTrn1Id, NewID, OldId, AgQDefId, LocId, DocType, TrnId,"
+                            " SF1Id, DocId, DocPref, DocNo, DocDate, GrpId, ActId, DocAmt, LnkTrn2Ext, UserId)"
+                            " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?)");
         // The open year's name in OldMst stands for this copy.
         const QString openName = QFileInfo(gYearDbPath).fileName();
         for (const auto& y : gcnSys->query("SELECT DbName FROM OldMst WHERE NewId = 1", {})) {
@@ -313,6 +319,7 @@ public:
     // (with the rows in) and found not below zero, then committed. Gives the balances' sum.
     struct Rows {
         std::string table;
+        std::vector<std::string> columns;
         std::vector<std::vector<db::Value>> rows;
     };
     double save(const std::vector<Rows>& written, const std::vector<long>& offers, long ownSpId)
@@ -321,6 +328,10 @@ public:
         for (const Rows& t : written) {
             if (t.rows.empty())
                 continue;
+            if (t.table == "LnkTrn2") {
+                copyDrawBases(t, offers);
+                continue;
+            }
             sqlite3_stmt*& insert = inserts_[t.table];
             if (!insert) {
                 std::string sql = "INSERT INTO \"" + t.table + "\" VALUES (";
@@ -357,6 +368,32 @@ public:
     }
 
 private:
+    // Each line of the invoice draws an offer of its own: the draw-base rows stand in the order of
+    // the offers.
+    void copyDrawBases(const Rows& t, const std::vector<long>& offers)
+    {
+        if (t.rows.size() != offers.size())
+            fail("a draw-base row per drawn offer expected");
+        std::vector<std::size_t> ids;
+        for (const char* name : {"LnkTrn2Id", "LnkTrn1Id", "NewID", "OldId"}) {
+            const auto c = std::find(t.columns.begin(), t.columns.end(), name);
+            if (c == t.columns.end())
+                fail(std::string("LnkTrn2 has no column ") + name);
+            ids.push_back(static_cast<std::size_t>(c - t.columns.begin()));
+        }
+        for (std::size_t r = 0; r < offers.size(); ++r) {
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                sqlite3_bind_int64(drawBase_, static_cast<int>(i) + 1, t.rows[r].at(ids[i]).toInt());
+            sqlite3_bind_int64(offerCopy_, 1, offers[r]);
+            if (sqlite3_step(offerCopy_) != SQLITE_ROW)
+                fail("an offer drawn is gone");
+            for (int c = 0; c < 13; ++c)
+                sqlite3_bind_value(drawBase_, c + 5, sqlite3_column_value(offerCopy_, c));
+            check(sqlite3_step(drawBase_));
+            sqlite3_reset(drawBase_);
+            sqlite3_reset(offerCopy_);
+        }
+    }
     static const char* text(sqlite3_stmt* st, int c)
     {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
@@ -387,6 +424,8 @@ private:
     sqlite3_stmt* base_ = nullptr;
     sqlite3_stmt* years_ = nullptr;
     sqlite3_stmt* definition_ = nullptr;
+    sqlite3_stmt* offerCopy_ = nullptr;
+    sqlite3_stmt* drawBase_ = nullptr;
     std::map<std::string, std::pair<sqlite3*, sqlite3_stmt*>> balance_;
     std::map<std::string, sqlite3_stmt*> inserts_;
     std::vector<sqlite3_stmt*> own_;
@@ -484,7 +523,7 @@ Figures measure(const char* label, const std::vector<YearWriter::Challan>& chall
         std::vector<BareBilling::Rows> written;
         for (const auto& t : tables) {
             const auto rs = gcnYear->query("SELECT * FROM \"" + t + "\" WHERE rowid > ? ORDER BY rowid", {before[t]});
-            BareBilling::Rows rows{t, {}};
+            BareBilling::Rows rows{t, rs.columns(), {}};
             for (std::size_t i = 0; i < rs.size(); ++i)
                 rows.rows.push_back(rs.row(i));
             written.push_back(std::move(rows));
