@@ -48,7 +48,7 @@ bool OpenCompany(int companyId, int yearId, db::Connection& sys)
 
         // All six open, or none is swapped in.
         auto master = OpenDatabase(masterPath);
-        auto yearCn = OpenDatabase(yearPath);
+        auto yearCn = OpenYearFile(yearPath);
         auto fmt = OpenDatabase(fmtPath);
         auto docSet = OpenDatabase(docSetPath);
         auto secure = OpenDatabase(securePath);

@@ -42,8 +42,9 @@ const std::string kInvoiceDrawOnChallan =
                 " CROSS JOIN LnkTrn2 t2 ON ") +
     kDrawOnOffer +
     " CROSS JOIN LnkTrn1 t1 ON t1.LnkTrn1Id = t2.LnkTrn1Id"
-    " WHERE n1.DocType = ?4 AND n1.TrnId = ?1 AND n1.NewId = ?2 AND n1.OldId = ?3 AND n1.DocId = ?6"
-    " AND upper(trim(t1.DocType)) = ?4 AND t1.DocId IN (?7, ?8) AND t1.TrnId <> ?5 LIMIT 1";
+    " WHERE n1.TrnId = ?1 AND upper(trim(n1.DocType)) = upper(trim(?4)) AND n1.NewId = ?2 AND n1.OldId = ?3"
+    " AND n1.DocId = ?6 AND upper(trim(t1.DocType)) = upper(trim(?4)) AND t1.DocId IN (?7, ?8) AND t1.TrnId <> ?5"
+    " LIMIT 1";
 
 } // namespace
 
@@ -57,7 +58,7 @@ bool ChallanBilledElsewhere(db::Connection& year, db::Connection& sys, int newId
         return true;
     for (const auto& y : sys.query("SELECT OldId FROM OldMst WHERE NewId = ? ORDER BY OldId", {newId})) {
         const int fileYear = static_cast<int>(y[0].toInt());
-        db::Connection& cn = fileYear == oldId ? year : YearFileOf(fileYear);
+        db::Connection& cn = fileYear == oldId ? year : YearFileOf(sys, newId, fileYear);
         // The invoice's own draws stand in the open year's file only.
         const long own = fileYear == oldId ? invoiceId : 0;
         if (!cn.query(kInvoiceDrawOnChallan,

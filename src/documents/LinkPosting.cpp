@@ -108,15 +108,24 @@ void LinkPosting::addDrawnLine(long baseOfferId, const LinkLine& line)
     auto it = drawBaseRows_.find(baseOfferId);
     if (it == drawBaseRows_.end()) {
         const long baseRow = takeId(nextDrawBaseRowId_, cn_, "SELECT max(LnkTrn2Id) FROM LnkTrn2");
-        // Copied from the base's offer as it stands now; no row means the base is gone.
-        const long added = cn_.execute(
-            "INSERT INTO LnkTrn2 (LnkTrn2Id, LnkTrn1Id, NewID, OldId, AgQDefId, LocId, DocType, TrnId, SF1Id, DocId, "
-            "DocPref, DocNo, DocDate, GrpId, ActId, DocAmt, LnkTrn2Ext, UserId) "
-            "SELECT ?, ?, ?, ?, AgQDefId, LocId, DocType, TrnId, SF1Id, DocId, DocPref, DocNo, DocDate, GrpId, ActId, "
-            "DocAmt, '', UserId FROM LnkNew1 WHERE LnkNew1Id = ?",
-            {baseRow, drawHeaderId_, newId_, oldId_, baseOfferId});
-        if (added == 0)
+        // Copied from the base's offer as it stands now, read inside the save; no row means the base
+        // is gone. Read, then written as one row: an INSERT ... SELECT may write many rows, so the
+        // engine keeps a statement journal for it, every page of it encrypted, and that cost more
+        // than the rest of the line's writes together.
+        const auto offer = cn_.query("SELECT AgQDefId, LocId, DocType, TrnId, SF1Id, DocId, DocPref, DocNo, DocDate, "
+                                     "GrpId, ActId, DocAmt, UserId FROM LnkNew1 WHERE LnkNew1Id = ?",
+                                     {baseOfferId});
+        if (offer.empty())
             throw MissingBaseOffer(baseOfferId);
+        const std::vector<db::Value>& o = offer.row(0);
+        db::Params row{baseRow, drawHeaderId_, newId_, oldId_};
+        row.insert(row.end(), o.begin(), o.end() - 1);
+        row.emplace_back(std::string());
+        row.push_back(o.back());
+        cn_.execute("INSERT INTO LnkTrn2 (LnkTrn2Id, LnkTrn1Id, NewID, OldId, AgQDefId, LocId, DocType, TrnId, SF1Id, "
+                    "DocId, DocPref, DocNo, DocDate, GrpId, ActId, DocAmt, LnkTrn2Ext, UserId) "
+                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                    row);
         it = drawBaseRows_.emplace(baseOfferId, baseRow).first;
     }
     const long id = takeId(nextDrawnLineId_, cn_, "SELECT max(LnkTrn3Id) FROM LnkTrn3");

@@ -246,6 +246,49 @@ TEST_F(PendingBalanceTest, AYearFileIsOpenedOnceForTheRun)
     EXPECT_EQ(balance(1, order()), std::nullopt);
 }
 
+namespace {
+
+bool HasIndex(db::Connection& cn, const char* name)
+{
+    return !cn.query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name}).empty();
+}
+
+} // namespace
+
+// A challan's bills by number are found per offer through an index on SP.DCGRN, which every year
+// file opened to write gets when it lacks it; a file that another copy of the program holds is read
+// without it, and gets it at a later open.
+TEST_F(PendingBalanceTest, YearFilesGetTheBillIndexWhenOpenedToWriteAndWorkWithoutIt)
+{
+    EXPECT_TRUE(HasIndex(*gcnYear, "ix_SP_BilledChallan")) << "the open year's file";
+    EXPECT_TRUE(HasIndex(*gcnYear, "ix_LnkNew1_Trn"));
+    ASSERT_FALSE(HasIndex(*year2, "ix_SP_BilledChallan")) << "year 2's file is not opened through the program yet";
+
+    {
+        db::Transaction held(*year2);   // another copy of the program saving into year 2's file
+        EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
+        EXPECT_TRUE(prompts.empty());
+        EXPECT_FALSE(HasIndex(*year2, "ix_SP_BilledChallan"));
+        // Its later saves wait for the lock as every connection's do.
+        EXPECT_EQ(YearFileConnection(ProgramFilePath(QStringLiteral("T12.sdb")))->busyTimeout(),
+                  year2->busyTimeout());
+    }
+    CloseYearFileConnections();
+    EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
+    EXPECT_TRUE(HasIndex(*year2, "ix_SP_BilledChallan"));
+    EXPECT_TRUE(HasIndex(*year2, "ix_LnkNew1_Trn"));
+
+    // The balance's statement reads the bills through it, never the year's invoices one by one.
+    const db::Params params{3, 31, 1, 1, 164, 2, QStringLiteral("DC"), QStringLiteral("2099-01-01"), 1,
+                            db::Value(), QStringLiteral("1"), 1, 0};
+    QStringList plan;
+    for (const auto& row : gcnYear->query("EXPLAIN QUERY PLAN " + kPendingBalanceStatement, params))
+        plan << row[3].toQString();
+    EXPECT_TRUE(plan.join('\n').contains(QStringLiteral("SP AS b USING COVERING INDEX ix_SP_BilledChallan")))
+        << plan.join('\n').toStdString();
+    EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("SCAN TABLE"))) << plan.join('\n').toStdString();
+}
+
 TEST_F(PendingBalanceTest, ASaveSeesItsOwnDrawsInTheOpenYear)
 {
     db::Transaction t(*gcnYear);

@@ -1,8 +1,9 @@
 // A delivery challan is billed once, whichever way: drawn through links by an invoice, or billed whole
-// by its number (the "DC No" box) by an invoice of either kind. However it was billed, the box
-// refuses it, the pending-line selection lists none of its lines and the pending report leaves it out
-// from the bill's date on; a save asks again inside its transaction, against a bill another clerk
-// saved meanwhile; a bill deleted or emptied leaves the challan pending again.
+// by its number (the "DC No" box) by an invoice of either kind, whatever that invoice's date. However
+// it was billed, the box refuses it, the pending-line selection lists none of its lines and the
+// pending report leaves it out of a period that holds the bill; a save asks again inside its
+// transaction, against a bill another clerk saved meanwhile, in any year file of the company; a bill
+// deleted or emptied leaves the challan pending again.
 
 #include "InvoiceFixture.h"
 
@@ -133,10 +134,12 @@ public:
 
     static QString challanNo(int no) { return QStringLiteral("DC%1").arg(no); }
 
-    // A new invoice dated day 10 billing challan DC<no> whole by its number, loaded as the box loads it.
-    Invoice byNumber(InvoiceKind kind, int no, const QString& invoiceNo)
+    // A new invoice dated day 10 (or `billDay`) billing challan DC<no> whole by its number, loaded as
+    // the box loads it.
+    Invoice byNumber(InvoiceKind kind, int no, const QString& invoiceNo, int billDay = 10)
     {
         Invoice inv = makeInvoice(kind, {}, invoiceNo);
+        inv.docDate = day(billDay);
         EXPECT_EQ(typeDcNo(inv, challanNo(no)).outcome, Outcome::Loaded);
         return inv;
     }
@@ -176,6 +179,7 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         std::function<Invoice(ChallanBilledOnceTest&, long challanId, int no)> bill;
         std::vector<int> definitions;   // under which the bill draws
         Quantities left;                // what stays pending under them
+        std::pair<int, int> beside = {0, 9};   // the days of a report period that holds the challan, not the bill
     };
     const Way ways[] = {
         {"drawn whole through links by a 165 invoice",
@@ -194,6 +198,17 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         {"billed by its number by a 161 invoice",
          [](ChallanBilledOnceTest& t, long, int no) { return t.byNumber(InvoiceKind::Sales161, no, QString::number(no)); },
          {kTo165, kTo161}, {}},
+        // The challan is dated day 2.
+        {"billed by its number by a 165 invoice dated the day before the challan",
+         [](ChallanBilledOnceTest& t, long, int no) {
+             return t.byNumber(InvoiceKind::Sales165, no, QString::number(no), 1);
+         },
+         {kTo165, kTo161}, {}, {2, 30}},
+        {"billed by its number by a 161 invoice dated the day before the challan",
+         [](ChallanBilledOnceTest& t, long, int no) {
+             return t.byNumber(InvoiceKind::Sales161, no, QString::number(no), 1);
+         },
+         {kTo165, kTo161}, {}, {2, 30}},
     };
     int no = 0;
     for (const Way& w : ways) {
@@ -215,8 +230,8 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
             SCOPED_TRACE(definition);
             EXPECT_EQ(selected(challanId, definition), w.left);
             EXPECT_EQ(reported(no, definition), w.left);
-            // The bill is dated day 10: a report of the days before lists the challan whole.
-            EXPECT_EQ(reported(no, definition, 0, 9), whole);
+            // A report of a period without the bill's date lists the challan whole.
+            EXPECT_EQ(reported(no, definition, w.beside.first, w.beside.second), whole);
         }
         // To a document other than an invoice the challan is as pending as ever.
         EXPECT_EQ(selected(challanId, kToReturn), whole);
@@ -283,6 +298,14 @@ TEST_F(ChallanBilledOnceTest, ABillSavedMeanwhileTheOtherWayRefusesTheSave)
          },
          [](ChallanBilledOnceTest& t, long, int no) { return t.byNumber(InvoiceKind::Sales161, no, QStringLiteral("2")); },
          kBeyondBalance},
+        {"drawn through links here, typed by number there on an invoice dated before the challan",
+         [](ChallanBilledOnceTest& t, long id, int) {
+             return t.byLinks(InvoiceKind::Sales161, id, true, QStringLiteral("3"));
+         },
+         [](ChallanBilledOnceTest& t, long, int no) {
+             return t.byNumber(InvoiceKind::Sales165, no, QStringLiteral("3"), 1);
+         },
+         kBeyondBalance},
     };
     int no = 0;
     for (const Case& c : cases) {
@@ -297,6 +320,117 @@ TEST_F(ChallanBilledOnceTest, ABillSavedMeanwhileTheOtherWayRefusesTheSave)
         ASSERT_EQ(prompts.shown().size(), 1u);
         EXPECT_EQ(prompts.last().text, c.message);
         EXPECT_EQ(tableCounts(), before);
+    }
+}
+
+// An edit may move a bill's date before its challan's: the challan stays billed, to the selection and
+// to the re-check of a link invoice's save.
+TEST_F(ChallanBilledOnceTest, ABillByNumberEditedToADateBeforeItsChallanStillBillsIt)
+{
+    const long challanId = saveChallan(1);
+    const long spId = save(byNumber(InvoiceKind::Sales165, 1, QStringLiteral("1"))).saved.spId;
+    const Invoice drawing = byLinks(InvoiceKind::Sales161, challanId, false, QStringLiteral("2"));
+
+    Invoice edit = shown(spId);
+    ASSERT_EQ(edit.dcSpId, challanId);
+    edit.docDate = day(1);
+    ASSERT_TRUE(save(edit).ok());
+    ASSERT_EQ(gcnYear->query("SELECT substr(DocDate, 1, 10) FROM SP WHERE SPId = ?", {spId}).at(0, 0).toQString(),
+              day(1).toString(Qt::ISODate));
+
+    EXPECT_EQ(selected(challanId, kTo165), Quantities{});
+    EXPECT_EQ(selected(challanId, kTo161), Quantities{});
+    prompts.clear();
+    const auto before = tableCounts();
+    const InvoiceSaveResult r = InvoiceStore().SaveDocument(drawing);
+    EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+    EXPECT_EQ(prompts.empty() ? QString() : prompts.last().text, kBeyondBalance);
+    EXPECT_EQ(tableCounts(), before);
+    // Its own bill is no draw against its own re-save.
+    edit = shown(spId);
+    edit.remark = QStringLiteral("Saved again");
+    EXPECT_TRUE(save(edit).ok());
+}
+
+// Year 1's challan drawn through links by an invoice of year 2, on its offer carried into year 2's
+// file: the box and the save of an invoice of year 1 find that bill there.
+TEST_F(ChallanBilledOnceTest, ADrawInALaterYearsFileBillsTheChallan)
+{
+    const long challanId = saveChallan(1);
+    Invoice typed = byNumber(InvoiceKind::Sales165, 1, QStringLiteral("1"));
+
+    db::Connection& later = YearFileOf(2);
+    {
+        db::Transaction t(later);
+        LinkPosting carried(later, gNewId, gOldId, 0, 1);
+        LinkDocument challan;
+        challan.docType = DocTypeSP;
+        challan.trnId = challanId;
+        challan.docId = 164;
+        challan.docPref = QStringLiteral("DC");
+        challan.docNo = 1;
+        challan.docDate = day(2);
+        challan.actId = 31;
+        carried.writeOffers(challan, {kTo161});
+        carried.addOfferedLine({1, 1, 10, 95, QString()});
+        const long offer = carried.offerIds().at(0);
+        LinkPosting draw(later, gNewId, 2, 0, 1);
+        LinkDocument invoice;
+        invoice.docType = DocTypeSP;
+        invoice.trnId = 1;
+        invoice.docId = 161;
+        invoice.docPref = QStringLiteral("EX");
+        invoice.docNo = 1;
+        invoice.docDate = gToDt.addDays(5);
+        invoice.actId = 31;
+        draw.writeDrawHeader(invoice, kTo161, 0);
+        draw.addDrawnLine(offer, {1, 1, 4, 95, QString()});
+        t.commit();
+    }
+
+    Invoice next = makeInvoice(InvoiceKind::Sales161, {}, QStringLiteral("2"));
+    const InvoiceNumberLoad r = typeDcNo(next, challanNo(1));
+    EXPECT_EQ(r.outcome, Outcome::RefusedStay);
+    EXPECT_EQ(r.notice ? r.notice->text : QString(), kBilledAlready);
+
+    prompts.clear();
+    const auto before = tableCounts();
+    EXPECT_EQ(InvoiceStore().SaveDocument(typed).status, InvoiceSaveResult::Status::Refused);
+    EXPECT_EQ(prompts.empty() ? QString() : prompts.last().text, kBilledAlready);
+    EXPECT_EQ(tableCounts(), before);
+}
+
+// The challan an edited invoice billed as stored is not asked for again: stored rows may hold it gone,
+// or billed by another invoice too, and the invoice is still saved again as it bills it.
+TEST_F(ChallanBilledOnceTest, AnEditKeepingItsStoredChallanIsNotAskedForItAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(long challanId, long otherInvoiceId)> meanwhile;
+    };
+    const Case cases[] = {
+        {"the challan gone",
+         [](long id, long) {
+             gcnYear->execute("DELETE FROM SPDet WHERE SPId = ?", {id});
+             gcnYear->execute("DELETE FROM SP WHERE SPId = ?", {id});
+         }},
+        {"the challan billed by another invoice too",
+         [](long id, long other) { gcnYear->execute("UPDATE SP SET DCGRN = ? WHERE SPId = ?", {id, other}); }},
+    };
+    int no = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long challanId = saveChallan(++no);
+        const long spId = save(byNumber(InvoiceKind::Sales165, no, QString::number(no))).saved.spId;
+        const long other = save(makeInvoice(InvoiceKind::Sales161, {{3, 2, 210}}, QString::number(20 + no))).saved.spId;
+        c.meanwhile(challanId, other);
+        Invoice edit = shown(spId);
+        ASSERT_EQ(edit.dcSpId, challanId);
+        edit.remark = QStringLiteral("Saved again");
+        prompts.clear();
+        EXPECT_TRUE(save(edit).ok());
+        EXPECT_EQ(gcnYear->query("SELECT DCGRN, DocRmk FROM SP WHERE SPId = ?", {spId}).row(0)[1].toQString(),
+                  edit.remark);
     }
 }
 

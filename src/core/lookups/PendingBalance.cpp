@@ -12,10 +12,12 @@
 
 std::string OfferBilledByNumber(const std::string& company, const std::string& year, const std::string& bill)
 {
-    // The invoices are searched by company, year and kind (the series index); DCGRN has no index.
+    // Asked per offer through the index on SP.DCGRN, so that it costs the same however many invoices
+    // the year holds.
     return "upper(trim(n1.DocType)) = '1' AND n1.DocId = " + std::to_string(DocIdDC164) + " AND n1.NewId = " +
-           company + " AND n1.OldId = " + year + " AND n1.TrnId IN (SELECT b.DCGRN FROM SP b WHERE b.NewId = " +
-           company + " AND b.OldId = " + year + " AND b.DocId IN (" + std::to_string(DocIdSales165) + ", " +
+           company + " AND n1.OldId = " + year +
+           " AND EXISTS (SELECT 1 FROM SP b WHERE b.DCGRN = n1.TrnId AND b.NewId = " + company +
+           " AND b.OldId = " + year + " AND b.DocId IN (" + std::to_string(DocIdSales165) + ", " +
            std::to_string(DocIdSales161) + ") AND " + bill + ")";
 }
 
@@ -43,9 +45,10 @@ constexpr const char* kOffersOfBase =
 // Offered quantities (kind 1, only in the base's own year file) and drawn quantities (kind 2) per
 // product, for the offer rows of the base in one year file. The draws are those drawn on the offer
 // (kDrawOnOffer) whose draw header is not dated before the offer, and, in the challan's own year
-// file, its bill by number by an invoice not dated before the offer (the whole offer, once however
-// many invoices name it). An order and a schedule share the definitions whose base is the sales
-// order, and may share number and party: the base's link document type tells them apart.
+// file, its bill by number by an invoice of any date (the whole offer, once however many invoices
+// name it): an invoice may be dated before the challan it bills, and by an edit come to be, and the
+// challan is billed all the same. An order and a schedule share the definitions whose base is the
+// sales order, and may share number and party: the base's link document type tells them apart.
 const std::string kBalanceStatement =
     std::string("SELECT 1, n2.PrdId, total(n2.Qty)"
                 " FROM LnkNew1 n1 INNER JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
@@ -71,7 +74,7 @@ const std::string kBalanceStatement =
     " WHERE" +
     kOffersOfBase +
     " AND ?9 = 1 AND ?12 = 1 AND (?10 IS NULL OR n2.PrdId = ?10) AND " +
-    OfferBilledByNumber("?3", "?4", "substr(b.DocDate, 1, 10) >= substr(n1.DocDate, 1, 10) AND b.SPId <> ?13") +
+    OfferBilledByNumber("?3", "?4", "b.SPId <> ?13") +
     " GROUP BY n2.PrdId";
 
 void reportYearFile(const QString& what)
@@ -173,18 +176,23 @@ db::Connection& yearConnection()
 
 } // namespace
 
+db::Connection& YearFileOf(db::Connection& sys, int newId, int oldId)
+{
+    const auto rs = sys.query("SELECT DbName FROM OldMst WHERE NewId = ? AND OldId = ?", {newId, oldId});
+    const QString name = rs.empty() ? QString() : rs.at(0, 0).toQString().trimmed();
+    if (name.isEmpty())
+        throw db::DbError(db::DbError::Kind::Missing, sys.path(),
+                          QStringLiteral("The financial year %1 names no database file.").arg(oldId).toStdString());
+    return *connectionFor(ProgramFilePath(name));
+}
+
 db::Connection& YearFileOf(int oldId)
 {
     if (oldId == 0 || oldId == gOldId)
         return yearConnection();
     if (!gcnSys)
         throw db::DbError(db::DbError::Kind::NotOpened, gSysDbPath.toStdString(), "The system database is not open.");
-    const auto rs = gcnSys->query("SELECT DbName FROM OldMst WHERE NewId = ? AND OldId = ?", {gNewId, oldId});
-    const QString name = rs.empty() ? QString() : rs.at(0, 0).toQString().trimmed();
-    if (name.isEmpty())
-        throw db::DbError(db::DbError::Kind::Missing, gSysDbPath.toStdString(),
-                          QStringLiteral("The financial year %1 names no database file.").arg(oldId).toStdString());
-    return *connectionFor(ProgramFilePath(name));
+    return YearFileOf(*gcnSys, gNewId, oldId);
 }
 
 namespace {
@@ -263,13 +271,50 @@ long long walkChain(int steps, long trnId, const QString& docType, const std::op
 
 const std::string kPendingBalanceStatement = kBalanceStatement;
 
+namespace {
+
+// Read once per offer by the balances and by the bill checks: the invoices that bill a challan by its
+// number, and a document's offers by its id. Year files made before these indexes get them when the
+// program first opens them to write.
+const std::pair<const char*, const char*> kYearFileIndexes[] = {
+    {"ix_SP_BilledChallan", "CREATE INDEX IF NOT EXISTS ix_SP_BilledChallan ON SP(DCGRN, NewId, OldId, DocId)"},
+    {"ix_LnkNew1_Trn", "CREATE INDEX IF NOT EXISTS ix_LnkNew1_Trn ON LnkNew1(TrnId)"},
+};
+
+// Only where they are missing, and without waiting for the file: while another copy of the program
+// holds it, it is read without them and they are added at a later open. Nothing depends on them
+// but speed.
+void addYearFileIndexes(db::Connection& cn)
+{
+    if (cn.readOnly())
+        return;
+    const int wait = cn.busyTimeout();
+    cn.setBusyTimeout(0);
+    try {
+        for (const auto& [name, statement] : kYearFileIndexes)
+            if (cn.query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name}).empty())
+                cn.execute(statement);
+    } catch (const db::DbError&) {
+    }
+    cn.setBusyTimeout(wait);
+}
+
+} // namespace
+
+db::ConnectionPtr OpenYearFile(const QString& path)
+{
+    auto cn = db::Connection::open(path.toStdString(), gDbPassword.toStdString());
+    addYearFileIndexes(*cn);
+    return cn;
+}
+
 db::ConnectionPtr YearFileConnection(const QString& path)
 {
     const std::string key = path.toStdString();
     std::lock_guard lock(gYearFilesMutex);
     if (auto it = gYearFiles.find(key); it != gYearFiles.end())
         return it->second;
-    auto cn = db::Connection::open(key, gDbPassword.toStdString());
+    auto cn = OpenYearFile(path);
     gYearFiles.emplace(key, cn);
     return cn;
 }

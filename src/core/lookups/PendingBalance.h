@@ -41,12 +41,14 @@ inline constexpr const char* kDrawOnOffer =
 
 // A delivery challan that an invoice (165 or 161) bills whole by its number (the invoice's SP.DCGRN)
 // is billed as surely as one drawn through links: under a definition whose target is an invoice, the
-// bill counts as a draw of the challan's whole offer, every product's whole offered quantity, dated
-// on the invoice's date. Only an invoice row of the challan's own company and year, in the file that
-// holds the challan, can name it: an offer carried over from an earlier year shares its TrnId with
-// this year's own documents. Gives the condition that the offer `n1` is of a challan so billed by an
-// invoice row `b` of the company `company` and the year `year` (SQL, usually bound parameters) that
-// also meets `bill` (a condition on `b`, such as its date).
+// bill counts as a draw of the challan's whole offer, every product's whole offered quantity. The
+// balance counts it whatever the invoice's date (an invoice may be dated before the challan it
+// bills); a report of a period counts it when the invoice is dated inside the period. Only an invoice
+// row of the challan's own company and year, in the file that holds the challan, can name it: an
+// offer carried over from an earlier year shares its TrnId with this year's own documents. Gives the
+// condition that the offer `n1` is of a challan so billed by an invoice row `b` of the company
+// `company` and the year `year` (SQL, usually bound parameters) that also meets `bill` (a condition
+// on `b`, such as its date or its id); the invoice is found through the year file's index on SP.DCGRN.
 std::string OfferBilledByNumber(const std::string& company, const std::string& year, const std::string& bill);
 
 // Whether a challan's bill by number counts as a draw under the link definition: its target is an
@@ -96,9 +98,15 @@ std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, 
                                             const QString& docPref, long docNo, const QDate& docDate, long actId,
                                             long prdId, db::Connection& sys);
 
-// The connection to a year file of the program folder, opened once for the run and kept (keyed by the
-// path). Throws db::DbError naming the file when it cannot be opened; a failure is not remembered, so
-// the next call tries again.
+// Opens a year file of the program folder to read and write (the open year's, or an earlier one the
+// balances read), adding the indexes that its look-ups need when they are missing. A file another
+// copy of the program holds is opened without waiting for it to add them; it works without them.
+// Throws db::DbError naming the file when it cannot be opened.
+db::ConnectionPtr OpenYearFile(const QString& path);
+
+// The connection to a year file of the program folder, opened once for the run (OpenYearFile) and
+// kept (keyed by the path). Throws db::DbError naming the file when it cannot be opened; a failure is
+// not remembered, so the next call tries again.
 db::ConnectionPtr YearFileConnection(const QString& path);
 // Closes the kept year-file connections (a company close, a restore of a year file).
 void CloseYearFileConnections();
@@ -108,6 +116,9 @@ void CloseYearFileConnections();
 // kept year-file connections are closed). A year that names no file, or a file that cannot be
 // opened, is thrown as a db::DbError naming it.
 db::Connection& YearFileOf(int oldId);
+// The same for the year `oldId` of the company `newId`, OldMst read through `sys`: for callers handed
+// their files and company rather than reading the open ones.
+db::Connection& YearFileOf(db::Connection& sys, int newId, int oldId);
 
 // Walks `steps` - 1 links back from the document (`trnId`, `docType`) of the open year (gcnYear) and
 // gives the LnkNew1Id of the offer of the document reached; a broken chain gives what was found so
