@@ -80,7 +80,7 @@ void RunProgress::finish()
 {
     if (finished_)
         return;
-    if (!cancelled_ && value_ != kTotal) {
+    if (begun_ && !cancelled_ && value_ != kTotal) {
         value_ = kTotal;
         changed();
     }

@@ -34,8 +34,8 @@ public:
     bool begin(Stage stage, int steps);
     // `done` of the stage's steps are done. False once the run is to stop.
     bool advance(int done);
-    // The run is over, made or not: a run not stopped stands at kTotal. Told once; later calls and
-    // steps change nothing.
+    // The run is over, made or not: a run begun and not stopped stands at kTotal. Told once; later
+    // calls and steps change nothing.
     void finish();
 
     // Stops the run: every later begin and advance answers false.
