@@ -64,6 +64,21 @@ protected:
     void ended() override { ++ends; }
 };
 
+// Counts the previews shown on the screen.
+class ShownPreviews : public QObject {
+public:
+    ShownPreviews() { qApp->installEventFilter(this); }
+    ~ShownPreviews() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(watched); d && !d->testAttribute(Qt::WA_DontShowOnScreen))
+                ++onScreen;
+        return false;
+    }
+    int onScreen = 0;
+};
+
 class RunProgressTest : public ChallanTest {
 protected:
     void SetUp() override
@@ -202,18 +217,16 @@ TEST_F(RunProgressTest, ThePreviewIsTheRunsLastStageAndAStoppedOneIsNotSeen)
     RecordedRun stopped;
     stopped.stopIn = Stage::Pages;
     stopped.stopAfter = 2;
-    bool seen = false;
-    // Should the preview be seen or stay open, the test closes it and fails.
+    // A preview put on the screen is seen; one that stays open is closed by the test, which fails.
+    ShownPreviews shown;
     QTimer safety;
     QObject::connect(&safety, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
-            seen = seen || !d->testAttribute(Qt::WA_DontShowOnScreen);
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
             d->reject();
-        }
     });
     safety.start(1000);
     EXPECT_FALSE(report::RunReport(request, &stopped));
-    EXPECT_FALSE(seen);
+    EXPECT_EQ(shown.onScreen, 0);
     EXPECT_EQ(stopped.ends, 1);
     EXPECT_TRUE(prompts.empty());
     report::InstallRunner(previous);
