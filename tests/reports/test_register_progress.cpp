@@ -18,8 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrintPreviewDialog>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -196,4 +198,59 @@ TEST_F(RegisterProgressTest, WhileARunGoesOnTheWindowTakesNoClickKeyOrClose)
     // After the run the window closes as ever.
     w->close();
     EXPECT_FALSE(w->isVisible());
+}
+
+// The progress dialog, once shown, is the active window when the pages go to the preview: the
+// preview stands over the register window, not over the dialog that goes at the end of the run.
+TEST_F(RegisterProgressTest, ThePreviewStandsOverTheWindowNotOverTheProgressDialog)
+{
+    report::EngineReportRunner plain;
+    report::ReportRunner* previous = report::InstallRunner(&plain);
+    toScreen();
+    RunWatch watch;
+    watch.duringRun = [&] {
+        QProgressDialog* d = RunWatch::dialog();
+        if (!d->isVisible()) {
+            d->show();
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        }
+    };
+    QWidget* previewParent = nullptr;
+    bool previewSeen = false;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()); p && p->isVisible()) {
+            previewSeen = true;
+            previewParent = p->parentWidget();
+            p->reject();
+        }
+    });
+    close.start(0);
+    ok();
+    report::InstallRunner(previous);
+    EXPECT_TRUE(previewSeen);
+    EXPECT_EQ(previewParent, w.get());
+    EXPECT_EQ(RunWatch::dialog(), nullptr);
+}
+
+// A progress dialog that came up and went leaves the keys with the window of the run.
+TEST_F(RegisterProgressTest, AfterAShownProgressDialogTheWindowHasTheKeysAgain)
+{
+    toFile(QStringLiteral("register.pdf"));
+    RunWatch watch;
+    watch.duringRun = [&] {
+        QProgressDialog* d = RunWatch::dialog();
+        if (!d->isVisible()) {
+            d->show();
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        }
+    };
+    ok();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::activeWindow(), w.get());
+    w->DTPFrDt->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), w->DTPFrDt);
 }

@@ -5,7 +5,7 @@
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportTemplate.h"
-#include "RunProgress.h"
+#include "RunProgressDialog.h"
 
 #include "Globals.h"
 #include "Prompt.h"
@@ -158,7 +158,7 @@ RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress)
 
 EngineReportRunner::EngineReportRunner()
     : preview([this](const PaginatedReport& pages, const QString& title) {
-          ShowPreview(pages, title, QApplication::activeWindow(), running_);
+          ShowPreview(pages, title, RunWindow(), running_);
       }),
       printer([this](const PaginatedReport& pages, const QString& title, QString* error) {
           return PrintOnDefaultPrinter(pages, title, error, running_);

@@ -35,8 +35,8 @@ constexpr double kCullMargin = 0.5;
 // The layout's share of a run's progress in steps: the text built, then laid out and its places to
 // break found, then cut into pages.
 constexpr int kLayoutSteps = 100;
-constexpr int kTextBuilt = 45;
-constexpr int kBreaksFound = 90;
+constexpr int kTextBuilt = 70;
+constexpr int kBreaksFound = 95;
 
 double toDots(double mm, double dpi)
 {

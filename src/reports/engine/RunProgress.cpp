@@ -6,16 +6,16 @@ namespace report {
 
 namespace {
 
-// The share of the scale each stage takes, as a big register spends its time: the rows read and put
-// through the template, the whole text laid out and cut into pages, the pages painted. A link
-// report's work tables take about as long as the engine's reading.
+// The share of the scale each stage takes, as a register of a year spends its time: the rows read
+// and put through the template take little, the text laid out and cut into pages and the pages
+// painted about as long as each other. A link report's work tables take a fifth.
 int weight(RunProgress::Stage stage)
 {
     switch (stage) {
     case RunProgress::Stage::Collecting: return 20;
-    case RunProgress::Stage::Reading: return 20;
-    case RunProgress::Stage::Layout: return 40;
-    case RunProgress::Stage::Pages: return 40;
+    case RunProgress::Stage::Reading: return 10;
+    case RunProgress::Stage::Layout: return 45;
+    case RunProgress::Stage::Pages: return 45;
     }
     return 0;
 }

@@ -54,7 +54,17 @@ bool isInput(QEvent::Type type)
     }
 }
 
+const QString kDialogName = QStringLiteral("RunProgress");
+
 } // namespace
+
+QWidget* RunWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    while (active && active->objectName() == kDialogName && qobject_cast<QProgressDialog*>(active))
+        active = active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    return active;
+}
 
 // The override cursor, put back however the run ends.
 class RunProgressDialog::BusyCursor {
@@ -134,7 +144,7 @@ private:
 };
 
 RunProgressDialog::RunProgressDialog(QWidget* window, std::initializer_list<Stage> stages, QProgressBar* bar)
-    : RunProgress(stages), window_(window ? window : QApplication::activeWindow()), bar_(bar)
+    : RunProgress(stages), window_(window ? window : RunWindow()), bar_(bar)
 {
 }
 
@@ -148,7 +158,7 @@ void RunProgressDialog::startBusy()
     cursor_ = std::make_unique<BusyCursor>();
     clock_.start();
     auto* dialog = new QProgressDialog(window_);
-    dialog->setObjectName(QStringLiteral("RunProgress"));
+    dialog->setObjectName(kDialogName);
     const QString title = window_ ? window_->windowTitle() : QString();
     dialog->setWindowTitle(title.isEmpty() ? prompt::kAppTitle : title);
     dialog->setCancelButtonText(QStringLiteral("Cancel"));
@@ -226,7 +236,11 @@ void RunProgressDialog::ended()
 {
     prompt_.reset();
     guard_.reset();
+    // The window of the run takes the keys again, as it had them before the dialog came up.
+    const bool wasActive = dialog_ && dialog_->isActiveWindow();
     delete dialog_.data();
+    if (wasActive && window_)
+        window_->window()->activateWindow();
     if (bar_) {
         bar_->setValue(0);
         bar_->hide();

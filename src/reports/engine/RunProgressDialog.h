@@ -62,4 +62,9 @@ private:
     Stage labelStage_ = Stage::Collecting;
 };
 
+// The window a run's own windows (its preview, its progress dialog) stand over: the active window,
+// or, when that is a run's progress dialog, the window that one stands over. A window made a child
+// of the progress dialog would go with it at the end of the run.
+QWidget* RunWindow();
+
 } // namespace report
