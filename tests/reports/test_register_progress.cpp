@@ -142,12 +142,7 @@ TEST_F(RegisterProgressTest, CancelInTheLayoutOrThePagesWritesNothingSaysNothing
     };
     for (const Case& c : {Case{kLayoutLabel, false}, Case{kPagesLabel, true}, Case{kPagesLabel, false}}) {
         SCOPED_TRACE(c.stage.toStdString() + (c.existing ? " existing" : ""));
-        QFile::remove(pdf);
-        if (c.existing) {
-            QFile mine(pdf);
-            ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
-            mine.write("my own notes");
-        }
+        PutTarget(pdf, c.existing);
         const QStringList before = folderEntries();
         prompts.clear();
         prompts.answer(prompt::Answer::Yes);
@@ -208,14 +203,7 @@ TEST_F(RegisterProgressTest, ThePreviewStandsOverTheWindowNotOverTheProgressDial
     report::ReportRunner* previous = report::InstallRunner(&plain);
     toScreen();
     RunWatch watch;
-    watch.duringRun = [&] {
-        QProgressDialog* d = RunWatch::dialog();
-        if (!d->isVisible()) {
-            d->show();
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-        }
-    };
+    watch.showAtOnce = true;
     QWidget* previewParent = nullptr;
     bool previewSeen = false;
     QTimer close;
@@ -239,14 +227,7 @@ TEST_F(RegisterProgressTest, AfterAShownProgressDialogTheWindowHasTheKeysAgain)
 {
     toFile(QStringLiteral("register.pdf"));
     RunWatch watch;
-    watch.duringRun = [&] {
-        QProgressDialog* d = RunWatch::dialog();
-        if (!d->isVisible()) {
-            d->show();
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-        }
-    };
+    watch.showAtOnce = true;
     ok();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));

@@ -140,12 +140,7 @@ TEST_F(RunProgressTest, ARunStoppedInAnyStageLeavesNoFileAndAnExistingOneAsItWas
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "stage " << static_cast<int>(c.stopIn) << " after " << c.stopAfter
                                           << (c.existing ? ", existing file" : ""));
-        QFile::remove(pdf);
-        if (c.existing) {
-            QFile mine(pdf);
-            ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
-            mine.write("my own notes");
-        }
+        PutTarget(pdf, c.existing);
         const QStringList before = folderEntries();
         prompts.clear();
         prompts.answer(prompt::Answer::Yes);
@@ -175,10 +170,7 @@ TEST_F(RunProgressTest, ARunStoppedInAnyStageLeavesNoFileAndAnExistingOneAsItWas
 
 TEST_F(RunProgressTest, TheQuestionToReplaceAFileComesBeforeTheRunAndANoStartsNone)
 {
-    QFile mine(pdf);
-    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
-    mine.write("my own notes");
-    mine.close();
+    PutTarget(pdf, true);
     prompts.answer(prompt::Answer::No);
     RecordedRun run;
     EXPECT_FALSE(report::RunReport(request, &run));

@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -36,6 +39,8 @@ public:
 
     // Told at each turn while the dialog is there (the run goes on).
     std::function<void()> duringRun;
+    // Shows the dialog at the run's first turn, the active window, as a run of some seconds has it.
+    bool showAtOnce = false;
 
     int turns = 0;                  // turns with the run's dialog there
     std::vector<bool> busyCursor;   // each such turn: whether the cursor was the busy one
@@ -53,6 +58,11 @@ private:
         busyCursor.push_back(cursor && cursor->shape() == Qt::WaitCursor);
         if (labels.isEmpty() || labels.last() != d->labelText())
             labels << d->labelText();
+        if (showAtOnce && !d->isVisible()) {
+            d->show();
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        }
         if (duringRun)
             duringRun();
         if (!cancelled && !cancelAt_.isEmpty() && d->labelText() == cancelAt_) {
