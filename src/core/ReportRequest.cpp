@@ -12,13 +12,13 @@ QString ReportRequest::formula(const QString& name) const
     return {};
 }
 
-bool RecordingReportRunner::run(const ReportRequest& request)
+bool RecordingReportRunner::run(const ReportRequest& request, RunProgress*)
 {
     requests_.push_back(request);
     return true;
 }
 
-bool UnavailableReportRunner::run(const ReportRequest&)
+bool UnavailableReportRunner::run(const ReportRequest&, RunProgress*)
 {
     prompt::message(QStringLiteral("Printing is not available yet in this version."),
                     prompt::Icon::Information);

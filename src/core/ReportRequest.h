@@ -16,6 +16,9 @@ namespace report {
 
 enum class Destination { Screen, Printer, File };
 
+// How far a run has got, and whether the user stopped it: the report engine's (its RunProgress.h).
+class RunProgress;
+
 // One named formula of the template. The value is the plain text; quoting it for the template's
 // formula language is the runner's business, so no value can change a formula.
 using Formula = std::pair<QString, QString>;
@@ -43,14 +46,15 @@ struct ReportRequest {
 class ReportRunner {
 public:
     virtual ~ReportRunner() = default;
-    // Produces the output; false when nothing was produced (the runner has told the user why).
-    virtual bool run(const ReportRequest& request) = 0;
+    // Produces the output; false when nothing was produced (the runner has told the user why, unless
+    // the user stopped the run). `progress`, when given, hears how far the run has got and may stop it.
+    virtual bool run(const ReportRequest& request, RunProgress* progress) = 0;
 };
 
 // Keeps every request it is given and produces nothing. For tests.
 class RecordingReportRunner : public ReportRunner {
 public:
-    bool run(const ReportRequest& request) override;
+    bool run(const ReportRequest& request, RunProgress* progress) override;
     const std::vector<ReportRequest>& requests() const { return requests_; }
     void clear() { requests_.clear(); }
 
@@ -62,7 +66,7 @@ private:
 // it tells the user that printing is not available.
 class UnavailableReportRunner : public ReportRunner {
 public:
-    bool run(const ReportRequest& request) override;
+    bool run(const ReportRequest& request, RunProgress* progress) override;
 };
 
 // The runner in force; an UnavailableReportRunner unless one was installed.
@@ -71,6 +75,9 @@ ReportRunner& CurrentRunner();
 ReportRunner* InstallRunner(ReportRunner* runner);
 
 // Runs a request through the runner in force.
-inline bool RunReport(const ReportRequest& request) { return CurrentRunner().run(request); }
+inline bool RunReport(const ReportRequest& request, RunProgress* progress = nullptr)
+{
+    return CurrentRunner().run(request, progress);
+}
 
 } // namespace report

@@ -5,6 +5,8 @@
 #include "LinkReportFixture.h"
 #include "ShellTestSupport.h"
 #include "OpenLists.h"
+#include "ReportTestKit.h"
+#include "RunWatch.h"
 #include "WindowKeys.h"
 
 #include "ReportEngine.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +28,13 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -399,6 +404,68 @@ TEST_F(LinkWindowTest, AFailedBuildIsToldAndStartsNoReport)
     EXPECT_TRUE(runner.requests().empty());
     EXPECT_EQ(allWorkRows(), 0);
     EXPECT_TRUE(w.PrgBar1->isHidden());
+}
+
+// The window's bar goes through the whole run: the build of the work rows, then the report's reading,
+// layout and pages, to its end.
+TEST_F(LinkWindowTest, TheBarMovesThroughTheBuildAndTheReportToItsEnd)
+{
+    RecordingEngine engine;
+    RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);
+    w.DTPToDt->setDate(gFrDt.addDays(30));
+    struct Seen {
+        int value;
+        QString stage;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(w.PrgBar1, &QProgressBar::valueChanged, [&](int value) {
+        QProgressDialog* d = RunWatch::dialog();
+        seen.push_back({value, d ? d->labelText() : QString()});
+    });
+    clickOk(w);
+    EXPECT_EQ(engine.previews, 1);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back().value, 0) << "put back for the next run";
+    seen.pop_back();
+    auto valuesIn = [&](const QString& stage) {
+        std::set<int> values;
+        for (const Seen& s : seen)
+            if (s.stage == stage)
+                values.insert(s.value);
+        return values.size();
+    };
+    EXPECT_GE(valuesIn(kCollectingLabel), 2u);
+    EXPECT_GE(valuesIn(kReadingLabel), 2u);
+    EXPECT_GE(valuesIn(kLayoutLabel), 2u);
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i].value, seen[i - 1].value) << i;
+    EXPECT_EQ(seen.back().value, w.PrgBar1->maximum()) << "the whole run reaches 100 %";
+    EXPECT_TRUE(w.PrgBar1->isHidden());
+}
+
+TEST_F(LinkWindowTest, ACancelInTheBuildKeepsNoRowsAndStartsNoReport)
+{
+    RecordingEngine engine;
+    RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);
+    w.DTPToDt->setDate(gFrDt.addDays(30));
+    {
+        RunWatch watch(kCollectingLabel);
+        clickOk(w);
+        EXPECT_TRUE(watch.cancelled);
+    }
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(engine.previews, 0);
+    EXPECT_EQ(w.runId(), 0);
+    EXPECT_EQ(allWorkRows(), 0);
+    EXPECT_TRUE(w.PrgBar1->isHidden());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The next run is made whole.
+    clickOk(w);
+    EXPECT_EQ(engine.previews, 1);
+    EXPECT_EQ(quantities(w.runId()), (Quantities{{{QStringLiteral("SO/1"), 1}, 60}}));
 }
 
 namespace {

@@ -95,6 +95,18 @@ inline QStringList PdfWordsOutsideMargins(const QString& pdf, double margin)
     return outside;
 }
 
+// The output file a run is to write: none, or one of the user's own ("my own notes") that a run
+// must leave as it is unless it is replaced whole.
+inline void PutTarget(const QString& path, bool existing)
+{
+    QFile::remove(path);
+    if (!existing)
+        return;
+    QFile mine(path);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("my own notes");
+}
+
 inline QByteArray FileBytes(const QString& path)
 {
     QFile f(path);

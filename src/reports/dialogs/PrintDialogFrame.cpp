@@ -1,6 +1,7 @@
 #include "PrintDialogFrame.h"
 
 #include "ReportOutput.h"
+#include "RunProgressDialog.h"
 
 #include "Globals.h"
 #include "Prompt.h"
@@ -200,11 +201,14 @@ bool PrintDialogFrame::requireTemplate(const QString& templateName)
     return false;
 }
 
-bool PrintDialogFrame::run(report::ReportRequest request, const ChosenOutput& output)
+bool PrintDialogFrame::run(report::ReportRequest request, const ChosenOutput& output, report::RunProgress* progress)
 {
     request.destination = output.destination;
     request.outputFile = output.fileName;
-    return report::RunReport(request);
+    if (progress)
+        return report::RunReport(request, progress);
+    report::RunProgressDialog own(this);
+    return report::RunReport(request, &own);
 }
 
 void PrintDialogFrame::Ok()

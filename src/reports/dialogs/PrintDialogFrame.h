@@ -11,7 +11,9 @@
 //                          file name." ("Validation message"), the focus into the box, stop
 //   3. reportTemplate()    empty: "Please set Report File" ("Validation Message"), stop
 //   4. buildRequest()      selection, formulas, data files, sub-reports
-//   5. the run             through the report runner in force; the dialog stays open
+//   5. the run             through the report runner in force, with a busy cursor and, past a
+//                          second, a progress dialog with Cancel (RunProgressDialog.h); the
+//                          dialog stays open
 //
 // A dialog with another order or several runs (a choice of templates, a text mode) overrides Ok()
 // and uses chosenOutput(), requireTemplate() and run() as its steps.
@@ -108,7 +110,9 @@ protected:
     // Steps of the sequence, for a dialog that orders them itself.
     std::optional<ChosenOutput> chosenOutput();
     static bool requireTemplate(const QString& templateName);
-    bool run(report::ReportRequest request, const ChosenOutput& output);
+    // `progress`: a run the dialog has begun itself (its own work before the report); by default one
+    // of the run's own, over this dialog.
+    bool run(report::ReportRequest request, const ChosenOutput& output, report::RunProgress* progress = nullptr);
 
 private:
     void optionClicked();

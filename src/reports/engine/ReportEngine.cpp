@@ -5,6 +5,7 @@
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportTemplate.h"
+#include "RunProgressDialog.h"
 
 #include "Globals.h"
 #include "Prompt.h"
@@ -93,16 +94,25 @@ std::string TrimSeparators(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-RenderedHtml RenderHtml(const ReportRequest& request)
+RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress)
 {
     const ReportTemplate t = readTemplate(request.templateName);
+    // The steps: the main part's rows, their shaping, each sub-report, the text, the running head.
+    int done = 0;
+    auto step = [&] { return !progress || progress->advance(++done); };
+    if (progress && !progress->begin(RunProgress::Stage::Reading, 4 + static_cast<int>(t.subReports.size())))
+        return {};
     for (const auto& asked : request.subReports)
         if (!t.subReport(asked.name))
             throw ReportError(QStringLiteral("The report \"%1\" has no sub-report \"%2\".").arg(request.templateName, asked.name));
 
     ReportData data(request.templateName, gDbPassword);
-    MustacheData context = PartContext(t.main, data.rows(t.main, request.dataFiles, request.selectionFormula),
-                                       request.templateName);
+    const db::Recordset mainRows = data.rows(t.main, request.dataFiles, request.selectionFormula);
+    if (!step())
+        return {};
+    MustacheData context = PartContext(t.main, mainRows, request.templateName);
+    if (!step())
+        return {};
 
     // The engine's own keys stand over a formula of the same name.
     std::set<std::string> reserved{"rows", "count", "total", kTrimSeparators};
@@ -127,6 +137,8 @@ RenderedHtml RenderHtml(const ReportRequest& request)
                                   .arg(request.templateName, sub.name));
         context.set(sub.name.toStdString(),
                     PartContext(sub, data.rows(sub, asked->dataFiles, asked->selectionFormula), request.templateName));
+        if (!step())
+            return {};
     }
 
     context.set(kTrimSeparators, kainjow::mustache::lambda2{[](const std::string& text, const kainjow::mustache::renderer& render) {
@@ -135,36 +147,74 @@ RenderedHtml RenderHtml(const ReportRequest& request)
 
     RenderedHtml out;
     out.html = renderMustache(t.html, context, request.templateName);
+    if (!step())
+        return {};
     out.runningHead = renderMustache(t.runningHead, context, request.templateName);
+    if (!step())
+        return {};
     out.landscape = t.landscape;
     return out;
 }
 
 EngineReportRunner::EngineReportRunner()
-    : preview([](const PaginatedReport& pages, const QString& title) { ShowPreview(pages, title, QApplication::activeWindow()); }),
-      printer(&PrintOnDefaultPrinter)
+    : preview([this](const PaginatedReport& pages, const QString& title) {
+          ShowPreview(pages, title, RunWindow(), running_);
+      }),
+      printer([this](const PaginatedReport& pages, const QString& title, QString* error) {
+          return PrintOnDefaultPrinter(pages, title, error, running_);
+      })
 {
 }
 
-bool EngineReportRunner::run(const ReportRequest& request)
+bool EngineReportRunner::run(const ReportRequest& request, RunProgress* progress)
 {
+    // However the run ends, its progress ends with it: before any message, so that the busy cursor
+    // and the progress dialog are gone when the user reads it.
+    struct Running {
+        EngineReportRunner& runner;
+        RunProgress* progress;
+        Running(EngineReportRunner& r, RunProgress* p) : runner(r), progress(p) { runner.running_ = p; }
+        ~Running()
+        {
+            runner.running_ = nullptr;
+            end();
+        }
+        void end() const
+        {
+            if (progress)
+                progress->finish();
+        }
+        bool stopped() const { return progress && progress->cancelled(); }
+    } running(*this, progress);
+    auto fail = [&](const QString& text) {
+        running.end();
+        tell(text);
+        return false;
+    };
+
     QString target;
     if (request.destination == Destination::File) {
         const OutputFile out = ResolveOutputFile(request.outputFile, gAppPath);
-        if (!out.refusal.isEmpty()) {
-            tell(out.refusal);
-            return false;
-        }
+        if (!out.refusal.isEmpty())
+            return fail(out.refusal);
         target = out.path;
+        // Asked before the run, so that the user does not wait for the pages to be asked.
+        if (QFileInfo::exists(target) &&
+            prompt::question(QStringLiteral("The file \"%1\" exists already. Do you want to replace it?").arg(target),
+                             prompt::Buttons::YesNo, kMessageTitle, prompt::Icon::Question, prompt::Answer::No) != prompt::Answer::Yes)
+            return false;
     }
 
     std::unique_ptr<PaginatedReport> pages;
     try {
-        const RenderedHtml rendered = RenderHtml(request);
-        pages = std::make_unique<PaginatedReport>(rendered.html, rendered.landscape, rendered.runningHead);
+        const RenderedHtml rendered = RenderHtml(request, progress);
+        if (running.stopped())
+            return false;
+        pages = std::make_unique<PaginatedReport>(rendered.html, rendered.landscape, rendered.runningHead, progress);
+        if (running.stopped())
+            return false;
     } catch (const ReportError& e) {
-        tell(e.text());
-        return false;
+        return fail(e.text());
     }
 
     const QString title = request.title.isEmpty() ? request.templateName : request.title;
@@ -172,21 +222,15 @@ bool EngineReportRunner::run(const ReportRequest& request)
     switch (request.destination) {
     case Destination::Screen:
         preview(*pages, title);
-        return true;
+        return !running.stopped();
     case Destination::Printer:
         if (printer(*pages, title, &error))
             return true;
-        tell(error);
-        return false;
+        return running.stopped() ? false : fail(error);
     case Destination::File:
-        if (QFileInfo::exists(target) &&
-            prompt::question(QStringLiteral("The file \"%1\" exists already. Do you want to replace it?").arg(target),
-                             prompt::Buttons::YesNo, kMessageTitle, prompt::Icon::Question, prompt::Answer::No) != prompt::Answer::Yes)
-            return false;
-        if (WritePdf(*pages, target, title, &error))
+        if (WritePdf(*pages, target, title, &error, progress))
             return true;
-        tell(error);
-        return false;
+        return running.stopped() ? false : fail(error);
     }
     return false;
 }

@@ -14,7 +14,10 @@
 //                          empty one, one of blanks only or a folder is refused
 //
 // Every failure is told to the user through the prompt service, naming the template, the file or
-// the piece of the formula at fault, and then nothing at all is produced.
+// the piece of the formula at fault, and then nothing at all is produced. A run given a RunProgress
+// tells it each stage (the rows, the layout, the pages) and ends it before any message, so that the
+// busy signs are gone when the user is asked or told something; a run the user stops produces
+// nothing and says nothing. An existing file is offered for replacing before the run begins.
 
 #include "ReportRequest.h"
 
@@ -26,6 +29,7 @@
 namespace report {
 
 class PaginatedReport;
+class RunProgress;
 
 // The HTML a request renders to, with the page orientation the template asks for and the running
 // head of the pages after the first (empty when the template declares none).
@@ -36,8 +40,9 @@ struct RenderedHtml {
 };
 
 // Finds and reads the template, reads its rows and its sub-reports' rows from the data files and
-// puts them with the formulas through the template. Throws ReportError (ReportData.h).
-RenderedHtml RenderHtml(const ReportRequest& request);
+// puts them with the formulas through the template. Throws ReportError (ReportData.h). A run stopped
+// through `progress` gives back nothing (the caller asks progress->cancelled()).
+RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress = nullptr);
 
 // The text with blanks and the separators '/' and ',' dropped from both ends: what
 // {{#trimSeparators}}...{{/trimSeparators}} makes of the text inside, so that a value that is only
@@ -48,12 +53,16 @@ std::string TrimSeparators(const std::string& text);
 class EngineReportRunner : public ReportRunner {
 public:
     EngineReportRunner();
-    bool run(const ReportRequest& request) override;
+    bool run(const ReportRequest& request, RunProgress* progress) override;
 
     // What Screen and Printer do with the pages: by default the preview window and the default
-    // printer; tests put their own in.
+    // printer, each telling the running run's progress (they end it: the preview before it opens);
+    // tests put their own in.
     std::function<void(const PaginatedReport& pages, const QString& title)> preview;
     std::function<bool(const PaginatedReport& pages, const QString& title, QString* error)> printer;
+
+private:
+    RunProgress* running_ = nullptr;   // the progress of the run under way, for the default hooks
 };
 
 } // namespace report

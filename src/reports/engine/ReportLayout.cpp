@@ -1,5 +1,7 @@
 #include "ReportLayout.h"
 
+#include "RunProgress.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -30,6 +32,11 @@ constexpr double kBaseFontPt = 9;
 constexpr double kEpsilon = 0.01;
 // Half a dot: what touches a page's part by less than this is not drawn on that page.
 constexpr double kCullMargin = 0.5;
+// The layout's share of a run's progress in steps: the text built, then laid out and its places to
+// break found, then cut into pages.
+constexpr int kLayoutSteps = 100;
+constexpr int kTextBuilt = 70;
+constexpr int kBreaksFound = 95;
 
 double toDots(double mm, double dpi)
 {
@@ -187,7 +194,7 @@ private:
 
 } // namespace
 
-PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QString& runningHead)
+PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QString& runningHead, RunProgress* progress)
     : pageLayout_(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
                   QPageLayout::Millimeter),
       layoutDevice_(1, 1, QImage::Format_RGB32)
@@ -208,8 +215,12 @@ PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QStr
     // One endless page: the pages are cut from it below, which lays a long table out once instead
     // of once more for every page it runs onto.
     doc_ = newDocument();
+    if (progress && !progress->begin(RunProgress::Stage::Layout, kLayoutSteps))
+        return;
     doc_->setHtml(html);
-    paginate();
+    if (progress && !progress->advance(kTextBuilt))
+        return;
+    paginate(progress);
 }
 
 PaginatedReport::~PaginatedReport() = default;
@@ -233,9 +244,11 @@ std::unique_ptr<QTextDocument> PaginatedReport::newDocument()
 // strong place; a row taller than half a page is split at a line rather than leaving more than
 // half a page empty; where nothing fits, the page is cut at its foot. A page that begins inside a
 // table's body starts with the table's head rows.
-void PaginatedReport::paginate()
+void PaginatedReport::paginate(RunProgress* progress)
 {
     const Breaks breaks(*doc_, pageHeight_);
+    if (progress && !progress->advance(kBreaksFound))
+        return;
     const auto& places = breaks.places();
     for (const auto& h : breaks.heads())
         heads_.push_back({h.top, h.bottom});
@@ -251,6 +264,9 @@ void PaginatedReport::paginate()
     double top = 0;
     int head = -1;
     while (true) {
+        if (progress && end > 0 &&
+            !progress->advance(kBreaksFound + static_cast<int>((kLayoutSteps - kBreaksFound) * (top / end))))
+            return;
         Page page{top, end, head};
         const double headHeight = head < 0 ? 0 : heads_[static_cast<std::size_t>(head)].bottom - heads_[static_cast<std::size_t>(head)].top;
         // The first page has no running head: its band is the first page's own.
@@ -298,17 +314,21 @@ QString PaginatedReport::plainText() const
     return doc_->toPlainText();
 }
 
-bool PaginatedReport::paint(QPagedPaintDevice& device) const
+bool PaginatedReport::paint(QPagedPaintDevice& device, RunProgress* progress) const
 {
     device.setPageLayout(pageLayout_);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const int pages = pageCount();
+    if (progress && !progress->begin(RunProgress::Stage::Pages, pages))
+        return false;
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !device.newPage())
             return false;
         paintPage(painter, page);
+        if (progress && !progress->advance(page + 1))
+            return false;
     }
     return painter.end();
 }

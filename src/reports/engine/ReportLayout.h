@@ -24,9 +24,13 @@ class QTextDocument;
 
 namespace report {
 
+class RunProgress;
+
 class PaginatedReport {
 public:
-    PaginatedReport(const QString& html, bool landscape, const QString& runningHead = QString());
+    // The layout tells `progress`; stopped through it, the report is left unfinished, to be dropped.
+    PaginatedReport(const QString& html, bool landscape, const QString& runningHead = QString(),
+                    RunProgress* progress = nullptr);
     ~PaginatedReport();
     PaginatedReport(const PaginatedReport&) = delete;
     PaginatedReport& operator=(const PaginatedReport&) = delete;
@@ -36,9 +40,9 @@ public:
     const QPageLayout& pageLayout() const { return pageLayout_; }
 
     // Gives the device the page layout and paints every page on it, a new page before each but the
-    // first. False when the device cannot be painted on (a printer that is not there, a file that
-    // cannot be written).
-    bool paint(QPagedPaintDevice& device) const;
+    // first, telling `progress` each page. False when the device cannot be painted on (a printer that
+    // is not there, a file that cannot be written) or the run was stopped through `progress`.
+    bool paint(QPagedPaintDevice& device, RunProgress* progress = nullptr) const;
     // Paints page `page` (from 0) with a painter whose device already has the page layout; the
     // painter's origin is the top left corner of the page's margins.
     void paintPage(QPainter& painter, int page) const;
@@ -60,7 +64,7 @@ private:
     };
 
     std::unique_ptr<QTextDocument> newDocument();
-    void paginate();
+    void paginate(RunProgress* progress);
     // Paints the part of `doc` from `top` to `bottom` with its top at `at`.
     void paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at) const;
 

@@ -1,6 +1,7 @@
 #include "ReportOutput.h"
 
 #include "ReportLayout.h"
+#include "RunProgressDialog.h"
 
 #include "Globals.h"
 #include "Installation.h"
@@ -13,6 +14,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+
+#include <utility>
 
 namespace report {
 
@@ -77,7 +80,8 @@ OutputFile ResolveOutputFile(const QString& typedName, const QString& programFol
     return {absolute, QString()};
 }
 
-bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error)
+bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error,
+              RunProgress* progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -90,10 +94,12 @@ bool WritePdf(const PaginatedReport& report, const QString& path, const QString&
         writer.setTitle(title);
         writer.setCreator(prompt::kAppTitle);
         writer.setResolution(300);
-        painted = report.paint(writer);
+        painted = report.paint(writer, progress);
     }
     if (!painted) {
         file.cancelWriting();
+        if (progress && progress->cancelled())
+            return false;
         *error = QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
         return false;
     }
@@ -104,7 +110,7 @@ bool WritePdf(const PaginatedReport& report, const QString& path, const QString&
     return true;
 }
 
-bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error)
+bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error, RunProgress* progress)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
@@ -113,24 +119,47 @@ bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, 
     }
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(title);
-    if (!report.paint(printer)) {
+    if (!report.paint(printer, progress)) {
+        if (progress && progress->cancelled())
+            return false;
         *error = QStringLiteral("The printer \"%1\" did not take the report; nothing was printed.").arg(info.printerName());
         return false;
     }
     return true;
 }
 
-void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent)
+void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent, RunProgress* progress)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(report.pageLayout());
     printer.setDocName(title);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&report](QPrinter* target) { report.paint(*target); });
+    // The preview asks for its pages on its way to the screen: the first time they are the run's
+    // last stage; later (the print button, a change of the page set-up) a run of their own.
+    bool first = true;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+        if (!std::exchange(first, false)) {
+            RunProgressDialog again(&preview, {RunProgress::Stage::Pages});
+            report.paint(*target, &again);
+            return;
+        }
+        report.paint(*target, progress);
+        if (!progress)
+            return;
+        const bool stopped = progress->cancelled();
+        progress->finish();
+        if (stopped) {
+            // Nothing of a stopped run is seen: the preview goes on its way unseen and closes.
+            preview.setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
+    // A preview that never asked for its pages leaves no run going.
+    if (progress)
+        progress->finish();
 }
 
 } // namespace report

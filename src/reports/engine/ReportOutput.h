@@ -9,6 +9,7 @@ class QWidget;
 namespace report {
 
 class PaginatedReport;
+class RunProgress;
 
 // What the print windows and ResolveOutputFile say to a name that names no file.
 inline const QString kNoFileNameMessage = QStringLiteral("Please enter correct file name.");
@@ -30,14 +31,22 @@ struct OutputFile {
 OutputFile ResolveOutputFile(const QString& typedName, const QString& programFolder);
 
 // Writes the report as a PDF through a temporary file beside the target, renamed over it at the end,
-// so that a failure leaves the target as it was. False with a message for the user in *error.
-bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error);
+// so that a failure leaves the target as it was. False with a message for the user in *error. The
+// pages tell `progress`; a run stopped through it removes the temporary file, leaves the target as
+// it was and gives no message.
+bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error,
+              RunProgress* progress = nullptr);
 
 // Prints on the default printer (through CUPS). False with a message in *error when there is none
-// or it fails.
-bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error);
+// or it fails; a run stopped through `progress` gives no message (the pages painted before the stop
+// may still reach the printer: Qt's print engine cannot withdraw a job it has begun).
+bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error,
+                           RunProgress* progress = nullptr);
 
-// Shows the pages in a maximised print preview; its print button prints the same pages.
-void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent);
+// Shows the pages in a maximised print preview; its print button prints the same pages. The pages
+// the preview opens on tell `progress`, which is finished before the preview is seen; a run stopped
+// meanwhile opens no preview. The print button's pages have a progress dialog of their own.
+void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent,
+                 RunProgress* progress = nullptr);
 
 } // namespace report

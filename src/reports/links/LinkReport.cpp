@@ -219,6 +219,9 @@ QString failureText(const db::DbError& e)
            QStringLiteral("\r\rThe report was not made; nothing of this run was kept.");
 }
 
+// Thrown out of a build its progress stopped.
+struct Stopped {};
+
 RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long previousRunId,
                 const Progress& progress)
 {
@@ -280,6 +283,15 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
             bases.push_back(std::move(b));
         }
         result.bases = static_cast<int>(bases.size());
+        // The steps: the bases, the offered, the drawn and the bases' own documents read, then
+        // each base.
+        const int steps = 4 + result.bases;
+        int done = 0;
+        const auto step = [&] {
+            if (progress && !progress(++done, steps))
+                throw Stopped();
+        };
+        step();
         if (bases.empty()) {
             t.commit();
             result.ok = true;
@@ -290,9 +302,11 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
         for (const auto& r : files.year.query(kOfferedStatement, productParams))
             offered[static_cast<long>(r[0].toInt())].push_back(
                 {static_cast<long>(r[1].toInt()), r[2].toDouble(), r[3].toDouble()});
+        step();
         std::map<std::pair<long, long>, double> drawn;
         for (const auto& r : files.year.query(kDrawnStatement, drawParams))
             drawn[{static_cast<long>(r[0].toInt()), static_cast<long>(r[1].toInt())}] += r[2].toDouble();
+        step();
 
         // Each base's own document, in the file of its year: per file and link document type, a
         // batch of bases a statement.
@@ -310,13 +324,13 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
                 if (const auto it = found.find(bases[i].trnId); it != found.end())
                     own[i] = it->second;
         }
+        step();
 
         long nextBaseRow = GetNextId(files.work, "SELECT max(TrnId) FROM TrnTmp");
         long nextProductRow = GetNextId(files.work, "SELECT max(TrnDetTmpId) FROM TrnDetTmp");
         WorkRows trnTmp(files.work, "TrnTmp",
                         {"TmpId", "TrnId", "IdMark1", "IdMark2", "ActId", "OrdNo", "DocDate", "LnkNew1Id"});
         WorkRows trnDetTmp(files.work, "TrnDetTmp", {"TrnDetTmpId", "TrnId", "TmpId", "PrdId", "Qty", "Rate"});
-        int done = 0;
         for (std::size_t i = 0; i < bases.size(); ++i) {
             const Base& b = bases[i];
             const std::optional<BaseDocument>& ownDoc = own[i];
@@ -344,8 +358,7 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
                     ++result.productRows;
                 }
             }
-            if (progress)
-                progress(++done, result.bases);
+            step();
         }
         trnTmp.flush();
         trnDetTmp.flush();
@@ -356,6 +369,13 @@ RunResult build(ReportKind kind, const RunFiles& files, const Filters& f, long p
         failed.from = result.from;
         failed.to = result.to;
         return failed;
+    } catch (const Stopped&) {
+        // The transaction rolled back on the way out.
+        RunResult stopped;
+        stopped.stopped = true;
+        stopped.from = result.from;
+        stopped.to = result.to;
+        return stopped;
     }
     result.ok = true;
     // A run that wrote no base row holds no run id: the next run may take the same one, and its rows

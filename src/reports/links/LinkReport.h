@@ -87,12 +87,14 @@ struct BaseDocument {
 bool MarkFilterOk(const QString& docType, const std::optional<BaseDocument>& own, const QString& jobWork,
                   const QString& colour);
 
-// Told after each base: how many are done of how many.
-using Progress = std::function<void(int done, int total)>;
+// Told after each step of the build (its reads, then each base): how many are done of how many.
+// Answering false stops the run, which then keeps nothing.
+using Progress = std::function<bool(int done, int total)>;
 
 struct RunResult {
     bool ok = false;
     QString failure;        // !ok: what went wrong, worded for the user; nothing of the run was kept
+    bool stopped = false;   // !ok: the progress stopped the run (no failure to tell); nothing was kept
     long runId = 0;         // the run id the run took
     long rowsRunId = 0;     // the run id whose rows stand in the work tables (0: none); after a failed
                             // clean-up the previous run's. It is also the run id the report selects:

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "LibFun01.h"
 #include "Prompt.h"
+#include "RunProgressDialog.h"
 #include "WindowRegistry.h"
 #include "lookups/DocumentKinds.h"
 #include "ui/Controls.h"
@@ -22,6 +23,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using linkreport::ReportKind;
 
@@ -411,26 +414,36 @@ bool LinkReportWindow::ValidateFilters()
     return false;
 }
 
-bool LinkReportWindow::BuildList()
+bool LinkReportWindow::BuildList(report::RunProgress* progress)
 {
     if (!gcnWork || !gcnYear) {
         say(QStringLiteral("The company's files are not open."), prompt::Icon::Critical, windowTitle());
         return false;
     }
     const linkreport::RunFiles files{*gcnWork, *gcnYear, gNewId, gOldId, gFrDt, gToDt};
-    PrgBar1->setValue(0);
-    PrgBar1->show();
-    const auto progress = [this](int done, int total) {
-        PrgBar1->setMaximum(total);
-        PrgBar1->setValue(done);
+    // A build on its own (a test's) still shows the bar moving.
+    std::optional<report::RunProgressDialog> own;
+    if (!progress)
+        progress = &own.emplace(this, std::initializer_list<report::RunProgress::Stage>{report::RunProgress::Stage::Collecting}, PrgBar1);
+    int steps = 0;
+    const auto tell = [progress, &steps](int done, int total) {
+        if (total != steps) {
+            steps = total;
+            if (!progress->begin(report::RunProgress::Stage::Collecting, total))
+                return false;
+        }
+        return progress->advance(done);
     };
+    if (!progress->begin(report::RunProgress::Stage::Collecting, 1))
+        return false;
     const linkreport::RunResult r = kind_ == ReportKind::Pending
-                                        ? linkreport::BuildPendingList(files, filters(), rowsRunId_, progress)
-                                        : linkreport::BuildExecutedList(files, filters(), rowsRunId_, progress);
-    PrgBar1->setValue(0);
-    PrgBar1->hide();
+                                        ? linkreport::BuildPendingList(files, filters(), rowsRunId_, tell)
+                                        : linkreport::BuildExecutedList(files, filters(), rowsRunId_, tell);
     rowsRunId_ = r.rowsRunId;
+    if (r.stopped)
+        return false;
     if (!r.ok) {
+        progress->finish();
         say(r.failure, prompt::Icon::Critical, windowTitle());
         return false;
     }
@@ -448,14 +461,18 @@ void LinkReportWindow::Ok()
 {
     if (!ValidateFilters())
         return;
+    report::RunProgressDialog progress(this,
+                                       {report::RunProgress::Stage::Collecting, report::RunProgress::Stage::Reading,
+                                        report::RunProgress::Stage::Layout, report::RunProgress::Stage::Pages},
+                                       PrgBar1);
     // A run that found nothing still goes on to its (empty) report.
-    if (!BuildList())
+    if (!BuildList(&progress))
         return;
     // The rows stay when the output is refused; the next run or the close removes them.
     const auto output = chosenOutput();
     if (!output)
         return;
-    run(buildRequest(reportTemplate()), *output);
+    run(buildRequest(reportTemplate()), *output, &progress);
 }
 
 QString LinkReportWindow::reportTemplate()

@@ -53,13 +53,17 @@ public:
     QComboBox* CboProduct = nullptr;
     QProgressBar* PrgBar1 = nullptr;
 
-    // Ok: the checks, the build, then the output and the report.
+    // Ok: the checks, the build, then the output and the report. The build and the report are one
+    // run: a busy cursor, past a second a progress dialog with Cancel, and PrgBar1 moving through
+    // both (RunProgressDialog.h). A run cancelled in the build keeps no rows; in the report, no
+    // output.
     void Ok() override;
 
     // Steps of a run, for tests. ValidateFilters shows the refusal and moves the focus.
     bool ValidateFilters();
-    // Builds the work rows; false after a failure has been shown.
-    bool BuildList();
+    // Builds the work rows; false after a failure has been shown or when the run was stopped.
+    // `progress`: the run's, when it goes on to the report.
+    bool BuildList(report::RunProgress* progress = nullptr);
 
     // The run id the window's rows stand under (0: none).
     long runId() const { return rowsRunId_; }

@@ -1,0 +1,225 @@
+// A report run's progress without a window: a whole run tells the reading, the layout and the pages
+// in that order, moving inside each, and ends at its total; a run stopped in any stage produces
+// nothing, says nothing, and leaves no file under the chosen name and an existing one as it was.
+
+#include "ChallanFixture.h"
+#include "ReportTestKit.h"
+
+#include "RptWIPBill.h"
+#include "RunProgress.h"
+
+#include "Words.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
+#include <optional>
+#include <set>
+
+namespace {
+
+using Stage = report::RunProgress::Stage;
+
+// Every change as the run tells it; stops the run at its `stopAfter`-th change inside `stopIn`.
+class RecordedRun : public report::RunProgress {
+public:
+    struct Seen {
+        Stage stage;
+        int value;
+    };
+    std::vector<Seen> seen;
+    std::optional<Stage> stopIn;
+    int stopAfter = 1;
+    int ends = 0;
+
+    std::vector<Stage> stages() const
+    {
+        std::vector<Stage> order;
+        for (const Seen& s : seen)
+            if (order.empty() || order.back() != s.stage)
+                order.push_back(s.stage);
+        return order;
+    }
+    std::set<int> valuesIn(Stage stage) const
+    {
+        std::set<int> values;
+        for (const Seen& s : seen)
+            if (s.stage == stage)
+                values.insert(s.value);
+        return values;
+    }
+
+protected:
+    void changed() override
+    {
+        seen.push_back({stage(), value()});
+        if (stopIn && stage() == *stopIn && --stopAfter == 0)
+            cancel();
+    }
+    void ended() override { ++ends; }
+};
+
+// Counts the previews shown on the screen.
+class ShownPreviews : public QObject {
+public:
+    ShownPreviews() { qApp->installEventFilter(this); }
+    ~ShownPreviews() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(watched); d && !d->testAttribute(Qt::WA_DontShowOnScreen))
+                ++onScreen;
+        return false;
+    }
+    int onScreen = 0;
+};
+
+class RunProgressTest : public ChallanTest {
+protected:
+    void SetUp() override
+    {
+        ChallanTest::SetUp();
+        std::vector<LineSpec> lines;
+        for (int i = 0; i < 90; ++i)
+            lines.push_back({1 + i % 6, 1.0 + i, 10.0});
+        const auto saved = save(makeChallan(lines, QStringLiteral("12")));
+        request = reports::ChallanPrintRequest(saved.spId, AmtInWords(saved.net, 0), QStringLiteral("RptDC164.rpt"),
+                                               QStringLiteral("DELIVERY CHALLAN"));
+        request.destination = report::Destination::File;
+        request.outputFile = QStringLiteral("challan.pdf");
+        pdf = folder() + QStringLiteral("/challan.pdf");
+    }
+
+    QStringList folderEntries() const
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    report::ReportRequest request;
+    QString pdf;
+    RecordingEngine engine;
+};
+
+} // namespace
+
+TEST_F(RunProgressTest, AWholeRunTellsTheReadingTheLayoutAndThePagesInOrderAndEndsAtItsTotal)
+{
+    RecordedRun run;
+    ASSERT_TRUE(report::RunReport(request, &run)) << (prompts.empty() ? "" : prompts.last().text.toStdString());
+    const int pages = PdfPages(pdf).size();
+    ASSERT_GE(pages, 3);
+
+    EXPECT_EQ(run.stages(), (std::vector<Stage>{Stage::Reading, Stage::Layout, Stage::Pages}));
+    for (std::size_t i = 1; i < run.seen.size(); ++i)
+        EXPECT_GE(run.seen[i].value, run.seen[i - 1].value) << "change " << i;
+    EXPECT_EQ(run.seen.back().value, report::RunProgress::kTotal);
+    EXPECT_EQ(run.ends, 1);
+    // It moves inside every stage, and page by page.
+    EXPECT_GE(run.valuesIn(Stage::Reading).size(), 3u);
+    EXPECT_GE(run.valuesIn(Stage::Layout).size(), 3u);
+    EXPECT_GE(run.valuesIn(Stage::Pages).size(), static_cast<std::size_t>(pages));
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(RunProgressTest, ARunStoppedInAnyStageLeavesNoFileAndAnExistingOneAsItWas)
+{
+    struct Case {
+        Stage stopIn;
+        int stopAfter;   // changes inside the stage before the stop
+        bool existing;
+    };
+    const Case cases[] = {
+        {Stage::Reading, 2, false}, {Stage::Layout, 1, false}, {Stage::Layout, 2, true},
+        {Stage::Pages, 2, false},   {Stage::Pages, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stage " << static_cast<int>(c.stopIn) << " after " << c.stopAfter
+                                          << (c.existing ? ", existing file" : ""));
+        PutTarget(pdf, c.existing);
+        const QStringList before = folderEntries();
+        prompts.clear();
+        prompts.answer(prompt::Answer::Yes);
+
+        RecordedRun run;
+        run.stopIn = c.stopIn;
+        run.stopAfter = c.stopAfter;
+        EXPECT_FALSE(report::RunReport(request, &run));
+
+        EXPECT_TRUE(run.cancelled());
+        EXPECT_EQ(run.stages().back(), c.stopIn) << "nothing went on past the stop";
+        EXPECT_LT(run.seen.back().value, report::RunProgress::kTotal);
+        EXPECT_EQ(run.ends, 1);
+        // Only the question whether to replace the file, asked before the run.
+        ASSERT_EQ(prompts.shown().size(), c.existing ? 1u : 0u);
+        if (c.existing) {
+            EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("exists already")));
+        }
+        EXPECT_EQ(folderEntries(), before) << "no temporary file is left beside it";
+        if (c.existing) {
+            EXPECT_EQ(FileBytes(pdf), "my own notes");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
+    }
+}
+
+TEST_F(RunProgressTest, TheQuestionToReplaceAFileComesBeforeTheRunAndANoStartsNone)
+{
+    PutTarget(pdf, true);
+    prompts.answer(prompt::Answer::No);
+    RecordedRun run;
+    EXPECT_FALSE(report::RunReport(request, &run));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(run.seen.empty()) << "no stage was begun";
+    EXPECT_EQ(run.ends, 1);
+    EXPECT_EQ(FileBytes(pdf), "my own notes");
+}
+
+// The preview's pages are the run's last stage: the busy signs are gone when it is seen, and a run
+// stopped while they are painted opens no preview.
+TEST_F(RunProgressTest, ThePreviewIsTheRunsLastStageAndAStoppedOneIsNotSeen)
+{
+    report::EngineReportRunner plain;
+    report::ReportRunner* previous = report::InstallRunner(&plain);
+    request.destination = report::Destination::Screen;
+
+    RecordedRun whole;
+    bool finishedWhenSeen = false;
+    int previewPages = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        finishedWhenSeen = whole.finished();
+        if (auto* w = d->findChild<QPrintPreviewWidget*>())
+            previewPages = w->pageCount();
+        d->reject();
+    });
+    EXPECT_TRUE(report::RunReport(request, &whole));
+    EXPECT_TRUE(finishedWhenSeen);
+    EXPECT_GE(previewPages, 3);
+    EXPECT_EQ(whole.stages(), (std::vector<Stage>{Stage::Reading, Stage::Layout, Stage::Pages}));
+    EXPECT_GE(whole.valuesIn(Stage::Pages).size(), static_cast<std::size_t>(previewPages));
+    EXPECT_EQ(whole.seen.back().value, report::RunProgress::kTotal);
+
+    RecordedRun stopped;
+    stopped.stopIn = Stage::Pages;
+    stopped.stopAfter = 2;
+    // A preview put on the screen is seen; one that stays open is closed by the test, which fails.
+    ShownPreviews shown;
+    QTimer safety;
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    safety.start(1000);
+    EXPECT_FALSE(report::RunReport(request, &stopped));
+    EXPECT_EQ(shown.onScreen, 0);
+    EXPECT_EQ(stopped.ends, 1);
+    EXPECT_TRUE(prompts.empty());
+    report::InstallRunner(previous);
+}
