@@ -148,11 +148,12 @@ QString page(const QString& body)
 
 TEST(ReportPiecesTest, TablesLaidOutInPiecesKeepTheirPages)
 {
+    enum Pieces { Several, One, Either };
     struct Case {
         const char* what;
         QString html;
         QString runningHead;
-        bool inPieces;   // whether the report may be laid out in pieces at all
+        Pieces pieces;   // whether the report may be laid out in pieces
     };
     auto lines = [](int r) {
         // Rows of one to three lines, and now and then one taller than a quarter page, which a page
@@ -174,33 +175,42 @@ TEST(ReportPiecesTest, TablesLaidOutInPiecesKeepTheirPages)
         return r % 50 == 10 ? QStringLiteral("<td rowspan=\"2\">%1</td><td>a</td><td>b</td><td>c</td>").arg(r)
                             : r % 50 == 11 ? QStringLiteral("<td>a</td><td>b</td><td>c</td>") : plainRow(r);
     });
+    // Figures that never wrap, as the document templates print them, growing wider down the table:
+    // each piece's widest figure widens its column by its own measure.
+    const QString figures = table(900, [](int r) {
+        return QStringLiteral("<td>%1</td><td>Goods</td><td align=\"right\" style=\"white-space: nowrap;\">%2</td><td>x</td>")
+            .arg(r)
+            .arg(QString::number(static_cast<double>(r) * r * r * 13.17, 'f', 2));
+    }, QString(), QStringLiteral("10%,65%,5%,20%"));
     const std::vector<Case> cases{
-        {"one long table", page(table(1500, plainRow)), QString(), true},
-        {"rows of several lines, some taller than a quarter page", page(table(900, lines)), QString(), true},
-        {"a running head", page(table(1200, plainRow)), QStringLiteral("<b>Sales Register</b> page head"), true},
-        {"several tables with text between", page(several), QString(), true},
+        {"one long table", page(table(1500, plainRow)), QString(), Several},
+        {"rows of several lines, some taller than a quarter page", page(table(900, lines)), QString(), Several},
+        {"a running head", page(table(1200, plainRow)), QStringLiteral("<b>Sales Register</b> page head"), Several},
+        {"several tables with text between", page(several), QString(), Several},
         {"cells spaced apart", page(table(900, plainRow, QStringLiteral("style=\"margin-bottom: 6px;\""))
                                     .replace(QStringLiteral("cellspacing=\"0\" cellpadding=\"2\""),
                                              QStringLiteral("cellspacing=\"3\" cellpadding=\"1\""))),
-         QString(), true},
-        {"a column widened by one row", page(widened), QString(), false},
-        {"columns sized by what they hold", page(table(900, plainRow, QString(), QStringLiteral(",,,"))), QString(), false},
+         QString(), Several},
+        {"a column widened by one row", page(widened), QString(), One},
+        {"columns sized by what they hold", page(table(900, plainRow, QString(), QStringLiteral(",,,"))), QString(), One},
         {"a table inside a font", page(QStringLiteral("<font color=\"#000000\">") + table(900, plainRow) +
                                        QStringLiteral("</font>")),
-         QString(), false},
+         QString(), One},
         {"a table inside a table", page(QStringLiteral("<table><tr><td>") + table(900, plainRow) +
                                         QStringLiteral("</td></tr></table>")),
-         QString(), false},
-        {"spanned rows", page(spanned), QString(), false},
+         QString(), One},
+        {"spanned rows", page(spanned), QString(), One},
+        {"figures that never wrap", page(figures), QString(), Either},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const report::PaginatedReport pieces(c.html, true, c.runningHead);
         expectSamePages(pieces, c.html, true, c.runningHead);
-        if (c.inPieces)
+        if (c.pieces == Several) {
             EXPECT_GT(pieces.pieceCount(), 1);
-        else
+        } else if (c.pieces == One) {
             EXPECT_EQ(pieces.pieceCount(), 1);
+        }
     }
 }
 
