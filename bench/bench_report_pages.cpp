@@ -60,14 +60,17 @@ double PreviewPages(const report::PaginatedReport& pages, int* count)
     return took;
 }
 
-// The request rendered once to a PDF file and once to the preview's pages.
-Run Render(const report::ReportRequest& request, const QString& pdf)
+// The request rendered to a PDF file and to the preview's pages, the best of `rounds` of each.
+Run Render(const report::ReportRequest& request, const QString& pdf, int rounds)
 {
     Run run;
-    run.pdf = bench::RenderToPdf(request, pdf, 1, kProgram);
+    run.pdf = bench::RenderToPdf(request, pdf, rounds, kProgram);
     const report::RenderedHtml html = report::RenderHtml(request);
     const report::PaginatedReport pages(html.html, html.landscape, html.runningHead);
-    run.previewMs = PreviewPages(pages, &run.previewPages);
+    for (int round = 0; round < rounds; ++round) {
+        const double took = PreviewPages(pages, &run.previewPages);
+        run.previewMs = round == 0 ? took : std::min(run.previewMs, took);
+    }
     if (run.previewPages != run.pdf.pages)
         bench::Fail(kProgram, "the preview shows " + std::to_string(run.previewPages) + " pages, the PDF holds " +
                                   std::to_string(run.pdf.pages));
@@ -108,7 +111,9 @@ void Sizes(const QTemporaryDir& dir)
         const report::ReportRequest request = bench::SalesRegisterRequest(
             reports::RegisterLayout::DateWise, QStringLiteral("Sales Report - Date Wise"), to);
         CheckRows(request, to);
-        runs.push_back(Render(request, dir.filePath(QStringLiteral("size.pdf"))));
+        // The short runs are taken three times, the best counting, so that a moment's load on the
+        // machine does not pass for their rate.
+        runs.push_back(Render(request, dir.filePath(QStringLiteral("size.pdf")), days < 100 ? 3 : 1));
         Print(what, runs.back());
     }
     std::printf("  the smallest run's rate over the biggest's: to PDF %.2fx, preview %.2fx (flat: 1.00x)\n",
@@ -131,7 +136,7 @@ void Year(const QTemporaryDir& dir)
     const report::ReportRequest request =
         bench::SalesRegisterRequest(reports::RegisterLayout::DateWise, QStringLiteral("Sales Report - Date Wise"));
     CheckRows(request, gToDt);
-    Print("date-wise register of the year", Render(request, dir.filePath(QStringLiteral("year.pdf"))));
+    Print("date-wise register of the year", Render(request, dir.filePath(QStringLiteral("year.pdf")), 1));
 }
 
 } // namespace

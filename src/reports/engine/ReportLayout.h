@@ -12,13 +12,14 @@
 // device, so the pages break at the same rows everywhere.
 //
 // A long table is not laid out as one document: the rich-text engine's cost per row grows with the
-// size of the document, so a register of a year would take minutes. The endless page is laid out
-// in pieces instead, each a small document of a band of rows under the table's own opening and head
-// rows, one row shared with the piece before it to place the piece exactly below that one. Column
-// widths are fixed by the template's percentages, so a row is as high in a piece as in the whole
-// table and the pages break where one document would break them; where the pieces cannot be shown
-// to match one document (a column widened by what it holds, a table inside another, spanned rows),
-// the report is laid out as one document.
+// size of the document, which made a register of a year's invoices take most of a minute. The
+// endless page is laid out in pieces instead, each a small document of a band of rows under the
+// table's own opening and head rows, one row shared with the piece before it to place the piece
+// exactly below that one. Column widths are fixed by the template's percentages, so a row is as
+// high in a piece as in the whole table and the pages break where one document would break them;
+// where the pieces cannot be shown to match one document (a column widened by what it holds, a
+// table inside another, spanned rows), the report is laid out as one document.
+
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
