@@ -1,7 +1,8 @@
 // A long report is laid out in pieces, not as one document of every row; its pages must stay those of
 // the one document, page for page: the same rows on each page, the same head rows repeated, running
-// heads, totals and page numbers. Every text a page paints, with where it stands, is set against the
-// same page of the report laid out as one document: a date-wise register of some 500 pages through
+// heads, totals and page numbers. Every text a page paints, with where it stands, and the picture of
+// the page on a screen, rules and shading with the text, are set against the same page of the
+// report laid out as one document: a date-wise register of some 500 pages through
 // its installed template, and tables that the pieces could get wrong (a column widened by what one
 // row holds, tables inside something, spanned rows, rows taller than a quarter page, several tables
 // with text between them).
@@ -14,6 +15,7 @@
 
 #include "Globals.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -92,9 +94,21 @@ QStringList pageTexts(const report::PaginatedReport& report, int page)
     return device.texts();
 }
 
-// The report laid out as it is, set page for page against the same HTML laid out as one document.
+// The page as the screen shows it, rules and shading with the text.
+QImage pagePicture(const report::PaginatedReport& report, int page)
+{
+    const QSizeF size = report.pageLayout().fullRectPixels(96).size();
+    QImage picture(size.toSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    report.paintPage(painter, page);
+    return picture;
+}
+
+// The report laid out as it is, set page for page against the same HTML laid out as one document:
+// every text, and the picture of every `pictureEvery`th page.
 void expectSamePages(const report::PaginatedReport& pieces, const QString& html, bool landscape,
-                     const QString& runningHead)
+                     const QString& runningHead, int pictureEvery = 1)
 {
     const report::PaginatedReport one(report::PaginatedReport::OneDocument{}, html, landscape, runningHead);
     EXPECT_EQ(one.pieceCount(), 1);
@@ -107,6 +121,10 @@ void expectSamePages(const report::PaginatedReport& pieces, const QString& html,
             ADD_FAILURE() << "page " << page + 1 << " of " << one.pageCount() << " differs:\n  one document: "
                           << expected.join(QStringLiteral(" | ")).toStdString()
                           << "\n  pieces:       " << got.join(QStringLiteral(" | ")).toStdString();
+            break;
+        }
+        if (page % pictureEvery == 0 && pagePicture(pieces, page) != pagePicture(one, page)) {
+            ADD_FAILURE() << "page " << page + 1 << " of " << one.pageCount() << " shows other rules or shading";
             break;
         }
     }
@@ -248,5 +266,6 @@ TEST_F(RegisterPiecesTest, AFiveHundredPageRegisterBreaksItsPagesAsOneDocument)
     const report::PaginatedReport pieces(html.html, html.landscape, html.runningHead);
     EXPECT_GT(pieces.pieceCount(), 50);
     EXPECT_GT(pieces.pageCount(), 450);
-    expectSamePages(pieces, html.html, html.landscape, html.runningHead);
+    expectSamePages(pieces, html.html, html.landscape, html.runningHead, 7);
 }
+

@@ -533,16 +533,17 @@ void PaginatedReport::layOutAsOne(const QString& html)
     for (const auto& h : breaks.heads())
         heads_.push_back({0, h.top, h.bottom});
     const double end = doc->size().height();
-    pieces_.push_back({std::move(doc), 0, 0});
+    pieces_.push_back({std::move(doc), 0, 0, 0});
     paginate(places, end);
 }
 
-// The endless page laid out piece by piece. Each piece after the first begins with the last body
-// row of the piece before it, under the table's opening and head rows: that row's text stands at
-// the same place on the endless page in both, which places the piece; the piece shows the endless
-// page from halfway between that row and the next, where a page may end in any case. False, with
-// nothing kept, when there is nothing to cut or the pieces do not match one document, whose layout
-// then stands.
+// The endless page laid out piece by piece. Two body rows of a table go to both pieces at a cut:
+// the one piece ends with them, the other begins with them under the table's opening and head rows.
+// The first of them stands at the same place on the endless page in both, which places the later
+// piece; it shows the endless page from halfway between the two rows, where a page may end in any
+// case, and the earlier piece up to there. Around that place both pieces draw the same rules, so
+// that a join is not seen even where a screen's pixels straddle it. False, with nothing kept, when
+// there is nothing to cut or the pieces do not match one document, whose layout then stands.
 bool PaginatedReport::layOutInPieces(const QString& html)
 {
     const HtmlOutline outline(html);
@@ -578,12 +579,12 @@ bool PaginatedReport::layOutInPieces(const QString& html)
         // last).
         QString piece;
         if (i == 0) {
-            piece = html.left(outline.tables()[cuts[0].table].rows[cuts[0].row - 1].end);
+            piece = html.left(outline.tables()[cuts[0].table].rows[cuts[0].row].end);
         } else {
             const auto& from = outline.tables()[cuts[i - 1].table];
             piece = prelude + html.mid(from.begin, from.bodyBegin - from.begin);
             const qsizetype begin = from.rows[cuts[i - 1].row - 1].begin;
-            piece += i < cuts.size() ? html.mid(begin, outline.tables()[cuts[i].table].rows[cuts[i].row - 1].end - begin)
+            piece += i < cuts.size() ? html.mid(begin, outline.tables()[cuts[i].table].rows[cuts[i].row].end - begin)
                                      : html.mid(begin);
         }
         if (i < cuts.size())
@@ -597,28 +598,32 @@ bool PaginatedReport::layOutInPieces(const QString& html)
 
         double offset = 0;
         double top = 0;
+        double reach = 0;
         if (i > 0) {
-            // The row shared with the piece before, the first of this piece's body, the last of that
-            // one's: its text and its cells must stand alike in both.
+            // The rows shared with the piece before, the first two of this piece's body, the last two
+            // of that one's: their text and their cells must stand alike in both.
             Piece& before = pieces.back();
             QTextTable& upper = *topTables(*before.doc).back();
             QTextTable& lower = *tables.front();
             const int shared = lower.format().headerRowCount();
-            if (shared + 1 >= lower.rows() || upper.rows() < 1)
+            const int upperShared = upper.rows() - 2;
+            if (shared + 1 >= lower.rows() || upperShared < upper.format().headerRowCount())
                 return false;
             auto& upperLayout = *before.doc->documentLayout();
-            const Extent a = rowExtent(upperLayout, upper, upper.rows() - 1);
+            const Extent a = rowExtent(upperLayout, upper, upperShared);
+            const Extent aNext = rowExtent(upperLayout, upper, upperShared + 1);
             const Extent b = rowExtent(layout, lower, shared);
             const Extent next = rowExtent(layout, lower, shared + 1);
-            if (a.empty() || b.empty() || next.empty() || std::abs((a.bottom - a.top) - (b.bottom - b.top)) > kEpsilon ||
-                rowColumns(upperLayout, upper, upper.rows() - 1) != rowColumns(layout, lower, shared) ||
+            auto apart = [](double x, double y) { return std::abs(x - y) > kEpsilon; };
+            if (a.empty() || aNext.empty() || b.empty() || next.empty() || apart(a.bottom - a.top, b.bottom - b.top) ||
+                apart(aNext.top - a.top, next.top - b.top) || apart(aNext.bottom - a.top, next.bottom - b.top) ||
+                rowColumns(upperLayout, upper, upperShared) != rowColumns(layout, lower, shared) ||
                 !columnsMatch(cuts[i - 1].table, upper) || !columnsMatch(cuts[i - 1].table, lower))
                 return false;
             offset = before.offset + a.top - b.top;
             top = offset + (b.bottom + next.top) / 2;
-            // The table cut short ends below that place, which is then no place to end a page at.
-            if (before.offset + upperLayout.frameBoundingRect(&upper).bottom() < top - kEpsilon)
-                return false;
+            // Between the two rows' texts: their cells' rules.
+            reach = (next.top - b.bottom) / 4;
             // The piece before shows the endless page down to here.
             while (!places.empty() && places.back().y >= top - kEpsilon)
                 places.pop_back();
@@ -633,7 +638,7 @@ bool PaginatedReport::layOutInPieces(const QString& html)
             if (y >= top - kEpsilon)
                 places.push_back({y, p.strong, p.table < 0 ? -1 : firstHead + p.table});
         }
-        pieces.push_back({std::move(doc), offset, top});
+        pieces.push_back({std::move(doc), offset, top, reach});
     }
 
     const double end = pieces.back().offset + pieces.back().doc->size().height();
@@ -726,7 +731,8 @@ bool PaginatedReport::paint(QPagedPaintDevice& device) const
     return painter.end();
 }
 
-void PaginatedReport::paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at) const
+void PaginatedReport::paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at,
+                                double above, double below) const
 {
     painter.save();
     painter.translate(0, at - top);
@@ -736,7 +742,7 @@ void PaginatedReport::paintPart(QPainter& painter, const QTextDocument& doc, dou
     painter.setClipRect(part);
     // What is drawn outside the clip is hidden but stays in a PDF, where a reader finds its text: a
     // line ending where the part begins is not drawn at all.
-    context.clip = part.adjusted(0, kCullMargin, 0, -kCullMargin);
+    context.clip = part.adjusted(0, -above, 0, below);
     doc.documentLayout()->draw(&painter, context);
     painter.restore();
 }
@@ -752,8 +758,12 @@ void PaginatedReport::paintRange(QPainter& painter, double top, double bottom, d
         const auto next = std::next(it);
         const double from = std::max(top, it->top);
         const double to = next == pieces_.end() ? bottom : std::min(bottom, next->top);
+        // Where two pieces meet on the page, each draws the rules of the rows on both sides, as one
+        // document would: a screen's row of pixels across the join then shows both.
+        const double above = from > top ? it->reach : -kCullMargin;
+        const double below = to < bottom ? next->reach : -kCullMargin;
         if (to > from)
-            paintPart(painter, *it->doc, from - it->offset, to - it->offset, at + from - top);
+            paintPart(painter, *it->doc, from - it->offset, to - it->offset, at + from - top, above, below);
     }
 }
 
@@ -766,7 +776,7 @@ void PaginatedReport::paintPage(QPainter& painter, int page) const
     painter.scale(scale, scale);
     if (head_ && page > 0) {
         const double headHeight = headBand_ - toDots(kHeadGapMm, kLayoutDpi);
-        paintPart(painter, *head_, 0, headHeight, 0);
+        paintPart(painter, *head_, 0, headHeight, 0, -kCullMargin, -kCullMargin);
         const double rule = headHeight + toDots(kHeadGapMm, kLayoutDpi) / 2;
         painter.setPen(QPen(Qt::black, 0.5));
         painter.drawLine(QPointF(0, rule), QPointF(contentWidth_, rule));
@@ -775,7 +785,7 @@ void PaginatedReport::paintPage(QPainter& painter, int page) const
     const Page& p = pages_[static_cast<std::size_t>(page)];
     if (p.head >= 0) {
         const Band& h = heads_[static_cast<std::size_t>(p.head)];
-        paintPart(painter, *pieces_[static_cast<std::size_t>(h.piece)].doc, h.top, h.bottom, at);
+        paintPart(painter, *pieces_[static_cast<std::size_t>(h.piece)].doc, h.top, h.bottom, at, -kCullMargin, -kCullMargin);
         at += h.bottom - h.top;
     }
     paintRange(painter, p.top, p.bottom, at);

@@ -14,7 +14,7 @@
 // A long table is not laid out as one document: the rich-text engine's cost per row grows with the
 // size of the document, which made a register of a year's invoices take most of a minute. The
 // endless page is laid out in pieces instead, each a small document of a band of rows under the
-// table's own opening and head rows, one row shared with the piece before it to place the piece
+// table's own opening and head rows, two rows shared with the piece before it to place the piece
 // exactly below that one. Column widths are fixed by the template's percentages, so a row is as
 // high in a piece as in the whole table and the pages break where one document would break them;
 // where the pieces cannot be shown to match one document (a column widened by what it holds, a
@@ -77,11 +77,13 @@ private:
         double bottom;
     };
     // A document laid out in place on the endless page: its own 0 stands at `offset`; it shows the
-    // endless page from `top` down to the next piece's top.
+    // endless page from `top` down to the next piece's top. Around `top` both it and the piece
+    // before hold the same rules and nothing else for `reach` above and below.
     struct Piece {
         std::unique_ptr<QTextDocument> doc;
         double offset;
         double top;
+        double reach;
     };
 
     void setUp(const QString& runningHead);
@@ -95,8 +97,10 @@ private:
         int table;   // index into heads_, -1 outside a table's body
     };
     void paginate(const std::vector<Place>& places, double end);
-    // Paints the part of `doc` from `top` to `bottom` with its top at `at`.
-    void paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at) const;
+    // Paints the part of `doc` from `top` to `bottom` with its top at `at`, clipped to it; only what
+    // lies within the part stretched by `above` and `below` (shrunk where they are negative) is drawn.
+    void paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at, double above,
+                   double below) const;
     // Paints the endless page from `top` to `bottom` with its top at `at`, from the pieces it lies in.
     void paintRange(QPainter& painter, double top, double bottom, double at) const;
 
