@@ -1,11 +1,10 @@
 // A long report is laid out in pieces, not as one document of every row; its pages must stay those of
 // the one document, page for page: the same rows on each page, the same head rows repeated, running
 // heads, totals and page numbers. Every text a page paints, with where it stands, and the picture of
-// the page on a screen, rules and shading with the text, are set against the same page of the
-// report laid out as one document: a date-wise register of some 500 pages through
-// its installed template, and tables that the pieces could get wrong (a column widened by what one
-// row holds, tables inside something, spanned rows, rows taller than a quarter page, several tables
-// with text between them).
+// the page on a screen, rules and shading with the text, are set against the same page of the report
+// laid out as one document: a date-wise register of some 500 pages through its installed template,
+// and tables that the pieces could get wrong (a column widened by what one row holds, tables inside
+// something, spanned rows, rows taller than a quarter page, several tables with text between them).
 
 #include "RegisterDocuments.h"
 #include "ReportTestKit.h"

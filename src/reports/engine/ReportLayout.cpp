@@ -439,8 +439,8 @@ private:
     std::vector<Table> tables_;
 };
 
-// Where the HTML is cut into pieces: before body row `row` (from 1) of outline table `table`, the
-// row before it going to both pieces.
+// Where the HTML is cut into pieces: before body row `row` (from 1) of outline table `table`; that
+// row and the one before it go to both pieces.
 struct Cut {
     std::size_t table;
     std::size_t row;
