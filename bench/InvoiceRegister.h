@@ -42,9 +42,10 @@ inline double Ms(Clock::duration d)
     std::exit(1);
 }
 
-// `count` invoices (document id 165) of `lines` lines each, numbered from 1, spread over the 300
-// days from `first`, to five parties, with the header amounts an invoice carries.
-inline void AddInvoices(db::Connection& cn, long count, int lines, const QDate& first)
+// `count` invoices (document id `docId`, 165 by default) of `lines` lines each, numbered by their
+// ids, spread over the `days` days from `first`, to five parties, with the header amounts an invoice
+// carries.
+inline void AddInvoices(db::Connection& cn, long count, int lines, const QDate& first, int docId = 165, int days = 300)
 {
     db::Transaction t(cn);
     long detId = cn.query("SELECT ifnull(max(SPDetId), 0) FROM SPDet").at(0, 0).toInt();
@@ -53,8 +54,8 @@ inline void AddInvoices(db::Connection& cn, long count, int lines, const QDate& 
         const double excise = 16.0 * (spId % 50 + 1);
         cn.execute("INSERT INTO SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, Act1Id, SttsId, UpStk, "
                    "ExcVal, ETVal, STaxVal, AddOthVal, SurVal, TOTVal, PackChrgVal, DiscVal, RoundUp) "
-                   "VALUES (?, 'SI', ?, ?, ?, 165, ?, ?, '1', '1', ?, ?, ?, 0, 0, 0, 0, 0, ?)",
-                   {spId, spId, gNewId, gOldId, first.addDays(spId % 300), 31 + spId % 5, excise, excise * 0.02, 12.5,
+                   "VALUES (?, 'SI', ?, ?, ?, ?, ?, ?, '1', '1', ?, ?, ?, 0, 0, 0, 0, 0, ?)",
+                   {spId, spId, gNewId, gOldId, docId, first.addDays(spId % days), 31 + spId % 5, excise, excise * 0.02, 12.5,
                     (spId % 7) * 0.01});
         for (int line = 1; line <= lines; ++line)
             cn.execute("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, UnitId, PackId, ArtNo) "
@@ -129,15 +130,17 @@ inline Checksum EngineRead(const report::ReportRequest& request, const report::R
     return sum;
 }
 
-// The request of the 165 invoices' register in one layout over the open year, as its window makes it.
-inline report::ReportRequest SalesRegisterRequest(reports::RegisterLayout layout, const QString& title)
+// The request of the 165 invoices' register in one layout over the open year (or up to `to`), as its
+// window makes it.
+inline report::ReportRequest SalesRegisterRequest(reports::RegisterLayout layout, const QString& title,
+                                                  const QDate& to = QDate())
 {
     reports::RegisterRun run;
     run.source = reports::RegisterSource::StockDocuments;
     run.layout = layout;
     run.docId = 165;
     run.from = gFrDt;
-    run.to = gToDt;
+    run.to = to.isValid() ? to : gToDt;
     run.newId = gNewId;
     run.oldId = gOldId;
     return reports::RegisterRequest(run, title);

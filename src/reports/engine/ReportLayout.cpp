@@ -32,8 +32,12 @@ constexpr double kBaseFontPt = 9;
 constexpr double kEpsilon = 0.01;
 // Half a dot: what touches a page's part by less than this is not drawn on that page.
 constexpr double kCullMargin = 0.5;
-// The layout's share of a run's progress in steps: the text built, then laid out and its places to
-// break found, then cut into pages.
+// The table rows a piece holds at least before the next one begins: a few pages' worth, enough to
+// make the opening and head rows each piece repeats cheap, few enough to keep its document small.
+constexpr long kRowsPerPiece = 150;
+// The layout's share of a run's progress in steps: the text built (one document, or the pieces one
+// by one, each laid out with its places to break found), then those of one document found, then the
+// whole cut into pages.
 constexpr int kLayoutSteps = 100;
 constexpr int kTextBuilt = 70;
 constexpr int kBreaksFound = 95;
@@ -70,7 +74,62 @@ void forEachLineBottom(const QTextBlock& block, QAbstractTextDocumentLayout& lay
     }
 }
 
-// Where a page may end, found once over the whole document laid out on one endless page.
+// The text of the cells that begin in `row`, and of the frames inside them.
+Extent rowExtent(QAbstractTextDocumentLayout& layout, const QTextTable& table, int row)
+{
+    Extent e;
+    for (int col = 0; col < table.columns(); ++col) {
+        const QTextTableCell cell = table.cellAt(row, col);
+        if (cell.row() != row || cell.column() != col)
+            continue;   // covered by a spanning cell of another row or column
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* inner = it.currentFrame())
+                e.add(layout.frameBoundingRect(inner));
+            else if (it.currentBlock().isValid())
+                e.add(layout.blockBoundingRect(it.currentBlock()));
+        }
+    }
+    return e;
+}
+
+// Where the cells that begin in `row` stand across the page: the left edge of each one's first
+// text, with the table's own left and right edges. Two rows laid out alike give the same.
+std::vector<double> rowColumns(QAbstractTextDocumentLayout& layout, QTextTable& table, int row)
+{
+    const QRectF frame = layout.frameBoundingRect(&table);
+    std::vector<double> x{frame.left(), frame.right()};
+    for (int col = 0; col < table.columns(); ++col) {
+        const QTextTableCell cell = table.cellAt(row, col);
+        if (cell.row() != row || cell.column() != col)
+            continue;
+        x.push_back(col);
+        x.push_back(layout.blockBoundingRect(cell.firstCursorPosition().block()).left());
+    }
+    return x;
+}
+
+// The same of every head row of the table.
+std::vector<double> headColumns(QAbstractTextDocumentLayout& layout, QTextTable& table)
+{
+    std::vector<double> x;
+    for (int row = 0; row < table.format().headerRowCount() && row < table.rows(); ++row) {
+        const std::vector<double> r = rowColumns(layout, table, row);
+        x.insert(x.end(), r.begin(), r.end());
+    }
+    return x;
+}
+
+// The tables of a document's top level, in their order.
+std::vector<QTextTable*> topTables(const QTextDocument& doc)
+{
+    std::vector<QTextTable*> tables;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
+            tables.push_back(table);
+    return tables;
+}
+
+// Where a page may end, found once over a document laid out on one endless page.
 //   strong: after a line of text outside the tables, after a whole table, between two rows of a
 //           table's body
 //   weak:   after a line inside a row taller than a quarter page: used only to split a row that
@@ -107,24 +166,6 @@ public:
     const std::vector<Head>& heads() const { return heads_; }
 
 private:
-    // The text of the cells that begin in `row`, and of the frames inside them.
-    Extent rowExtent(QTextTable& table, int row)
-    {
-        Extent e;
-        for (int col = 0; col < table.columns(); ++col) {
-            const QTextTableCell cell = table.cellAt(row, col);
-            if (cell.row() != row || cell.column() != col)
-                continue;   // covered by a spanning cell of another row or column
-            for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                if (QTextFrame* inner = it.currentFrame())
-                    e.add(layout_.frameBoundingRect(inner));
-                else if (it.currentBlock().isValid())
-                    e.add(layout_.blockBoundingRect(it.currentBlock()));
-            }
-        }
-        return e;
-    }
-
     // Whether a cell of an earlier row reaches down into `row`.
     static bool spannedInto(QTextTable& table, int row)
     {
@@ -153,7 +194,7 @@ private:
         std::vector<Extent> extents;
         extents.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
-            extents.push_back(rowExtent(table, row));
+            extents.push_back(rowExtent(layout_, table, row));
         // Between two rows: halfway between the text of the one and of the other, which is where
         // their cells meet when the padding above and below the text is the same.
         auto between = [&](int upper) {
@@ -192,12 +233,268 @@ private:
     std::vector<Head> heads_;
 };
 
+// The outline of a report's HTML that cutting it into pieces needs: where the prelude (up to and
+// with the <body> tag) ends, and the tables of the body's top level whose body rows may go to
+// different pieces. Such a table has its head rows in a <thead> before any other row, every row
+// closed, nothing between its rows, no spanned rows, no table inside it, and stands in nothing but
+// the body (a <div> or <font> around it would be lost to the later pieces). The HTML is the
+// template's output, in which every value was escaped, so a '<' always begins a tag or a comment.
+class HtmlOutline {
+public:
+    struct Row {
+        qsizetype begin;
+        qsizetype end;
+        long rowsBefore;   // the rows of the whole HTML before this one
+    };
+    struct Table {
+        qsizetype begin;       // its <table tag
+        qsizetype bodyBegin;   // its first body row
+        bool tbody = false;
+        std::vector<Row> rows; // its body rows
+    };
+
+    explicit HtmlOutline(QStringView html) : html_(html)
+    {
+        qsizetype i = 0;
+        qsizetype textFrom = 0;
+        while ((i = html.indexOf(QLatin1Char('<'), i)) >= 0) {
+            if (html.mid(i, 4) == QLatin1String("<!--")) {
+                const qsizetype close = html.indexOf(QLatin1String("-->"), i + 4);
+                if (close < 0)
+                    break;
+                i = close + 3;
+                continue;
+            }
+            const bool closing = i + 1 < html.size() && html[i + 1] == QLatin1Char('/');
+            qsizetype nameEnd = i + 1 + (closing ? 1 : 0);
+            while (nameEnd < html.size() && html[nameEnd].isLetterOrNumber())
+                ++nameEnd;
+            const QStringView name = html.mid(i + 1 + (closing ? 1 : 0), nameEnd - i - 1 - (closing ? 1 : 0));
+            if (name.isEmpty()) {
+                ++i;
+                continue;
+            }
+            const qsizetype end = tagEnd(nameEnd);
+            if (end < 0)
+                break;
+            if (depth_ == 1 && !inRow_ && hasText(textFrom, i))
+                spoil();
+            tag(name, closing, i, end, html.mid(nameEnd, end - nameEnd));
+            i = textFrom = end;
+        }
+        if (depth_ != 0)
+            tables_.clear();
+    }
+
+    qsizetype preludeEnd() const { return preludeEnd_; }
+    const std::vector<Table>& tables() const { return tables_; }
+
+private:
+    // After the tag whose name ends at `from`: where it ends, past its '>' (quoted values skipped).
+    qsizetype tagEnd(qsizetype from) const
+    {
+        for (qsizetype k = from; k < html_.size(); ++k) {
+            const QChar c = html_[k];
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                k = html_.indexOf(c, k + 1);
+                if (k < 0)
+                    return -1;
+            } else if (c == QLatin1Char('>')) {
+                return k + 1;
+            }
+        }
+        return -1;
+    }
+
+    bool hasText(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from; k < to; ++k)
+            if (!html_[k].isSpace())
+                return true;
+        return false;
+    }
+
+    static bool is(QStringView name, const char* what) { return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0; }
+
+    // The elements that may hold a table and give it something of theirs; whatever else stands
+    // outside a table is taken as not holding it.
+    static bool isContainer(QStringView name)
+    {
+        static const char* const kContainers[] = {"div", "center", "blockquote", "ul", "ol", "dl", "li", "dd", "dt",
+                                                  "font", "span", "a", "b", "i", "u", "s", "strong", "em", "small",
+                                                  "big", "sub", "sup", "code", "tt", "pre", "h1", "h2", "h3", "h4",
+                                                  "h5", "h6", "p", "form", "nobr", "q", "cite", "address", "dfn",
+                                                  "kbd", "samp", "var", "strike", "del", "ins", "label"};
+        for (const char* c : kContainers)
+            if (is(name, c))
+                return true;
+        return false;
+    }
+
+    void spoil() { splittable_ = false; }
+
+    void tag(QStringView name, bool closing, qsizetype begin, qsizetype end, QStringView attributes)
+    {
+        if (is(name, "table")) {
+            if (!closing) {
+                if (depth_ == 0)
+                    openTable(begin);
+                else
+                    spoil();   // a table inside a table
+                ++depth_;
+            } else if (depth_ > 0 && --depth_ == 0) {
+                closeTable();
+            }
+            return;
+        }
+        if (is(name, "tr"))
+            ++rowsSeen_;
+        if (depth_ == 0) {
+            outside(name, closing, end);
+            return;
+        }
+        if (attributes.contains(QLatin1String("rowspan"), Qt::CaseInsensitive))
+            spoil();
+        if (depth_ > 1)
+            return;
+        if (is(name, "thead")) {
+            if (closing) {
+                inHead_ = false;
+                headDone_ = true;
+            } else if (headDone_ || rowsInTable_ > 0) {
+                spoil();
+            } else {
+                inHead_ = true;
+            }
+        } else if (is(name, "tbody")) {
+            if (!closing)
+                table_.tbody = true;
+        } else if (is(name, "tfoot")) {
+            spoil();
+        } else if (is(name, "tr")) {
+            if (!closing) {
+                if (inRow_ || !(inHead_ || headDone_))
+                    spoil();
+                inRow_ = true;
+                rowBegin_ = begin;
+                rowBefore_ = rowsSeen_ - 1;
+                ++rowsInTable_;
+            } else {
+                if (!inRow_)
+                    spoil();
+                inRow_ = false;
+                if (!inHead_ && headDone_) {
+                    if (table_.rows.empty())
+                        table_.bodyBegin = rowBegin_;
+                    table_.rows.push_back({rowBegin_, end, rowBefore_});
+                }
+            }
+        }
+    }
+
+    void outside(QStringView name, bool closing, qsizetype end)
+    {
+        if (is(name, "body") && !closing && preludeEnd_ < 0)
+            preludeEnd_ = end;
+        if (!isContainer(name))
+            return;
+        if (closing) {
+            for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+                if (is(*it, name.toLatin1().constData())) {
+                    open_.erase(std::next(it).base(), open_.end());
+                    break;
+                }
+            return;
+        }
+        if (html_[end - 2] == QLatin1Char('/'))
+            return;   // <span/>: nothing stays open
+        if (!open_.empty() && is(open_.back(), "p") && (is(name, "p") || is(name, "div")))
+            open_.pop_back();   // a paragraph ends where the next block begins
+        open_.push_back(name.toString().toLower());
+    }
+
+    void openTable(qsizetype begin)
+    {
+        // A table ends the paragraph before it.
+        while (!open_.empty() && is(open_.back(), "p"))
+            open_.pop_back();
+        table_ = Table{begin, -1, false, {}};
+        splittable_ = preludeEnd_ >= 0 && open_.empty();
+        inHead_ = headDone_ = inRow_ = false;
+        rowsInTable_ = 0;
+    }
+
+    void closeTable()
+    {
+        if (splittable_ && !inRow_ && headDone_ && table_.rows.size() >= 2)
+            tables_.push_back(std::move(table_));
+        splittable_ = false;
+    }
+
+    QStringView html_;
+    qsizetype preludeEnd_ = -1;
+    std::vector<QString> open_;
+    int depth_ = 0;
+    long rowsSeen_ = 0;
+    Table table_{};
+    bool splittable_ = false;
+    bool inHead_ = false;
+    bool headDone_ = false;
+    bool inRow_ = false;
+    int rowsInTable_ = 0;
+    qsizetype rowBegin_ = 0;
+    long rowBefore_ = 0;
+    std::vector<Table> tables_;
+};
+
+// Where the HTML is cut into pieces: before body row `row` (from 1) of outline table `table`; that
+// row and the one before it go to both pieces.
+struct Cut {
+    std::size_t table;
+    std::size_t row;
+};
+
+std::vector<Cut> cutsOf(const HtmlOutline& outline)
+{
+    std::vector<Cut> cuts;
+    long last = 0;
+    for (std::size_t t = 0; t < outline.tables().size(); ++t) {
+        const auto& rows = outline.tables()[t].rows;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            if (rows[r].rowsBefore - last >= kRowsPerPiece) {
+                cuts.push_back({t, r});
+                last = rows[r].rowsBefore;
+            }
+    }
+    return cuts;
+}
+
 } // namespace
 
 PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QString& runningHead, RunProgress* progress)
     : pageLayout_(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
                   QPageLayout::Millimeter),
-      layoutDevice_(1, 1, QImage::Format_RGB32)
+      layoutDevice_(1, 1, QImage::Format_RGB32), html_(html)
+{
+    setUp(runningHead);
+    if (progress && !progress->begin(RunProgress::Stage::Layout, kLayoutSteps))
+        return;
+    if (!layOutInPieces(html, progress) && !(progress && progress->cancelled()))
+        layOutAsOne(html, progress);
+}
+
+PaginatedReport::PaginatedReport(OneDocument, const QString& html, bool landscape, const QString& runningHead)
+    : pageLayout_(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
+                  QPageLayout::Millimeter),
+      layoutDevice_(1, 1, QImage::Format_RGB32), html_(html)
+{
+    setUp(runningHead);
+    layOutAsOne(html, nullptr);
+}
+
+PaginatedReport::~PaginatedReport() = default;
+
+void PaginatedReport::setUp(const QString& runningHead)
 {
     const int dotsPerMeter = qRound(kLayoutDpi / (kMmPerInch / 1000.0));
     layoutDevice_.setDotsPerMeterX(dotsPerMeter);
@@ -212,18 +509,7 @@ PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QStr
         headBand_ = head_->size().height() + toDots(kHeadGapMm, kLayoutDpi);
         pageHeight_ -= headBand_;
     }
-    // One endless page: the pages are cut from it below, which lays a long table out once instead
-    // of once more for every page it runs onto.
-    doc_ = newDocument();
-    if (progress && !progress->begin(RunProgress::Stage::Layout, kLayoutSteps))
-        return;
-    doc_->setHtml(html);
-    if (progress && !progress->advance(kTextBuilt))
-        return;
-    paginate(progress);
 }
-
-PaginatedReport::~PaginatedReport() = default;
 
 std::unique_ptr<QTextDocument> PaginatedReport::newDocument()
 {
@@ -240,24 +526,155 @@ std::unique_ptr<QTextDocument> PaginatedReport::newDocument()
     return doc;
 }
 
+// One endless page: the pages are cut from it, which lays a long table out once instead of once
+// more for every page it runs onto.
+void PaginatedReport::layOutAsOne(const QString& html, RunProgress* progress)
+{
+    pieces_.clear();
+    heads_.clear();
+    pages_.clear();
+    auto doc = newDocument();
+    doc->setHtml(html);
+    if (progress && !progress->advance(kTextBuilt))
+        return;
+    const Breaks breaks(*doc, pageHeight_);
+    if (progress && !progress->advance(kBreaksFound))
+        return;
+    std::vector<Place> places;
+    places.reserve(breaks.places().size());
+    for (const auto& p : breaks.places())
+        places.push_back({p.y, p.strong, p.table});
+    for (const auto& h : breaks.heads())
+        heads_.push_back({0, h.top, h.bottom});
+    const double end = doc->size().height();
+    pieces_.push_back({std::move(doc), 0, 0, 0});
+    paginate(places, end, progress);
+}
+
+// The endless page laid out piece by piece. Two body rows of a table go to both pieces at a cut:
+// the one piece ends with them, the other begins with them under the table's opening and head rows.
+// The first of them stands at the same place on the endless page in both, which places the later
+// piece; it shows the endless page from halfway between the two rows, where a page may end in any
+// case, and the earlier piece up to there. Around that place both pieces draw the same rules, so
+// that a join is not seen even where a screen's pixels straddle it. False, with nothing kept, when
+// there is nothing to cut or the pieces do not match one document, whose layout then stands.
+bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
+{
+    const HtmlOutline outline(html);
+    const std::vector<Cut> cuts = cutsOf(outline);
+    if (cuts.empty())
+        return false;
+    const QString prelude = html.left(outline.preludeEnd());
+    auto closing = [&](const HtmlOutline::Table& t) {
+        return QString(t.tbody ? QStringLiteral("</tbody></table></body></html>") : QStringLiteral("</table></body></html>"));
+    };
+    // The table a piece ends in, laid out with the head rows alone: every piece must place its
+    // columns where these stand, or a column was widened by what a piece holds, and then by what
+    // the whole table holds too.
+    std::vector<std::vector<double>> reference(outline.tables().size());
+    auto columnsMatch = [&](std::size_t t, QTextTable& table) {
+        if (reference[t].empty()) {
+            const auto& ot = outline.tables()[t];
+            auto doc = newDocument();
+            doc->setHtml(prelude + html.mid(ot.begin, ot.bodyBegin - ot.begin) + closing(ot));
+            const auto tables = topTables(*doc);
+            if (tables.empty())
+                return false;
+            reference[t] = headColumns(*doc->documentLayout(), *tables.front());
+        }
+        return !reference[t].empty() && headColumns(*table.document()->documentLayout(), table) == reference[t];
+    };
+
+    std::vector<Place> places;
+    std::vector<Piece> pieces;
+    std::vector<Band> heads;
+    for (std::size_t i = 0; i <= cuts.size(); ++i) {
+        // The piece from cut i - 1 (the document's start for the first) to cut i (its end for the
+        // last).
+        QString piece;
+        if (i == 0) {
+            piece = html.left(outline.tables()[cuts[0].table].rows[cuts[0].row].end);
+        } else {
+            const auto& from = outline.tables()[cuts[i - 1].table];
+            piece = prelude + html.mid(from.begin, from.bodyBegin - from.begin);
+            const qsizetype begin = from.rows[cuts[i - 1].row - 1].begin;
+            piece += i < cuts.size() ? html.mid(begin, outline.tables()[cuts[i].table].rows[cuts[i].row].end - begin)
+                                     : html.mid(begin);
+        }
+        if (i < cuts.size())
+            piece += closing(outline.tables()[cuts[i].table]);
+        auto doc = newDocument();
+        doc->setHtml(piece);
+        auto& layout = *doc->documentLayout();
+        const std::vector<QTextTable*> tables = topTables(*doc);
+        if (tables.empty())
+            return false;
+
+        double offset = 0;
+        double top = 0;
+        double reach = 0;
+        if (i > 0) {
+            // The rows shared with the piece before, the first two of this piece's body, the last two
+            // of that one's: their text and their cells must stand alike in both.
+            Piece& before = pieces.back();
+            QTextTable& upper = *topTables(*before.doc).back();
+            QTextTable& lower = *tables.front();
+            const int shared = lower.format().headerRowCount();
+            const int upperShared = upper.rows() - 2;
+            if (shared + 1 >= lower.rows() || upperShared < upper.format().headerRowCount())
+                return false;
+            auto& upperLayout = *before.doc->documentLayout();
+            const Extent a = rowExtent(upperLayout, upper, upperShared);
+            const Extent aNext = rowExtent(upperLayout, upper, upperShared + 1);
+            const Extent b = rowExtent(layout, lower, shared);
+            const Extent next = rowExtent(layout, lower, shared + 1);
+            auto apart = [](double x, double y) { return std::abs(x - y) > kEpsilon; };
+            if (a.empty() || aNext.empty() || b.empty() || next.empty() || apart(a.bottom - a.top, b.bottom - b.top) ||
+                apart(aNext.top - a.top, next.top - b.top) || apart(aNext.bottom - a.top, next.bottom - b.top) ||
+                rowColumns(upperLayout, upper, upperShared) != rowColumns(layout, lower, shared) ||
+                !columnsMatch(cuts[i - 1].table, upper) || !columnsMatch(cuts[i - 1].table, lower))
+                return false;
+            offset = before.offset + a.top - b.top;
+            top = offset + (b.bottom + next.top) / 2;
+            // Between the two rows' texts: their cells' rules.
+            reach = (next.top - b.bottom) / 4;
+            // The piece before shows the endless page down to here.
+            while (!places.empty() && places.back().y >= top - kEpsilon)
+                places.pop_back();
+        }
+
+        const Breaks breaks(*doc, pageHeight_);
+        const int firstHead = static_cast<int>(heads.size());
+        for (const auto& h : breaks.heads())
+            heads.push_back({static_cast<int>(i), h.top, h.bottom});
+        for (const auto& p : breaks.places()) {
+            const double y = offset + p.y;
+            if (y >= top - kEpsilon)
+                places.push_back({y, p.strong, p.table < 0 ? -1 : firstHead + p.table});
+        }
+        pieces.push_back({std::move(doc), offset, top, reach});
+        const auto laidOut = static_cast<long long>(kBreaksFound) * static_cast<long long>(i + 1);
+        if (progress && !progress->advance(static_cast<int>(laidOut / static_cast<long long>(cuts.size() + 1))))
+            return false;
+    }
+
+    const double end = pieces.back().offset + pieces.back().doc->size().height();
+    pieces_ = std::move(pieces);
+    heads_ = std::move(heads);
+    paginate(places, end, progress);
+    return true;
+}
+
 // Cuts the endless page into pages: each page ends at the last place that fits, preferring a
 // strong place; a row taller than half a page is split at a line rather than leaving more than
 // half a page empty; where nothing fits, the page is cut at its foot. A page that begins inside a
 // table's body starts with the table's head rows.
-void PaginatedReport::paginate(RunProgress* progress)
+void PaginatedReport::paginate(const std::vector<Place>& places, double end, RunProgress* progress)
 {
-    const Breaks breaks(*doc_, pageHeight_);
-    if (progress && !progress->advance(kBreaksFound))
-        return;
-    const auto& places = breaks.places();
-    for (const auto& h : breaks.heads())
-        heads_.push_back({h.top, h.bottom});
-    const double end = doc_->size().height();
-
     // The table whose body the place lies in, for a cut that falls where there is no place.
     auto tableAt = [&](double y) {
-        const auto after = std::lower_bound(places.begin(), places.end(), y,
-                                            [](const Breaks::Place& p, double v) { return p.y < v; });
+        const auto after =
+            std::lower_bound(places.begin(), places.end(), y, [](const Place& p, double v) { return p.y < v; });
         return after == places.end() ? -1 : after->table;
     };
 
@@ -268,7 +685,8 @@ void PaginatedReport::paginate(RunProgress* progress)
             !progress->advance(kBreaksFound + static_cast<int>((kLayoutSteps - kBreaksFound) * (top / end))))
             return;
         Page page{top, end, head};
-        const double headHeight = head < 0 ? 0 : heads_[static_cast<std::size_t>(head)].bottom - heads_[static_cast<std::size_t>(head)].top;
+        const double headHeight =
+            head < 0 ? 0 : heads_[static_cast<std::size_t>(head)].bottom - heads_[static_cast<std::size_t>(head)].top;
         // The first page has no running head: its band is the first page's own.
         const double height = pages_.empty() ? pageHeight_ + headBand_ : pageHeight_;
         const double room = std::max(height - headHeight, height / 4);
@@ -278,18 +696,18 @@ void PaginatedReport::paginate(RunProgress* progress)
             break;
         }
         const auto first = std::upper_bound(places.begin(), places.end(), top + kEpsilon,
-                                            [](double v, const Breaks::Place& p) { return v < p.y; });
+                                            [](double v, const Place& p) { return v < p.y; });
         const auto last = std::upper_bound(places.begin(), places.end(), limit + kEpsilon,
-                                           [](double v, const Breaks::Place& p) { return v < p.y; });
-        const Breaks::Place* strong = nullptr;
-        const Breaks::Place* weak = nullptr;
+                                           [](double v, const Place& p) { return v < p.y; });
+        const Place* strong = nullptr;
+        const Place* weak = nullptr;
         for (auto it = first; it != last; ++it) {
             if (it->strong)
                 strong = &*it;
             else
                 weak = &*it;
         }
-        const Breaks::Place* chosen = strong;
+        const Place* chosen = strong;
         if (weak && (!strong || (limit - strong->y > room / 2 && weak->y > strong->y)))
             chosen = weak;
         if (chosen) {
@@ -311,7 +729,11 @@ int PaginatedReport::pageCount() const
 
 QString PaginatedReport::plainText() const
 {
-    return doc_->toPlainText();
+    if (pieces_.size() == 1)
+        return pieces_.front().doc->toPlainText();
+    QTextDocument doc;
+    doc.setHtml(html_);
+    return doc.toPlainText();
 }
 
 bool PaginatedReport::paint(QPagedPaintDevice& device, RunProgress* progress) const
@@ -333,7 +755,8 @@ bool PaginatedReport::paint(QPagedPaintDevice& device, RunProgress* progress) co
     return painter.end();
 }
 
-void PaginatedReport::paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at) const
+void PaginatedReport::paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at,
+                                double above, double below) const
 {
     painter.save();
     painter.translate(0, at - top);
@@ -343,9 +766,29 @@ void PaginatedReport::paintPart(QPainter& painter, const QTextDocument& doc, dou
     painter.setClipRect(part);
     // What is drawn outside the clip is hidden but stays in a PDF, where a reader finds its text: a
     // line ending where the part begins is not drawn at all.
-    context.clip = part.adjusted(0, kCullMargin, 0, -kCullMargin);
+    context.clip = part.adjusted(0, -above, 0, below);
     doc.documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+void PaginatedReport::paintRange(QPainter& painter, double top, double bottom, double at) const
+{
+    // The last piece that begins at or above `top`, and those after it that begin above `bottom`.
+    auto it = std::upper_bound(pieces_.begin(), pieces_.end(), top + kEpsilon,
+                               [](double y, const Piece& p) { return y < p.top; });
+    if (it != pieces_.begin())
+        --it;
+    for (; it != pieces_.end() && it->top < bottom - kEpsilon; ++it) {
+        const auto next = std::next(it);
+        const double from = std::max(top, it->top);
+        const double to = next == pieces_.end() ? bottom : std::min(bottom, next->top);
+        // Where two pieces meet on the page, each draws the rules of the rows on both sides, as one
+        // document would: a screen's row of pixels across the join then shows both.
+        const double above = from > top ? it->reach : -kCullMargin;
+        const double below = to < bottom ? next->reach : -kCullMargin;
+        if (to > from)
+            paintPart(painter, *it->doc, from - it->offset, to - it->offset, at + from - top, above, below);
+    }
 }
 
 void PaginatedReport::paintPage(QPainter& painter, int page) const
@@ -357,7 +800,7 @@ void PaginatedReport::paintPage(QPainter& painter, int page) const
     painter.scale(scale, scale);
     if (head_ && page > 0) {
         const double headHeight = headBand_ - toDots(kHeadGapMm, kLayoutDpi);
-        paintPart(painter, *head_, 0, headHeight, 0);
+        paintPart(painter, *head_, 0, headHeight, 0, -kCullMargin, -kCullMargin);
         const double rule = headHeight + toDots(kHeadGapMm, kLayoutDpi) / 2;
         painter.setPen(QPen(Qt::black, 0.5));
         painter.drawLine(QPointF(0, rule), QPointF(contentWidth_, rule));
@@ -365,11 +808,11 @@ void PaginatedReport::paintPage(QPainter& painter, int page) const
     double at = head_ && page > 0 ? headBand_ : 0;
     const Page& p = pages_[static_cast<std::size_t>(page)];
     if (p.head >= 0) {
-        const auto& h = heads_[static_cast<std::size_t>(p.head)];
-        paintPart(painter, *doc_, h.top, h.bottom, at);
+        const Band& h = heads_[static_cast<std::size_t>(p.head)];
+        paintPart(painter, *pieces_[static_cast<std::size_t>(h.piece)].doc, h.top, h.bottom, at, -kCullMargin, -kCullMargin);
         at += h.bottom - h.top;
     }
-    paintPart(painter, *doc_, p.top, p.bottom, at);
+    paintRange(painter, p.top, p.bottom, at);
     painter.restore();
 
     painter.save();

@@ -2,7 +2,7 @@
 
 // The one paginated rendering of a report that the preview, the printer and the PDF all paint: an A4
 // page with margins, the HTML laid out by QTextDocument at a fixed resolution whatever the device,
-// "Page n of m" centred in the footer. The HTML is laid out once, on one endless page, and cut into
+// "Page n of m" centred in the footer. The HTML is laid out as if on one endless page, and cut into
 // pages between lines and between table rows: a table's <thead> rows are repeated at the top of every
 // page its body runs onto, and a row of several lines is kept whole on one page (unless it is taller
 // than half a page, which is split between two of its lines). A running head, when the template
@@ -10,6 +10,15 @@
 // the first, so that a page holding only a document's totals still names the document; the pages
 // after the first keep a band of its height free for it. Painting scales the same layout to each
 // device, so the pages break at the same rows everywhere.
+//
+// A long table is not laid out as one document: the rich-text engine's cost per row grows with the
+// size of the document, which made a register of a year's invoices take most of a minute. The
+// endless page is laid out in pieces instead, each a small document of a band of rows under the
+// table's own opening and head rows, two rows shared with the piece before it to place the piece
+// exactly below that one. Column widths are fixed by the template's percentages, so a row is as
+// high in a piece as in the whole table and the pages break where one document would break them;
+// where the pieces cannot be shown to match one document (a column widened by what it holds, a
+// table inside another, spanned rows), the report is laid out as one document.
 
 #include <QImage>
 #include <QPageLayout>
@@ -50,6 +59,13 @@ public:
     // The HTML as laid out, for tests and the document's plain text.
     QString plainText() const;
 
+    // The report laid out as one document of the whole HTML, never in pieces: the reference the
+    // pieces are held to.
+    struct OneDocument {};
+    PaginatedReport(OneDocument, const QString& html, bool landscape, const QString& runningHead = QString());
+    // The documents the report was laid out in: 1 when it was laid out as one.
+    int pieceCount() const { return static_cast<int>(pieces_.size()); }
+
 private:
     // A page: the part of the endless page from `top` to `bottom`, below the head rows `head` of a
     // table whose body it continues (an index into heads_, -1 for none).
@@ -58,19 +74,44 @@ private:
         double bottom;
         int head;
     };
+    // A table's head rows: the part of piece `piece` from `top` to `bottom`, in its own coordinates.
     struct Band {
+        int piece;
         double top;
         double bottom;
     };
+    // A document laid out in place on the endless page: its own 0 stands at `offset`; it shows the
+    // endless page from `top` down to the next piece's top. Around `top` both it and the piece
+    // before hold the same rules and nothing else for `reach` above and below.
+    struct Piece {
+        std::unique_ptr<QTextDocument> doc;
+        double offset;
+        double top;
+        double reach;
+    };
 
+    void setUp(const QString& runningHead);
     std::unique_ptr<QTextDocument> newDocument();
-    void paginate(RunProgress* progress);
-    // Paints the part of `doc` from `top` to `bottom` with its top at `at`.
-    void paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at) const;
+    bool layOutInPieces(const QString& html, RunProgress* progress);
+    void layOutAsOne(const QString& html, RunProgress* progress);
+    // Where a page may end (see ReportLayout.cpp), on the endless page.
+    struct Place {
+        double y;
+        bool strong;
+        int table;   // index into heads_, -1 outside a table's body
+    };
+    void paginate(const std::vector<Place>& places, double end, RunProgress* progress);
+    // Paints the part of `doc` from `top` to `bottom` with its top at `at`, clipped to it; only what
+    // lies within the part stretched by `above` and `below` (shrunk where they are negative) is drawn.
+    void paintPart(QPainter& painter, const QTextDocument& doc, double top, double bottom, double at, double above,
+                   double below) const;
+    // Paints the endless page from `top` to `bottom` with its top at `at`, from the pieces it lies in.
+    void paintRange(QPainter& painter, double top, double bottom, double at) const;
 
     QPageLayout pageLayout_;
     QImage layoutDevice_;                   // fixes the resolution the document is laid out at
-    std::unique_ptr<QTextDocument> doc_;
+    QString html_;
+    std::vector<Piece> pieces_;
     std::unique_ptr<QTextDocument> head_;   // the running head; null without one
     double pageHeight_ = 0;                 // of the pages after the first, layout units
     double headBand_ = 0;                   // the running head's band above them, layout units
