@@ -20,7 +20,8 @@ struct RecordingEngine {
     int previews = 0;
     int printed = 0;
     int lastPageCount = 0;
-    bool printerFails = false;
+    bool printerFails = false;    // the printer refuses the pages
+    bool printerMissing = false;  // no printer to print on, known before the run
     report::ReportRunner* previous = nullptr;
 
     RecordingEngine()
@@ -37,6 +38,12 @@ struct RecordingEngine {
             ++printed;
             lastPageCount = pages.pageCount();
             return true;
+        };
+        runner.printerReady = [this](QString* error) {
+            if (!printerMissing)
+                return true;
+            *error = QStringLiteral("No default printer is set up on this computer; nothing was printed.");
+            return false;
         };
         previous = report::InstallRunner(&runner);
     }

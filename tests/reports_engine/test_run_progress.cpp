@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTimer>
 
 #include <optional>
@@ -222,4 +223,59 @@ TEST_F(RunProgressTest, ThePreviewIsTheRunsLastStageAndAStoppedOneIsNotSeen)
     EXPECT_EQ(stopped.ends, 1);
     EXPECT_TRUE(prompts.empty());
     report::InstallRunner(previous);
+}
+
+// A run to a printer that is not there says so before it reads a row, instead of after the
+// clerk has waited through the whole report.
+TEST_F(RunProgressTest, AMissingPrinterIsToldBeforeTheRunReadsAnything)
+{
+    request.destination = report::Destination::Printer;
+    engine.printerMissing = true;
+    RecordedRun run;
+    EXPECT_FALSE(report::RunReport(request, &run));
+    EXPECT_TRUE(run.seen.empty()) << "no stage was begun";
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("No default printer is set up on this computer; nothing was printed."));
+    EXPECT_EQ(engine.printed, 0);
+}
+
+// The preview's print button to a PDF file: the file is put in place only once its last page is
+// painted, so that a stop leaves no part of a file under the name and a file there as it was.
+TEST_F(RunProgressTest, APdfPrintedFromThePreviewIsPutInPlaceOnlyWhole)
+{
+    QString html = QStringLiteral("<html><body><table width=\"100%\" border=\"1\"><thead><tr><td width=\"20%\">No</td>"
+                                  "<td width=\"80%\">Party</td></tr></thead><tbody>");
+    for (int r = 1; r <= 400; ++r)
+        html += QStringLiteral("<tr><td>%1</td><td>Party %1</td></tr>").arg(r);
+    html += QStringLiteral("</tbody></table></body></html>");
+    const report::PaginatedReport pages(html, false);
+    ASSERT_GT(pages.pageCount(), 4);
+
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over an existing file" : "a new file");
+        PutTarget(pdf, existing);
+        const QStringList before = folderEntries();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+
+        RecordedRun stopped;
+        stopped.stopIn = Stage::Pages;
+        stopped.stopAfter = 3;
+        EXPECT_FALSE(report::PrintPreviewPages(pages, printer, &stopped));
+        EXPECT_EQ(folderEntries(), before) << "no part of a file is left";
+        if (existing) {
+            EXPECT_EQ(FileBytes(pdf), "my own notes");
+        }
+        EXPECT_EQ(printer.outputFileName(), pdf);
+
+        RecordedRun whole;
+        EXPECT_TRUE(report::PrintPreviewPages(pages, printer, &whole));
+        EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+        QStringList after = before;
+        if (!existing)
+            after << QStringLiteral("challan.pdf");
+        after.sort();
+        EXPECT_EQ(folderEntries(), after);
+    }
 }

@@ -162,7 +162,8 @@ EngineReportRunner::EngineReportRunner()
       }),
       printer([this](const PaginatedReport& pages, const QString& title, QString* error) {
           return PrintOnDefaultPrinter(pages, title, error, running_);
-      })
+      }),
+      printerReady([](QString* error) { return DefaultPrinterReady(error); })
 {
 }
 
@@ -193,6 +194,12 @@ bool EngineReportRunner::run(const ReportRequest& request, RunProgress* progress
     };
 
     QString target;
+    if (request.destination == Destination::Printer) {
+        // Said before the clerk waits through the reading and the layout, not after.
+        QString error;
+        if (printerReady && !printerReady(&error))
+            return fail(error);
+    }
     if (request.destination == Destination::File) {
         const OutputFile out = ResolveOutputFile(request.outputFile, gAppPath);
         if (!out.refusal.isEmpty())

@@ -60,6 +60,9 @@ public:
     // tests put their own in.
     std::function<void(const PaginatedReport& pages, const QString& title)> preview;
     std::function<bool(const PaginatedReport& pages, const QString& title, QString* error)> printer;
+    // Whether the printer is there to print on, asked before a run to it reads anything: by default
+    // whether a default printer is set up.
+    std::function<bool(QString* error)> printerReady;
 
 private:
     RunProgress* running_ = nullptr;   // the progress of the run under way, for the default hooks

@@ -14,7 +14,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <utility>
 
 namespace report {
@@ -110,13 +112,19 @@ bool WritePdf(const PaginatedReport& report, const QString& path, const QString&
     return true;
 }
 
+bool DefaultPrinterReady(QString* error)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        return true;
+    *error = QStringLiteral("No default printer is set up on this computer; nothing was printed.");
+    return false;
+}
+
 bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error, RunProgress* progress)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        *error = QStringLiteral("No default printer is set up on this computer; nothing was printed.");
+    if (!DefaultPrinterReady(error))
         return false;
-    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(title);
     if (!report.paint(printer, progress)) {
@@ -126,6 +134,28 @@ bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, 
         return false;
     }
     return true;
+}
+
+bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, RunProgress* progress)
+{
+    const QString path = target.outputFileName();
+    if (target.outputFormat() != QPrinter::PdfFormat || path.isEmpty())
+        return report.paint(target, progress);
+    // Qt's PDF engine writes straight into the file it is given, from the first page on.
+    const QFileInfo file(path);
+    QTemporaryFile part(file.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX.part").arg(file.fileName())));
+    if (!part.open())
+        return report.paint(target, progress);
+    part.close();
+    // As a file written in its place would be: the file's own rights, or those of a new file.
+    part.setPermissions(file.exists() ? QFile::permissions(path)
+                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther);
+    target.setOutputFileName(part.fileName());
+    const bool painted = report.paint(target, progress);
+    // Painted or not, the engine lets go of the part here, and the printer names the file again.
+    target.setOutputFileName(path);
+    return painted && std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent, RunProgress* progress)
@@ -141,7 +171,7 @@ void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* p
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
         if (!std::exchange(first, false)) {
             RunProgressDialog again(&preview, {RunProgress::Stage::Pages});
-            report.paint(*target, &again);
+            PrintPreviewPages(report, *target, &again);
             return;
         }
         report.paint(*target, progress);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace report {
@@ -37,11 +38,21 @@ OutputFile ResolveOutputFile(const QString& typedName, const QString& programFol
 bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error,
               RunProgress* progress = nullptr);
 
+// Whether there is a default printer to print on; false with the message for the user in *error.
+// Asked before a run to the printer reads and lays out anything.
+bool DefaultPrinterReady(QString* error);
+
 // Prints on the default printer (through CUPS). False with a message in *error when there is none
 // or it fails; a run stopped through `progress` gives no message (the pages painted before the stop
 // may still reach the printer: Qt's print engine cannot withdraw a job it has begun).
 bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error,
                            RunProgress* progress = nullptr);
+
+// Paints the pages on a printer the preview's print button set up. Printed to a PDF file, the pages
+// are written beside it under a name of their own and put in its place once the last is painted, so
+// that a run stopped through `progress` or failing leaves no part of a file and a file already there
+// as it was. False when stopped or failed.
+bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, RunProgress* progress);
 
 // Shows the pages in a maximised print preview; its print button prints the same pages. The pages
 // the preview opens on tell `progress`, which is finished before the preview is seen; a run stopped
