@@ -17,6 +17,7 @@
 #include "EntryRecheck.h"
 #include "InvoiceCalc.h"
 #include "InvoiceStore.h"
+#include "LinkInvoice.h"
 #include "LinkPosting.h"
 #include "PendingLineQuery.h"
 #include "Prompt.h"
@@ -189,38 +190,12 @@ void growYear(YearWriter& w, const QDate& first, const QDate& last, int challans
 // The 165 invoice drawing 1 of each offer, each on a line of its own.
 Invoice drawingInvoice(const std::vector<YearWriter::Challan>& challans, const QDate& date, long docNo)
 {
-    Invoice inv;
-    inv.kind = InvoiceKind::Sales165;
-    inv.docPref = QStringLiteral("SI");
-    inv.docNo = QString::number(docNo);
-    inv.docDate = inv.dueDate = date;
-    inv.partyId = inv.partyActId = kOpenParty;
-    inv.dcDate = inv.orderDate = inv.lrDate = inv.issDate = inv.remvDate = date;
-    inv.issTime = inv.remvTime = QTime(10, 0);
-    inv.sttsId = kSttsIdLinked;
-    inv.agQDefId = kTo165;
+    Invoice inv = bench::LinkInvoiceHeader(docNo, date, kOpenParty, kTo165);
+    inv.partyActId = kOpenParty;
     const LineRules rules = LineRules::of(inv, {});
-    int sr = 0;
-    for (const auto& c : challans) {
-        InvoiceLine l;
-        l.srNo = ++sr;
-        l.prdId = 1;
-        l.unitId = 1;
-        l.packId = 1;
-        l.packNos = 1;
-        FillProductLine(l, 95, rules, false, std::nullopt);
-        SetLineQty(l, 1, rules);
-        SetLineExRate(l, 16);
-        l.lnkNew1Id = c.offerTo165;
-        l.balance = 10;
-        l.baseRate = 95;
-        inv.lines.push_back(l);
-    }
-    inv.footer.dutyRate = 16;
-    inv.footer.cessRate = 2;
-    inv.footer.vatRate = 4;
-    inv.footer.surRate = 10;
-    ComputeTotals(inv, {});
+    for (const auto& c : challans)
+        bench::AddDrawnLine(inv, rules, {c.offerTo165, 1, 95, 1, 10});
+    bench::FinishLinkInvoice(inv);
     return inv;
 }
 

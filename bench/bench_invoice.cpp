@@ -9,6 +9,7 @@
 #include "Installer.h"
 #include "InvoiceCalc.h"
 #include "InvoiceStore.h"
+#include "LinkInvoice.h"
 #include "LinkPosting.h"
 #include "SubMainSal.h"
 #include "db/InsertRow.h"
@@ -116,38 +117,11 @@ std::vector<long> addOrderOffers(db::Connection& cn, int count, const QDate& dat
 
 Invoice invoiceFrom(long offer, long docNo, const QDate& date)
 {
-    Invoice inv;
-    inv.kind = InvoiceKind::Sales165;
-    inv.docPref = QStringLiteral("SI");
-    inv.docNo = QString::number(docNo);
-    inv.docDate = date;
-    inv.dueDate = date;
-    inv.partyId = 31;
-    inv.dcDate = inv.orderDate = inv.lrDate = inv.issDate = inv.remvDate = date;
-    inv.issTime = inv.remvTime = QTime(10, 0);
-    inv.sttsId = kSttsIdLinked;
-    inv.agQDefId = 2;
+    Invoice inv = bench::LinkInvoiceHeader(docNo, date, 31, 2);
     const LineRules rules = LineRules::of(inv, {});
-    for (int line = 1; line <= kLines; ++line) {
-        InvoiceLine l;
-        l.srNo = line;
-        l.prdId = line;
-        l.unitId = 1;
-        l.packId = 1;
-        l.packNos = 1;
-        FillProductLine(l, 50, rules, false, std::nullopt);
-        SetLineQty(l, 3, rules);
-        SetLineExRate(l, 16);
-        l.lnkNew1Id = offer;
-        l.balance = 100;
-        l.baseRate = 50;
-        inv.lines.push_back(l);
-    }
-    inv.footer.dutyRate = 16;
-    inv.footer.cessRate = 2;
-    inv.footer.vatRate = 4;
-    inv.footer.surRate = 10;
-    ComputeTotals(inv, {});
+    for (int line = 1; line <= kLines; ++line)
+        bench::AddDrawnLine(inv, rules, {offer, line, 50, 3, 100});
+    bench::FinishLinkInvoice(inv);
     return inv;
 }
 

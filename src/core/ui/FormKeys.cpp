@@ -131,6 +131,13 @@ bool FocusLeftWindowOf(QWidget* w)
     return !top->isActiveWindow();
 }
 
+// Whether the focus goes for a moment to a drop-down, a menu, the menu bar or another active window
+// (a message, another application), which hand it back by themselves: no leave of the field.
+bool FocusHandedBackBySelf(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
 // Whether w's window is closing: it, or the form a child window frames, was hidden with the focus
 // inside.
 bool WindowClosing(QWidget* w)
@@ -480,9 +487,7 @@ void FormFilter::onFocusOut(QWidget* w, Qt::FocusReason reason)
     // A menu, a message or another application hands the focus back by itself; a field left for
     // another child window, or for its window's own frame, is kept on the window, so that the way
     // back finds it as it was.
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason)
-        return;
-    if (!FocusLeftWindowOf(w) || WindowClosing(w))
+    if (FocusHandedBackBySelf(reason) || !FocusLeftWindowOf(w) || WindowClosing(w))
         return;
     QWidget* top = TabTop(w);
     auto* holder = HolderIn<LeftFieldHolder>(top);
@@ -876,8 +881,7 @@ void SetFocusHome(QWidget* editor, QWidget* home)
 
 bool LeavesOnFocusOut(QWidget* losing, Qt::FocusReason reason)
 {
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MouseFocusReason
-        || reason == Qt::MenuBarFocusReason)
+    if (FocusHandedBackBySelf(reason) || reason == Qt::MouseFocusReason)
         return false;
     return !losing || (!FocusLeftWindowOf(losing) && !WindowClosing(losing));
 }
