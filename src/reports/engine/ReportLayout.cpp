@@ -1,8 +1,10 @@
 #include "ReportLayout.h"
 
+#include "LayoutThreads.h"
 #include "RunProgress.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -232,6 +234,75 @@ private:
     std::vector<Place> places_;
     std::vector<Head> heads_;
 };
+
+// The rows a piece shares with a neighbour, for the join: the first two of its first table's body
+// (shared with the piece before) or the last two of its last table (shared with the piece after).
+struct JoinRows {
+    bool valid = false;
+    Extent row;                        // the text of the first of the two rows
+    Extent next;                       // of the second
+    std::vector<double> columns;       // where the first one's cells stand
+    std::vector<double> headColumns;   // where the table's head rows' cells stand
+};
+
+// A piece laid out, with what joining it to its neighbours needs.
+struct LaidOutPiece {
+    std::unique_ptr<QTextDocument> doc;
+    bool ok = false;   // it holds a table at its top level
+    JoinRows first;
+    JoinRows last;
+    std::vector<Breaks::Place> places;
+    std::vector<Breaks::Head> heads;
+};
+
+JoinRows joinRows(QAbstractTextDocumentLayout& layout, QTextTable& table, int row)
+{
+    JoinRows j;
+    if (row < table.format().headerRowCount() || row + 1 >= table.rows())
+        return j;
+    j.row = rowExtent(layout, table, row);
+    j.next = rowExtent(layout, table, row + 1);
+    if (j.row.empty() || j.next.empty())
+        return j;
+    j.columns = rowColumns(layout, table, row);
+    j.headColumns = headColumns(layout, table);
+    j.valid = true;
+    return j;
+}
+
+// Lays `html` out in `doc` and reads it; safe on any thread, the document being its own. With
+// `keepGlyphs`, the text is shaped for drawing too, at the cost of the memory its glyphs hold.
+LaidOutPiece layOutPiece(std::unique_ptr<QTextDocument> doc, const QString& html, double pageHeight, bool keepGlyphs)
+{
+    LaidOutPiece piece;
+    doc->setHtml(html);
+    auto& layout = *doc->documentLayout();
+    const std::vector<QTextTable*> tables = topTables(*doc);
+    piece.doc = std::move(doc);
+    if (tables.empty())
+        return piece;
+    piece.ok = true;
+    QTextTable& first = *tables.front();
+    piece.first = joinRows(layout, first, first.format().headerRowCount());
+    QTextTable& last = *tables.back();
+    piece.last = joinRows(layout, last, last.rows() - 2);
+    Breaks breaks(*piece.doc, pageHeight);
+    piece.places = breaks.places();
+    piece.heads = breaks.heads();
+    if (keepGlyphs) {
+        // Shaped here and kept, the lines' glyphs are only drawn when the pages are painted: the
+        // shaping is done on the thread that lays the piece out instead of on the one that paints.
+        for (QTextBlock block = piece.doc->begin(); block.isValid(); block = block.next()) {
+            QTextLayout* lines = block.layout();
+            lines->setCacheEnabled(true);
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                line.cursorToX(line.textStart() + line.textLength());
+            }
+        }
+    }
+    return piece;
+}
 
 // The outline of a report's HTML that cutting it into pieces needs: where the prelude (up to and
 // with the <body> tag) ends, and the tables of the body's top level whose body rows may go to
@@ -558,6 +629,9 @@ void PaginatedReport::layOutAsOne(const QString& html, RunProgress* progress)
 // case, and the earlier piece up to there. Around that place both pieces draw the same rules, so
 // that a join is not seen even where a screen's pixels straddle it. False, with nothing kept, when
 // there is nothing to cut or the pieces do not match one document, whose layout then stands.
+//
+// Each piece is laid out on its own, on the layout threads where there are enough pieces for them,
+// and reduced to what joining it to its neighbours needs; the pieces are then joined in order here.
 bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
 {
     const HtmlOutline outline(html);
@@ -568,11 +642,69 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
     auto closing = [&](const HtmlOutline::Table& t) {
         return QString(t.tbody ? QStringLiteral("</tbody></table></body></html>") : QStringLiteral("</table></body></html>"));
     };
+
+    const int count = static_cast<int>(cuts.size()) + 1;
+    std::vector<LaidOutPiece> laidOut(static_cast<std::size_t>(count));
+    QThread* const home = QThread::currentThread();
+    auto layOut = [&](int i) {
+        // The piece from cut i - 1 (the document's start for the first) to cut i (its end for the
+        // last).
+        QString piece;
+        const auto at = static_cast<std::size_t>(i);
+        if (i == 0) {
+            piece = html.left(outline.tables()[cuts[0].table].rows[cuts[0].row].end);
+        } else {
+            const auto& from = outline.tables()[cuts[at - 1].table];
+            piece = prelude + html.mid(from.begin, from.bodyBegin - from.begin);
+            const qsizetype begin = from.rows[cuts[at - 1].row - 1].begin;
+            piece += at < cuts.size() ? html.mid(begin, outline.tables()[cuts[at].table].rows[cuts[at].row].end - begin)
+                                      : html.mid(begin);
+        }
+        if (at < cuts.size())
+            piece += closing(outline.tables()[cuts[at].table]);
+        laidOut[at] = layOutPiece(newDocument(), piece, pageHeight_, QThread::currentThread() != home);
+        if (laidOut[at].doc->thread() != home) {
+            // The layout's last step leaves a zero timer running on this thread, to tell a view the
+            // size: let it fire here, where it was started, before the document goes home.
+            QCoreApplication::processEvents();
+            laidOut[at].doc->moveToThread(home);
+        }
+    };
+    auto tell = [&](int ended) {
+        const auto done = static_cast<long long>(kBreaksFound) * ended;
+        return !progress || progress->advance(static_cast<int>(done / count));
+    };
+
+    // The first two on this thread: a report whose pieces do not match shows it at the first join
+    // most often, before the rest is laid out for nothing.
+    const int alone = std::min(count, 2);
+    for (int i = 0; i < alone; ++i) {
+        layOut(i);
+        if (!laidOut[static_cast<std::size_t>(i)].ok || !tell(i + 1))
+            return false;
+    }
+    if (count > alone) {
+        const int threads = LayoutThreads::usefulCount(count - alone);
+        if (threads > 0) {
+            if (!threads_)
+                threads_ = std::make_unique<LayoutThreads>(threads);
+            if (!threads_->run(count - alone, [&](int i) { layOut(alone + i); },
+                               [&](int ended) { return tell(alone + ended); }))
+                return false;
+        } else {
+            for (int i = alone; i < count; ++i) {
+                layOut(i);
+                if (!tell(i + 1))
+                    return false;
+            }
+        }
+    }
+
     // The table a piece ends in, laid out with the head rows alone: every piece must place its
     // columns where these stand, or a column was widened by what a piece holds, and then by what
     // the whole table holds too.
     std::vector<std::vector<double>> reference(outline.tables().size());
-    auto columnsMatch = [&](std::size_t t, QTextTable& table) {
+    auto columnsMatch = [&](std::size_t t, const std::vector<double>& columns) {
         if (reference[t].empty()) {
             const auto& ot = outline.tables()[t];
             auto doc = newDocument();
@@ -582,80 +714,49 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
                 return false;
             reference[t] = headColumns(*doc->documentLayout(), *tables.front());
         }
-        return !reference[t].empty() && headColumns(*table.document()->documentLayout(), table) == reference[t];
+        return !reference[t].empty() && columns == reference[t];
     };
 
     std::vector<Place> places;
     std::vector<Piece> pieces;
     std::vector<Band> heads;
-    for (std::size_t i = 0; i <= cuts.size(); ++i) {
-        // The piece from cut i - 1 (the document's start for the first) to cut i (its end for the
-        // last).
-        QString piece;
-        if (i == 0) {
-            piece = html.left(outline.tables()[cuts[0].table].rows[cuts[0].row].end);
-        } else {
-            const auto& from = outline.tables()[cuts[i - 1].table];
-            piece = prelude + html.mid(from.begin, from.bodyBegin - from.begin);
-            const qsizetype begin = from.rows[cuts[i - 1].row - 1].begin;
-            piece += i < cuts.size() ? html.mid(begin, outline.tables()[cuts[i].table].rows[cuts[i].row].end - begin)
-                                     : html.mid(begin);
-        }
-        if (i < cuts.size())
-            piece += closing(outline.tables()[cuts[i].table]);
-        auto doc = newDocument();
-        doc->setHtml(piece);
-        auto& layout = *doc->documentLayout();
-        const std::vector<QTextTable*> tables = topTables(*doc);
-        if (tables.empty())
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+        LaidOutPiece& piece = laidOut[i];
+        if (!piece.ok)
             return false;
-
         double offset = 0;
         double top = 0;
         double reach = 0;
         if (i > 0) {
             // The rows shared with the piece before, the first two of this piece's body, the last two
             // of that one's: their text and their cells must stand alike in both.
-            Piece& before = pieces.back();
-            QTextTable& upper = *topTables(*before.doc).back();
-            QTextTable& lower = *tables.front();
-            const int shared = lower.format().headerRowCount();
-            const int upperShared = upper.rows() - 2;
-            if (shared + 1 >= lower.rows() || upperShared < upper.format().headerRowCount())
-                return false;
-            auto& upperLayout = *before.doc->documentLayout();
-            const Extent a = rowExtent(upperLayout, upper, upperShared);
-            const Extent aNext = rowExtent(upperLayout, upper, upperShared + 1);
-            const Extent b = rowExtent(layout, lower, shared);
-            const Extent next = rowExtent(layout, lower, shared + 1);
+            const LaidOutPiece& before = laidOut[i - 1];
+            const JoinRows& a = before.last;
+            const JoinRows& b = piece.first;
             auto apart = [](double x, double y) { return std::abs(x - y) > kEpsilon; };
-            if (a.empty() || aNext.empty() || b.empty() || next.empty() || apart(a.bottom - a.top, b.bottom - b.top) ||
-                apart(aNext.top - a.top, next.top - b.top) || apart(aNext.bottom - a.top, next.bottom - b.top) ||
-                rowColumns(upperLayout, upper, upperShared) != rowColumns(layout, lower, shared) ||
-                !columnsMatch(cuts[i - 1].table, upper) || !columnsMatch(cuts[i - 1].table, lower))
+            if (!a.valid || !b.valid || apart(a.row.bottom - a.row.top, b.row.bottom - b.row.top) ||
+                apart(a.next.top - a.row.top, b.next.top - b.row.top) ||
+                apart(a.next.bottom - a.row.top, b.next.bottom - b.row.top) || a.columns != b.columns ||
+                !columnsMatch(cuts[i - 1].table, a.headColumns) || !columnsMatch(cuts[i - 1].table, b.headColumns))
                 return false;
-            offset = before.offset + a.top - b.top;
-            top = offset + (b.bottom + next.top) / 2;
+            offset = pieces.back().offset + a.row.top - b.row.top;
+            top = offset + (b.row.bottom + b.next.top) / 2;
             // Between the two rows' texts: their cells' rules.
-            reach = (next.top - b.bottom) / 4;
+            reach = (b.next.top - b.row.bottom) / 4;
             // The piece before shows the endless page down to here.
             while (!places.empty() && places.back().y >= top - kEpsilon)
                 places.pop_back();
         }
 
-        const Breaks breaks(*doc, pageHeight_);
         const int firstHead = static_cast<int>(heads.size());
-        for (const auto& h : breaks.heads())
+        for (const auto& h : piece.heads)
             heads.push_back({static_cast<int>(i), h.top, h.bottom});
-        for (const auto& p : breaks.places()) {
+        for (const auto& p : piece.places) {
             const double y = offset + p.y;
             if (y >= top - kEpsilon)
                 places.push_back({y, p.strong, p.table < 0 ? -1 : firstHead + p.table});
         }
-        pieces.push_back({std::move(doc), offset, top, reach});
-        const auto laidOut = static_cast<long long>(kBreaksFound) * static_cast<long long>(i + 1);
-        if (progress && !progress->advance(static_cast<int>(laidOut / static_cast<long long>(cuts.size() + 1))))
-            return false;
+        pieces.push_back({std::move(piece.doc), offset, top, reach});
     }
 
     const double end = pieces.back().offset + pieces.back().doc->size().height();

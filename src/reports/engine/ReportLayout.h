@@ -33,6 +33,7 @@ class QTextDocument;
 
 namespace report {
 
+class LayoutThreads;
 class RunProgress;
 
 class PaginatedReport {
@@ -111,6 +112,8 @@ private:
     QPageLayout pageLayout_;
     QImage layoutDevice_;                   // fixes the resolution the document is laid out at
     QString html_;
+    // Before the pieces, which hold the fonts of the threads they were laid out on.
+    std::unique_ptr<LayoutThreads> threads_;
     std::vector<Piece> pieces_;
     std::unique_ptr<QTextDocument> head_;   // the running head; null without one
     double pageHeight_ = 0;                 // of the pages after the first, layout units
