@@ -18,7 +18,9 @@
 // exactly below that one. Column widths are fixed by the template's percentages, so a row is as
 // high in a piece as in the whole table and the pages break where one document would break them;
 // where the pieces cannot be shown to match one document (a column widened by what it holds, a
-// table inside another, spanned rows), the report is laid out as one document.
+// table inside another, spanned rows), the report is laid out as one document. The pieces are laid
+// out side by side on threads where the machine has cores for them; a document holds the fonts of
+// the thread it was laid out on, so the report keeps those threads, idle, until it goes.
 
 #include <QImage>
 #include <QPageLayout>
