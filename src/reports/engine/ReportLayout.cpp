@@ -675,31 +675,6 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
         return !progress || progress->advance(static_cast<int>(done / count));
     };
 
-    // The first two on this thread: a report whose pieces do not match shows it at the first join
-    // most often, before the rest is laid out for nothing.
-    const int alone = std::min(count, 2);
-    for (int i = 0; i < alone; ++i) {
-        layOut(i);
-        if (!laidOut[static_cast<std::size_t>(i)].ok || !tell(i + 1))
-            return false;
-    }
-    if (count > alone) {
-        const int threads = LayoutThreads::usefulCount(count - alone);
-        if (threads > 0) {
-            if (!threads_)
-                threads_ = std::make_unique<LayoutThreads>(threads);
-            if (!threads_->run(count - alone, [&](int i) { layOut(alone + i); },
-                               [&](int ended) { return tell(alone + ended); }))
-                return false;
-        } else {
-            for (int i = alone; i < count; ++i) {
-                layOut(i);
-                if (!tell(i + 1))
-                    return false;
-            }
-        }
-    }
-
     // The table a piece ends in, laid out with the head rows alone: every piece must place its
     // columns where these stand, or a column was widened by what a piece holds, and then by what
     // the whole table holds too.
@@ -717,6 +692,45 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
         return !reference[t].empty() && columns == reference[t];
     };
 
+    // Whether piece i > 0 joins the piece before it: the rows they share, the first two of this
+    // piece's body and the last two of that one's, must stand alike in both, text and cells.
+    auto joins = [&](std::size_t i) {
+        const JoinRows& a = laidOut[i - 1].last;
+        const JoinRows& b = laidOut[i].first;
+        auto apart = [](double x, double y) { return std::abs(x - y) > kEpsilon; };
+        return laidOut[i - 1].ok && laidOut[i].ok && a.valid && b.valid &&
+               !apart(a.row.bottom - a.row.top, b.row.bottom - b.row.top) &&
+               !apart(a.next.top - a.row.top, b.next.top - b.row.top) &&
+               !apart(a.next.bottom - a.row.top, b.next.bottom - b.row.top) && a.columns == b.columns &&
+               columnsMatch(cuts[i - 1].table, a.headColumns) && columnsMatch(cuts[i - 1].table, b.headColumns);
+    };
+
+    // The first two on this thread: a report whose pieces do not match shows it at the first join
+    // most often, before the rest is laid out for nothing.
+    const int alone = std::min(count, 2);
+    for (int i = 0; i < alone; ++i) {
+        layOut(i);
+        const auto at = static_cast<std::size_t>(i);
+        if (!laidOut[at].ok || (i > 0 && !joins(at)) || !tell(i + 1))
+            return false;
+    }
+    if (count > alone) {
+        const int threads = LayoutThreads::usefulCount(count - alone);
+        if (threads > 0) {
+            if (!threads_)
+                threads_ = std::make_unique<LayoutThreads>(threads);
+            if (!threads_->run(count - alone, [&](int i) { layOut(alone + i); },
+                               [&](int ended) { return tell(alone + ended); }))
+                return false;
+        } else {
+            for (int i = alone; i < count; ++i) {
+                layOut(i);
+                if (!joins(static_cast<std::size_t>(i)) || !tell(i + 1))
+                    return false;
+            }
+        }
+    }
+
     std::vector<Place> places;
     std::vector<Piece> pieces;
     std::vector<Band> heads;
@@ -728,17 +742,10 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
         double top = 0;
         double reach = 0;
         if (i > 0) {
-            // The rows shared with the piece before, the first two of this piece's body, the last two
-            // of that one's: their text and their cells must stand alike in both.
-            const LaidOutPiece& before = laidOut[i - 1];
-            const JoinRows& a = before.last;
-            const JoinRows& b = piece.first;
-            auto apart = [](double x, double y) { return std::abs(x - y) > kEpsilon; };
-            if (!a.valid || !b.valid || apart(a.row.bottom - a.row.top, b.row.bottom - b.row.top) ||
-                apart(a.next.top - a.row.top, b.next.top - b.row.top) ||
-                apart(a.next.bottom - a.row.top, b.next.bottom - b.row.top) || a.columns != b.columns ||
-                !columnsMatch(cuts[i - 1].table, a.headColumns) || !columnsMatch(cuts[i - 1].table, b.headColumns))
+            if (!joins(i))
                 return false;
+            const JoinRows& a = laidOut[i - 1].last;
+            const JoinRows& b = piece.first;
             offset = pieces.back().offset + a.row.top - b.row.top;
             top = offset + (b.row.bottom + b.next.top) / 2;
             // Between the two rows' texts: their cells' rules.
