@@ -4,8 +4,9 @@
 // each: some 1,800 pages), each rendered to a PDF file and to the pages of a print preview. The
 // preview is the one the program shows, QPrintPreviewWidget asking for the pages and recording them
 // as the dialog does, only never shown. Figures are printed, never judged: the time of each stage
-// (rows read and put through the template, the layout cut into pages, the pages painted) and the
-// pages a second of the whole run; a flat cost per page keeps the rate of the biggest run near the
+// (rows read and put through the template, the layout cut into pages, the pages painted), the
+// pages a second of the whole run, and the heap the laid-out report holds before its pages are
+// painted and after, while it is shown; a flat cost per page keeps the rate of the biggest run near the
 // smallest one's. The engine's reading of each register is checked against the bare sqlite3 API
 // running the template's own statement; the run exits non-zero when they differ.
 //
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -35,6 +37,8 @@ constexpr int kYearInvoicesPerKind = 2700;
 
 struct Run {
     bench::RenderFigures pdf;
+    double heldMb = 0;      // the heap the laid-out report holds, before its pages are painted
+    double shownMb = 0;     // and after, for as long as the preview is shown
     double previewMs = 0;   // the preview's pages, after the same rows, template and layout
     int previewPages = 0;
 
@@ -44,6 +48,13 @@ struct Run {
         return previewPages / std::max(0.001, (pdf.htmlMs + pdf.layoutMs + previewMs) / 1000);
     }
 };
+
+// The bytes the program has taken from the heap and not given back, over every thread's arena.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
 
 // The preview's pages: what QPrintPreviewDialog does when it opens, without a window.
 double PreviewPages(const report::PaginatedReport& pages, int* count)
@@ -66,10 +77,13 @@ Run Render(const report::ReportRequest& request, const QString& pdf, int rounds)
     Run run;
     run.pdf = bench::RenderToPdf(request, pdf, rounds, kProgram);
     const report::RenderedHtml html = report::RenderHtml(request);
+    const std::size_t heapBefore = HeapInUse();
     const report::PaginatedReport pages(html.html, html.landscape, html.runningHead);
+    run.heldMb = (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / (1024.0 * 1024.0);
     for (int round = 0; round < rounds; ++round) {
         const double took = PreviewPages(pages, &run.previewPages);
         run.previewMs = round == 0 ? took : std::min(run.previewMs, took);
+        run.shownMb = (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / (1024.0 * 1024.0);
     }
     if (run.previewPages != run.pdf.pages)
         bench::Fail(kProgram, "the preview shows " + std::to_string(run.previewPages) + " pages, the PDF holds " +
@@ -93,9 +107,9 @@ void CheckRows(const report::ReportRequest& request, const QDate& to)
 void Print(const char* what, const Run& r)
 {
     std::printf("%-34s %5d pages  rows+template %8.0f ms  layout %8.0f ms  PDF %8.0f ms  preview %8.0f ms  "
-                "| to PDF %6.1f pages/s  preview %6.1f pages/s\n",
+                "| to PDF %6.1f pages/s  preview %6.1f pages/s  | held %6.1f MB, %6.1f MB once painted\n",
                 what, r.pdf.pages, r.pdf.htmlMs, r.pdf.layoutMs, r.pdf.paintMs, r.previewMs, r.pdfRate(),
-                r.previewRate());
+                r.previewRate(), r.heldMb, r.shownMb);
     std::fflush(stdout);
 }
 

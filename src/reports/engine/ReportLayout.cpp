@@ -290,8 +290,9 @@ LaidOutPiece layOutPiece(std::unique_ptr<QTextDocument> doc, const QString& html
     piece.places = breaks.places();
     piece.heads = breaks.heads();
     if (keepGlyphs) {
-        // Shaped here and kept, the lines' glyphs are only drawn when the pages are painted: the
-        // shaping is done on the thread that lays the piece out instead of on the one that paints.
+        // Shaped here, the lines' glyphs are only drawn when the pages are painted: the shaping is
+        // done on the thread that lays the piece out instead of on the one that paints. The cache is
+        // turned off again once they are shaped, so that each line lets its glyphs go once drawn.
         for (QTextBlock block = piece.doc->begin(); block.isValid(); block = block.next()) {
             QTextLayout* lines = block.layout();
             lines->setCacheEnabled(true);
@@ -299,6 +300,7 @@ LaidOutPiece layOutPiece(std::unique_ptr<QTextDocument> doc, const QString& html
                 const QTextLine line = lines->lineAt(i);
                 line.cursorToX(line.textStart() + line.textLength());
             }
+            lines->setCacheEnabled(false);
         }
     }
     return piece;
