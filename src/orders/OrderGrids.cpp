@@ -559,18 +559,11 @@ void OrderGrids::cessKey(QLineEdit* box, QKeyEvent* e, bool& consumed)
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return;
-    const bool valueBox = box == TxtETVal;
-    // The value is a share of the excise: without excise there is nothing to type.
-    if (valueBox && totalExcise_ == 0) {
+    // The value is a share of the excise: without excise there is nothing to type, nor to delete.
+    // What the boxes take otherwise is their typing rule (a paste's as well), and the box the cess
+    // follows is the one whose text the clerk changes (textEdited), not one a refused key reached.
+    if (box == TxtETVal && totalExcise_ == 0)
         consumed = true;
-        return;
-    }
-    // The characters the box takes are its typing rule (a paste's as well).
-    const QString text = e->text();
-    const bool edits = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
-    if (typed || edits)
-        cess_.mode = valueBox ? 1 : 0;
 }
 
 void OrderGrids::cessEdited(QLineEdit* box)

@@ -110,6 +110,13 @@ TEST_F(SOEntryTest, ClerkTypesAWholeOrderAndGetsItBack)
     EXPECT_EQ(w->TxtETVal->text(), QStringLiteral("1.54"));
     EXPECT_EQ(w->LblNetAmt1->text(), QStringLiteral("575.74"));
 
+    // A key the value box refuses leaves the cess following what it followed.
+    const int followed = w->cessEntryMode();
+    focus(w->TxtETVal);
+    QTest::keyClicks(w->TxtETVal, QStringLiteral("x"));
+    EXPECT_EQ(w->TxtETVal->text(), QStringLiteral("1.54"));
+    EXPECT_EQ(w->cessEntryMode(), followed);
+
     // A cess value typed instead of its rate.
     focus(w->TxtETVal);
     QTest::keyClicks(w->TxtETVal, QStringLiteral("3"));
