@@ -112,19 +112,29 @@ bool WritePdf(const PaginatedReport& report, const QString& path, const QString&
     return true;
 }
 
+namespace {
+
+// The default printer, or null with the reason in `error`.
+QPrinterInfo DefaultPrinter(QString* error)
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        *error = QStringLiteral("No default printer is set up on this computer; nothing was printed.");
+    return info;
+}
+
+} // namespace
+
 bool DefaultPrinterReady(QString* error)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        return true;
-    *error = QStringLiteral("No default printer is set up on this computer; nothing was printed.");
-    return false;
+    return !DefaultPrinter(error).isNull();
 }
 
 bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error, RunProgress* progress)
 {
-    if (!DefaultPrinterReady(error))
+    const QPrinterInfo info = DefaultPrinter(error);
+    if (info.isNull())
         return false;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(title);
     if (!report.paint(printer, progress)) {
