@@ -530,6 +530,10 @@ void DocumentWindow::showPrintDialog()
 
 bool DocumentWindow::SaveClicked()
 {
+    // What is saved is what the window shows: a field still being typed, which the focus may have
+    // left for the menu bar, a message or another window, is taken or refused first, as Tab would.
+    if (!ui::SettleFieldInProgress(this, cmdSave))
+        return false;
     if (dateInYearRequired() && (mode_ == Mode::New || mode_ == Mode::Edit) && !DTPDate->isNull()) {
         if (const auto refusal = DateOutsideYearRefusal(DTPDate->date(), gFrDt, gToDt)) {
             refusal->show();

@@ -12,6 +12,7 @@
 #include "UnsavedEntry.h"
 #include "UserMngSal.h"
 #include "WindowRegistry.h"
+#include "ui/ChildWindowFrame.h"
 #include "ui/FormKeys.h"
 #include "frmAbout.h"
 #include "frmChangePwd.h"
@@ -507,7 +508,7 @@ void MDISal::ShowStartWindow()
 
 QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
 {
-    QMdiSubWindow* sub = mdiArea_->addSubWindow(form);
+    QMdiSubWindow* sub = ui::ChildWindowFrame::add(*mdiArea_, form);
     sub->setStyle(childFrameStyle_);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());

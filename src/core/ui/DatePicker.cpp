@@ -452,6 +452,13 @@ void DatePicker::focusOutEvent(QFocusEvent* e)
         showTyped();
 }
 
+void DatePicker::showEvent(QShowEvent* e)
+{
+    QDateEdit::showEvent(e);
+    if (typing_)
+        showTyped();
+}
+
 bool DatePicker::focusNextPrevChild(bool next)
 {
     // Tab leaves the picker as Enter does; day, month and year are not stops of their own.

@@ -62,6 +62,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Qt shows the held date again whenever the picker is shown, as its window is maximised or
+    // restored: a date being typed stays shown as typed.
+    void showEvent(QShowEvent* e) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

@@ -131,11 +131,17 @@ bool FocusLeftWindowOf(QWidget* w)
     return !top->isActiveWindow();
 }
 
-// Whether the focus goes for a moment to a drop-down, a menu, the menu bar or another active window
-// (a message, another application), which hand it back by themselves: no leave of the field.
+// Whether the focus goes for a moment to the menu bar or another active window (a message, another
+// application), which hand it back by themselves.
+bool LeftForAMoment(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+// The same, or to a drop-down of the control's own: no leave of the field.
 bool FocusHandedBackBySelf(Qt::FocusReason reason)
 {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
+    return reason == Qt::PopupFocusReason || LeftForAMoment(reason);
 }
 
 // Whether w's window is closing: it, or the form a child window frames, was hidden with the focus
@@ -297,8 +303,8 @@ public:
     // instead (or kept in the editor, refused). True when so, and the move itself must not happen.
     bool redirectedToHome(QWidget* from, QWidget* target);
     // Leaves the floating editor `from` lies in into its home through the editor's check, hiding
-    // the editor once let go.
-    void leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
+    // the editor once let go; false when the editor refused.
+    bool leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -316,7 +322,8 @@ private:
     bool onShortcut(QWidget* w);
 
     void dropOnFocus(QComboBox* list);
-    void checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived);
+    static void handActivationBack(QWidget* window);
+    void checkArrivalByClick(QWidget* left, QWidget* arrived);
     static void closeOpenList();
 
     bool checking_ = false;
@@ -327,6 +334,8 @@ private:
     QPointer<QWidget> mouseOut_;
     // The field a refusal kept the focus in while its window was left inactive.
     QPointer<QWidget> refusedField_;
+    // A press on a window that was not active: the focus it gives comes with the activation.
+    QPointer<QWidget> inactivePress_;
     QPointer<QWidget> mouseFrom_, mouseTo_;
 };
 
@@ -341,6 +350,7 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::Shortcut:
+    case QEvent::Hide:
         break;
     default:
         return false;
@@ -348,6 +358,11 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w)
         return false;
+    if (e->type() == QEvent::Hide) {
+        if (w->windowType() == Qt::Dialog && w->parentWidget())
+            handActivationBack(w->parentWidget()->window());
+        return false;
+    }
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
@@ -374,6 +389,19 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
     const int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
+
+    // Ctrl+F4 closes the child window the focus is in as its close box does, whatever its fields
+    // hold (a date half typed would otherwise take the key as a wrong one). The key is claimed on
+    // its way to the shortcuts, so that it comes back as a key press.
+    if (key == Qt::Key_F4 && mods == Qt::ControlModifier) {
+        QWidget* top = TabTop(w);
+        if (IsChildFrame(top) && w->window()->focusWidget() == w) {
+            e->accept();
+            if (e->type() == QEvent::KeyPress)
+                top->close();
+            return true;
+        }
+    }
 
     if (QWidget* popup = QApplication::activePopupWidget()) {
         QComboBox* combo = ComboOfPopup(popup);
@@ -484,10 +512,14 @@ void FormFilter::onFocusOut(QWidget* w, Qt::FocusReason reason)
 {
     if (reason == Qt::MouseFocusReason)
         mouseOut_ = w;
-    // A menu, a message or another application hands the focus back by itself; a field left for
-    // another child window, or for its window's own frame, is kept on the window, so that the way
-    // back finds it as it was.
-    if (FocusHandedBackBySelf(reason) || !FocusLeftWindowOf(w) || WindowClosing(w))
+    // A drop-down hands the focus back to its own control; a closing window leaves nothing.
+    if (reason == Qt::PopupFocusReason || WindowClosing(w))
+        return;
+    // The menu bar's keys, a message or another application, another child window and the
+    // window's own frame all take the focus from the field without leaving it: it is kept on the
+    // window, so that the way back finds it as it was, and a click back into the window leaves
+    // it through its check as a click inside the window does.
+    if (!LeftForAMoment(reason) && !FocusLeftWindowOf(w))
         return;
     QWidget* top = TabTop(w);
     auto* holder = HolderIn<LeftFieldHolder>(top);
@@ -506,6 +538,7 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
         if (auto* holder = HolderIn<LeftFieldHolder>(top))
             left = std::exchange(holder->field, nullptr);
     }
+    QPointer<QWidget> pressedInactive = std::exchange(inactivePress_, nullptr);
     if (reason == Qt::MouseFocusReason) {
         // A click that comes back into the window leaves the field the window was left in, as a
         // click inside the window would have.
@@ -514,12 +547,21 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
     }
     mouseOut_ = nullptr;
     // Back in the field the window was left in: it goes on as it was, text, selection and list.
-    if (left && left == w && reason != Qt::MouseFocusReason)
+    if (left && left == w && reason != Qt::MouseFocusReason) {
+        if (refusedField_ == w)
+            refusedField_ = nullptr;
         return;
+    }
     if (reason == Qt::ActiveWindowFocusReason) {
         QPointer<QWidget> refused = std::exchange(refusedField_, nullptr);
         if (refused && ControlOf(w) != ControlOf(refused) && TabTop(w) == TabTop(refused))
-            checkArrivalAfterRefusal(refused, w);
+            checkArrivalByClick(refused, w);
+        // A click into a window left inactive (by a message, without a window manager) gives the
+        // clicked box the focus only once the window is active again: that arrival leaves the
+        // field the window was left in, as the click would have in an active window.
+        else if (left && pressedInactive && (pressedInactive == w || w->isAncestorOf(pressedInactive))
+                 && ControlOf(w) != ControlOf(left) && TabTop(left) == top)
+            checkArrivalByClick(left, w);
         return;
     }
     if (restoring_ || reason == Qt::PopupFocusReason)
@@ -543,13 +585,26 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
     }
 }
 
-void FormFilter::checkArrivalAfterRefusal(QWidget* refused, QWidget* arrived)
+void FormFilter::checkArrivalByClick(QWidget* left, QWidget* arrived)
 {
     // Run once the activation is done: the check may show a message of its own.
-    QPointer<QWidget> from(refused), to(arrived);
-    QTimer::singleShot(0, refused, [this, from, to] {
+    QPointer<QWidget> from(left), to(arrived);
+    QTimer::singleShot(0, left, [this, from, to] {
         if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled())
             clickMayLeave(from, to);
+    });
+}
+
+// A dialog or message that closes leaves the window it stood over to the window manager, which
+// makes it active again; without one nothing does, and the keys typed next would reach the window
+// while it does not know it has them (no focus change is told, so no field is ever left through
+// its check). The window is made active again once the dialog has gone, unless another took over.
+void FormFilter::handActivationBack(QWidget* window)
+{
+    QPointer<QWidget> back(window);
+    QTimer::singleShot(0, window, [back] {
+        if (back && back->isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget())
+            back->activateWindow();
     });
 }
 
@@ -593,6 +648,8 @@ bool FormFilter::onPress(QWidget* w)
     // not pressed.
     QPointer<QWidget> from = mouseFrom_, to = mouseTo_;
     mouseFrom_ = mouseTo_ = nullptr;
+    if (!w->isActiveWindow())
+        inactivePress_ = w;
     if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
     if (from && from != to && !clickMayLeave(from, to))
@@ -659,15 +716,18 @@ bool FormFilter::redirectedToHome(QWidget* from, QWidget* target)
     return true;
 }
 
-void FormFilter::leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
+bool FormFilter::leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
 {
     QPointer<QWidget> guard(home);
     QPointer<QWidget> editor = EnclosingFloatingEditor(from);
-    if (!mayLeave(from, home) || !guard || !guard->isEnabled())
-        return;
+    if (!mayLeave(from, home))
+        return false;
+    if (!guard || !guard->isEnabled())
+        return true;
     guard->setFocus(reason);
     if (editor && editor->isVisible())
         editor->hide();
+    return true;
 }
 
 bool FormFilter::mayLeave(QWidget* from, QWidget* target)
@@ -864,6 +924,37 @@ bool MayLeaveFocusFor(QWidget* target)
     if (filter.redirectedToHome(focus, target))
         return false;
     return filter.mayLeave(focus, target);
+}
+
+bool SettleFieldInProgress(QWidget* window, QWidget* command)
+{
+    FormFilter& filter = FormFilter::instance();
+    // The field in progress: the one the window was left in for the menu bar, a message or another
+    // window, else the one that has the window's focus (which a click on the command has already
+    // left through its check).
+    QPointer<QWidget> field;
+    if (QWidget* top = TabTop(window)) {
+        if (auto* holder = HolderIn<LeftFieldHolder>(top))
+            field = holder->field;
+    }
+    if (!field)
+        field = window->focusWidget();
+    if (field && field != command && window->isAncestorOf(field) && field->isVisible()) {
+        if (QWidget* home = HomeOfEnclosingEditor(field)) {
+            if (!filter.leaveEditorIntoHome(field, home, Qt::OtherFocusReason))
+                return false;
+        } else if (!filter.mayLeave(field, command)) {
+            return false;
+        }
+    }
+    // A date is typed only where the focus stands, but a window may have been left with one half
+    // typed: it is taken or refused as Tab would.
+    const auto pickers = window->findChildren<DatePicker*>();
+    for (DatePicker* picker : pickers) {
+        if (picker->isTyping() && picker->isVisible() && !filter.mayLeave(picker, command))
+            return false;
+    }
+    return true;
 }
 
 void SetFocusHome(QWidget* editor, QWidget* home)

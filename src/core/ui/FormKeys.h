@@ -62,6 +62,12 @@ bool HasFieldCheck(const QWidget* field);
 // SetFocusHome) and the mnemonic must not act. For code that carries out a control's mnemonic
 // itself.
 bool MayLeaveFocusFor(QWidget* target);
+// Settles the field in progress of `window` before `command` (a save) reads the window, as Tab
+// would leave it: the field that has the window's focus, or that the window was left in for the
+// menu bar, a message or another window, goes through its check; a floating editor is left into
+// its grid through its check; a date half typed anywhere in the window is taken or refused. False
+// when a field refuses: its message has been shown and the focus is in it.
+bool SettleFieldInProgress(QWidget* window, QWidget* command);
 // Controls that do not cause validation (Cancel, Close) take the focus or a click without running
 // the check of the field left. Every control causes validation unless marked here.
 void SetCausesValidation(QWidget* control, bool causes);

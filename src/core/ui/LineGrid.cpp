@@ -298,6 +298,15 @@ void LineGrid::placeOver(QWidget* editor, int row, int col, int height) const
     editor->setGeometry(cell.left(), cell.top(), cell.width(), height > 0 ? height : cell.height());
 }
 
+void LineGrid::updateEditorGeometries()
+{
+    QTableWidget::updateEditorGeometries();
+    QWidget* editor = openEditor();
+    if (!editor || editRow_ < 1 || editCol_ < 1 || editRow_ > rowCount() || editCol_ >= columnCount())
+        return;
+    placeOver(editor, editRow_, editCol_, editor == txtGrid_ ? 0 : editor->height());
+}
+
 void LineGrid::showGridEditor(QChar key, bool numeric)
 {
     editorCommitting_ = false;

@@ -129,6 +129,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* e) override;
+    // An editor open over a cell follows the cell when the grid is resized (its window maximised
+    // or restored) or its columns change width.
+    void updateEditorGeometries() override;
 
 private:
     struct ListEditor {

@@ -1,12 +1,13 @@
 #pragma once
 
-// Two entry windows side by side in the child window area of a main window with a Window menu, as
+// Two entry windows side by side in the child window area of a main window with a menu bar, as
 // the program shows its document windows: a code box with a check, a date, a line grid whose name
 // column has an editable list (checked on its way out, as the document windows check a product
 // name) and an OK button.
 
 #include "ChildFrames.h"
 #include "Prompt.h"
+#include "ui/ChildWindowFrame.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -94,8 +96,9 @@ struct MdiWindows : ChildFrames {
     MdiWindows()
     {
         main.setCentralWidget(&area);
-        frameA = area.addSubWindow(&a);
-        frameB = area.addSubWindow(&b);
+        main.menuBar()->addMenu(QStringLiteral("&Window"));
+        frameA = ui::ChildWindowFrame::add(area, &a);
+        frameB = ui::ChildWindowFrame::add(area, &b);
         frameA->setWindowTitle(QStringLiteral("A"));
         frameB->setWindowTitle(QStringLiteral("B"));
         frameA->setGeometry(0, 0, 420, 380);
@@ -109,6 +112,15 @@ struct MdiWindows : ChildFrames {
         area.setActiveSubWindow(frameA);
         QCoreApplication::processEvents();
         keepActive();
+    }
+
+    // Alt pressed and let go, as the clerk's keyboard sends it: the menu bar takes the keys.
+    void pressAlt()
+    {
+        QWindow* window = main.windowHandle();
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::processEvents();
     }
 
     // On a display the window manager (or, without one, the server's handing of the input focus

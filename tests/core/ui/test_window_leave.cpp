@@ -1,6 +1,9 @@
-// A window of the main window left for another one, and a press on a window's own frame: neither
-// is a leave of the field that has the focus. The line stays as it is (the grid's editor shown
-// with its text, a date half typed), no check runs, and the way back finds the field as it was.
+// A window of the main window left for another one, a press on a window's own frame, the window
+// maximised and restored: none is a leave of the field that has the focus. The line stays as it is
+// (the grid's editor shown with its text, a date half typed), no check runs, and the way back finds
+// the field as it was. A click after the menu bar took the keys, or into a window left inactive,
+// leaves the field through its check as any click inside the window does, and a command that reads
+// the window settles the field in progress first.
 
 #include "MdiWindows.h"
 
@@ -8,8 +11,11 @@
 #include "ui/Controls.h"
 #include "ui/FormKeys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -223,6 +229,255 @@ TEST_F(WindowLeaveTest, TheTitleBarCloseBoxClosesAtTheFirstClickWhateverTheField
         EXPECT_EQ(m.a.nameChecks, 0);
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
     }
+}
+
+// The fields a clerk may leave half done: a date half typed, a code box the check refuses, a name
+// typed into the grid's list editor that the check refuses, a figure in the grid's number editor.
+enum class InProgress { Date, Code, GridName, GridFigure };
+
+struct InProgressCase {
+    const char* label;
+    InProgress field;
+};
+
+void PrintTo(const InProgressCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+// Leaves the field half done with the focus in it; gives the control that holds the focus.
+QWidget* StartInProgress(MdiWindows& m, InProgress field)
+{
+    switch (field) {
+    case InProgress::Date:
+        m.a.focus(m.a.date);
+        QTest::keyClicks(m.a.date, QStringLiteral("13-No"));
+        EXPECT_TRUE(m.a.date->isTyping());
+        break;
+    case InProgress::Code:
+        m.a.focus(m.a.code);
+        QTest::keyClicks(m.a.code, QStringLiteral("bad"));
+        break;
+    case InProgress::GridName:
+        m.a.refuseName = true;
+        m.a.typeName(QStringLiteral("Zzz"));
+        EXPECT_TRUE(m.a.names->isVisible());
+        break;
+    case InProgress::GridFigure:
+        m.a.focus(m.a.grid);
+        m.a.grid->moveTo(1, MdiWindows::Form::Qty);
+        QTest::keyClicks(m.a.grid, QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        break;
+    }
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+// The check the field went through, as the fixture counts it or the message it showed.
+int ChecksRun(MdiWindows& m, InProgress field, const QStringList& messages)
+{
+    switch (field) {
+    case InProgress::Code: return m.a.codeChecks;
+    case InProgress::GridName: return m.a.nameChecks;
+    case InProgress::Date:
+    case InProgress::GridFigure: break;
+    }
+    return static_cast<int>(messages.size());
+}
+
+class FieldInProgressTest : public WindowLeaveTest, public ::testing::WithParamInterface<InProgressCase> {};
+
+TEST_P(FieldInProgressTest, MaximisingAndRestoringTheWindowKeepsTheFieldAsItStands)
+{
+    MdiWindows m;
+    // The grid wider than its window: the figure's cell is scrolled to, and comes to stand
+    // elsewhere once the window is large enough to show the whole grid.
+    m.a.grid->setColumnWidth(MdiWindows::Form::Name, 400);
+    const InProgress field = GetParam().field;
+    QWidget* focus = StartInProgress(m, field);
+    ASSERT_NE(focus, nullptr);
+    const QString text = field == InProgress::Date ? m.a.date->text()
+        : qobject_cast<QLineEdit*>(focus) ? qobject_cast<QLineEdit*>(focus)->text() : QString();
+    QWidget* editor = m.a.grid->isAncestorOf(focus) ? ui::ControlOfFocus(focus) : nullptr;
+
+    // Maximised by the title bar's button, restored by the window's own menu, maximised again and
+    // restored from code (as the menu bar's restore button does), minimised and shown again.
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        switch (step) {
+        case 0:
+        case 2: MdiWindows::clickTitleButton(m.frameA, QStyle::SC_TitleBarMaxButton); break;
+        case 1: {
+            QAction* restore = nullptr;
+            for (QAction* a : m.frameA->systemMenu()->actions())
+                if (a->text() == QStringLiteral("&Restore"))
+                    restore = a;
+            ASSERT_NE(restore, nullptr);
+            restore->trigger();
+            break;
+        }
+        case 3: m.frameA->showNormal(); break;
+        case 4:
+            m.frameA->showMinimized();
+            QCoreApplication::processEvents();
+            m.frameA->showNormal();
+            break;
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), focus) << "the focus stays in its field";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list opens by itself";
+        if (field == InProgress::Date) {
+            EXPECT_TRUE(m.a.date->isTyping());
+            EXPECT_EQ(m.a.date->text(), text) << "shown as typed";
+        } else if (auto* box = qobject_cast<QLineEdit*>(focus)) {
+            EXPECT_EQ(box->text(), text);
+        }
+        if (editor) {
+            const int col = field == InProgress::GridName ? MdiWindows::Form::Name : MdiWindows::Form::Qty;
+            const QRect cell = m.a.grid->visualRect(m.a.grid->model()->index(0, col));
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(editor->geometry().topLeft(), cell.topLeft()) << "the editor stays over its cell";
+            EXPECT_EQ(editor->width(), cell.width());
+        }
+        EXPECT_EQ(ChecksRun(m, field, boxes.texts), 0);
+    }
+}
+
+TEST_P(FieldInProgressTest, AClickAfterTheMenuBarTookTheKeysLeavesTheFieldThroughItsCheck)
+{
+    MdiWindows m;
+    const InProgress field = GetParam().field;
+    QWidget* focus = StartInProgress(m, field);
+    ASSERT_NE(focus, nullptr);
+    m.pressAlt();
+    ASSERT_EQ(QApplication::focusWidget(), m.main.menuBar()) << "Alt gives the menu bar the keys";
+
+    // A click on the OK button of the window: the field's check runs first.
+    QTest::mouseClick(m.a.ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (field == InProgress::GridFigure) {
+        // The figure's editor is left as Tab leaves it: what was typed without Enter goes with it,
+        // and the cell shows what it holds.
+        EXPECT_EQ(m.a.grid->openEditor(), nullptr);
+        EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Qty), QString());
+        EXPECT_TRUE(boxes.texts.isEmpty());
+        return;
+    }
+    EXPECT_EQ(ChecksRun(m, field, boxes.texts), 1) << boxes.texts.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(focus)) << "refused, the focus stays";
+    if (field == InProgress::Date) {
+        EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("\"13-No\" is not a date")));
+    }
+}
+
+TEST_P(FieldInProgressTest, ACommandThatReadsTheWindowSettlesTheFieldLeftForTheMenuBar)
+{
+    MdiWindows m;
+    const InProgress field = GetParam().field;
+    QWidget* focus = StartInProgress(m, field);
+    ASSERT_NE(focus, nullptr);
+    m.pressAlt();
+    ASSERT_EQ(QApplication::focusWidget(), m.main.menuBar());
+
+    const bool settled = ui::SettleFieldInProgress(&m.a, m.a.ok);
+    QCoreApplication::processEvents();
+    if (field == InProgress::GridFigure) {
+        // Left as Tab leaves it: no figure floats over the cell, the cell shows what is read.
+        EXPECT_TRUE(settled);
+        EXPECT_EQ(m.a.grid->openEditor(), nullptr);
+        EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Qty), QString());
+        return;
+    }
+    EXPECT_FALSE(settled);
+    EXPECT_EQ(ChecksRun(m, field, boxes.texts), 1);
+    EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(focus)) << "the focus is in the field refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(MdiWindows, FieldInProgressTest, ::testing::Values(
+    InProgressCase{"HalfTypedDate", InProgress::Date},
+    InProgressCase{"RefusedCode", InProgress::Code},
+    InProgressCase{"RefusedGridName", InProgress::GridName},
+    InProgressCase{"GridFigure", InProgress::GridFigure}),
+    [](const ::testing::TestParamInfo<InProgressCase>& info) { return std::string(info.param.label); });
+
+TEST_F(WindowLeaveTest, ACommandSettlesTheFieldThatHasTheFocusAndNothingWhenTheCommandHasIt)
+{
+    MdiWindows m;
+    StartInProgress(m, InProgress::Code);
+    EXPECT_FALSE(ui::SettleFieldInProgress(&m.a, m.a.ok));
+    EXPECT_EQ(m.a.codeChecks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), m.a.code);
+    m.a.code->setText(QStringLiteral("good"));
+    EXPECT_TRUE(ui::SettleFieldInProgress(&m.a, m.a.ok));
+    EXPECT_EQ(m.a.codeChecks, 2);
+
+    // A click on the command has left the field through its check already: it is not checked twice.
+    QTest::mouseClick(m.a.ok, Qt::LeftButton);
+    ASSERT_EQ(m.a.codeChecks, 3);
+    EXPECT_TRUE(ui::SettleFieldInProgress(&m.a, m.a.ok));
+    EXPECT_EQ(m.a.codeChecks, 3);
+}
+
+TEST_F(WindowLeaveTest, AClickIntoAWindowLeftInactiveLeavesTheFieldOnceTheWindowIsActiveAgain)
+{
+    MdiWindows m;
+    StartInProgress(m, InProgress::Code);
+    // Another window of the program takes the activation (a window manager, or none, gives it).
+    QWidget other;
+    other.resize(200, 100);
+    other.move(m.main.geometry().right() + 20, 0);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(m.a.codeChecks, 0);
+
+    // The click lands on the inactive window first; the box clicked gets the focus once the window
+    // is active.
+    QTest::mouseClick(m.a.ok, Qt::LeftButton);
+    m.main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m.main));
+    QTest::qWait(20);
+    EXPECT_EQ(m.a.codeChecks, 1) << "the field is left through its check";
+    EXPECT_EQ(QApplication::focusWidget(), m.a.code) << "refused, the focus is back in it";
+}
+
+TEST_F(WindowLeaveTest, AWindowIsActiveAgainOnceAMessageOverItIsAnswered)
+{
+    MdiWindows m;
+    m.a.focus(m.a.code);
+    prompt::message(QStringLiteral("Please select the product first."));
+    // Without a window manager nothing else hands the activation back, and the keys would go
+    // nowhere the window knows of.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&m.main, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), m.a.code);
+}
+
+TEST_F(WindowLeaveTest, CtrlF4ClosesTheWindowAsItsCloseBoxDoesWhateverTheFieldHolds)
+{
+    MdiWindows m;
+    QPointer<QMdiSubWindow> frame = m.frameA;
+    StartInProgress(m, InProgress::Date);
+    QTest::keyClick(m.main.windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!frame || !frame->isVisible()) << "the window is closed";
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
+}
+
+TEST_F(WindowLeaveTest, AFrameButtonActsOnThePressEvenWithNoMoveOfThePointerBefore)
+{
+    MdiWindows m;
+    QPointer<QMdiSubWindow> frame = m.frameA;
+    // The pointer already stood where the close box now is: the press and release come alone.
+    const QPoint box = MdiWindows::buttonPoint(frame, QStyle::SC_TitleBarCloseButton);
+    QTest::mousePress(frame, Qt::LeftButton, {}, box);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, box);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!frame || !frame->isVisible()) << "closed at the first click";
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+// The frame of a child window of the main window: its title bar, buttons and border.
+//
+// Qt's own frame hides the window on its way to and from being maximised, and a window hidden
+// with the focus inside hands the focus to its next control: restoring a maximised window would
+// move the focus out of the field being typed, with no check and a list dropped open where it
+// lands. This frame keeps the focus in its field through maximise, restore and minimise, so that
+// a change of the window's size is no leave of the field. And Qt's frame presses a title-bar button
+// only when a move of the pointer has told it the button is there: a click on the close box of a
+// window opened under a pointer that did not move would do nothing. This frame acts on the button
+// under the press.
+
+#include <QMdiSubWindow>
+
+class QMdiArea;
+
+namespace ui {
+
+class ChildWindowFrame : public QMdiSubWindow {
+public:
+    explicit ChildWindowFrame(QWidget* parent = nullptr);
+
+    // Puts `form` into the area in a frame of this kind, as QMdiArea::addSubWindow puts a widget
+    // into one of its own (deleted on close, the form's focus kept).
+    static ChildWindowFrame* add(QMdiArea& area, QWidget* form);
+
+protected:
+    void changeEvent(QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    bool reframing_ = false;
+};
+
+} // namespace ui
