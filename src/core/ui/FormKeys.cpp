@@ -144,19 +144,6 @@ bool FocusHandedBackBySelf(Qt::FocusReason reason)
     return reason == Qt::PopupFocusReason || LeftForAMoment(reason);
 }
 
-// Whether w's window is closing: it, or the form a child window frames, was hidden with the focus
-// inside.
-bool WindowClosing(QWidget* w)
-{
-    QWidget* top = TabTop(w);
-    if (!top)
-        return false;
-    if (!top->isVisible())
-        return true;
-    auto* frame = qobject_cast<QMdiSubWindow*>(top);
-    return frame && frame->widget() && frame->widget()->isHidden();
-}
-
 // The window that follows the key conventions, when the widget lies in one.
 QWidget* FormOf(QWidget* w)
 {
@@ -512,8 +499,8 @@ void FormFilter::onFocusOut(QWidget* w, Qt::FocusReason reason)
 {
     if (reason == Qt::MouseFocusReason)
         mouseOut_ = w;
-    // A drop-down hands the focus back to its own control; a closing window leaves nothing.
-    if (reason == Qt::PopupFocusReason || WindowClosing(w))
+    // A drop-down hands the focus back to its own control.
+    if (reason == Qt::PopupFocusReason)
         return;
     // The menu bar's keys, a message or another application, another child window and the
     // window's own frame all take the focus from the field without leaving it: it is kept on the
@@ -974,7 +961,7 @@ bool LeavesOnFocusOut(QWidget* losing, Qt::FocusReason reason)
 {
     if (FocusHandedBackBySelf(reason) || reason == Qt::MouseFocusReason)
         return false;
-    return !losing || (!FocusLeftWindowOf(losing) && !WindowClosing(losing));
+    return !losing || !FocusLeftWindowOf(losing);
 }
 
 void SetCausesValidation(QWidget* control, bool causes)

@@ -85,8 +85,9 @@ void SetFocusHome(QWidget* editor, QWidget* home);
 // deactivation, nor for a click, which leaves through the check on its press (and a floating
 // editor is hidden by the keys above once the check lets it go). Nor when the focus has left the
 // control's window for another child window of the main window (the Window menu, a click there)
-// or for the window's own frame (a press on its title bar, its buttons or its border), nor while
-// the window closes: the control keeps its window's focus as it stands, with what was typed, and
+// or for the window's own frame (a press on its title bar, its buttons or its border; a window
+// that closes hands its focus out of itself too): the control keeps its window's focus as it
+// stands, with what was typed, and
 // the window gives it back when it is active again. A click back on another control of the
 // window leaves it then, its check first, as a click inside the window does. Call it from the
 // focus-out handler itself.
