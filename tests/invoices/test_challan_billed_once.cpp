@@ -1,7 +1,8 @@
 // A delivery challan is billed once, whichever way: drawn through links by an invoice, or billed whole
 // by its number (the "DC No" box) by an invoice of either kind, whatever that invoice's date. However
 // it was billed, the box refuses it, the pending-line selection lists none of its lines and the
-// pending report leaves it out of a period that holds the bill; a save asks again inside its
+// pending report leaves it out of a period that ends on or after the bill (a draw through links, on
+// or after the challan's date, counts in a period that holds it); a save asks again inside its
 // transaction, against a bill another clerk saved meanwhile, in any year file of the company; a bill
 // deleted or emptied leaves the challan pending again.
 
@@ -179,8 +180,17 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         std::function<Invoice(ChallanBilledOnceTest&, long challanId, int no)> bill;
         std::vector<int> definitions;   // under which the bill draws
         Quantities left;                // what stays pending under them
-        std::pair<int, int> beside = {0, 9};   // the days of a report period that holds the challan, not the bill
+        // The days of report periods that hold the challan (dated day 2), and whether the bill counts
+        // in each.
+        struct Period {
+            int from, to;
+            bool billed;
+        };
+        std::vector<Period> periods = {{0, 30, true}, {0, 9, false}};   // the bill dated day 10
     };
+    // The bill dated before the challan: it counts in any period that holds the challan, one that
+    // starts after the bill among them.
+    const std::vector<Way::Period> backDated = {{0, 30, true}, {1, 30, true}, {2, 2, true}};
     const Way ways[] = {
         {"drawn whole through links by a 165 invoice",
          [](ChallanBilledOnceTest& t, long id, int no) {
@@ -198,17 +208,16 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         {"billed by its number by a 161 invoice",
          [](ChallanBilledOnceTest& t, long, int no) { return t.byNumber(InvoiceKind::Sales161, no, QString::number(no)); },
          {kTo165, kTo161}, {}},
-        // The challan is dated day 2.
-        {"billed by its number by a 165 invoice dated the day before the challan",
+        {"billed by its number by a 165 invoice dated two days before the challan",
          [](ChallanBilledOnceTest& t, long, int no) {
-             return t.byNumber(InvoiceKind::Sales165, no, QString::number(no), 1);
+             return t.byNumber(InvoiceKind::Sales165, no, QString::number(no), 0);
          },
-         {kTo165, kTo161}, {}, {2, 30}},
-        {"billed by its number by a 161 invoice dated the day before the challan",
+         {kTo165, kTo161}, {}, backDated},
+        {"billed by its number by a 161 invoice dated two days before the challan",
          [](ChallanBilledOnceTest& t, long, int no) {
-             return t.byNumber(InvoiceKind::Sales161, no, QString::number(no), 1);
+             return t.byNumber(InvoiceKind::Sales161, no, QString::number(no), 0);
          },
-         {kTo165, kTo161}, {}, {2, 30}},
+         {kTo165, kTo161}, {}, backDated},
     };
     int no = 0;
     for (const Way& w : ways) {
@@ -229,9 +238,9 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         for (int definition : w.definitions) {
             SCOPED_TRACE(definition);
             EXPECT_EQ(selected(challanId, definition), w.left);
-            EXPECT_EQ(reported(no, definition), w.left);
-            // A report of a period without the bill's date lists the challan whole.
-            EXPECT_EQ(reported(no, definition, w.beside.first, w.beside.second), whole);
+            for (const Way::Period& p : w.periods)
+                EXPECT_EQ(reported(no, definition, p.from, p.to), p.billed ? w.left : whole)
+                    << "days " << p.from << " to " << p.to;
         }
         // To a document other than an invoice the challan is as pending as ever.
         EXPECT_EQ(selected(challanId, kToReturn), whole);

@@ -44,12 +44,13 @@ inline constexpr const char* kDrawOnOffer =
 // is billed as surely as one drawn through links: under a definition whose target is an invoice, the
 // bill counts as a draw of the challan's whole offer, every product's whole offered quantity. The
 // balance counts it whatever the invoice's date (an invoice may be dated before the challan it
-// bills); a report of a period counts it when the invoice is dated inside the period. Only an invoice
-// row of the challan's own company and year, in the file that holds the challan, can name it: an
-// offer carried over from an earlier year shares its TrnId with this year's own documents. Gives the
-// condition that the offer `n1` is of a challan so billed by an invoice row `b` of the company
-// `company` and the year `year` (SQL, usually bound parameters) that also meets `bill` (a condition
-// on `b`, such as its date or its id); the invoice is found through the year file's index on SP.DCGRN.
+// bills); a report of a period counts it when the invoice is dated on or before the period's end.
+// Only an invoice row of the challan's own company and year, in the file that holds the challan, can
+// name it: an offer carried over from an earlier year shares its TrnId with this year's own
+// documents. Gives the condition that the offer `n1` is of a challan so billed by an invoice row `b`
+// of the company `company` and the year `year` (SQL, usually bound parameters) that also meets `bill`
+// (a condition on `b`, such as its date or its id); the invoice is found through the year file's
+// index on SP.DCGRN.
 std::string OfferBilledByNumber(const std::string& company, const std::string& year, const std::string& bill);
 
 // Whether a challan's bill by number counts as a draw under the link definition: its target is an
