@@ -222,6 +222,7 @@ std::optional<SaveStop> ChallanStore::write(const DeliveryChallan& c, SavedChall
     // The balances entry checked, checked again now that no other save can change them.
     if (c.isLinked()) {
         EntryRecheck recheck;
+        recheck.docDate = c.docDate;
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             recheck.drawn.push_back({c.lines[i].lnkNew1Id, c.lines[i].prdId, c.lines[i].qty, static_cast<int>(i)});
         RecheckEntry(cn, *sys_, recheck);

@@ -334,7 +334,7 @@ std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
     }
 
     // What entry checked against other documents, checked again now that no other save can change it.
-    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId, storedChallanId};
+    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId, storedChallanId, inv.docDate};
     if (inv.isLinked())
         for (std::size_t i = 0; i < inv.lines.size(); ++i)
             recheck.drawn.push_back({inv.lines[i].lnkNew1Id, inv.lines[i].prdId, inv.lines[i].qty, static_cast<int>(i)});

@@ -841,8 +841,6 @@ TEST_F(ChallanStoreTest, StoredChallanLoadsAsItWasEntered)
     EXPECT_FALSE(ChallanStore().LoadChallan(s.spId));
 }
 
-} // namespace
-
 TEST_F(ChallanStoreTest, ABalanceTakenMeanwhileRefusesTheSaveAtItsOwnLine)
 {
     const long offer = addOrderOffer(1, 7, {{1, 5, 10}, {2, 5, 10}});
@@ -858,3 +856,25 @@ TEST_F(ChallanStoreTest, ABalanceTakenMeanwhileRefusesTheSaveAtItsOwnLine)
     EXPECT_EQ(r.check.lineIndex, 1) << "on the second line, whose balance is gone";
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP WHERE DocId = 164").at(0, 0).toInt(), 1);
 }
+
+// A line may draw only on a base dated on or before the challan: the balances count a draw dated
+// before its base for nothing, and the base would stay drawable.
+TEST_F(ChallanStoreTest, ALineDrawnOnABaseDatedAfterTheChallanRefusesTheSaveAtItsLine)
+{
+    const long early = addOrderOffer(1, 7, {{1, 10, 50}});
+    const long late = addOrderOffer(1, 8, {{1, 10, 50}});
+    gcnYear->execute("UPDATE LnkNew1 SET DocDate = ? WHERE LnkNew1Id = ?", {day(20), late});
+    const DeliveryChallan c = makeLinkedChallan(1, {{early, 1, 5, 50}, {late, 1, 4, 50}});   // dated day 10
+    const Counts before = counts();
+    prompts.clear();
+    const SaveResult r = ChallanStore().SaveDocument(c, false);
+    EXPECT_EQ(r.status, SaveResult::Status::Refused);
+    EXPECT_EQ(r.check.field, ChallanField::Grid);
+    EXPECT_EQ(r.check.lineIndex, 1) << "the line drawn on the later order";
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Can't save. The base document SO8 is dated %1, after this document.")
+                                       .arg(day(20).toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(counts(), before);
+}
+
+} // namespace

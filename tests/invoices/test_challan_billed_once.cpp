@@ -509,6 +509,55 @@ TEST_F(ChallanBilledOnceTest, AnInvoiceBillingItsChallanBothWaysIsSavedAgainAndN
     }
 }
 
+// A line may draw only on a base dated on or before its invoice: the balances count a draw dated
+// before its base for nothing, and the challan would be drawn again by the next invoice.
+TEST_F(ChallanBilledOnceTest, ALinkInvoiceDatedBeforeItsChallanIsRefusedAndTheChallanStaysDrawn)
+{
+    const long challanId = saveChallan(1);   // dated day 2
+    const Invoice drawn = byLinks(InvoiceKind::Sales165, challanId, true, QStringLiteral("1"));
+    const long spId = save(drawn).saved.spId;
+    const QString refusal = QStringLiteral("Can't save. The base document DC1 is dated %1, after this document.")
+                                .arg(day(2).toString(QStringLiteral("dd/MM/yyyy")));
+    struct Case {
+        const char* name;
+        std::function<Invoice()> make;
+    };
+    const Case cases[] = {
+        {"the invoice re-dated before its challan",
+         [&] {
+             Invoice edit = drawn;
+             edit.isNew = false;
+             edit.posted.spId = spId;
+             edit.docDate = day(1);
+             return edit;
+         }},
+        {"a new invoice dated before the challan",
+         [&] {
+             Invoice next = byLinks(InvoiceKind::Sales161, challanId, false, QStringLiteral("2"));
+             next.docDate = day(1);
+             return next;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Invoice inv = c.make();
+        prompts.clear();
+        const auto before = tableCounts();
+        const InvoiceSaveResult r = InvoiceStore().SaveDocument(inv);
+        EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, refusal);
+        EXPECT_EQ(tableCounts(), before);
+    }
+    EXPECT_EQ(gcnYear->query("SELECT DocDate FROM SP WHERE SPId = ?", {spId}).at(0, 0).toDate(), day(10));
+    // The challan stays drawn whole: an invoice dated after it is refused its lines.
+    prompts.clear();
+    const InvoiceSaveResult again =
+        InvoiceStore().SaveDocument(byLinks(InvoiceKind::Sales165, challanId, false, QStringLiteral("3")));
+    EXPECT_EQ(again.status, InvoiceSaveResult::Status::Refused);
+    EXPECT_EQ(prompts.empty() ? QString() : prompts.last().text, kBeyondBalance);
+}
+
 // The demo as the clerk finds it: DC1 billed through links by SI1, DC2 not yet billed; the second
 // company's FDC1 not yet billed.
 class DemoChallanBillingTest : public DemoDocumentsTest {
