@@ -274,12 +274,9 @@ std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
         }
     }
 
-    // Draw header. Draw rows are written anew, so a resave never counts a line twice.
-    if (inv.isLinked()) {
+    // Draw header; its draw rows are written anew.
+    if (inv.isLinked())
         s.lnkTrn1Id = links.writeDrawHeader(doc, inv.agQDefId, knownDraw);
-        cn.execute("DELETE FROM LnkTrn3 WHERE LnkTrn1Id = ?", {s.lnkTrn1Id});
-        cn.execute("DELETE FROM LnkTrn2 WHERE LnkTrn1Id = ?", {s.lnkTrn1Id});
-    }
 
     if (!inv.isNew)
         cn.execute("DELETE FROM SPDet WHERE SPId = ?", {s.spId});
