@@ -9,7 +9,9 @@
 #include "InvoiceFixture.h"
 
 #include "ChallanStore.h"
+#include "EntryRecheck.h"
 #include "InvoiceFromLinks.h"
+#include "Installer.h"
 #include "LinkReport.h"
 #include "PendingLineQuery.h"
 #include "SubMainSal.h"
@@ -556,6 +558,69 @@ TEST_F(ChallanBilledOnceTest, ALinkInvoiceDatedBeforeItsChallanIsRefusedAndTheCh
         InvoiceStore().SaveDocument(byLinks(InvoiceKind::Sales165, challanId, false, QStringLiteral("3")));
     EXPECT_EQ(again.status, InvoiceSaveResult::Status::Refused);
     EXPECT_EQ(prompts.empty() ? QString() : prompts.last().text, kBeyondBalance);
+}
+
+// Rows carried in from elsewhere may hold link types with blanks: an invoice's draw on the challan's
+// offer still bills the challan.
+TEST_F(ChallanBilledOnceTest, AnInvoiceDrawBillsTheChallanWhateverBlanksTheStoredLinkTypesHold)
+{
+    const long challanId = saveChallan(1);
+    const long spId = save(byLinks(InvoiceKind::Sales161, challanId, false, QStringLiteral("1"))).saved.spId;
+    for (const char* table : {"LnkNew1", "LnkTrn1", "LnkTrn2"})
+        gcnYear->execute(std::string("UPDATE ") + table + " SET DocType = ' ' || DocType || ' '");
+    EXPECT_TRUE(ChallanBilledElsewhere(*gcnYear, *gcnSys, gNewId, gOldId, challanId, 0));
+    EXPECT_FALSE(ChallanBilledElsewhere(*gcnYear, *gcnSys, gNewId, gOldId, challanId, spId))
+        << "the invoice's own draw";
+}
+
+// The check reads the company's other year files through the files and company it is handed, which
+// need not be the open ones: here a company of two years of its own while company 1 is open, its
+// challan of the first year drawn by an invoice of the later year on the offer carried over.
+TEST_F(ChallanBilledOnceTest, AChallanBilledInALaterYearIsFoundThroughTheFilesAndCompanyHandedIn)
+{
+    constexpr int company = 5, first = 7, later = 8;
+    const QDate firstDay = gToDt.addDays(1);
+    db::ConnectionPtr files[2];
+    for (int i : {0, 1}) {
+        const QString name = QStringLiteral("T5%1.sdb").arg(i + 1);
+        CreateDatabaseFile(ProgramFilePath(name), QStringLiteral("year"), QString::fromLatin1(kPassword));
+        db::InsertRow(*gcnSys, "OldMst", {{"OldId", i == 0 ? first : later}, {"NewId", company},
+                                          {"OldFrDt", firstDay.addYears(i)},
+                                          {"OldToDt", firstDay.addYears(i + 1).addDays(-1)}, {"DbName", name}});
+        files[i] = OpenDatabase(ProgramFilePath(name));
+    }
+    LinkDocument challan;
+    challan.docType = DocTypeSP;
+    challan.trnId = 3;
+    challan.docId = DocIdDC164;
+    challan.docPref = QStringLiteral("DC");
+    challan.docNo = 3;
+    challan.docDate = firstDay.addDays(100);
+    challan.actId = 31;
+    long carried = 0;
+    for (const auto& file : files) {
+        db::Transaction t(*file);
+        LinkPosting lp(*file, company, first, 0, 1);
+        lp.writeOffers(challan, {kTo165});
+        lp.addOfferedLine({1, 1, 10, 95, QString()});
+        t.commit();
+        carried = lp.offerIds().at(0);
+    }
+    EXPECT_FALSE(ChallanBilledElsewhere(*files[0], *gcnSys, company, first, challan.trnId, 0));
+
+    {
+        db::Transaction t(*files[1]);
+        LinkPosting lp(*files[1], company, later, 0, 1);
+        LinkDocument invoice;
+        invoice.docType = DocTypeSP;
+        invoice.trnId = 40;
+        invoice.docId = DocIdSales165;
+        invoice.docDate = firstDay.addYears(1).addDays(10);
+        lp.writeDrawHeader(invoice, kTo165, 0);
+        lp.addDrawnLine(carried, {1, 1, 4, 95, QString()});
+        t.commit();
+    }
+    EXPECT_TRUE(ChallanBilledElsewhere(*files[0], *gcnSys, company, first, challan.trnId, 0));
 }
 
 // The demo as the clerk finds it: DC1 billed through links by SI1, DC2 not yet billed; the second
