@@ -774,6 +774,10 @@ CREATE INDEX ix_LnkTrn3_11 ON LnkTrn3(LnkTrn1Id);
 -- The pending balance: a base's offer by definition, party and number; the draws on an offer.
 CREATE INDEX ix_LnkNew1_Base ON LnkNew1(AgQDefId, ActId, DocNo);
 CREATE INDEX ix_LnkTrn2_Base ON LnkTrn2(TrnId, AgQDefId);
+-- The balances and the bill checks, once per offer: the invoices that bill a challan by its number,
+-- and a document's offers by its id. A year file made without them gets them at its open (YearFile).
+CREATE INDEX ix_SP_BilledChallan ON SP(DCGRN, NewId, OldId, DocId);
+CREATE INDEX ix_LnkNew1_Trn ON LnkNew1(TrnId);
 CREATE INDEX ix_SPOrd_12 ON SPOrd(NewId, OldId, DocId, DocPref, DocNo);
 CREATE INDEX ix_SPOrdDet_13 ON SPOrdDet(SPOrdId);
 CREATE INDEX ix_MdlsDefM_14 ON MdlsDefM(MdlFrTrnId);

@@ -190,8 +190,13 @@ std::optional<SaveStop> ChallanStore::write(const DeliveryChallan& c, SavedChall
         defIds.push_back(d.id);
     links.writeOffers(doc, defIds);
     s.offerIds = links.offerIds();
+    // The draw an edited challan made is found as it is stored now, never through an id the window
+    // kept: its rows are written anew, and a challan no longer made from links keeps none.
+    const long storedDraw = c.isNew ? 0 : DrawHeaderOf(cn, DocTypeSP, s.spId);
     if (c.isLinked())
-        s.lnkTrn1Id = links.writeDrawHeader(doc, c.agQDefId, c.lnkTrn1Id);
+        s.lnkTrn1Id = links.writeDrawHeader(doc, c.agQDefId, storedDraw);
+    else if (storedDraw > 0)
+        DeleteDraw(cn, DocTypeSP, s.spId);
 
     // Lines are always written anew.
     if (!c.isNew)
@@ -222,6 +227,7 @@ std::optional<SaveStop> ChallanStore::write(const DeliveryChallan& c, SavedChall
     // The balances entry checked, checked again now that no other save can change them.
     if (c.isLinked()) {
         EntryRecheck recheck;
+        recheck.docDate = c.docDate;
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             recheck.drawn.push_back({c.lines[i].lnkNew1Id, c.lines[i].prdId, c.lines[i].qty, static_cast<int>(i)});
         RecheckEntry(cn, *sys_, recheck);

@@ -4,7 +4,9 @@
 #include "LibFun01.h"
 #include "Prompt.h"
 #include "SubMainSal.h"
-#include "lookups/PendingBalance.h"
+#include "YearFile.h"
+
+#include <QFileInfo>
 
 QString NormalisedNewRes1(const QString& stored, bool isNull)
 {
@@ -46,25 +48,13 @@ bool OpenCompany(int companyId, int yearId, db::Connection& sys)
         const QString docSetPath = CompanyDbPath(QLatin1Char('X'), companyId);
         const QString securePath = CompanyDbPath(QLatin1Char('S'), companyId);
 
-        // All six open, or none is swapped in.
+        // All six open, or none is swapped in. The year file's upkeep is written as it opens.
         auto master = OpenDatabase(masterPath);
         auto yearCn = OpenYearFile(yearPath);
         auto fmt = OpenDatabase(fmtPath);
         auto docSet = OpenDatabase(docSetPath);
         auto secure = OpenDatabase(securePath);
         auto work = OpenDatabase(gWorkDbPath);
-
-        {
-            db::Transaction t(*yearCn);
-            yearCn->execute("UPDATE SP SET DocPref = '' WHERE DocPref IS NULL");
-            yearCn->execute("UPDATE SPOA SET AmdPref = '' WHERE AmdPref IS NULL");
-            yearCn->execute("UPDATE SPOrd SET DocPref = '' WHERE DocPref IS NULL");
-            yearCn->execute("UPDATE SPOrdSch SET SchPref = '' WHERE SchPref IS NULL");
-            yearCn->execute("UPDATE SF1 SET DocPrefix = '' WHERE DocPrefix IS NULL");
-            yearCn->execute("UPDATE OPBal SET DocPref = '' WHERE DocPref IS NULL");
-            yearCn->execute("UPDATE File1 SET DocPref = '' WHERE DocPref IS NULL");
-            t.commit();
-        }
 
         // Year files kept open for the balances belong to the company being left.
         CloseYearFileConnections();
@@ -87,7 +77,16 @@ bool OpenCompany(int companyId, int yearId, db::Connection& sys)
         LoadCompanyInfo(companyId, sys);
         return true;
     } catch (const db::DbError& e) {
-        ShowDbError(e, QStringLiteral("Critical message"));
+        // An open saves nothing of the user's: a file held past the wait only keeps the company shut.
+        if (e.kind() == db::DbError::Kind::Locked)
+            ShowDbError(db::DbError(db::DbError::Kind::Locked, e.file(),
+                                    "The company could not be opened because the database file \"" +
+                                        QFileInfo(QString::fromStdString(e.file())).fileName().toStdString() +
+                                        "\" is in use by another user. Please try again.",
+                                    e.code()),
+                        QStringLiteral("Critical message"));
+        else
+            ShowDbError(e, QStringLiteral("Critical message"));
         return false;
     }
 }

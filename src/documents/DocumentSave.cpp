@@ -6,6 +6,8 @@
 #include "LinkPosting.h"
 #include "Words.h"
 
+#include <QDebug>
+
 SaveStop SaveStop::recordDeleted()
 {
     return SaveStop{SaveStatus::RecordDeleted,
@@ -24,7 +26,10 @@ std::optional<SaveStop> RunSave(const std::function<std::optional<SaveStop>()>& 
         stop = SaveStop{SaveStatus::Refused, e.notice(), e.lineIndex()};
     } catch (const SaveRefused& e) {
         stop = SaveStop::refused(e.notice());
-    } catch (const MissingBaseOffer&) {
+    } catch (const MissingBaseOffer& e) {
+        // The message tells the clerk only that the save failed; the error output keeps what failed,
+        // for whoever traces it.
+        qWarning().noquote() << QStringLiteral("The save stopped: %1").arg(QString::fromUtf8(e.what()));
         stop = SaveStop{SaveStatus::MissingBase,
                         Notice{QStringLiteral("Can't Save. Some problem occured while saving."),
                                QStringLiteral("Save Error"), prompt::Icon::Information},

@@ -18,17 +18,21 @@ Notice validation(const QString& text)
     return Notice{text, QStringLiteral("Validation Message"), prompt::Icon::Information};
 }
 
-PendingBalances balancesOf(db::Connection& year, db::Connection& sys, long offerId, const OwnBill& own, bool& found)
+PendingBalances balancesOf(db::Connection& sys, const BaseDocKey& base, const OwnBill& own)
 {
-    const auto base = BaseOfOffer(year, offerId);
-    found = base.has_value();
-    if (!found)
-        return {};
     // Inside the save's transaction a year file that cannot be read is thrown, never left out.
-    auto balances = GetPendingQtysAllYears(*base, sys, own);
+    auto balances = GetPendingQtysAllYears(base, sys, own);
     if (!balances)
         throw db::DbError(db::DbError::Kind::Other, std::string(), "The pending balance could not be worked out.");
     return std::move(*balances);
+}
+
+// The base as the clerk knows it: its prefix and number, a schedule's marked as the link report marks
+// it.
+QString baseName(const BaseDocKey& base)
+{
+    const QString number = base.docPref.trimmed() + QString::number(base.docNo);
+    return base.docType.trimmed() == DocTypeSchedule ? QStringLiteral("Sch") + number : number;
 }
 
 bool isInvoice(int docId)
@@ -87,12 +91,17 @@ void RecheckEntry(db::Connection& year, db::Connection& sys, const EntryRecheck&
     for (const auto& key : order) {
         auto it = balances.find(key.first);
         if (it == balances.end()) {
-            bool found = false;
-            PendingBalances b = balancesOf(year, sys, key.first, own, found);
+            const auto base = BaseOfOffer(year, key.first);
             // A base that is gone has refused the save already where the draw was written.
-            if (!found)
+            if (!base)
                 continue;
-            it = balances.emplace(key.first, std::move(b)).first;
+            // The first key of a base holds its first line.
+            if (check.docDate.isValid() && base->docDate.isValid() && base->docDate > check.docDate)
+                throw EntryRecheckRefused(
+                    validation(QStringLiteral("Can't save. The base document %1 is dated %2, after this document.")
+                                   .arg(baseName(*base), base->docDate.toString(QStringLiteral("dd/MM/yyyy")))),
+                    firstLine.at(key));
+            it = balances.emplace(key.first, balancesOf(sys, *base, own)).first;
         }
         const auto balance = it->second.find(key.second);
         const double left = RoundHalfAway(balance == it->second.end() ? 0.0 : balance->second, kQtyDecimals);

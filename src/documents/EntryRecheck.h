@@ -10,6 +10,8 @@
 #include "DocNotice.h"
 #include "db/Connection.h"
 
+#include <QDate>
+
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +38,9 @@ struct EntryRecheck {
     // (year files written while a challan billed by a 161 invoice could still be deleted hold such
     // invoices), and the stored bill kept every other bill of it out meanwhile.
     long storedChallanId = 0;
+    // The saving document's date: no line may draw on a base dated after it (the balance would count
+    // that draw for nothing).
+    QDate docDate;
 };
 
 // Whether the delivery challan `challanId` of the company `newId` and the year `oldId` (the open
@@ -64,8 +69,11 @@ private:
 // written its draws: the balances, counted over every year file of the company (`sys` names them),
 // then include this save's own draws, so a base's balance of a product below zero means this save
 // takes more than was left. A challan billed by its number counts there as drawn whole, save by the
-// saving invoice itself. Refuses with the message entry gives ("Quantity can not more than balance
-// quantity.", for the first line of such a base and product; for a challan newly billed by its number
+// saving invoice itself. A base dated after the document is refused at its first line ("Can't save.
+// The base document DC2 is dated 13/11/2026, after this document."): the balances count only draws
+// dated on or after their base, and the base would stay drawable. Otherwise refuses with the message
+// entry gives ("Quantity can not more than balance quantity.", for the first line of such a base and
+// product; for a challan newly billed by its number
 // that is no longer a challan of the company and year, "Can't save. Somebody else has deleted this
 // DC."; for one billed by another invoice meanwhile, "For this DC, Sales invoice is already
 // prepared.") by throwing EntryRecheckRefused; the caller's transaction then rolls back. Database

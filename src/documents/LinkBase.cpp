@@ -1,7 +1,7 @@
 #include "LinkBase.h"
 
 #include "SubMainSal.h"
-#include "lookups/PendingBalance.h"
+#include "YearFile.h"
 
 namespace {
 

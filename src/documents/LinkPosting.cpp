@@ -81,8 +81,11 @@ long LinkPosting::writeDrawHeader(const LinkDocument& doc, int agQDefId, long dr
     const db::Params values{newId_, oldId_, agQDefId, locId_, doc.docType, doc.trnId, doc.docId, doc.docPref,
                             doc.docNo, doc.docDate, doc.grpId, doc.actId, doc.docAmt, std::string(), 0, userId_};
     const bool exists = drawHeaderId > 0 &&
-                        RecordExists(cn_, "SELECT 1 FROM LnkTrn1 WHERE LnkTrn1Id = ?", {drawHeaderId});
+                        RecordExists(cn_, "SELECT 1 FROM LnkTrn1 WHERE LnkTrn1Id = ? AND DocType = ? AND TrnId = ?",
+                                     {drawHeaderId, doc.docType, doc.trnId});
     if (exists) {
+        cn_.execute("DELETE FROM LnkTrn3 WHERE LnkTrn1Id = ?", {drawHeaderId});
+        cn_.execute("DELETE FROM LnkTrn2 WHERE LnkTrn1Id = ?", {drawHeaderId});
         db::Params p = values;
         p.emplace_back(drawHeaderId);
         cn_.execute("UPDATE LnkTrn1 SET NewID = ?, OldId = ?, AgQDefId = ?, LocId = ?, DocType = ?, TrnId = ?, "
@@ -109,9 +112,10 @@ void LinkPosting::addDrawnLine(long baseOfferId, const LinkLine& line)
     if (it == drawBaseRows_.end()) {
         const long baseRow = takeId(nextDrawBaseRowId_, cn_, "SELECT max(LnkTrn2Id) FROM LnkTrn2");
         // Copied from the base's offer as it stands now, read inside the save; no row means the base
-        // is gone. Read, then written as one row: an INSERT ... SELECT may write many rows, so the
-        // engine keeps a statement journal for it, every page of it encrypted, and that cost more
-        // than the rest of the line's writes together.
+        // is gone. Read first and written by a one-row INSERT ... VALUES: the engine keeps a statement
+        // journal, every page of it encrypted, for a statement that may write several rows (as an
+        // INSERT from a SELECT may), and that journal would cost more than the rest of the line's
+        // writes together.
         const auto offer = cn_.query("SELECT AgQDefId, LocId, DocType, TrnId, SF1Id, DocId, DocPref, DocNo, DocDate, "
                                      "GrpId, ActId, DocAmt, UserId FROM LnkNew1 WHERE LnkNew1Id = ?",
                                      {baseOfferId});

@@ -70,7 +70,9 @@ public:
     // Adds the line to each offer written by writeOffers.
     void addOfferedLine(const LinkLine& line);
 
-    // The draw header: the row `drawHeaderId` when it still exists, else a new one. Returns its id.
+    // The draw header: the row `drawHeaderId` when it is still the document's own, its draw-base and
+    // drawn rows removed (addDrawnLine writes every line anew, so that a resave never counts a line
+    // twice), else a new one. Returns its id.
     long writeDrawHeader(const LinkDocument& doc, int agQDefId, long drawHeaderId);
     // The drawn row of one line taken from the base offer `baseOfferId`; the first line of each base
     // also writes the draw-base row, copied from the base's offer. Throws MissingBaseOffer.

@@ -274,12 +274,9 @@ std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
         }
     }
 
-    // Draw header. Draw rows are written anew, so a resave never counts a line twice.
-    if (inv.isLinked()) {
+    // Draw header; its draw rows are written anew.
+    if (inv.isLinked())
         s.lnkTrn1Id = links.writeDrawHeader(doc, inv.agQDefId, knownDraw);
-        cn.execute("DELETE FROM LnkTrn3 WHERE LnkTrn1Id = ?", {s.lnkTrn1Id});
-        cn.execute("DELETE FROM LnkTrn2 WHERE LnkTrn1Id = ?", {s.lnkTrn1Id});
-    }
 
     if (!inv.isNew)
         cn.execute("DELETE FROM SPDet WHERE SPId = ?", {s.spId});
@@ -334,7 +331,7 @@ std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
     }
 
     // What entry checked against other documents, checked again now that no other save can change it.
-    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId, storedChallanId};
+    EntryRecheck recheck{{}, inv.dcSpId, newId_, oldId_, docId, s.spId, storedChallanId, inv.docDate};
     if (inv.isLinked())
         for (std::size_t i = 0; i < inv.lines.size(); ++i)
             recheck.drawn.push_back({inv.lines[i].lnkNew1Id, inv.lines[i].prdId, inv.lines[i].qty, static_cast<int>(i)});

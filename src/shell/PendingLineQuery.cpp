@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "SubMainSal.h"
+#include "YearFile.h"
 #include "lookups/PendingBalance.h"
 
 #include <algorithm>

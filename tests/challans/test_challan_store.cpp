@@ -841,8 +841,6 @@ TEST_F(ChallanStoreTest, StoredChallanLoadsAsItWasEntered)
     EXPECT_FALSE(ChallanStore().LoadChallan(s.spId));
 }
 
-} // namespace
-
 TEST_F(ChallanStoreTest, ABalanceTakenMeanwhileRefusesTheSaveAtItsOwnLine)
 {
     const long offer = addOrderOffer(1, 7, {{1, 5, 10}, {2, 5, 10}});
@@ -858,3 +856,73 @@ TEST_F(ChallanStoreTest, ABalanceTakenMeanwhileRefusesTheSaveAtItsOwnLine)
     EXPECT_EQ(r.check.lineIndex, 1) << "on the second line, whose balance is gone";
     EXPECT_EQ(gcnYear->query("SELECT count(*) FROM SP WHERE DocId = 164").at(0, 0).toInt(), 1);
 }
+
+// A line may draw only on a base dated on or before the challan: the balances count a draw dated
+// before its base for nothing, and the base would stay drawable.
+TEST_F(ChallanStoreTest, ALineDrawnOnABaseDatedAfterTheChallanRefusesTheSaveAtItsLine)
+{
+    const long early = addOrderOffer(1, 7, {{1, 10, 50}});
+    const long late = addOrderOffer(1, 8, {{1, 10, 50}});
+    gcnYear->execute("UPDATE LnkNew1 SET DocDate = ? WHERE LnkNew1Id = ?", {day(20), late});
+    const DeliveryChallan c = makeLinkedChallan(1, {{early, 1, 5, 50}, {late, 1, 4, 50}});   // dated day 10
+    const Counts before = counts();
+    prompts.clear();
+    const SaveResult r = ChallanStore().SaveDocument(c, false);
+    EXPECT_EQ(r.status, SaveResult::Status::Refused);
+    EXPECT_EQ(r.check.field, ChallanField::Grid);
+    EXPECT_EQ(r.check.lineIndex, 1) << "the line drawn on the later order";
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Can't save. The base document SO8 is dated %1, after this document.")
+                                       .arg(day(20).toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(counts(), before);
+}
+
+// An edit writes the challan's draw anew, found as it is stored whatever draw id the challan handed
+// in carries: the base counts the edited lines once, another document's draw stays as it was, and a
+// challan no longer made from links draws nothing.
+TEST_F(ChallanStoreTest, AnEditOfALinkedChallanWritesItsDrawAnew)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DeliveryChallan& edit, const SavedChallan& other)> change;
+        double balance;   // of the order: 100 offered, 10 drawn by the other challan
+        long long ownDrawnRows;
+    };
+    const Case cases[] = {
+        {"the draw's own id handed in", [](DeliveryChallan&, const SavedChallan&) {}, 87, 1},
+        {"no draw id handed in", [](DeliveryChallan& c, const SavedChallan&) { c.lnkTrn1Id = 0; }, 87, 1},
+        {"another challan's draw id handed in",
+         [](DeliveryChallan& c, const SavedChallan& other) { c.lnkTrn1Id = other.lnkTrn1Id; }, 87, 1},
+        {"no longer made from links", [](DeliveryChallan& c, const SavedChallan&) { c.sttsId = kSttsIdNormal; },
+         90, 0},
+    };
+    const auto drawnRows = [this](long spId) {
+        return count("SELECT count(*) FROM LnkTrn3 t3 INNER JOIN LnkTrn1 t1 ON t1.LnkTrn1Id = t3.LnkTrn1Id"
+                     " WHERE t1.DocType = '1' AND t1.TrnId = ?",
+                     {spId});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        const long order = addOrderOffer(1, 7, {{1, 100, 50}});
+        const SavedChallan other = save(makeLinkedChallan(1, {{order, 1, 10, 50}}, QStringLiteral("2")));
+        const SavedChallan first = save(makeLinkedChallan(1, {{order, 1, 30, 50}}));
+        ASSERT_DOUBLE_EQ(balance(7, 1), 60);
+
+        DeliveryChallan edit = makeLinkedChallan(1, {{order, 1, 3, 50}});
+        edit.isNew = false;
+        edit.spId = first.spId;
+        edit.lnkTrn1Id = first.lnkTrn1Id;
+        edit.sf1Id = first.sf1Id;
+        edit.mdlDefMId = first.mdlDefMId;
+        c.change(edit, other);
+        save(edit);
+        EXPECT_DOUBLE_EQ(balance(7, 1), c.balance);
+        EXPECT_EQ(drawnRows(first.spId), c.ownDrawnRows);
+        EXPECT_EQ(drawnRows(other.spId), 1);
+        EXPECT_EQ(DrawHeaderOf(*gcnYear, DocTypeSP, other.spId), other.lnkTrn1Id);
+        EXPECT_EQ(rows("LnkTrn1"), 1 + c.ownDrawnRows);
+    }
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "ErrorOutput.h"
 #include "TestSupport.h"
 
 #include "db/Connection.h"
@@ -156,26 +157,6 @@ TEST(Database, OpenFailuresNameTheFile)
         }
     }
 }
-
-namespace {
-
-// Collects what the program writes to its error output while it lives.
-class ErrorOutput {
-public:
-    ErrorOutput() { previous_ = qInstallMessageHandler(&ErrorOutput::collect); }
-    ~ErrorOutput() { qInstallMessageHandler(previous_); lines().clear(); }
-    static QStringList& lines()
-    {
-        static QStringList l;
-        return l;
-    }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; }
-    QtMessageHandler previous_ = nullptr;
-};
-
-} // namespace
 
 // The user reads the file and the reason; the statement goes to the error output only.
 TEST(Database, FailuresTellTheFileAndTheReasonInPlainWords)

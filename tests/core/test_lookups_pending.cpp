@@ -255,28 +255,35 @@ bool HasIndex(db::Connection& cn, const char* name)
 
 } // namespace
 
-// A challan's bills by number are found per offer through an index on SP.DCGRN, which every year
-// file opened to write gets when it lacks it; a file that another copy of the program holds is read
-// without it, and gets it at a later open.
-TEST_F(PendingBalanceTest, YearFilesGetTheBillIndexWhenOpenedToWriteAndWorkWithoutIt)
+// A challan's bills by number are found per offer through an index on SP.DCGRN. A year file made
+// without it gets it when the balances first read the file, waiting for the file's lock as a save
+// does: while another copy of the program holds the file longer than that, the balance is not worked
+// out and the message says that the file is in use; it is never read without the index.
+TEST_F(PendingBalanceTest, AnotherYearsFileMadeWithoutTheBillIndexGetsItBeforeItIsRead)
 {
     EXPECT_TRUE(HasIndex(*gcnYear, "ix_SP_BilledChallan")) << "the open year's file";
     EXPECT_TRUE(HasIndex(*gcnYear, "ix_LnkNew1_Trn"));
-    ASSERT_FALSE(HasIndex(*year2, "ix_SP_BilledChallan")) << "year 2's file is not opened through the program yet";
+    year2->execute("DROP INDEX ix_SP_BilledChallan");
+    year2->execute("DROP INDEX ix_LnkNew1_Trn");
 
-    {
-        db::Transaction held(*year2);   // another copy of the program saving into year 2's file
-        EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
-        EXPECT_TRUE(prompts.empty());
-        EXPECT_FALSE(HasIndex(*year2, "ix_SP_BilledChallan"));
-        // Its later saves wait for the lock as every connection's do.
-        EXPECT_EQ(YearFileConnection(ProgramFilePath(QStringLiteral("T12.sdb")))->busyTimeout(),
-                  year2->busyTimeout());
-    }
-    CloseYearFileConnections();
+    const int usualWait = db::Connection::defaultBusyTimeout();
+    db::Connection::setDefaultBusyTimeout(100);
+    year2->execute("BEGIN IMMEDIATE");   // another copy of the program saving into year 2's file
+    EXPECT_EQ(balance(1, order()), std::nullopt);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith(
+        QStringLiteral("The database file \"T12.sdb\" is in use by another user and could not be opened.")))
+        << prompts.last().text.toStdString();
+    year2->execute("ROLLBACK");
+    EXPECT_FALSE(HasIndex(*year2, "ix_SP_BilledChallan"));
+    db::Connection::setDefaultBusyTimeout(usualWait);
+    prompts.clear();
     EXPECT_EQ(balance(1, order()), std::optional<double>(50.0));
+    EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(HasIndex(*year2, "ix_SP_BilledChallan"));
     EXPECT_TRUE(HasIndex(*year2, "ix_LnkNew1_Trn"));
+    // Its later saves wait for the lock as every connection's do.
+    EXPECT_EQ(YearFileConnection(ProgramFilePath(QStringLiteral("T12.sdb")))->busyTimeout(), usualWait);
 
     // The balance's statement reads the bills through it, never the year's invoices one by one.
     const db::Params params{3, 31, 1, 1, 164, 2, QStringLiteral("DC"), QStringLiteral("2099-01-01"), 1,

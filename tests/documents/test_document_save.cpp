@@ -4,6 +4,7 @@
 
 #include "DocumentSave.h"
 #include "EntryRecheck.h"
+#include "ErrorOutput.h"
 #include "Globals.h"
 #include "LinkPosting.h"
 #include "TestSupport.h"
@@ -74,6 +75,7 @@ TEST_F(DocumentSaveTest, WhatStopsASaveIsToldOnceTheTransactionIsGone)
         QString text;
         QString title;
         std::optional<int> line;
+        QString traced = {};   // what the error output keeps of the failure
     };
     const Case cases[] = {
         {"the record is gone", [] { return SaveStop::recordDeleted(); }, {}, SaveStatus::RecordDeleted,
@@ -87,7 +89,7 @@ TEST_F(DocumentSaveTest, WhatStopsASaveIsToldOnceTheTransactionIsGone)
          SaveStatus::Refused, QStringLiteral("step says no"), QStringLiteral("A title"), std::nullopt},
         {"a base offer is gone", []() -> std::optional<SaveStop> { throw MissingBaseOffer(7); }, {},
          SaveStatus::MissingBase, QStringLiteral("Can't Save. Some problem occured while saving."),
-         QStringLiteral("Save Error"), std::nullopt},
+         QStringLiteral("Save Error"), std::nullopt, QStringLiteral("base offer 7 not found")},
         {"the database fails",
          []() -> std::optional<SaveStop> {
              gcnYear->execute("INSERT INTO NoSuchTable VALUES (1)");
@@ -107,6 +109,7 @@ TEST_F(DocumentSaveTest, WhatStopsASaveIsToldOnceTheTransactionIsGone)
     };
     for (const Case& c : cases) {
         LockWatch watch;
+        ErrorOutput output;
         const std::optional<SaveStop> stop = RunSave(save(c.end), c.failures);
         ASSERT_TRUE(stop) << c.name;
         EXPECT_EQ(stop->status, c.status) << c.name;
@@ -119,6 +122,7 @@ TEST_F(DocumentSaveTest, WhatStopsASaveIsToldOnceTheTransactionIsGone)
         else
             EXPECT_TRUE(watch.shown[0].text.contains(QStringLiteral("NoSuchTable"))) << c.name << ": the reason";
         EXPECT_EQ(watch.shown[0].title, c.title) << c.name;
+        EXPECT_TRUE(ErrorOutput::text().contains(c.traced)) << c.name << ": " << ErrorOutput::text().toStdString();
     }
 }
 

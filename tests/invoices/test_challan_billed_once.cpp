@@ -1,14 +1,17 @@
 // A delivery challan is billed once, whichever way: drawn through links by an invoice, or billed whole
 // by its number (the "DC No" box) by an invoice of either kind, whatever that invoice's date. However
 // it was billed, the box refuses it, the pending-line selection lists none of its lines and the
-// pending report leaves it out of a period that holds the bill; a save asks again inside its
+// pending report leaves it out of a period that ends on or after the bill (a draw through links, on
+// or after the challan's date, counts in a period that holds it); a save asks again inside its
 // transaction, against a bill another clerk saved meanwhile, in any year file of the company; a bill
 // deleted or emptied leaves the challan pending again.
 
 #include "InvoiceFixture.h"
 
 #include "ChallanStore.h"
+#include "EntryRecheck.h"
 #include "InvoiceFromLinks.h"
+#include "Installer.h"
 #include "LinkReport.h"
 #include "PendingLineQuery.h"
 #include "SubMainSal.h"
@@ -179,8 +182,17 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         std::function<Invoice(ChallanBilledOnceTest&, long challanId, int no)> bill;
         std::vector<int> definitions;   // under which the bill draws
         Quantities left;                // what stays pending under them
-        std::pair<int, int> beside = {0, 9};   // the days of a report period that holds the challan, not the bill
+        // The days of report periods that hold the challan (dated day 2), and whether the bill counts
+        // in each.
+        struct Period {
+            int from, to;
+            bool billed;
+        };
+        std::vector<Period> periods = {{0, 30, true}, {0, 9, false}};   // the bill dated day 10
     };
+    // The bill dated before the challan: it counts in any period that holds the challan, one that
+    // starts after the bill among them.
+    const std::vector<Way::Period> backDated = {{0, 30, true}, {1, 30, true}, {2, 2, true}};
     const Way ways[] = {
         {"drawn whole through links by a 165 invoice",
          [](ChallanBilledOnceTest& t, long id, int no) {
@@ -198,17 +210,16 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         {"billed by its number by a 161 invoice",
          [](ChallanBilledOnceTest& t, long, int no) { return t.byNumber(InvoiceKind::Sales161, no, QString::number(no)); },
          {kTo165, kTo161}, {}},
-        // The challan is dated day 2.
-        {"billed by its number by a 165 invoice dated the day before the challan",
+        {"billed by its number by a 165 invoice dated two days before the challan",
          [](ChallanBilledOnceTest& t, long, int no) {
-             return t.byNumber(InvoiceKind::Sales165, no, QString::number(no), 1);
+             return t.byNumber(InvoiceKind::Sales165, no, QString::number(no), 0);
          },
-         {kTo165, kTo161}, {}, {2, 30}},
-        {"billed by its number by a 161 invoice dated the day before the challan",
+         {kTo165, kTo161}, {}, backDated},
+        {"billed by its number by a 161 invoice dated two days before the challan",
          [](ChallanBilledOnceTest& t, long, int no) {
-             return t.byNumber(InvoiceKind::Sales161, no, QString::number(no), 1);
+             return t.byNumber(InvoiceKind::Sales161, no, QString::number(no), 0);
          },
-         {kTo165, kTo161}, {}, {2, 30}},
+         {kTo165, kTo161}, {}, backDated},
     };
     int no = 0;
     for (const Way& w : ways) {
@@ -229,9 +240,9 @@ TEST_F(ChallanBilledOnceTest, ABilledChallanIsPendingToNoInvoiceWhicheverWayItWa
         for (int definition : w.definitions) {
             SCOPED_TRACE(definition);
             EXPECT_EQ(selected(challanId, definition), w.left);
-            EXPECT_EQ(reported(no, definition), w.left);
-            // A report of a period without the bill's date lists the challan whole.
-            EXPECT_EQ(reported(no, definition, w.beside.first, w.beside.second), whole);
+            for (const Way::Period& p : w.periods)
+                EXPECT_EQ(reported(no, definition, p.from, p.to), p.billed ? w.left : whole)
+                    << "days " << p.from << " to " << p.to;
         }
         // To a document other than an invoice the challan is as pending as ever.
         EXPECT_EQ(selected(challanId, kToReturn), whole);
@@ -498,6 +509,118 @@ TEST_F(ChallanBilledOnceTest, AnInvoiceBillingItsChallanBothWaysIsSavedAgainAndN
         EXPECT_EQ(selected(challanId, kTo161), Quantities{});
         EXPECT_EQ(selected(challanId, kTo165), Quantities{});
     }
+}
+
+// A line may draw only on a base dated on or before its invoice: the balances count a draw dated
+// before its base for nothing, and the challan would be drawn again by the next invoice.
+TEST_F(ChallanBilledOnceTest, ALinkInvoiceDatedBeforeItsChallanIsRefusedAndTheChallanStaysDrawn)
+{
+    const long challanId = saveChallan(1);   // dated day 2
+    const Invoice drawn = byLinks(InvoiceKind::Sales165, challanId, true, QStringLiteral("1"));
+    const long spId = save(drawn).saved.spId;
+    const QString refusal = QStringLiteral("Can't save. The base document DC1 is dated %1, after this document.")
+                                .arg(day(2).toString(QStringLiteral("dd/MM/yyyy")));
+    struct Case {
+        const char* name;
+        std::function<Invoice()> make;
+    };
+    const Case cases[] = {
+        {"the invoice re-dated before its challan",
+         [&] {
+             Invoice edit = drawn;
+             edit.isNew = false;
+             edit.posted.spId = spId;
+             edit.docDate = day(1);
+             return edit;
+         }},
+        {"a new invoice dated before the challan",
+         [&] {
+             Invoice next = byLinks(InvoiceKind::Sales161, challanId, false, QStringLiteral("2"));
+             next.docDate = day(1);
+             return next;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Invoice inv = c.make();
+        prompts.clear();
+        const auto before = tableCounts();
+        const InvoiceSaveResult r = InvoiceStore().SaveDocument(inv);
+        EXPECT_EQ(r.status, InvoiceSaveResult::Status::Refused);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, refusal);
+        EXPECT_EQ(tableCounts(), before);
+    }
+    EXPECT_EQ(gcnYear->query("SELECT DocDate FROM SP WHERE SPId = ?", {spId}).at(0, 0).toDate(), day(10));
+    // The challan stays drawn whole: an invoice dated after it is refused its lines.
+    prompts.clear();
+    const InvoiceSaveResult again =
+        InvoiceStore().SaveDocument(byLinks(InvoiceKind::Sales165, challanId, false, QStringLiteral("3")));
+    EXPECT_EQ(again.status, InvoiceSaveResult::Status::Refused);
+    EXPECT_EQ(prompts.empty() ? QString() : prompts.last().text, kBeyondBalance);
+}
+
+// Rows carried in from elsewhere may hold link types with blanks: an invoice's draw on the challan's
+// offer still bills the challan.
+TEST_F(ChallanBilledOnceTest, AnInvoiceDrawBillsTheChallanWhateverBlanksTheStoredLinkTypesHold)
+{
+    const long challanId = saveChallan(1);
+    const long spId = save(byLinks(InvoiceKind::Sales161, challanId, false, QStringLiteral("1"))).saved.spId;
+    for (const char* table : {"LnkNew1", "LnkTrn1", "LnkTrn2"})
+        gcnYear->execute(std::string("UPDATE ") + table + " SET DocType = ' ' || DocType || ' '");
+    EXPECT_TRUE(ChallanBilledElsewhere(*gcnYear, *gcnSys, gNewId, gOldId, challanId, 0));
+    EXPECT_FALSE(ChallanBilledElsewhere(*gcnYear, *gcnSys, gNewId, gOldId, challanId, spId))
+        << "the invoice's own draw";
+}
+
+// The check reads the company's other year files through the files and company it is handed, which
+// need not be the open ones: here a company of two years of its own while company 1 is open, its
+// challan of the first year drawn by an invoice of the later year on the offer carried over.
+TEST_F(ChallanBilledOnceTest, AChallanBilledInALaterYearIsFoundThroughTheFilesAndCompanyHandedIn)
+{
+    constexpr int company = 5, first = 7, later = 8;
+    const QDate firstDay = gToDt.addDays(1);
+    db::ConnectionPtr files[2];
+    for (int i : {0, 1}) {
+        const QString name = QStringLiteral("T5%1.sdb").arg(i + 1);
+        CreateDatabaseFile(ProgramFilePath(name), QStringLiteral("year"), QString::fromLatin1(kPassword));
+        db::InsertRow(*gcnSys, "OldMst", {{"OldId", i == 0 ? first : later}, {"NewId", company},
+                                          {"OldFrDt", firstDay.addYears(i)},
+                                          {"OldToDt", firstDay.addYears(i + 1).addDays(-1)}, {"DbName", name}});
+        files[i] = OpenDatabase(ProgramFilePath(name));
+    }
+    LinkDocument challan;
+    challan.docType = DocTypeSP;
+    challan.trnId = 3;
+    challan.docId = DocIdDC164;
+    challan.docPref = QStringLiteral("DC");
+    challan.docNo = 3;
+    challan.docDate = firstDay.addDays(100);
+    challan.actId = 31;
+    long carried = 0;
+    for (const auto& file : files) {
+        db::Transaction t(*file);
+        LinkPosting lp(*file, company, first, 0, 1);
+        lp.writeOffers(challan, {kTo165});
+        lp.addOfferedLine({1, 1, 10, 95, QString()});
+        t.commit();
+        carried = lp.offerIds().at(0);
+    }
+    EXPECT_FALSE(ChallanBilledElsewhere(*files[0], *gcnSys, company, first, challan.trnId, 0));
+
+    {
+        db::Transaction t(*files[1]);
+        LinkPosting lp(*files[1], company, later, 0, 1);
+        LinkDocument invoice;
+        invoice.docType = DocTypeSP;
+        invoice.trnId = 40;
+        invoice.docId = DocIdSales165;
+        invoice.docDate = firstDay.addYears(1).addDays(10);
+        lp.writeDrawHeader(invoice, kTo165, 0);
+        lp.addDrawnLine(carried, {1, 1, 4, 95, QString()});
+        t.commit();
+    }
+    EXPECT_TRUE(ChallanBilledElsewhere(*files[0], *gcnSys, company, first, challan.trnId, 0));
 }
 
 // The demo as the clerk finds it: DC1 billed through links by SI1, DC2 not yet billed; the second

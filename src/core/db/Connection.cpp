@@ -49,7 +49,7 @@ std::string readOnlyUri(const std::string& path)
     return uri + "?mode=ro";
 }
 
-constexpr int kDefaultBusyMs = 5000;
+std::atomic<int> defaultBusyMs{5000};
 constexpr std::size_t kStatementCacheLimit = 128;
 
 // A writer that waits for the lock polls it, and the longer it has waited, the more often: so the
@@ -194,7 +194,9 @@ std::shared_ptr<Connection> Connection::openAnew(const std::string& path, const 
                       rc);
     if (rc != SQLITE_OK)
         cn->fail(rc, {});
-    if (mode != Mode::ReadOnly)
+    if (sqlite3_db_readonly(cn->db_, "main") == 1)
+        cn->readOnly_ = true;
+    if (!cn->readOnly_)
         sqlite3_exec(cn->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(cn->db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     cn->endWait();
@@ -224,9 +226,19 @@ int Connection::openKeyed(const std::string& path, const std::string& password, 
     rc = sqlite3_key(raw, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK)
         cn->fail(rc, {});
-    cn->setBusyTimeout(kDefaultBusyMs);
+    cn->setBusyTimeout(defaultBusyMs.load());
     // Reading the catalogue proves the key: a wrong password reads as "not a database".
     return sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+void Connection::setDefaultBusyTimeout(int ms)
+{
+    defaultBusyMs.store(ms);
+}
+
+int Connection::defaultBusyTimeout()
+{
+    return defaultBusyMs.load();
 }
 
 void Connection::setBusyTimeout(int ms)

@@ -61,6 +61,8 @@ public:
     void executeScript(const std::string& script);
     long long lastInsertRowId() const;
 
+    // Whether the file is open only to read: opened with Mode::ReadOnly, or a file the user may only
+    // read, which the engine then opens to read whatever the mode asked. Every write through it fails.
     bool readOnly() const { return readOnly_; }
 
     // Attaches another file keyed with the same password under the alias.
@@ -79,6 +81,9 @@ public:
     // writes back to back.
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyTimeoutMs_; }
+    // The wait every connection opened from now on starts with: 5 s unless set otherwise.
+    static void setDefaultBusyTimeout(int ms);
+    static int defaultBusyTimeout();
 
     // Whether another connection, of this process or another, waits for this file's lock now.
     bool othersWaitingForLock();

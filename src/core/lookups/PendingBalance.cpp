@@ -5,9 +5,7 @@
 #include "SubMainSal.h"
 #include "lookups/DocumentKinds.h"
 
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 std::string OfferBilledByNumber(const std::string& company, const std::string& year, const std::string& bill)
@@ -32,9 +30,6 @@ bool DefinitionDrawsBillsByNumber(int agQDefId)
 }
 
 namespace {
-
-std::mutex gYearFilesMutex;
-std::unordered_map<std::string, db::ConnectionPtr> gYearFiles;
 
 // The offer rows (`n1`) of the base in one year file.
 constexpr const char* kOffersOfBase =
@@ -270,60 +265,6 @@ long long walkChain(int steps, long trnId, const QString& docType, const std::op
 } // namespace
 
 const std::string kPendingBalanceStatement = kBalanceStatement;
-
-namespace {
-
-// Read once per offer by the balances and by the bill checks: the invoices that bill a challan by its
-// number, and a document's offers by its id. Year files made before these indexes get them when the
-// program first opens them to write.
-const std::pair<const char*, const char*> kYearFileIndexes[] = {
-    {"ix_SP_BilledChallan", "CREATE INDEX IF NOT EXISTS ix_SP_BilledChallan ON SP(DCGRN, NewId, OldId, DocId)"},
-    {"ix_LnkNew1_Trn", "CREATE INDEX IF NOT EXISTS ix_LnkNew1_Trn ON LnkNew1(TrnId)"},
-};
-
-// Only where they are missing, and without waiting for the file: while another copy of the program
-// holds it, it is read without them and they are added at a later open. Nothing depends on them
-// but speed.
-void addYearFileIndexes(db::Connection& cn)
-{
-    if (cn.readOnly())
-        return;
-    const int wait = cn.busyTimeout();
-    cn.setBusyTimeout(0);
-    try {
-        for (const auto& [name, statement] : kYearFileIndexes)
-            if (cn.query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name}).empty())
-                cn.execute(statement);
-    } catch (const db::DbError&) {
-    }
-    cn.setBusyTimeout(wait);
-}
-
-} // namespace
-
-db::ConnectionPtr OpenYearFile(const QString& path)
-{
-    auto cn = db::Connection::open(path.toStdString(), gDbPassword.toStdString());
-    addYearFileIndexes(*cn);
-    return cn;
-}
-
-db::ConnectionPtr YearFileConnection(const QString& path)
-{
-    const std::string key = path.toStdString();
-    std::lock_guard lock(gYearFilesMutex);
-    if (auto it = gYearFiles.find(key); it != gYearFiles.end())
-        return it->second;
-    auto cn = OpenYearFile(path);
-    gYearFiles.emplace(key, cn);
-    return cn;
-}
-
-void CloseYearFileConnections()
-{
-    std::lock_guard lock(gYearFilesMutex);
-    gYearFiles.clear();
-}
 
 std::optional<BaseDocKey> BaseOfOffer(db::Connection& year, long lnkNew1Id)
 {

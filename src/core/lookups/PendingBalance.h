@@ -1,8 +1,9 @@
 #pragma once
 
-// The open balance of a base document's lines, counted over every year file of the company, and the
-// walks back along a chain of links.
+// The open balance of a base document's lines, counted over every year file of the company (read
+// through the connections YearFile.h keeps), and the walks back along a chain of links.
 
+#include "YearFile.h"
 #include "db/Connection.h"
 
 #include <string>
@@ -43,12 +44,13 @@ inline constexpr const char* kDrawOnOffer =
 // is billed as surely as one drawn through links: under a definition whose target is an invoice, the
 // bill counts as a draw of the challan's whole offer, every product's whole offered quantity. The
 // balance counts it whatever the invoice's date (an invoice may be dated before the challan it
-// bills); a report of a period counts it when the invoice is dated inside the period. Only an invoice
-// row of the challan's own company and year, in the file that holds the challan, can name it: an
-// offer carried over from an earlier year shares its TrnId with this year's own documents. Gives the
-// condition that the offer `n1` is of a challan so billed by an invoice row `b` of the company
-// `company` and the year `year` (SQL, usually bound parameters) that also meets `bill` (a condition
-// on `b`, such as its date or its id); the invoice is found through the year file's index on SP.DCGRN.
+// bills); a report of a period counts it when the invoice is dated on or before the period's end.
+// Only an invoice row of the challan's own company and year, in the file that holds the challan, can
+// name it: an offer carried over from an earlier year shares its TrnId with this year's own
+// documents. Gives the condition that the offer `n1` is of a challan so billed by an invoice row `b`
+// of the company `company` and the year `year` (SQL, usually bound parameters) that also meets `bill`
+// (a condition on `b`, such as its date or its id); the invoice is found through the year file's
+// index on SP.DCGRN.
 std::string OfferBilledByNumber(const std::string& company, const std::string& year, const std::string& bill);
 
 // Whether a challan's bill by number counts as a draw under the link definition: its target is an
@@ -97,19 +99,6 @@ extern const std::string kPendingBalanceStatement;
 std::optional<double> GetPendingQtyAllYears(int agQDefId, int newId, int oldId, const QString& docType, int docId,
                                             const QString& docPref, long docNo, const QDate& docDate, long actId,
                                             long prdId, db::Connection& sys);
-
-// Opens a year file of the program folder to read and write (the open year's, or an earlier one the
-// balances read), adding the indexes that its look-ups need when they are missing. A file another
-// copy of the program holds is opened without waiting for it to add them; it works without them.
-// Throws db::DbError naming the file when it cannot be opened.
-db::ConnectionPtr OpenYearFile(const QString& path);
-
-// The connection to a year file of the program folder, opened once for the run (OpenYearFile) and
-// kept (keyed by the path). Throws db::DbError naming the file when it cannot be opened; a failure is
-// not remembered, so the next call tries again.
-db::ConnectionPtr YearFileConnection(const QString& path);
-// Closes the kept year-file connections (a company close, a restore of a year file).
-void CloseYearFileConnections();
 
 // The file of the open company's year `oldId`: the open year's (gcnYear, for 0 too), else the one
 // OldMst names (read through gcnSys), opened once for the run (the reference stays valid until the

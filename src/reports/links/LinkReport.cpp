@@ -42,8 +42,11 @@ const std::string kOfferedStatement =
     kBasesOfRun + " AND (?9 = 0 OR n2.PrdId = ?9) GROUP BY n2.LnkNew1Id, n2.PrdId ORDER BY n2.LnkNew1Id, n2.PrdId";
 
 // Per offer and product: the quantity drawn on the offer by draws dated inside the period (?10, ?11),
-// and when ?12 is 1 the whole offer of a challan billed by its number by an invoice dated inside the
-// period, one of the open year (?13) in this its own file. An offer may come in a row of each.
+// and when ?12 is 1 the whole offer of a challan billed by its number by an invoice dated on or
+// before the period's end, one of the open year (?13) in this its own file. A draw is never dated
+// before its base, so the period's start cuts off no draw of a base listed; an invoice may be dated
+// before the challan it bills, and the challan is billed from that day on. An offer may come in a
+// row of each.
 const std::string kDrawnStatement =
     std::string("SELECT n1.LnkNew1Id, t3.PrdId, total(t3.Qty)"
                 " FROM LnkNew1 n1"
@@ -60,7 +63,7 @@ const std::string kDrawnStatement =
     " FROM LnkNew1 n1 CROSS JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
     " WHERE" +
     std::string(kBasesOfRun) + " AND ?12 = 1 AND (?9 = 0 OR n2.PrdId = ?9) AND " +
-    OfferBilledByNumber("?2", "?13", "substr(b.DocDate, 1, 10) BETWEEN ?10 AND ?11") +
+    OfferBilledByNumber("?2", "?13", "substr(b.DocDate, 1, 10) <= ?11") +
     " GROUP BY n1.LnkNew1Id, n2.PrdId";
 
 struct Base {
