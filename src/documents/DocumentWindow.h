@@ -139,8 +139,8 @@ protected:
     // exist. `fields` are the window's own controls in tab order after the date.
     void initWindow(const std::vector<QWidget*>& fields);
 
-    // The window's series in the open company's and year's file (by default the frame's series
-    // spec over gcnYear; nothing while no company is open). Database failures are thrown.
+    // The window's series in the open company's and year's file (by default the frame's numbering
+    // series over gcnYear; nothing while no company is open). Database failures are thrown.
     virtual long findDocumentByNo(const QString& prefix, long docNo);   // 0 when none
     virtual std::vector<SeriesEntry> series(const QString& prefix);     // browse order
     virtual long nextDocNo(const QString& prefix);
