@@ -68,8 +68,7 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        // Setting the text clears the editor's undo history; what the user puts in is undoable.
-        if (!picker_->keyEditing_ && edit_->isUndoAvailable()) {
+        if (!picker_->keyEditing_ && ChangedByUser(edit_)) {
             const QString inserted = watch_.inserted(input, pos);
             if (!inserted.isEmpty()) {
                 QPointer<DatePicker> picker(picker_);
