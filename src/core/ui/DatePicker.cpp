@@ -391,9 +391,13 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
         // The middle button pastes on its release: into the date being typed, as typed.
-        if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton)
+        if (button == Qt::MiddleButton)
             return typing_;
+        // The right button opens the picker's own menu: the date goes on being typed.
+        if (button == Qt::RightButton)
+            return QDateEdit::eventFilter(watched, e);
         if (typing_ && !finishTyping())
             return true;
         // The click that brought the focus leaves the whole date selected, as Tab does.
@@ -409,6 +413,12 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 void DatePicker::mousePressEvent(QMouseEvent* e)
 {
     selectOnClick_ = false;
+    // Only the left button acts on the picker (Qt's date editor would open the calendar for any):
+    // the right one opens the picker's menu, and the date being typed goes on.
+    if (e->button() != Qt::LeftButton) {
+        QAbstractSpinBox::mousePressEvent(e);
+        return;
+    }
     if (typing_ && !finishTyping())
         return;
     if (isNull() && !isReadOnly())
@@ -449,6 +459,12 @@ void DatePicker::focusOutEvent(QFocusEvent* e)
     // Qt shows the held date again on its way out; a date kept half typed shows as typed.
     if (typing_)
         showTyped();
+}
+
+void DatePicker::stepBy(int steps)
+{
+    if (finishTyping())
+        QDateEdit::stepBy(steps);
 }
 
 bool DatePicker::focusNextPrevChild(bool next)
