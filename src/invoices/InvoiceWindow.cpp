@@ -416,6 +416,10 @@ void InvoiceWindow::wireHeader()
     connect(DTPDate, &ui::DatePicker::dateChanged, this, [this](const QDate& d) {
         DTPIssDate->setDate(d);
         DTPRemDate->setDate(d);
+        // The save stores the due days, which a reopened invoice counts from its date: the due date
+        // shown is that one, no due days counting as none.
+        if (d.isValid())
+            DTPDueDate->setDate(d.addDays(static_cast<qint64>(ValNumber(TxtDueDays->text()))));
     });
     // Only what the user changes moves the other: the window's own fills set both.
     connect(DTPDueDate, &ui::DatePicker::dateChanged, this, [this](const QDate& due) {
