@@ -45,7 +45,9 @@ const char* const kTagProperty = "tag";
 // Takes the characters a box refuses out of whatever reaches it. Returning Acceptable with the
 // text changed makes QLineEdit take the cleaned text, so a paste keeps its other characters. A box
 // with a rule of typed characters (TakeOnlyTyped) is stricter: what the user puts in (a key, a
-// paste, a drop) is taken only when the rule takes each of its characters, else refused whole.
+// paste, a drop) is taken only when the rule takes each of its characters, else refused whole, and
+// a paste it cleans goes in as an edit of its own. A locked box (LockedWhile) refuses every change
+// the user makes.
 class CharFilter : public QValidator {
 public:
     explicit CharFilter(QLineEdit* box) : QValidator(box), box_(box), watch_(box, this)
@@ -108,8 +110,9 @@ protected:
                 e->accept();
                 return true;
             }
-            // A paste by the keys is put in at once, cleaned or not, before the next key.
-            if (e->type() == QEvent::KeyPress && key->matches(QKeySequence::Paste) && !box_->isReadOnly()) {
+            // A paste by the keys into a box with a rule is put in at once, cleaned or not, before
+            // the next key.
+            if (takes && e->type() == QEvent::KeyPress && key->matches(QKeySequence::Paste) && !box_->isReadOnly()) {
                 static_cast<QObject*>(box_)->event(e);
                 putPending();
                 return true;
