@@ -416,6 +416,10 @@ void InvoiceWindow::wireHeader()
     connect(DTPDate, &ui::DatePicker::dateChanged, this, [this](const QDate& d) {
         DTPIssDate->setDate(d);
         DTPRemDate->setDate(d);
+        // The save stores the due days, which a reopened invoice counts from its date: the due date
+        // shown is that one, no due days counting as none.
+        if (d.isValid())
+            DTPDueDate->setDate(d.addDays(static_cast<qint64>(ValNumber(TxtDueDays->text()))));
     });
     // Only what the user changes moves the other: the window's own fills set both.
     connect(DTPDueDate, &ui::DatePicker::dateChanged, this, [this](const QDate& due) {
@@ -668,7 +672,8 @@ void InvoiceWindow::wireFooter()
         QLineEdit* b = footerBox(code);
         footerCodes_.insert(b, code);
         b->installEventFilter(this);
-        ui::TakeOnlyTyped(b, [this, code](QChar c) { return !footerLocked(code) && ui::FigureChar(c); });
+        ui::TakeOnlyTyped(b, ui::FigureChar);
+        ui::LockedWhile(b, [this, code] { return footerLocked(code); });
         // A paste tells which box the user is in as a key does; it comes before the change below.
         connect(b, &QLineEdit::textEdited, this, [this, code] { edited_ = code; });
         connect(b, &QLineEdit::textChanged, this, [this, code] { footerChanged(code); });
@@ -734,7 +739,7 @@ bool InvoiceWindow::footerLocked(int code) const
 }
 
 // A key in a footer box: which box the user is typing in, and the keys that are no typing. The
-// characters a box takes (none while it is locked) are its typing rule, a paste's as well.
+// characters a box takes are its typing rule, a paste's as well; a locked box takes no change.
 void InvoiceWindow::footerKey(int code, QKeyEvent* e, bool& drop)
 {
     if (e->key() == Qt::Key_Delete) {
@@ -752,7 +757,6 @@ void InvoiceWindow::footerKey(int code, QKeyEvent* e, bool& drop)
     }
     if (enter || !typed)
         return;  // Enter moves on (the window's rule); cursor keys edit nothing
-    drop = backspace && footerLocked(code);
     // A key the box refuses still tells which box the user is in.
     edited_ = code;
 }

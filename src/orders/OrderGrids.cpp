@@ -560,8 +560,9 @@ void OrderGrids::cessKey(QLineEdit* box, QKeyEvent* e, bool& consumed)
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return;
     // The value is a share of the excise: without excise there is nothing to type, nor to delete.
-    // What the boxes take otherwise is their typing rule (a paste's as well), and the box the cess
-    // follows is the one whose text the clerk changes (textEdited), not one a refused key reached.
+    // What the boxes take otherwise is their typing rule (a paste's as well). The cess follows the
+    // box whose text the clerk changes (textEdited), so that a key the box refuses, which changes
+    // nothing, moves nothing either.
     if (box == TxtETVal && totalExcise_ == 0)
         consumed = true;
 }

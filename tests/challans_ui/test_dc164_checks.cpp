@@ -304,6 +304,7 @@ TEST_F(DC164ChecksTest, ApostrophesPasteLongTextAndLettersInTheNumber)
     QGuiApplication::clipboard()->setText(QStringLiteral(" 9\n"));
     w->TxtDocNo->selectAll();
     w->TxtDocNo->paste();
+    QCoreApplication::processEvents();   // the menu's paste, cleaned, goes in as the event loop turns
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("9"));
 
     // The grid's text editor refuses the apostrophe too, and a pasted code with one finds nothing

@@ -156,9 +156,7 @@ TEST_F(DC164Test, RefusedCellsKeepTheEditorOpenAndStoreNothing)
     prompts.clear();
     const std::vector<Case> refused = {
         {frmDC164::ColQty, QStringLiteral("0"), {}},
-        {frmDC164::ColQty, QStringLiteral("-4"), {}},
         {frmDC164::ColRate, QStringLiteral("0"), {}},
-        {frmDC164::ColRate, QStringLiteral("-1"), {}},
         {frmDC164::ColAmount, QStringLiteral("0.00"), {}},
         {frmDC164::ColUnit, QStringLiteral("Crates"), QStringLiteral("The following Unit not found in master.\r\nCrates")},
         {frmDC164::ColPacking, QStringLiteral("Drum"), QStringLiteral("Packing Method does not found in Packing Master")},
@@ -179,8 +177,15 @@ TEST_F(DC164Test, RefusedCellsKeepTheEditorOpenAndStoreNothing)
     EXPECT_EQ(w->Fg->text(1, frmDC164::ColQty), QStringLiteral("1"));
     EXPECT_EQ(w->Fg->text(1, frmDC164::ColAmount), QStringLiteral("160.00"));
 
-    // Letters in a number cell: the first opens an empty editor, later ones are dropped.
-    typeCell(1, frmDC164::ColQty, QStringLiteral("a2b.5x"), false);
+    // A sign or a letter, which a number cell refuses, opens no editor and says nothing; once open,
+    // the editor drops them.
+    for (const char* key : {"-", "a"}) {
+        prompts.clear();
+        typeCell(1, frmDC164::ColQty, QString::fromLatin1(key), false);
+        EXPECT_EQ(w->Fg->openEditor(), nullptr) << key;
+        EXPECT_TRUE(prompts.empty());
+    }
+    typeCell(1, frmDC164::ColQty, QStringLiteral("2b-.5x"), false);
     EXPECT_EQ(w->Fg->textEditor()->text(), QStringLiteral("2.5"));
     enter();
     EXPECT_EQ(w->Fg->text(1, frmDC164::ColQty), QStringLiteral("2.5"));

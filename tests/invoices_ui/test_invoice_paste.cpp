@@ -11,6 +11,9 @@
 #include <QHeaderView>
 #include <QRadioButton>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 template <typename Window>
@@ -103,6 +106,54 @@ TYPED_TEST(InvoicePasteTest, APasteIntoAFooterBoxIsTakenOnlyAsTyped)
         EXPECT_EQ(inv.dueDays, QStringLiteral("7"));
         EXPECT_EQ(this->win().DTPDueDate->date(), this->win().DTPDate->date().addDays(7));
         this->w.reset();
+    }
+}
+
+// A footer box locked by the tax chosen (the C.S.T. rate under VAT; the VAT rate, the surcharge and
+// the TOT under C.S.T.) takes no change from the clerk, by any key; its figure can still be copied.
+TYPED_TEST(InvoicePasteTest, ALockedFooterBoxTakesNoChangeFromTheClerk)
+{
+    this->oneLine();
+    InvoiceWindow& w = this->win();
+    struct Change {
+        const char* what;
+        std::function<void(QLineEdit*)> act;
+    };
+    const Change changes[] = {
+        {"Ctrl+X", [](QLineEdit* box) { box->selectAll(); QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier); }},
+        {"select all and Delete",
+         [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(box, Qt::Key_Delete); }},
+        {"Backspace", [](QLineEdit* box) { box->end(false); QTest::keyClick(box, Qt::Key_Backspace); }},
+        {"Delete", [](QLineEdit* box) { box->home(false); QTest::keyClick(box, Qt::Key_Delete); }},
+        {"Ctrl+Z", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const bool cst : {false, true}) {
+        if (cst) {
+            this->focus(w.optCST);
+            QTest::mouseClick(w.optCST, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(w.optCST->isChecked());
+        }
+        const std::vector<QLineEdit*> locked = cst ? std::vector<QLineEdit*>{w.TxtSTaxRate, w.txtSurRate, w.txtTOTRate}
+                                                   : std::vector<QLineEdit*>{w.TxtAORate};
+        for (QLineEdit* box : locked) {
+            if (!box->isVisible())
+                continue;   // the 165 has no TOT
+            this->focus(box);
+            const QString before = box->text();
+            const QString net = w.LblNet->text();
+            for (const Change& c : changes) {
+                SCOPED_TRACE(box->objectName().toStdString() + " " + c.what);
+                c.act(box);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(box->text(), before);
+                EXPECT_EQ(w.LblNet->text(), net);
+            }
+            QGuiApplication::clipboard()->clear();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), before) << "copied";
+        }
     }
 }
 

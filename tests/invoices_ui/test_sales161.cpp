@@ -216,6 +216,40 @@ TEST_F(Sales161WindowTest, ClerkTypesAWholeInvoiceAndTheYearFileHoldsIt)
     EXPECT_EQ(count("SELECT count(*) FROM SP WHERE DocId IN (179, 180)"), 0);
 }
 
+// The save keeps the due days, and a reopened invoice counts them from its date: the due date shown
+// is that one whenever the date changes, with due days or none.
+TEST_F(Sales161WindowTest, TheDueDateShownFollowsADateChangeAsTheSaveStoresIt)
+{
+    for (const char* dueDays : {"", "7"}) {
+        SCOPED_TRACE(std::string("due days \"") + dueDays + "\"");
+        open();
+        startNew(QStringLiteral("EX"));
+        if (*dueDays)
+            typeInto(w->TxtDueDays, QString::fromLatin1(dueDays));
+        const QDate first = w->DTPDate->date();
+        const QDate moved = first == day(20) ? day(21) : day(20);
+        focus(w->DTPDate);
+        QTest::keyClicks(w->DTPDate, moved.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->DTPDate->date(), moved);
+        const QDate shown = w->DTPDueDate->date();
+        EXPECT_EQ(shown, moved.addDays(QString::fromLatin1(dueDays).toInt()));
+
+        pickParties();
+        typeCell(1, Col::ColCode, QStringLiteral("BR-6204"));
+        typeCell(1, Col::ColQty, QStringLiteral("10"));
+        save();
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        const auto sp = gcnYear->query("SELECT DocDate, DueDays FROM SP WHERE DocId = 161 ORDER BY SPId DESC");
+        ASSERT_GE(sp.size(), 1u);
+        const QDate stored = QDate::fromString(sp.at(0, "DocDate").toQString().left(10), Qt::ISODate)
+                                 .addDays(sp.at(0, "DueDays").toQString().toInt());
+        EXPECT_EQ(stored, shown) << "what a reopened invoice shows";
+        w.reset();
+    }
+}
+
 TEST_F(Sales161WindowTest, StrictFieldsNeverAskForTheChapterHeadOrGoodsItDoesNotShow)
 {
     gcnMaster->execute("UPDATE DocValid SET DocValid = '1' WHERE DocType = '1' AND DocId = 161");

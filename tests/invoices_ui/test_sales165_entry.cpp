@@ -302,13 +302,14 @@ TEST_F(Sales165Test, DueDaysAndDueDateFollowEachOtherAndTheInvoiceDatesFollowThe
     focus(w->DTPDueDate);
     w->DTPDueDate->setDate(today.addDays(-2));
     EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("-2"));
-    // A new invoice date takes the invoice and removal dates along, not the due days or due date.
+    // A new invoice date takes the invoice and removal dates along, and the due date as the due days
+    // the save keeps count it from the new date.
     focus(w->DTPDate);
     w->DTPDate->setDate(today.addDays(-1));
     EXPECT_EQ(w->DTPIssDate->date(), today.addDays(-1));
     EXPECT_EQ(w->DTPRemDate->date(), today.addDays(-1));
     EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("-2"));
-    EXPECT_EQ(w->DTPDueDate->date(), today.addDays(-2));
+    EXPECT_EQ(w->DTPDueDate->date(), today.addDays(-3));
 }
 
 // A line whose product is taken away goes, however the product list was left, so that no quantity

@@ -8,11 +8,13 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,7 +32,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace ui {
 
@@ -41,27 +45,115 @@ const char* const kTagProperty = "tag";
 // Takes the characters a box refuses out of whatever reaches it. Returning Acceptable with the
 // text changed makes QLineEdit take the cleaned text, so a paste keeps its other characters. A box
 // with a rule of typed characters (TakeOnlyTyped) is stricter: what the user puts in (a key, a
-// paste, a drop) is taken only when the rule takes each of its characters, else refused whole.
+// paste, a drop) is taken only when the rule takes each of its characters, else refused whole, and
+// a paste it cleans goes in as an edit of its own. A locked box (LockedWhile) refuses every change
+// the user makes.
 class CharFilter : public QValidator {
 public:
-    explicit CharFilter(QLineEdit* box) : QValidator(box), box_(box), watch_(box, this) {}
+    explicit CharFilter(QLineEdit* box) : QValidator(box), box_(box), watch_(box, this)
+    {
+        // Qt cuts what goes beyond the box's length, and says so, before it asks the validator; it
+        // says so again after a refusal here.
+        connect(box, &QLineEdit::inputRejected, this, [this] {
+            if (!std::exchange(refused_, false) && box_->text() != watch_.heldText())
+                cut_ = box_->text();
+        });
+        box->installEventFilter(this);
+    }
     bool noApostrophe = false;
     CharRule takes;
     bool figure = false;
+    std::function<bool()> locked;
 
     State validate(QString& input, int& pos) const override
     {
-        // Setting the text clears the box's undo history; what the user puts in is undoable.
-        const bool byUser = box_->isUndoAvailable();
-        if (takes && byUser)
-            return validateInsertion(input, pos);
+        const State state = judge(input, pos);
+        refused_ = state == Invalid;
+        return state;
+    }
+
+private:
+    State judge(QString& input, int& pos) const
+    {
+        const QString cut = std::exchange(cut_, QString());
+        const bool byUser = ChangedByUser(box_);
+        // Qt also asks whether the text it holds is acceptable; that is no change.
+        if (byUser && input == watch_.heldText())
+            return Acceptable;
+        // A paste still to be put in is overtaken by any other change.
+        if (!putting_)
+            pending_.reset();
+        if (byUser) {
+            if (isLocked())
+                return Invalid;
+            if (takes)
+                return !cut.isNull() && cut == input ? validateCut(input, pos) : validateInsertion(input, pos);
+        }
         if (noApostrophe)
             dropApostrophes(input, pos);
         watch_.held(input);
         return Acceptable;
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_)
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: {
+            // What the user does next comes after a paste still being put in.
+            putPending();
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (isLocked() && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))) {
+                e->accept();
+                return true;
+            }
+            // A paste by the keys into a box with a rule is put in at once, cleaned or not, before
+            // the next key.
+            if (takes && e->type() == QEvent::KeyPress && key->matches(QKeySequence::Paste) && !box_->isReadOnly()) {
+                static_cast<QObject*>(box_)->event(e);
+                putPending();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::ContextMenu:
+            putPending();
+            if (isLocked() && !box_->isReadOnly()) {
+                // The menu of a locked box offers only what changes nothing.
+                box_->setReadOnly(true);
+                static_cast<QObject*>(box_)->event(e);
+                box_->setReadOnly(false);
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusOut:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::InputMethod:
+            putPending();
+            return false;
+        default:
+            return false;
+        }
+    }
+
 private:
+    // A cleaned paste waiting to be put in: the text the box held, what the paste replaced in it,
+    // and the cleaned text.
+    struct Pending {
+        QString before;
+        int start = 0;
+        int replaced = 0;
+        QString text;
+    };
+
+    bool isLocked() const { return locked && locked(); }
+
     void dropApostrophes(QString& input, int& pos) const
     {
         QString kept;
@@ -83,28 +175,93 @@ private:
     State validateInsertion(QString& input, int& pos) const
     {
         qsizetype start = 0;
-        QString inserted = watch_.inserted(input, pos, &start);
-        const qsizetype end = start + inserted.size();
+        const QString put = watch_.inserted(input, pos, &start);
         // The apostrophe the box refuses is taken out of a paste as ever, the rest then judged.
+        QString inserted = put;
         if (noApostrophe)
             inserted.remove(QLatin1Char('\''));
-        if (inserted.isEmpty() && end == start) {
+        if (put.isEmpty()) {
             watch_.held(input);
             return Acceptable;
         }
         const QString taken = PastedAsTyped(inserted, takes, figure);
-        if (taken.isNull())
+        if (taken.isNull() || taken.isEmpty())
             return Invalid;
-        if (taken != input.mid(start, end - start)) {
-            input = input.left(start) + taken + input.mid(end);
-            pos = static_cast<int>(start + taken.size());
+        if (taken != put) {
+            // Taken as the validator's rewrite, the cleaned text would be set, and the box would
+            // forget its undo history: Qt's insertion is refused, and the cleaned text put in its
+            // place as an edit of its own.
+            pend(start, replacedBy(input, put), taken);
+            return Invalid;
         }
         watch_.held(input);
         return Acceptable;
     }
 
+    // Qt put in only what the box's length left room for: the start of a paste. The paste is judged
+    // whole, from the clipboard it came from, and taken when what the box takes of it has room.
+    State validateCut(const QString& input, int pos) const
+    {
+        qsizetype start = 0;
+        const QString put = watch_.inserted(input, pos, &start);
+        const qsizetype replaced = replacedBy(input, put);
+        const qsizetype room = box_->maxLength() - (watch_.heldText().size() - replaced);
+        for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+            QString whole = QGuiApplication::clipboard()->text(mode);
+            if (put.isEmpty() || whole.size() <= put.size() || !whole.startsWith(put))
+                continue;
+            if (noApostrophe)
+                whole.remove(QLatin1Char('\''));
+            const QString taken = PastedAsTyped(whole, takes, figure);
+            if (!taken.isEmpty() && taken.size() <= room)
+                pend(start, replaced, taken);
+            break;
+        }
+        return Invalid;
+    }
+
+    // How many characters of the text held the change to `input`, putting in `put`, replaced.
+    qsizetype replacedBy(const QString& input, const QString& put) const
+    {
+        return watch_.heldText().size() - (input.size() - put.size());
+    }
+
+    void pend(qsizetype start, qsizetype replaced, const QString& text) const
+    {
+        pending_ = Pending{watch_.heldText(), static_cast<int>(start), static_cast<int>(replaced), text};
+        auto* self = const_cast<CharFilter*>(this);
+        QMetaObject::invokeMethod(self, [self] { self->putPending(); }, Qt::QueuedConnection);
+    }
+
+    void putPending()
+    {
+        if (!pending_)
+            return;
+        const Pending p = *std::exchange(pending_, std::nullopt);
+        if (box_->text() != p.before || box_->isReadOnly())
+            return;
+        if (p.replaced > 0) {
+            box_->setSelection(p.start, p.replaced);
+        } else {
+            box_->deselect();
+            box_->setCursorPosition(p.start);
+        }
+        putting_ = true;
+        box_->insert(p.text);
+        putting_ = false;
+        // What is typed next is an edit of its own, as after any paste: a move of the caret parts
+        // the two in the box's undo history.
+        const int caret = box_->cursorPosition();
+        box_->setCursorPosition(caret > 0 ? caret - 1 : caret);
+        box_->setCursorPosition(caret);
+    }
+
     QLineEdit* box_;
     mutable InsertionWatch watch_;
+    mutable QString cut_;
+    mutable bool refused_ = false;
+    mutable std::optional<Pending> pending_;
+    bool putting_ = false;
 };
 
 CharFilter* FilterOf(QLineEdit* box)
@@ -203,27 +360,45 @@ void TakeOnlyTyped(QLineEdit* box, CharRule takes, bool figure)
     box->setValidator(f);
 }
 
+void LockedWhile(QLineEdit* box, std::function<bool()> locked)
+{
+    CharFilter* f = FilterOf(box);
+    f->locked = std::move(locked);
+    box->setValidator(f);
+}
+
+bool ChangedByUser(const QLineEdit* box)
+{
+    // Setting the text clears the box's undo history; what the user puts in is undoable.
+    return box->isUndoAvailable();
+}
+
 namespace {
 
-// The whole part of a figure grouped by commas, by thousands (1,234,567) or as lakhs and crores
-// (12,34,567): the commas dropped; any other text as it is.
+// The whole part of a figure grouped by commas, by thousands (1,234,567) or the lakh way
+// (12,34,567): the commas dropped; any other text, a mixed grouping included, as it is. A sign
+// stands before the groups.
 QString WithoutGrouping(const QString& figure)
 {
+    const qsizetype sign = figure.startsWith(QLatin1Char('-')) || figure.startsWith(QLatin1Char('+')) ? 1 : 0;
     const qsizetype point = figure.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? figure : figure.left(point);
+    const QString whole = figure.mid(sign, point < 0 ? -1 : point - sign);
     if (!whole.contains(QLatin1Char(',')))
         return figure;
     const QStringList groups = whole.split(QLatin1Char(','));
+    // The last group has three digits; those between it and the first all three (thousands) or all
+    // two (lakhs); the first no more than the ones after it.
+    const qsizetype between = groups.size() > 2 ? groups.at(1).size() : 3;
+    if (between != 2 && between != 3)
+        return figure;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QString& g = groups.at(i);
-        const bool first = i == 0;
-        const bool last = i == groups.size() - 1;
-        const bool digits = std::all_of(g.cbegin(), g.cend(), AsciiDigit);
-        const bool sized = first ? g.size() >= 1 && g.size() <= 3 : last ? g.size() == 3 : g.size() == 2 || g.size() == 3;
-        if (!digits || !sized)
+        const qsizetype size = i == groups.size() - 1 ? 3 : between;
+        const bool sized = i == 0 ? g.size() >= 1 && g.size() <= size : g.size() == size;
+        if (!sized || !std::all_of(g.cbegin(), g.cend(), AsciiDigit))
             return figure;
     }
-    return groups.join(QString()) + (point < 0 ? QString() : figure.mid(point));
+    return figure.left(sign) + groups.join(QString()) + (point < 0 ? QString() : figure.mid(point));
 }
 
 } // namespace

@@ -44,16 +44,27 @@ void DigitsOnly(QLineEdit* box);
 
 // The characters a box takes typed. A typed character the rule refuses does not get in, and a
 // paste (Ctrl+V, Shift+Insert, the context menu, the middle button) is taken only when each of its
-// characters would be taken typed there; otherwise it is refused whole and the box keeps what it
-// held. A figure box first drops the blanks and line ends around a pasted figure and its grouping
-// commas ("1,234.50" is taken as 1234.50). The rule is asked at each change, so it may follow the
-// window's state: a box locked against typing refuses every character, and so every paste. Text
-// set from code is not held to it. An empty rule takes the box's rule away.
+// characters would be taken typed there and what the box takes of it fits the box's length;
+// otherwise it is refused whole and the box keeps what it held. A figure box first drops the blanks and line ends
+// around a pasted figure and the commas grouping its whole part by thousands or the lakh way
+// ("1,234.50" and "12,34,567.50" are taken as 1234.50 and 1234567.50; a sign before it is judged
+// as typed). A paste so cleaned is an edit of the box as any other, which undo takes back; it is
+// put in at once when made by the keys, else (the menu, the middle button, a drop, an insertion)
+// as the event loop turns, before anything else reaches the box. The rule is asked at each change,
+// so it may follow the window's state. Text set from code is not held to it. An empty rule takes
+// the box's rule away.
 using CharRule = std::function<bool(QChar)>;
 void TakeOnlyTyped(QLineEdit* box, CharRule takes, bool figure = true);
 // What a paste into a box with that rule gives: the text as the box takes it, or a null QString
 // when it is refused.
 QString PastedAsTyped(const QString& pasted, const CharRule& takes, bool figure);
+// A box locked while `locked` says so takes no change from the user: nothing typed, pasted,
+// dropped, cut, deleted or undone gets in or out; its text may still be selected and copied, and
+// text set from code is taken. The state is asked at each change, so it may follow the window's.
+void LockedWhile(QLineEdit* box, std::function<bool()> locked);
+// Asked from a line edit's validator: whether the change it is asked about is the user's (a key, a
+// paste, a drop, an insertion) rather than text set from code.
+bool ChangedByUser(const QLineEdit* box);
 // What the user puts into a line edit, told apart from what it held, for the box's validator: Qt
 // asks the validator before it tells of the change, so the text, the caret and the selection kept
 // from the box's signals are still those before it.
@@ -64,6 +75,8 @@ public:
     // The characters the change to `after` put in (the caret at their end, as the validator is
     // given it), and where they start; empty for a change that only took away.
     QString inserted(const QString& after, int caret, qsizetype* start = nullptr) const;
+    // The text the box held before the change asked about.
+    const QString& heldText() const { return text_; }
     // The text the box holds now: set from code with its signals blocked, or changed as validated.
     void held(const QString& text)
     {

@@ -68,8 +68,7 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        // Setting the text clears the editor's undo history; what the user puts in is undoable.
-        if (!picker_->keyEditing_ && edit_->isUndoAvailable()) {
+        if (!picker_->keyEditing_ && ChangedByUser(edit_)) {
             const QString inserted = watch_.inserted(input, pos);
             if (!inserted.isEmpty()) {
                 QPointer<DatePicker> picker(picker_);
@@ -392,9 +391,13 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
         // The middle button pastes on its release: into the date being typed, as typed.
-        if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton)
+        if (button == Qt::MiddleButton)
             return typing_;
+        // The right button opens the picker's own menu: the date goes on being typed.
+        if (button == Qt::RightButton)
+            return QDateEdit::eventFilter(watched, e);
         if (typing_ && !finishTyping())
             return true;
         // The click that brought the focus leaves the whole date selected, as Tab does.
@@ -410,6 +413,12 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 void DatePicker::mousePressEvent(QMouseEvent* e)
 {
     selectOnClick_ = false;
+    // Only the left button acts on the picker (Qt's date editor would open the calendar for any):
+    // the right one opens the picker's menu, and the date being typed goes on.
+    if (e->button() != Qt::LeftButton) {
+        QAbstractSpinBox::mousePressEvent(e);
+        return;
+    }
     if (typing_ && !finishTyping())
         return;
     if (isNull() && !isReadOnly())
@@ -457,6 +466,12 @@ void DatePicker::showEvent(QShowEvent* e)
     QDateEdit::showEvent(e);
     if (typing_)
         showTyped();
+}
+
+void DatePicker::stepBy(int steps)
+{
+    if (finishTyping())
+        QDateEdit::stepBy(steps);
 }
 
 bool DatePicker::focusNextPrevChild(bool next)

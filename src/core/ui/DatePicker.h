@@ -50,6 +50,8 @@ public:
     // date again, selected for another try). The window's keys run it before the focus leaves, so
     // that a check of the picker sees the typed date.
     bool finishTyping();
+    // A step (the menu's, the wheel's) takes the date being typed first, as the arrow keys do.
+    void stepBy(int steps) override;
 
 signals:
     // Emitted with the new value; a null QDate when the picker was emptied.

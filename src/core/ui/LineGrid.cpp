@@ -23,6 +23,13 @@ namespace {
 
 const char* const kNoEnter = "NOENTER";
 
+// A cell item made by the grid, of the grid's kind when it has an item prototype.
+QTableWidgetItem* NewItem(const QTableWidget* grid)
+{
+    const QTableWidgetItem* prototype = grid->itemPrototype();
+    return prototype ? prototype->clone() : new QTableWidgetItem;
+}
+
 bool IsEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -222,7 +229,7 @@ void LineGrid::setText(int row, int col, const QString& text)
         return;
     QTableWidgetItem* it = item(row - 1, col);
     if (!it) {
-        it = new QTableWidgetItem;
+        it = NewItem(this);
         // Numbers stand to the right, as the editor of a number column shows them.
         if (columnKind(col) == EditKind::Number)
             it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -418,6 +425,10 @@ void LineGrid::keyPressEvent(QKeyEvent* e)
     }
     const EditKind kind = columnKind(c);
     if (kind == EditKind::ReadOnly)
+        return;
+    // A key the editor of a number cell refuses typed (a sign, a letter) opens nothing: Space and
+    // Backspace open it on the cell's own text.
+    if (kind == EditKind::Number && typed != QLatin1Char(' ') && typed != QChar(8) && !FigureChar(typed))
         return;
     if (editorGate_ && !editorGate_(r, c)) {
         setFocus();
@@ -643,10 +654,13 @@ void LineGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void LineGrid::renumber()
 {
+    // Rows given before the columns have no serial cell to hold yet; setColumns numbers them.
+    if (columnCount() == 0)
+        return;
     for (int r = 0; r < rowCount(); ++r) {
         QTableWidgetItem* it = item(r, 0);
         if (!it) {
-            it = new QTableWidgetItem;
+            it = NewItem(this);
             it->setFlags(Qt::ItemIsEnabled);
             it->setTextAlignment(Qt::AlignCenter);
             it->setBackground(palette().button());

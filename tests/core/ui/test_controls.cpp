@@ -7,16 +7,20 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -279,26 +283,65 @@ TEST(KeyFilters, NumberBoxTakesDigitsOnly)
     EXPECT_EQ(box.text(), QStringLiteral("123"));
     QApplication::clipboard()->setText(QStringLiteral(" 456\r\n"));
     box.paste();
+    QCoreApplication::processEvents();
     EXPECT_EQ(box.text(), QStringLiteral("123456"));
 }
 
+// Pastes into a box by every way the clerk has: the clipboard by Ctrl+V or Shift+Insert, the
+// context menu's paste, an insertion. A cleaned paste made otherwise than by the keys is put in as
+// the event loop turns.
+enum class Way { CtrlV, ShiftInsert, Paste, Insert };
+const Way kWays[] = {Way::CtrlV, Way::ShiftInsert, Way::Paste, Way::Insert};
+
+void PasteInto(QLineEdit& box, const QString& pasted, Way way)
+{
+    QApplication::clipboard()->setText(pasted);
+    switch (way) {
+    case Way::CtrlV: QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier); break;
+    case Way::ShiftInsert: QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier); break;
+    case Way::Paste: box.paste(); break;
+    case Way::Insert: box.insert(pasted); break;
+    }
+    QCoreApplication::processEvents();
+}
+
+std::string WayName(Way way)
+{
+    const char* const names[] = {"Ctrl+V", "Shift+Insert", "the menu", "an insertion"};
+    return names[static_cast<int>(way)];
+}
+
+bool FigureOrMinus(QChar c)
+{
+    return c == QLatin1Char('-') || ui::FigureChar(c);
+}
+
 // A box that takes only some characters takes a paste only when each of its characters would be
-// taken typed there; a figure loses its grouping commas and the blanks and line ends around it.
-// Every way a paste comes in (the clipboard by Ctrl+V or Shift+Insert, the context menu's paste, an
-// insertion) is held to it; text set from code is not.
+// taken typed there; a figure loses the commas grouping it by thousands or the lakh way (never a
+// mix of the two) and the blanks and line ends around it, and a sign before it is judged as typed.
+// Text set from code is not held to the rule.
 TEST(KeyFilters, APasteIsTakenOnlyAsTyped)
 {
     struct Case {
         const char* pasted;
         const char* held;      // the box's text, the caret at its end
         const char* expected;
+        bool minus = false;    // the box takes a minus typed, as the round-off does
     };
     const Case cases[] = {
         {"1,234.50", "", "1234.50"},
         {"12,34,567.50", "", "1234567.50"},     // grouped as lakhs
+        {"1,00,00,000", "", "10000000"},        // a crore
+        {"1,234,56,789", "", ""},               // thousands, then lakhs
+        {"123,45,678", "", ""},                 // a first group longer than the lakhs after it
+        {"1,23,456,789", "", ""},
         {" 1234.5\r\n", "", "1234.5"},
         {"\t7\n", "", "7"},
         {"-5", "", ""},
+        {"-5", "", "-5", true},
+        {"-1,234.50", "", ""},
+        {"-1,234.50", "", "-1234.50", true},
+        {"-1,234,56,789", "", "", true},
         {"1e5", "", ""},
         {"7days", "", ""},
         {"12\t15.5\t3", "", ""},               // a row of a sheet
@@ -311,25 +354,21 @@ TEST(KeyFilters, APasteIsTakenOnlyAsTyped)
         {"25", "1.", "1.25"},
         {"", "12", "12"},
     };
-    QLineEdit box;
-    ui::TakeOnlyTyped(&box, ui::FigureChar);
-    enum class Way { CtrlV, ShiftInsert, Paste, Insert };
-    for (Way way : {Way::CtrlV, Way::ShiftInsert, Way::Paste, Way::Insert}) {
+    QLineEdit figure;
+    ui::TakeOnlyTyped(&figure, ui::FigureChar);
+    QLineEdit round;
+    ui::TakeOnlyTyped(&round, FigureOrMinus);
+    for (Way way : kWays) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.pasted) + " way " + std::to_string(static_cast<int>(way)));
+            SCOPED_TRACE(std::string(c.pasted) + " by " + WayName(way) + (c.minus ? " where a minus is typed" : ""));
+            QLineEdit& box = c.minus ? round : figure;
             box.setText(QString::fromLatin1(c.held));
-            const QString pasted = QString::fromLatin1(c.pasted);
-            QApplication::clipboard()->setText(pasted);
-            switch (way) {
-            case Way::CtrlV: QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier); break;
-            case Way::ShiftInsert: QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier); break;
-            case Way::Paste: box.paste(); break;
-            case Way::Insert: box.insert(pasted); break;
-            }
+            PasteInto(box, QString::fromLatin1(c.pasted), way);
             EXPECT_EQ(box.text(), QString::fromLatin1(c.expected));
         }
     }
 
+    QLineEdit& box = figure;
     // Typed, the same rule: a comma or a sign does not get in.
     box.clear();
     QTest::keyClicks(&box, QStringLiteral("1,2-3"));
@@ -354,6 +393,146 @@ TEST(KeyFilters, APasteIsTakenOnlyAsTyped)
     box.selectAll();
     box.insert(QStringLiteral("12"));
     EXPECT_EQ(box.text(), QStringLiteral("12"));
+}
+
+// A cleaned paste is an edit of the box as any other: undo takes it back, and then what was typed
+// before it; redo puts it back.
+TEST(KeyFilters, UndoTakesBackACleanedPasteAndTheTypingBeforeIt)
+{
+    for (Way way : kWays) {
+        for (const char* pasted : {"1,234.50", " 9\n", "7"}) {
+            SCOPED_TRACE(std::string(pasted) + " by " + WayName(way));
+            QLineEdit box;
+            ui::TakeOnlyTyped(&box, ui::FigureChar);
+            box.setText(QStringLiteral("5"));
+            box.end(false);
+            QTest::keyClicks(&box, QStringLiteral("12"));
+            box.selectAll();
+            PasteInto(box, QString::fromLatin1(pasted), way);
+            const QString taken = QString::fromLatin1(pasted).trimmed().remove(QLatin1Char(','));
+            ASSERT_EQ(box.text(), taken);
+            QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text(), QStringLiteral("512")) << "the paste taken back";
+            QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text(), QStringLiteral("5")) << "then the typing";
+            box.redo();
+            box.redo();
+            EXPECT_EQ(box.text(), taken);
+        }
+    }
+}
+
+// A paste is judged whole against the box's length, by what the box takes of it: refused when that
+// has no room, never cut.
+TEST(KeyFilters, APasteLongerThanTheBoxHoldsIsRefusedWhole)
+{
+    struct Case {
+        int maxLength;
+        bool figure;           // a figure box; otherwise digits only, as the due days
+        const char* held;
+        const char* pasted;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {5, false, "", "123456", ""},
+        {5, false, "", "12345", "12345"},
+        {5, false, "9", "1234", "91234"},
+        {5, false, "9", "12345", "9"},
+        {5, false, "", "12345\r\n", "12345"},   // the line end of a sheet's cell takes no room
+        {4, true, "", "1,234,567", ""},
+        {5, true, "", "1,234,567", ""},
+        {4, true, "", "1,234", "1234"},
+        {6, true, "", "1,234.5", "1234.5"},
+        {5, true, "", "1,234.5", ""},
+    };
+    for (Way way : kWays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pasted) + " into " + std::to_string(c.maxLength) + " by " + WayName(way));
+            QLineEdit box;
+            box.setMaxLength(c.maxLength);
+            if (c.figure)
+                ui::TakeOnlyTyped(&box, ui::FigureChar);
+            else
+                ui::DigitsOnly(&box);
+            box.setText(QString::fromLatin1(c.held));
+            box.end(false);
+            PasteInto(box, QString::fromLatin1(c.pasted), way);
+            EXPECT_EQ(box.text(), QString::fromLatin1(c.expected));
+        }
+    }
+}
+
+// A locked box takes no change from the clerk, whatever the key or the menu; its text can still be
+// copied, and the window still writes it.
+TEST(KeyFilters, ALockedBoxTakesNoChangeFromTheClerk)
+{
+    QWidget form;
+    auto* box = new QLineEdit(&form);
+    bool locked = true;
+    ui::TakeOnlyTyped(box, ui::FigureChar);
+    ui::LockedWhile(box, [&locked] { return locked; });
+    form.show();
+    box->setFocus();
+    box->setText(QStringLiteral("2.00"));
+
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Change changes[] = {
+        {"Ctrl+X", [&] { box->selectAll(); QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier); }},
+        {"select all and Delete", [&] { QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(box, Qt::Key_Delete); }},
+        {"Backspace", [&] { box->end(false); QTest::keyClick(box, Qt::Key_Backspace); }},
+        {"Delete at the start", [&] { box->home(false); QTest::keyClick(box, Qt::Key_Delete); }},
+        {"a digit", [&] { box->end(false); QTest::keyClick(box, Qt::Key_5); }},
+        {"a paste", [&] { box->selectAll(); PasteInto(*box, QStringLiteral("7"), Way::CtrlV); }},
+        {"the menu's cut", [&] { box->selectAll(); box->cut(); }},
+        {"the menu's delete", [&] { box->selectAll(); box->del(); }},
+        {"Ctrl+Z", [&] { QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    locked = false;
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("3.00"));   // an undo history from before the lock
+    locked = true;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), QStringLiteral("3.00"));
+    }
+    // The box's menu offers only what changes nothing.
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* a : menu->actions())
+                if (a->isEnabled() && !a->isSeparator())
+                    offered << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+            menu->close();
+        }
+    });
+    box->selectAll();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(box, &menu);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Copy"))) << offered.join(QLatin1Char(' ')).toStdString();
+    for (const char* change : {"Undo", "Redo", "Cut", "Paste", "Delete"})
+        EXPECT_FALSE(offered.contains(QLatin1String(change))) << change;
+    EXPECT_EQ(box->text(), QStringLiteral("3.00"));
+    EXPECT_FALSE(box->isReadOnly());
+
+    // Copying changes nothing, and works.
+    QApplication::clipboard()->clear();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("3.00"));
+    // The window writes it.
+    box->setText(QStringLiteral("4.00"));
+    EXPECT_EQ(box->text(), QStringLiteral("4.00"));
+    // Unlocked, the box is the clerk's again.
+    locked = false;
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(box->text(), QString());
 }
 
 TEST(DatePicker, HoldsNoDate)

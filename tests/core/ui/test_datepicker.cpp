@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -406,6 +408,73 @@ TEST(DatePickerKeys, OnlyThePickerWithTheFocusShowsASelection)
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(w.edit()->selectedText(), w.edit()->text());
+}
+
+// A press in the picker being typed into that is no click into the date: the middle button pastes
+// on its release, the right button opens the picker's own menu (on its text or on its button).
+// Neither takes nor refuses the date half typed, which goes on once the menu is shut.
+TEST(DatePickerKeys, AMiddleOrRightPressWhileTypingLeavesTheTypingAsItIs)
+{
+    enum class Where { Text, Button };
+    const std::pair<Qt::MouseButton, Where> presses[] = {
+        {Qt::MiddleButton, Where::Text}, {Qt::RightButton, Where::Text}, {Qt::RightButton, Where::Button}};
+    for (const auto& [button, where] : presses) {
+        SCOPED_TRACE(std::string(button == Qt::MiddleButton ? "middle" : "right") + " button on the "
+                     + (where == Where::Text ? "text" : "picker's button"));
+        prompt::ScriptedPrompt prompts;
+        DateWindow w(QStringLiteral("dd-MM-yyyy"));
+        w.date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.date, QStringLiteral("12-0"));
+        QWidget* target = where == Where::Text ? static_cast<QWidget*>(w.edit()) : w.date;
+        const QPoint at(where == Where::Text ? 4 : w.date->width() - 4, target->height() / 2);
+        QTest::mousePress(target, button, {}, at);
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_TRUE(w.date->isTyping());
+        if (button == Qt::RightButton) {
+            // The menu the press brings, as the display sends it; the clerk shuts it.
+            bool menuShown = false;
+            QTimer::singleShot(0, [&menuShown] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    menuShown = true;
+                    menu->close();
+                }
+            });
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+            QCoreApplication::sendEvent(target, &menu);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(menuShown) << "the picker's own menu opens";
+            // The offscreen display leaves no window active once a popup has gone.
+            if (!w.form.isActiveWindow()) {
+                w.form.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+            }
+        }
+        QTest::mouseRelease(target, button, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        ASSERT_EQ(w.focused(), w.date);
+        ASSERT_TRUE(w.date->isTyping());
+        EXPECT_EQ(w.edit()->text(), QStringLiteral("12-0"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4-2026"));
+        EXPECT_EQ(w.date->date(), QDate(2026, 4, 12));
+        EXPECT_TRUE(prompts.empty());
+    }
+}
+
+// A step from the picker's menu or the wheel while a date is typed takes or refuses the typing first,
+// as the arrow keys do: it never steps the date the picker held beside the one typed.
+TEST(DatePickerKeys, AStepWhileTypingTakesOrRefusesTheTypedDateFirst)
+{
+    prompt::ScriptedPrompt prompts;
+    DateWindow w(QStringLiteral("dd-MM-yyyy"));
+    w.date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.date, QStringLiteral("12-0"));
+    w.date->setSelectedSection(QDateTimeEdit::DaySection);
+    w.date->stepBy(1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("12-0"))) << prompts.last().text.toStdString();
+    EXPECT_FALSE(w.date->isTyping());
+    EXPECT_EQ(w.date->date(), QDate(2026, 4, 1)) << "no step after a refusal";
 }
 
 TEST(DatePickerKeys, EscapeWhileTypingDropsTheTypingOnly)

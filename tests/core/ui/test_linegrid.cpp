@@ -224,9 +224,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridEditorOpens, ::testing::Values(
     OpenCase{"SpaceGivesWholeTextSelected", Remark, "fragile", Qt::Key_Space, 0, true, "fragile", true, false},
     OpenCase{"BackspaceDropsLastCharacter", Rate, "12.50", Qt::Key_Backspace, 0, true, "12.5", false, true},
     OpenCase{"BackspaceOnEmptyOpensNothing", Remark, "", Qt::Key_Backspace, 0, false, "", false, false},
-    OpenCase{"LetterOnNumberOpensEmpty", Qty, "3", Qt::Key_unknown, 'a', true, "", false, true},
-    OpenCase{"MinusOnNumberIsTaken", Rate, "", Qt::Key_unknown, '-', true, "-", false, true},
-    OpenCase{"PlusOnNumberIsTaken", Amount, "", Qt::Key_unknown, '+', true, "+", false, true},
+    OpenCase{"DigitOnNumber", Qty, "3", Qt::Key_unknown, '7', true, "7", false, true},
+    OpenCase{"PointOnNumber", Rate, "", Qt::Key_unknown, '.', true, ".", false, true},
+    OpenCase{"SpaceOnNumberGivesWholeTextSelected", Rate, "12.50", Qt::Key_Space, 0, true, "12.50", true, true},
+    // A key the number cell refuses typed opens nothing.
+    OpenCase{"LetterOnNumberOpensNothing", Qty, "3", Qt::Key_unknown, 'a', false, "", false, true},
+    OpenCase{"MinusOnNumberOpensNothing", Rate, "", Qt::Key_unknown, '-', false, "", false, true},
+    OpenCase{"PlusOnNumberOpensNothing", Amount, "", Qt::Key_unknown, '+', false, "", false, true},
+    OpenCase{"CommaOnNumberOpensNothing", Qty, "", Qt::Key_unknown, ',', false, "", false, true},
+    OpenCase{"ApostropheOnNumberOpensNothing", Qty, "3", Qt::Key_unknown, '\'', false, "", false, true},
     OpenCase{"ApostropheOpensEmpty", Remark, "x", Qt::Key_unknown, '\'', true, "", false, false},
     OpenCase{"ReadOnlyColumnOpensNothing", PrdId, "1", Qt::Key_unknown, '7', false, "", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -235,14 +241,58 @@ TEST_F(LineGridTest, NumberEditorTakesOnlyPointSlashDigitsAndBackspace)
 {
     GridWindow w;
     w.line(1, 1, "10.00");
-    w.type(1, Rate, "-1a2.5x/'+");
-    EXPECT_EQ(w.grid->textEditor()->text(), "-12.5/");
+    w.type(1, Rate, "1a2.5x/-'+");
+    EXPECT_EQ(w.grid->textEditor()->text(), "12.5/");
     QTest::keyClick(w.grid->textEditor(), Qt::Key_Backspace);
-    EXPECT_EQ(w.grid->textEditor()->text(), "-12.5");
+    EXPECT_EQ(w.grid->textEditor()->text(), "12.5");
 
     // Text columns take everything but the apostrophe.
     w.type(1, Remark, "O'K + 1");
     EXPECT_EQ(w.grid->textEditor()->text(), "OK + 1");
+}
+
+// A grid given its rows before its columns (as the schedule window sets its grids up) numbers them
+// once the columns come, and leaves behind no serial cell it had nowhere to put.
+TEST_F(LineGridTest, RowsGivenBeforeTheColumnsLeaveNoCellBehind)
+{
+    static int live = 0;
+    struct CountedItem : QTableWidgetItem {
+        CountedItem() { ++live; }
+        CountedItem(const CountedItem& other) : QTableWidgetItem(other) { ++live; }
+        ~CountedItem() override { --live; }
+        QTableWidgetItem* clone() const override { return new CountedItem(*this); }
+    };
+    {
+        ui::LineGrid grid;
+        grid.setItemPrototype(new CountedItem);
+        grid.setRows(6);
+        grid.setColumns({"Sr", "Code", "Qty"});
+        grid.setRows(9);
+        for (int row = 1; row < grid.rows(); ++row)
+            EXPECT_EQ(grid.text(row, 0), QString::number(row));
+    }
+    EXPECT_EQ(live, 0) << "cells the grid never held";
+}
+
+// A sign typed into a closed number cell, whose check refuses a figure not above 0 without a word
+// (as a challan's quantity): the sign opens nothing, so Enter takes the figure typed after it.
+TEST_F(LineGridTest, ASignTypedIntoAClosedNumberCellOpensNothing)
+{
+    GridWindow w;
+    w.line(1, 1, "10.00");
+    w.grid->setText(1, Qty, "3");
+    w.grid->moveTo(1, Qty);
+    QTest::keyClick(w.grid, '-');
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+    EXPECT_TRUE(w.grid->hasFocus());
+    QTest::keyClick(w.grid, '5');
+    ASSERT_TRUE(w.grid->textEditor()->isVisible());
+    EXPECT_EQ(w.grid->textEditor()->text(), "5");
+    w.enter();
+    EXPECT_EQ(w.grid->openEditor(), nullptr) << "Enter took the figure";
+    EXPECT_EQ(w.grid->text(1, Qty), "5");
+    EXPECT_EQ(w.grid->col(), Unit);
+    EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(LineGridTest, EnterCommitsThroughTheColumnCheckAndMovesRight)
@@ -771,7 +821,7 @@ TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
 
     if (!c.refused && !c.saved) {
         // What the clerk types next is the grid's: it opens the cell's editor again.
-        openlists::TypeKeys(w.grid, "Z");
+        openlists::TypeKeys(w.grid, "7");
         EXPECT_NE(w.grid->openEditor(), nullptr);
         EXPECT_EQ(w.account->text(), "P001");
         EXPECT_EQ(w.orderType->currentText(), "BO");
