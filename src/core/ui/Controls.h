@@ -45,10 +45,10 @@ void DigitsOnly(QLineEdit* box);
 // The characters a box takes typed. A typed character the rule refuses does not get in, and a
 // paste (Ctrl+V, Shift+Insert, the context menu, the middle button) is taken only when each of its
 // characters would be taken typed there and what the box takes of it fits the box's length;
-// otherwise it is refused whole and the box keeps what it held. A figure box first drops the blanks and line ends
-// around a pasted figure and the commas grouping its whole part by thousands or the lakh way
-// ("1,234.50" and "12,34,567.50" are taken as 1234.50 and 1234567.50; a sign before it is judged
-// as typed). A paste so cleaned is an edit of the box as any other, which undo takes back; it is
+// otherwise it is refused whole and the box keeps what it held. A figure box first drops the blanks
+// and line ends around a pasted figure and the commas grouping its whole part by thousands or the
+// lakh way ("1,234.50" and "12,34,567.50" are taken as 1234.50 and 1234567.50; a sign before it is
+// judged as typed). A paste so cleaned is an edit of the box as any other, which undo takes back; it is
 // put in at once when made by the keys, else (the menu, the middle button, a drop, an insertion)
 // as the event loop turns, before anything else reaches the box. The rule is asked at each change,
 // so it may follow the window's state. Text set from code is not held to it. An empty rule takes
