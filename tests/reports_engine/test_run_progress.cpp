@@ -7,6 +7,7 @@
 
 #include "RptWIPBill.h"
 #include "RunProgress.h"
+#include "RunWatch.h"
 
 #include "Words.h"
 
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -271,7 +274,9 @@ TEST_F(RunProgressTest, APdfPrintedFromThePreviewIsPutInPlaceOnlyWhole)
         RecordedRun stopped;
         stopped.stopIn = Stage::Pages;
         stopped.stopAfter = 3;
-        EXPECT_FALSE(report::PrintPreviewPages(pages, printer, &stopped));
+        QString error;
+        EXPECT_FALSE(report::PrintPreviewPages(pages, printer, &error, &stopped));
+        EXPECT_TRUE(error.isEmpty()) << "a stop is not told";
         EXPECT_EQ(folderEntries(), before) << "no part of a file is left";
         if (existing) {
             EXPECT_EQ(FileBytes(pdf), "my own notes");
@@ -279,7 +284,7 @@ TEST_F(RunProgressTest, APdfPrintedFromThePreviewIsPutInPlaceOnlyWhole)
         EXPECT_EQ(printer.outputFileName(), pdf);
 
         RecordedRun whole;
-        EXPECT_TRUE(report::PrintPreviewPages(pages, printer, &whole));
+        EXPECT_TRUE(report::PrintPreviewPages(pages, printer, &error, &whole)) << error.toStdString();
         EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
         QStringList after = before;
         if (!existing)
@@ -387,4 +392,75 @@ TEST_F(RunProgressTest, ARunStoppedInItsStatementMakesNothingAndSaysNothing)
     }
     EXPECT_EQ(shown.onScreen, 0);
     report::InstallRunner(previous);
+}
+
+// The preview's print button to a PDF file, through the print dialog as the clerk presses it: a print
+// made closes the preview, as Qt's own does; one stopped (nothing said) or failing (the failure said)
+// leaves it open, and the file as it was.
+TEST_F(RunProgressTest, APrintFromThePreviewStoppedOrFailedLeavesThePreviewOpen)
+{
+    QString html = QStringLiteral("<html><body>");
+    for (int r = 1; r <= 300; ++r)
+        html += QStringLiteral("<p>Line %1</p>").arg(r);
+    html += QStringLiteral("</body></html>");
+    const report::PaginatedReport pages(html, false);
+    ASSERT_GT(pages.pageCount(), 2);
+
+    enum class End { Made, Stopped, Failed };
+    for (const End end : {End::Made, End::Stopped, End::Failed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const QString target = end == End::Failed ? folder() + QStringLiteral("/nowhere/printed.pdf") : pdf;
+        PutTarget(pdf, true);
+        const QStringList before = folderEntries();
+        prompts.clear();
+        bool printed = false;
+        bool openAfter = false;
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(target);
+            QAction* print = nullptr;
+            for (QAction* a : preview->findChildren<QAction*>())
+                if (a->text() == QLatin1String("Print"))
+                    print = a;
+            ASSERT_NE(print, nullptr);
+            QTimer::singleShot(0, [] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                dialog->accept();
+            });
+            RunWatch watch(end == End::Stopped ? kPagesLabel : QString());
+            print->trigger();
+            EXPECT_EQ(watch.cancelled, end == End::Stopped);
+            printed = true;
+            openAfter = preview->isVisible();
+            if (openAfter)
+                preview->reject();
+        });
+        report::ShowPreview(pages, QStringLiteral("Report View"), nullptr);
+        ASSERT_TRUE(printed);
+        switch (end) {
+        case End::Made:
+            EXPECT_FALSE(openAfter);
+            EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+            EXPECT_TRUE(prompts.empty());
+            break;
+        case End::Stopped:
+            EXPECT_TRUE(openAfter);
+            EXPECT_EQ(FileBytes(pdf), "my own notes");
+            EXPECT_TRUE(prompts.empty());
+            break;
+        case End::Failed:
+            EXPECT_TRUE(openAfter);
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("The file \"%1\" cannot be written").arg(target)))
+                << prompts.last().text.toStdString();
+            break;
+        }
+        if (end != End::Made) {
+            EXPECT_EQ(folderEntries(), before);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
