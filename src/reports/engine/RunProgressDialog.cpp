@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QWindow>
