@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "LibFun01.h"
 #include "Prompt.h"
+#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/FormKeys.h"
 
@@ -104,6 +105,8 @@ void frmPrdOrdSel::PopListView(long MKAgQDefId, int MKNewId, int MKOldId, const 
     receiver_ = MKFormName;
     const long partyId = ui::Tag(lblCustName).toLong();
 
+    // A year's offers, each with what is still open on it, take a while to list.
+    const ui::BusyCursor busy;
     std::vector<shell::BaseOfferRow> offers;
     try {
         lblCustName->setText(gcnMaster ? shell::PartyName(*gcnMaster, partyId) : QString());
@@ -156,6 +159,7 @@ void frmPrdOrdSel::PopPendingLines(long lnkNew1Id)
     lines_.clear();
     shownBase_ = lnkNew1Id;
 
+    const ui::BusyCursor busy;
     std::optional<std::vector<shell::PendingLineRow>> rows;
     try {
         if (gcnYear && gcnMaster && gcnSys2)
@@ -222,7 +226,10 @@ void frmPrdOrdSel::reset()
 void frmPrdOrdSel::done()
 {
     storeTickedLines();
-    if (receiver_)
+    if (receiver_) {
+        // Thousands of lines drawn on fill the calling window's grid.
+        const ui::BusyCursor busy;
         receiver_->ShowGrid(ArrSelPrd.tickedLines());
+    }
     accept();
 }

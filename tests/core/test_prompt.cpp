@@ -1,8 +1,11 @@
 // The prompt service: the button that Enter presses, in the program's box and in the scripted one.
 
 #include "Prompt.h"
+#include "ui/BusyCursor.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -76,4 +79,35 @@ TEST(Prompt, ScriptedPromptSeesTheDefaultAndAnswersEnterWithIt)
     prompts.pressEnter();
     EXPECT_EQ(prompt::question(QStringLiteral("Sure?")), Answer::Yes);
     EXPECT_EQ(prompts.last().defaultButton, std::nullopt);
+}
+
+// A box put up while the program is busy is read under the normal cursor; the busy one comes back
+// with the answer. A box of a program that is not busy leaves the cursor alone.
+TEST(Prompt, TheProgramsBoxIsReadUnderTheNormalCursorWhileTheProgramIsBusy)
+{
+    auto shapeNow = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt;
+    };
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "not busy");
+        std::optional<ui::BusyCursor> cursor;
+        if (busy)
+            cursor.emplace();
+        std::optional<Qt::CursorShape> atBox = Qt::BlankCursor;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            atBox = shapeNow();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        prompt::message(QStringLiteral("Saved."));
+        if (busy) {
+            EXPECT_EQ(atBox, Qt::ArrowCursor);
+            EXPECT_EQ(shapeNow(), Qt::WaitCursor);
+        } else {
+            EXPECT_EQ(atBox, std::nullopt);
+            EXPECT_EQ(shapeNow(), std::nullopt);
+        }
+    }
 }

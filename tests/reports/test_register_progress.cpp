@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -220,6 +221,32 @@ TEST_F(RegisterProgressTest, ThePreviewStandsOverTheWindowNotOverTheProgressDial
     EXPECT_TRUE(previewSeen);
     EXPECT_EQ(previewParent, w.get());
     EXPECT_EQ(RunWatch::dialog(), nullptr);
+}
+
+// Esc pressed on the shown progress dialog cancels the run as its Cancel button does: nothing is
+// written, nothing said.
+TEST_F(RegisterProgressTest, EscOnTheShownProgressDialogCancelsTheRun)
+{
+    toFile(QStringLiteral("register.pdf"));
+    bool pressed = false;
+    RunWatch watch;
+    watch.showAtOnce = true;
+    watch.duringRun = [&] {
+        QProgressDialog* d = RunWatch::dialog();
+        if (pressed || !d->isVisible() || d->labelText() != kLayoutLabel)
+            return;
+        pressed = true;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && d->isAncestorOf(focus) ? focus : d, Qt::Key_Escape);
+    };
+    ok();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(watch.labels.last(), kLayoutLabel) << "the run went no further";
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(RunWatch::dialog(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(w->isVisible());
 }
 
 // A progress dialog that came up and went leaves the keys with the window of the run.

@@ -17,7 +17,13 @@
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTimer>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -281,4 +287,139 @@ TEST_F(ReportOutputTest, ThePreviewOpensMaximisedOnTheSamePages)
     EXPECT_TRUE(maximised);
     EXPECT_EQ(title, QStringLiteral("Report View"));
     EXPECT_EQ(previewPages, pages.pageCount());
+}
+
+namespace {
+
+// The two ways a PDF file is written: the program's own output and the preview's print to a file.
+struct PdfWay {
+    const char* name;
+    std::function<bool(const report::PaginatedReport&, const QString&, QString*)> write;
+};
+
+const PdfWay kPdfWays[] = {
+    {"the PDF output",
+     [](const report::PaginatedReport& pages, const QString& path, QString* error) {
+         return report::WritePdf(pages, path, QStringLiteral("Test"), error);
+     }},
+    {"the preview's print to a file",
+     [](const report::PaginatedReport& pages, const QString& path, QString* error) {
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(path);
+         return report::PrintPreviewPages(pages, printer, error, nullptr);
+     }},
+};
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The umask in force for the life of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// A PDF written in place ends as a file written straight there would: a new one with the rights a
+// plain create gives under the umask, one that was there with its own rights, and a name that is a
+// link still a link to the file now holding the PDF.
+TEST_F(ReportOutputTest, APdfWrittenInPlaceHasTheRightsAFileWrittenThereWould)
+{
+    const report::PaginatedReport pages(QStringLiteral("<p>One page</p>"), false);
+    struct Case {
+        const char* what;
+        mode_t umask;
+        std::optional<mode_t> existing;   // the file there before, with its rights
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"new, umask 022", 022, std::nullopt, 0644},
+        {"new, umask 077", 077, std::nullopt, 0600},
+        {"new, umask 002", 002, std::nullopt, 0664},
+        {"there, 0600", 022, 0600, 0600},
+        {"there, 0664", 077, 0664, 0664},
+    };
+    for (const PdfWay& way : kPdfWays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << c.what);
+            const QString path = folder() + QStringLiteral("/rights.pdf");
+            PutTarget(path, c.existing.has_value());
+            if (c.existing)
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), *c.existing), 0);
+            const Umask mask(c.umask);
+            QString error;
+            ASSERT_TRUE(way.write(pages, path, &error)) << error.toStdString();
+            EXPECT_TRUE(FileBytes(path).startsWith("%PDF"));
+            EXPECT_EQ(ModeOf(path), c.expected);
+        }
+
+        SCOPED_TRACE(::testing::Message() << way.name << ", a link");
+        const QString real = folder() + QStringLiteral("/real.pdf");
+        const QString link = folder() + QStringLiteral("/link.pdf");
+        PutTarget(real, true);
+        ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(real, link));
+        QString error;
+        ASSERT_TRUE(way.write(pages, link, &error)) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(FileBytes(real).startsWith("%PDF"));
+        EXPECT_EQ(ModeOf(real), 0640u);
+    }
+}
+
+// Where no part can be made beside the file (the folder is missing, cannot be written into, or the
+// part's longer name is too long there), the PDF is refused with a message; nothing is written
+// straight into the file, which stays as it was.
+TEST_F(ReportOutputTest, APdfThatCannotBeMadeBesideItsFileIsRefusedAndTheFileStays)
+{
+    const report::PaginatedReport pages(QStringLiteral("<p>One page</p>"), false);
+    const QString locked = folder() + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("locked")));
+    struct Case {
+        const char* what;
+        QString path;
+        bool existing;
+        bool onlyWhenNotRoot;   // the superuser writes into any folder
+    };
+    const Case cases[] = {
+        {"a name as long as the folder allows", folder() + QLatin1Char('/') + QString(250, QLatin1Char('n')), true, false},
+        {"a missing folder", folder() + QStringLiteral("/nowhere/r.pdf"), false, false},
+        {"a folder that cannot be written into", locked + QStringLiteral("/r.pdf"), true, true},
+    };
+    for (const PdfWay& way : kPdfWays) {
+        for (const Case& c : cases) {
+            if (c.onlyWhenNotRoot && ::geteuid() == 0)
+                continue;
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << c.what);
+            ::chmod(QFile::encodeName(locked).constData(), 0755);
+            PutTarget(c.path, c.existing);
+            ::chmod(QFile::encodeName(locked).constData(), 0555);
+            const QString in = QFileInfo(c.path).absolutePath();
+            const QStringList before = Entries(in);
+            QString error;
+            EXPECT_FALSE(way.write(pages, c.path, &error));
+            EXPECT_TRUE(error.startsWith(QStringLiteral("The file \"%1\" cannot be written: ").arg(c.path)))
+                << error.toStdString();
+            EXPECT_EQ(Entries(in), before);
+            if (c.existing) {
+                EXPECT_EQ(FileBytes(c.path), "my own notes");
+            }
+        }
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
 }

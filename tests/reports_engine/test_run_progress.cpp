@@ -7,6 +7,7 @@
 
 #include "RptWIPBill.h"
 #include "RunProgress.h"
+#include "RunWatch.h"
 
 #include "Words.h"
 
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -26,7 +29,8 @@ namespace {
 
 using Stage = report::RunProgress::Stage;
 
-// Every change as the run tells it; stops the run at its `stopAfter`-th change inside `stopIn`.
+// Every change as the run tells it; stops the run at its `stopAfter`-th change inside `stopIn`, or
+// at its `stopAtTick`-th tick.
 class RecordedRun : public report::RunProgress {
 public:
     struct Seen {
@@ -34,8 +38,10 @@ public:
         int value;
     };
     std::vector<Seen> seen;
+    std::vector<Seen> ticks;
     std::optional<Stage> stopIn;
     int stopAfter = 1;
+    std::optional<std::size_t> stopAtTick;
     int ends = 0;
 
     std::vector<Stage> stages() const
@@ -60,6 +66,12 @@ protected:
     {
         seen.push_back({stage(), value()});
         if (stopIn && stage() == *stopIn && --stopAfter == 0)
+            cancel();
+    }
+    void ticked() override
+    {
+        ticks.push_back({stage(), value()});
+        if (stopAtTick && ticks.size() == *stopAtTick)
             cancel();
     }
     void ended() override { ++ends; }
@@ -262,7 +274,9 @@ TEST_F(RunProgressTest, APdfPrintedFromThePreviewIsPutInPlaceOnlyWhole)
         RecordedRun stopped;
         stopped.stopIn = Stage::Pages;
         stopped.stopAfter = 3;
-        EXPECT_FALSE(report::PrintPreviewPages(pages, printer, &stopped));
+        QString error;
+        EXPECT_FALSE(report::PrintPreviewPages(pages, printer, &error, &stopped));
+        EXPECT_TRUE(error.isEmpty()) << "a stop is not told";
         EXPECT_EQ(folderEntries(), before) << "no part of a file is left";
         if (existing) {
             EXPECT_EQ(FileBytes(pdf), "my own notes");
@@ -270,12 +284,183 @@ TEST_F(RunProgressTest, APdfPrintedFromThePreviewIsPutInPlaceOnlyWhole)
         EXPECT_EQ(printer.outputFileName(), pdf);
 
         RecordedRun whole;
-        EXPECT_TRUE(report::PrintPreviewPages(pages, printer, &whole));
+        EXPECT_TRUE(report::PrintPreviewPages(pages, printer, &error, &whole)) << error.toStdString();
         EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
         QStringList after = before;
         if (!existing)
             after << QStringLiteral("challan.pdf");
         after.sort();
         EXPECT_EQ(folderEntries(), after);
+    }
+}
+
+namespace {
+
+// A report of some thousand rows in groups, read from the master file: each product with every
+// product, packing, unit and term.
+const QString kManyRowsTemplate = QStringLiteral(R"(<!--
+tables: PrdMst, PackMst, UnitMst, TermMst
+select: a.PrdName AS Product, b.PrdCode AS Other, PackMst.PackType AS Packing, UnitMst.UnitName AS Unit,
+        TermMst.TermName AS Term
+from: PrdMst AS a, PrdMst AS b, PackMst, UnitMst, TermMst
+order: a.PrdId, a.NewId, b.PrdId, b.NewId, PackMst.TypeId, UnitMst.UnitId, TermMst.TermId
+group: product = Product
+-->{{#product}}<h2>{{Product}}</h2>
+{{#rows}}<p>{{Other}} {{Packing}} {{Unit}} {{Term}}</p>
+{{/rows}}{{/product}})");
+
+} // namespace
+
+// The rows are read, shaped for the template and put through it in small steps that the run is told
+// of; a stop told at any of them, even inside the statement or while the text is made, is heeded
+// there: nothing is told after it and nothing comes back.
+TEST_F(RunProgressTest, TheReadingMovesThroughItsRowsAndHeedsAStopAnywhereInIt)
+{
+    WriteTemplate(folder(), QStringLiteral("ManyRows.html"), kManyRowsTemplate);
+    report::ReportRequest many;
+    many.templateName = QStringLiteral("ManyRows.rpt");
+    many.dataFiles = {gMasterDbPath, gMasterDbPath, gMasterDbPath, gMasterDbPath};
+
+    RecordedRun whole;
+    const report::RenderedHtml html = report::RenderHtml(many, &whole);
+    ASSERT_GE(html.html.count(QStringLiteral("<p>")), 1000);
+    ASSERT_EQ(whole.stages(), (std::vector<Stage>{Stage::Reading}));
+    // The reading's share of the whole run: from where it begins to where the layout would.
+    const int first = whole.seen.front().value;
+    const int last = whole.seen.back().value;
+    EXPECT_EQ(first, 0);
+    ASSERT_GE(last, 50);
+    for (std::size_t i = 1; i < whole.seen.size(); ++i)
+        EXPECT_LE(whole.seen[i].value - whole.seen[i - 1].value, (last - first) / 10) << "change " << i;
+    // Ticks come inside the statement, before anything has moved, and after the rows are shaped, as the
+    // text is made.
+    ASSERT_GE(whole.ticks.size(), 2u);
+    EXPECT_EQ(whole.ticks.front().value, first);
+    EXPECT_GE(whole.ticks.back().value, (first + last) / 2);
+
+    // A stop at every tick, and at some of the changes between them.
+    for (std::size_t tick = 1; tick <= whole.ticks.size(); ++tick) {
+        SCOPED_TRACE(::testing::Message() << "tick " << tick);
+        RecordedRun run;
+        run.stopAtTick = tick;
+        report::RenderedHtml stopped;
+        EXPECT_NO_THROW(stopped = report::RenderHtml(many, &run));
+        EXPECT_TRUE(run.cancelled());
+        EXPECT_TRUE(stopped.html.isEmpty());
+        EXPECT_EQ(run.ticks.size(), tick) << "no tick after the stop";
+        EXPECT_EQ(run.seen.back().value, run.ticks.back().value) << "nothing moved after the stop";
+    }
+    for (std::size_t change = 2; change < whole.seen.size(); change += 5) {
+        SCOPED_TRACE(::testing::Message() << "change " << change);
+        RecordedRun run;
+        run.stopIn = Stage::Reading;
+        run.stopAfter = static_cast<int>(change);
+        report::RenderedHtml stopped;
+        EXPECT_NO_THROW(stopped = report::RenderHtml(many, &run));
+        EXPECT_TRUE(stopped.html.isEmpty());
+        EXPECT_EQ(run.seen.size(), change) << "nothing told after the stop";
+    }
+    EXPECT_TRUE(prompts.empty());
+}
+
+// A run stopped inside the statement that reads its rows says nothing of the statement it broke
+// off, and makes neither a file nor a preview.
+TEST_F(RunProgressTest, ARunStoppedInItsStatementMakesNothingAndSaysNothing)
+{
+    report::EngineReportRunner plain;
+    report::ReportRunner* previous = report::InstallRunner(&plain);
+    ShownPreviews shown;
+    QTimer safety;
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    safety.start(1000);
+    for (const auto destination : {report::Destination::File, report::Destination::Screen}) {
+        SCOPED_TRACE(destination == report::Destination::File ? "to a file" : "to the screen");
+        const QStringList before = folderEntries();
+        request.destination = destination;
+        RecordedRun run;
+        run.stopAtTick = 1;
+        EXPECT_FALSE(report::RunReport(request, &run));
+        EXPECT_EQ(run.ticks.size(), 1u);
+        EXPECT_EQ(run.stages(), (std::vector<Stage>{Stage::Reading}));
+        EXPECT_EQ(run.ends, 1);
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(folderEntries(), before);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    EXPECT_EQ(shown.onScreen, 0);
+    report::InstallRunner(previous);
+}
+
+// The preview's print button to a PDF file, through the print dialog as the clerk presses it: a print
+// made closes the preview, as Qt's own does; one stopped (nothing said) or failing (the failure said)
+// leaves it open, and the file as it was.
+TEST_F(RunProgressTest, APrintFromThePreviewStoppedOrFailedLeavesThePreviewOpen)
+{
+    QString html = QStringLiteral("<html><body>");
+    for (int r = 1; r <= 300; ++r)
+        html += QStringLiteral("<p>Line %1</p>").arg(r);
+    html += QStringLiteral("</body></html>");
+    const report::PaginatedReport pages(html, false);
+    ASSERT_GT(pages.pageCount(), 2);
+
+    enum class End { Made, Stopped, Failed };
+    for (const End end : {End::Made, End::Stopped, End::Failed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const QString target = end == End::Failed ? folder() + QStringLiteral("/nowhere/printed.pdf") : pdf;
+        PutTarget(pdf, true);
+        const QStringList before = folderEntries();
+        prompts.clear();
+        bool printed = false;
+        bool openAfter = false;
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(target);
+            QAction* print = nullptr;
+            for (QAction* a : preview->findChildren<QAction*>())
+                if (a->text() == QLatin1String("Print"))
+                    print = a;
+            ASSERT_NE(print, nullptr);
+            QTimer::singleShot(0, [] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                dialog->accept();
+            });
+            RunWatch watch(end == End::Stopped ? kPagesLabel : QString());
+            print->trigger();
+            EXPECT_EQ(watch.cancelled, end == End::Stopped);
+            printed = true;
+            openAfter = preview->isVisible();
+            if (openAfter)
+                preview->reject();
+        });
+        report::ShowPreview(pages, QStringLiteral("Report View"), nullptr);
+        ASSERT_TRUE(printed);
+        switch (end) {
+        case End::Made:
+            EXPECT_FALSE(openAfter);
+            EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+            EXPECT_TRUE(prompts.empty());
+            break;
+        case End::Stopped:
+            EXPECT_TRUE(openAfter);
+            EXPECT_EQ(FileBytes(pdf), "my own notes");
+            EXPECT_TRUE(prompts.empty());
+            break;
+        case End::Failed:
+            EXPECT_TRUE(openAfter);
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("The file \"%1\" cannot be written").arg(target)))
+                << prompts.last().text.toStdString();
+            break;
+        }
+        if (end != End::Made) {
+            EXPECT_EQ(folderEntries(), before);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -303,9 +305,20 @@ TEST_F(SearchDocTest, PickShowsTheSearchModally)
 
 // ---- pending-line selection -----------------------------------------------------------------------
 
+bool busyCursor()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
 struct FakeReceiver : PendingLineReceiver {
     std::vector<std::vector<SelectedPendingLine>> calls;
-    void ShowGrid(const std::vector<SelectedPendingLine>& rows) override { calls.push_back(rows); }
+    std::vector<bool> busy;   // at each call: whether the busy cursor stood
+    void ShowGrid(const std::vector<SelectedPendingLine>& rows) override
+    {
+        calls.push_back(rows);
+        busy.push_back(busyCursor());
+    }
 };
 
 void tick(QTreeWidget* lines, int row, bool on = true)
@@ -419,6 +432,29 @@ TEST_F(PrdOrdSelTest, TicksStayAcrossBasesAndDoneHandsTheTickedLines)
     QTest::mouseClick(d.cmdDone, Qt::LeftButton);
     ASSERT_EQ(receiver.calls.size(), 1u);
     EXPECT_EQ(receiver.calls[0], (std::vector<SelectedPendingLine>{dc3p5, dc4p6}));
+}
+
+// The lists are built, and the calling window's grid filled at Done, under the busy cursor (on a
+// year's documents each takes seconds); it is gone once each is done.
+TEST_F(PrdOrdSelTest, TheListsAndTheGridOfDoneAreMadeUnderTheBusyCursor)
+{
+    frmPrdOrdSel d;
+    std::vector<bool> basesListed, linesListed;
+    QObject::connect(d.LvwLnkNew1->model(), &QAbstractItemModel::rowsInserted, [&] { basesListed.push_back(busyCursor()); });
+    QObject::connect(d.LvwLnkNew2->model(), &QAbstractItemModel::rowsInserted, [&] { linesListed.push_back(busyCursor()); });
+    open(d, 3, 31, secondChallanDate());
+    clickRow(d.LvwLnkNew1, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    tick(d.LvwLnkNew2, 0);
+    QTest::mouseClick(d.cmdDone, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    ASSERT_FALSE(basesListed.empty());
+    ASSERT_FALSE(linesListed.empty());
+    for (const auto& [what, seen] : {std::pair{"the bases", basesListed}, std::pair{"the lines", linesListed},
+                                     std::pair{"the grid of Done", receiver.busy}})
+        for (bool busy : seen)
+            EXPECT_TRUE(busy) << what;
 }
 
 TEST_F(PrdOrdSelTest, ResetForgetsTheTicksOnEveryBase)

@@ -290,7 +290,9 @@ void Connection::fail(int rc, std::string_view statement) const
     const int primary = rc & 0xff;
     const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
     const std::string engineMessage = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    logFailure(path_, rc, engineMessage.c_str(), statement);
+    // A statement the program interrupted itself (a report run the user stopped) did not fail.
+    if (primary != SQLITE_INTERRUPT)
+        logFailure(path_, rc, engineMessage.c_str(), statement);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(DbError::Kind::Locked, path_,
                       "The database file \"" + name +

@@ -33,12 +33,21 @@ MustacheData listOf(std::vector<MustacheData>&& items)
     return data;
 }
 
+// The list a part's level holds under `key`, or null. As with listOf, kainjow's data gives no other
+// way to change what it holds.
+list* listAt(MustacheData& data, const std::string& key)
+{
+    auto* member = const_cast<MustacheData*>(data.get(key));
+    return member && member->is_list() ? &const_cast<list&>(member->list_value()) : nullptr;
+}
+
 // The rows shaped once; every level of the part whose rows the HTML shows takes its own copy of
 // them (a row object is copied once for each such level) and everything else is moved into place,
 // which keeps a register of some ten thousand rows quick to shape.
 class Shaper {
 public:
-    Shaper(const ReportPart& part, const db::Recordset& rs, const QString& templateName) : part_(part), rs_(rs)
+    Shaper(const ReportPart& part, const db::Recordset& rs, const QString& templateName, const ShapingTold& told)
+        : part_(part), rs_(rs), told_(told)
     {
         auto columnIndex = [&](const QString& name, const char* key) {
             const int at = rs.column(name.toStdString());
@@ -57,6 +66,8 @@ public:
         }
         rows_.reserve(rs.size());
         for (std::size_t r = 0; r < rs.size(); ++r) {
+            if (r % kRowsBetweenTells == 0 && !tell(rowsShare() * static_cast<double>(r) / static_cast<double>(rs.size())))
+                return;
             MustacheData row(MustacheData::type::object);
             putColumns(row, r);
             row["rowNo"] = MustacheData(std::to_string(r + 1));
@@ -67,14 +78,30 @@ public:
     // The whole part; the shaped rows go into its own list last, by move.
     MustacheData whole()
     {
+        if (stopped_)
+            return MustacheData(MustacheData::type::object);
         MustacheData out = level(0, rows_.size(), 0);
+        if (stopped_)
+            return MustacheData(MustacheData::type::object);
         if (part_.rowsShownAt(0))
             out["rows"] = listOf(std::move(rows_));
         return out;
     }
 
 private:
-    MustacheData level(std::size_t begin, std::size_t end, std::size_t depth) const
+    static constexpr std::size_t kRowsBetweenTells = 64;
+
+    // Of the shaping, the rows take this share and the groups over them the rest (their totals and
+    // the copies of their rows); a part without groups is done with its rows.
+    double rowsShare() const { return part_.groups.empty() ? 1.0 : 0.5; }
+
+    bool tell(double done)
+    {
+        stopped_ = stopped_ || (told_ && !told_(done));
+        return !stopped_;
+    }
+
+    MustacheData level(std::size_t begin, std::size_t end, std::size_t depth)
     {
         MustacheData out(MustacheData::type::object);
         if (begin < end)
@@ -100,12 +127,21 @@ private:
         out["total"] = std::move(total);
         if (depth < part_.groups.size()) {
             const auto c = static_cast<std::size_t>(groupColumns_[depth]);
+            // Made to its size at once: kainjow's data has no move that cannot throw, so a vector
+            // that grows copies every group made so far, rows and all.
+            std::size_t count = begin < end ? 1 : 0;
+            for (std::size_t r = begin + 1; r < end; ++r)
+                count += rs_.at(r, c) == rs_.at(r - 1, c) ? 0 : 1;
             std::vector<MustacheData> groups;
+            groups.reserve(count);
             std::size_t start = begin;
             for (std::size_t r = begin + 1; r <= end; ++r) {
                 if (r == end || !(rs_.at(r, c) == rs_.at(start, c))) {
                     groups.push_back(level(start, r, depth + 1));
                     start = r;
+                    if (depth == 0 && !tell(rowsShare() + (1 - rowsShare()) * static_cast<double>(r) /
+                                                               static_cast<double>(rows_.size())))
+                        break;
                 }
             }
             out[part_.groups[depth].section.toStdString()] = listOf(std::move(groups));
@@ -121,6 +157,8 @@ private:
 
     const ReportPart& part_;
     const db::Recordset& rs_;
+    const ShapingTold& told_;
+    bool stopped_ = false;
     std::vector<QString> names_;
     std::vector<std::string> keys_;   // the same names as the template's keys
     std::vector<int> groupColumns_;
@@ -162,9 +200,40 @@ QString EscapeHtml(const QString& text)
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
 }
 
-MustacheData PartContext(const ReportPart& part, const db::Recordset& rows, const QString& templateName)
+MustacheData PartContext(const ReportPart& part, const db::Recordset& rows, const QString& templateName,
+                         const ShapingTold& told)
 {
-    return Shaper(part, rows, templateName).whole();
+    return Shaper(part, rows, templateName, told).whole();
+}
+
+void ReleasePartContext(const ReportPart& part, MustacheData& data, const std::function<void()>& tick)
+{
+    // Each list's own storage goes as soon as the list is empty: freeing a large block is where
+    // glibc gathers the small ones freed before it, which for a year's rows takes a step's time of
+    // its own, and this way it comes in parts.
+    constexpr int kRowsBetweenTicks = 256;
+    int freed = 0;
+    auto freedOne = [&] {
+        if (++freed % kRowsBetweenTicks == 0 && tick)
+            tick();
+    };
+    std::function<void(MustacheData&, std::size_t)> release = [&](MustacheData& level, std::size_t depth) {
+        if (list* rows = listAt(level, "rows")) {
+            for (; !rows->empty(); freedOne())
+                rows->pop_back();
+            list().swap(*rows);
+        }
+        if (depth >= part.groups.size())
+            return;
+        if (list* groups = listAt(level, part.groups[depth].section.toStdString())) {
+            for (; !groups->empty(); freedOne()) {
+                release(groups->back(), depth + 1);
+                groups->pop_back();
+            }
+            list().swap(*groups);
+        }
+    };
+    release(data, 0);
 }
 
 } // namespace report

@@ -22,6 +22,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace report {
 
 using MustacheData = kainjow::mustache::data;
@@ -38,8 +40,17 @@ QString EscapeHtml(const QString& text);
 // shows only with a value and {{^Name}}...{{/Name}} only without one.
 MustacheData ShownText(const QString& text);
 
+// How far the shaping of a part's rows has got, from 0 to 1, told now and then (every some dozen
+// rows); an answer false stops it.
+using ShapingTold = std::function<bool(double done)>;
+
 // The part's rows as above. A group or total naming a column the statement does not give throws
-// ReportError naming the report.
-MustacheData PartContext(const ReportPart& part, const db::Recordset& rows, const QString& templateName);
+// ReportError naming the report. A shaping stopped through `told` gives back an empty object.
+MustacheData PartContext(const ReportPart& part, const db::Recordset& rows, const QString& templateName,
+                         const ShapingTold& told = {});
+
+// Lets go of the rows PartContext shaped into `data` a few hundred at a time, telling `tick` between
+// them: a year's register holds some million strings, whose freeing takes as long as a step.
+void ReleasePartContext(const ReportPart& part, MustacheData& data, const std::function<void()>& tick);
 
 } // namespace report

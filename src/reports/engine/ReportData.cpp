@@ -47,6 +47,9 @@ void roundHalfAwayFunction(sqlite3_context* context, int argc, sqlite3_value** a
     sqlite3_result_double(context, RoundHalfAway(sqlite3_value_double(argv[0]), decimals));
 }
 
+// SQLite's steps between two calls of the reading's goOn: some tenths of a millisecond.
+constexpr int kStepsBetweenTells = 4000;
+
 } // namespace
 
 ReportData::ReportData(const QString& templateName, const QString& key)
@@ -57,6 +60,18 @@ ReportData::ReportData(const QString& templateName, const QString& key)
     for (int arguments : {1, 2})
         sqlite3_create_function_v2(scratch_->handle(), "RoundHalfAway", arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                    nullptr, &roundHalfAwayFunction, nullptr, nullptr, nullptr);
+}
+
+void ReportData::whileReading(std::function<bool()> goOn)
+{
+    goOn_ = std::move(goOn);
+    if (!goOn_) {
+        sqlite3_progress_handler(scratch_->handle(), 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        scratch_->handle(), kStepsBetweenTells,
+        [](void* self) { return static_cast<ReportData*>(self)->goOn_() ? 0 : 1; }, this);
 }
 
 QString ReportData::aliasOf(const QString& dataFile) const

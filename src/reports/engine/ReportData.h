@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,11 @@ public:
     // selection formula translated. Throws ReportError.
     db::Recordset rows(const ReportPart& part, const QStringList& dataFiles, const QString& selectionFormula);
 
+    // Told now and then while a statement runs (every few thousand of SQLite's steps), so that a
+    // long reading still gives the window its turns; an answer false interrupts the statement, and
+    // rows() throws. Nobody is told by default.
+    void whileReading(std::function<bool()> goOn);
+
     // The scratch connection, for tests that try to write through it.
     db::Connection& connection() { return *scratch_; }
     // The alias a data file was attached under; empty when it was not.
@@ -54,6 +60,7 @@ private:
     db::ConnectionPtr scratch_;
     std::map<QString, QString> aliases_;   // data file -> alias
     QStringList views_;
+    std::function<bool()> goOn_;
 };
 
 } // namespace report

@@ -52,20 +52,47 @@ ReportTemplate readTemplate(const QString& name)
 // The section that drops a separator left dangling by an empty value.
 const std::string kTrimSeparators = "trimSeparators";
 
-QString renderMustache(const QString& text, const MustacheData& context, const QString& templateName)
+// A run the user stopped while its rows were read: nothing more is read, nothing is said.
+struct Stopped {};
+
+// The reading's steps, on a scale of its own: the main part's statement, its rows shaped, the
+// sub-reports, the text put through the template, then the running head and the shaped rows let go.
+constexpr int kReadingSteps = 1000;
+constexpr int kMainRowsRead = 100;
+constexpr int kMainShaped = 800;
+constexpr int kSubReportsRead = 900;
+constexpr int kTextMade = 980;
+// The lines of text made between two ticks of the run's progress.
+constexpr int kLinesBetweenTicks = 256;
+
+QString renderMustache(const QString& text, const MustacheData& context, const QString& templateName,
+                       RunProgress* progress)
 {
     if (text.isEmpty())
         return {};
     kainjow::mustache::mustache mustache(text.toStdString());
     // Every value was escaped when it was put in, so {{ }} and {{{ }}} alike show it safely.
     mustache.set_custom_escape([](const std::string& s) { return s; });
-    std::string html;
+    // The text comes a line at a time, each whole; it is taken into the QString some lines at a
+    // time, so that a year's register is not converted in one go between two ticks.
+    QString html;
+    std::string lines;
+    int count = 0;
     if (mustache.is_valid())
-        html = mustache.render(context);
+        mustache.render(context, [&](const std::string& line) {
+            lines += line;
+            if (++count % kLinesBetweenTicks != 0)
+                return;
+            html += QString::fromStdString(lines);
+            lines.clear();
+            if (progress && !progress->tick())
+                throw Stopped{};
+        });
     if (!mustache.is_valid())
         throw ReportError(QStringLiteral("The report template \"%1\" cannot be used: %2.")
                               .arg(templateName, QString::fromStdString(mustache.error_message())));
-    return QString::fromStdString(html);
+    html += QString::fromStdString(lines);
+    return html;
 }
 
 } // namespace
@@ -94,25 +121,33 @@ std::string TrimSeparators(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress)
+namespace {
+
+RenderedHtml render(const ReportRequest& request, RunProgress* progress)
 {
     const ReportTemplate t = readTemplate(request.templateName);
-    // The steps: the main part's rows, their shaping, each sub-report, the text, the running head.
-    int done = 0;
-    auto step = [&] { return !progress || progress->advance(++done); };
-    if (progress && !progress->begin(RunProgress::Stage::Reading, 4 + static_cast<int>(t.subReports.size())))
-        return {};
+    auto reached = [&](double done) {
+        if (progress && !progress->advance(static_cast<int>(done)))
+            throw Stopped{};
+    };
+    if (progress && !progress->begin(RunProgress::Stage::Reading, kReadingSteps))
+        throw Stopped{};
     for (const auto& asked : request.subReports)
         if (!t.subReport(asked.name))
             throw ReportError(QStringLiteral("The report \"%1\" has no sub-report \"%2\".").arg(request.templateName, asked.name));
 
     ReportData data(request.templateName, gDbPassword);
+    if (progress)
+        data.whileReading([progress] { return progress->tick(); });
     const db::Recordset mainRows = data.rows(t.main, request.dataFiles, request.selectionFormula);
-    if (!step())
-        return {};
-    MustacheData context = PartContext(t.main, mainRows, request.templateName);
-    if (!step())
-        return {};
+    reached(kMainRowsRead);
+    // The shaping of the main part's rows is the bulk of the reading; the sub-reports, when there
+    // are any, take their own share after it.
+    const int shapedAt = t.subReports.empty() ? kSubReportsRead : kMainShaped;
+    MustacheData context = PartContext(t.main, mainRows, request.templateName, [&](double done) {
+        return !progress || progress->advance(kMainRowsRead + static_cast<int>(done * (shapedAt - kMainRowsRead)));
+    });
+    reached(shapedAt);
 
     // The engine's own keys stand over a formula of the same name.
     std::set<std::string> reserved{"rows", "count", "total", kTrimSeparators};
@@ -127,6 +162,7 @@ RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress)
             context.set(name.toStdString(),
                         ShownText(TrimSeparators(value.toStdString()).empty() ? QString() : value));
 
+    int subsDone = 0;
     for (const auto& sub : t.subReports) {
         const SubReport* asked = nullptr;
         for (const auto& s : request.subReports)
@@ -136,9 +172,9 @@ RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress)
             throw ReportError(QStringLiteral("The report \"%1\" needs the data files of its sub-report \"%2\", which were not given.")
                                   .arg(request.templateName, sub.name));
         context.set(sub.name.toStdString(),
-                    PartContext(sub, data.rows(sub, asked->dataFiles, asked->selectionFormula), request.templateName));
-        if (!step())
-            return {};
+                    PartContext(sub, data.rows(sub, asked->dataFiles, asked->selectionFormula), request.templateName,
+                                [progress](double) { return !progress || progress->tick(); }));
+        reached(kMainShaped + (kSubReportsRead - kMainShaped) * ++subsDone / static_cast<double>(t.subReports.size()));
     }
 
     context.set(kTrimSeparators, kainjow::mustache::lambda2{[](const std::string& text, const kainjow::mustache::renderer& render) {
@@ -146,14 +182,33 @@ RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress)
                 }});
 
     RenderedHtml out;
-    out.html = renderMustache(t.html, context, request.templateName);
-    if (!step())
-        return {};
-    out.runningHead = renderMustache(t.runningHead, context, request.templateName);
-    if (!step())
-        return {};
+    out.html = renderMustache(t.html, context, request.templateName, progress);
+    reached(kTextMade);
+    out.runningHead = renderMustache(t.runningHead, context, request.templateName, progress);
+    // A stop meanwhile is heeded once they are gone; they would be let go on the way out anyway.
+    ReleasePartContext(t.main, context, [progress] {
+        if (progress)
+            progress->tick();
+    });
+    reached(kReadingSteps);
     out.landscape = t.landscape;
     return out;
+}
+
+} // namespace
+
+RenderedHtml RenderHtml(const ReportRequest& request, RunProgress* progress)
+{
+    try {
+        return render(request, progress);
+    } catch (const Stopped&) {
+        return {};
+    } catch (const ReportError&) {
+        // A statement the stop interrupted fails as it goes; the run is stopped, not failed.
+        if (progress && progress->cancelled())
+            return {};
+        throw;
+    }
 }
 
 EngineReportRunner::EngineReportRunner()

@@ -9,15 +9,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -82,34 +87,133 @@ OutputFile ResolveOutputFile(const QString& typedName, const QString& programFol
     return {absolute, QString()};
 }
 
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Informative message");
+
+QString cannotWrite(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, reason);
+}
+
+// A PDF made beside the file it is to be and put in that file's place once it is whole, as the
+// program's PDF output and the preview's print to a file both write: a run stopped or failing
+// leaves no part of a file behind, and a file that was there as it was. The file ends as one
+// written in its place would: a new one with the rights a plain create gives (the umask's), one
+// that was there with its own; a name that is a link writes the file the link leads to. A folder
+// the part cannot be made in is refused, never written straight into the file.
+class PdfInPlace {
+public:
+    explicit PdfInPlace(const QString& path) : path_(path) {}
+    ~PdfInPlace()
+    {
+        if (!partName_.isEmpty() && !placed_)
+            ::unlink(QFile::encodeName(partName_).constData());
+    }
+    PdfInPlace(const PdfInPlace&) = delete;
+    PdfInPlace& operator=(const PdfInPlace&) = delete;
+
+    // Makes the part, open to write; false with the message for the user.
+    bool open(QString* error)
+    {
+        QFileInfo info(QDir::cleanPath(QFileInfo(path_).absoluteFilePath()));
+        for (int depth = 0; depth < 64 && info.isSymLink(); ++depth)
+            info.setFile(QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget()));
+        target_ = info.absoluteFilePath();
+        struct stat existing {};
+        const bool exists = ::stat(QFile::encodeName(target_).constData(), &existing) == 0;
+        if (exists && !info.isWritable()) {
+            *error = cannotWrite(path_, QStringLiteral("it is read-only."));
+            return false;
+        }
+        const QString prefix = QDir(info.absolutePath()).filePath(QStringLiteral(".%1-").arg(info.fileName()));
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+            QString name = prefix;
+            for (int i = 0; i < 6; ++i)
+                name += QLatin1Char("abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
+            name += QStringLiteral(".part");
+            fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                partName_ = name;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (fd < 0) {
+            *error = cannotWrite(path_, qt_error_string(errno));
+            return false;
+        }
+        if (exists)
+            ::fchmod(fd, existing.st_mode & 07777);
+        if (!part_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            *error = cannotWrite(path_, part_.errorString());
+            return false;
+        }
+        return true;
+    }
+
+    // The part, open to write; or its name, for a writer that opens it itself once it is closed.
+    QFile& part() { return part_; }
+    const QString& partName() const { return partName_; }
+    void close() { part_.close(); }
+
+    // The part, whole and on the disk, put in the file's place; false with the message.
+    bool place(QString* error)
+    {
+        if (part_.isOpen() && !part_.flush()) {
+            *error = cannotWrite(path_, part_.errorString());
+            return false;
+        }
+        if (part_.error() != QFileDevice::NoError) {
+            *error = cannotWrite(path_, part_.errorString());
+            return false;
+        }
+        part_.close();
+        const QByteArray part = QFile::encodeName(partName_);
+        if (const int fd = ::open(part.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        if (std::rename(part.constData(), QFile::encodeName(target_).constData()) != 0) {
+            *error = cannotWrite(path_, qt_error_string(errno));
+            return false;
+        }
+        placed_ = true;
+        return true;
+    }
+
+private:
+    QString path_;      // as given, for the messages
+    QString target_;    // the file written, links followed
+    QString partName_;
+    QFile part_;
+    bool placed_ = false;
+};
+
+} // namespace
+
 bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error,
               RunProgress* progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
+    PdfInPlace pdf(path);
+    if (!pdf.open(error))
         return false;
-    }
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf.part());
         writer.setTitle(title);
         writer.setCreator(prompt::kAppTitle);
         writer.setResolution(300);
         painted = report.paint(writer, progress);
     }
     if (!painted) {
-        file.cancelWriting();
         if (progress && progress->cancelled())
             return false;
         *error = QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
         return false;
     }
-    if (!file.commit()) {
-        *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return pdf.place(error);
 }
 
 namespace {
@@ -146,42 +250,81 @@ bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, 
     return true;
 }
 
-bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, RunProgress* progress)
+bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, QString* error, RunProgress* progress)
 {
     const QString path = target.outputFileName();
-    if (target.outputFormat() != QPrinter::PdfFormat || path.isEmpty())
-        return report.paint(target, progress);
-    // Qt's PDF engine writes straight into the file it is given, from the first page on.
-    const QFileInfo file(path);
-    QTemporaryFile part(file.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX.part").arg(file.fileName())));
-    if (!part.open())
-        return report.paint(target, progress);
-    part.close();
-    // As a file written in its place would be: the file's own rights, or those of a new file.
-    part.setPermissions(file.exists() ? QFile::permissions(path)
-                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther);
-    target.setOutputFileName(part.fileName());
+    if (target.outputFormat() != QPrinter::PdfFormat || path.isEmpty()) {
+        if (report.paint(target, progress))
+            return true;
+        if (!progress || !progress->cancelled())
+            *error = QStringLiteral("The printer \"%1\" did not take the report; nothing was printed.").arg(target.printerName());
+        return false;
+    }
+    PdfInPlace pdf(path);
+    if (!pdf.open(error))
+        return false;
+    // Qt's PDF engine opens the file it is given itself, and writes into it from the first page on.
+    pdf.close();
+    target.setOutputFileName(pdf.partName());
     const bool painted = report.paint(target, progress);
-    // Painted or not, the engine lets go of the part here, and the printer names the file again.
+    // Painted or not, the engine has let go of the part here, and the printer names the file again.
     target.setOutputFileName(path);
-    return painted && std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!painted) {
+        if (!progress || !progress->cancelled())
+            *error = QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
+        return false;
+    }
+    return pdf.place(error);
 }
+
+namespace {
+
+// The preview, which stays open after a print from it that was stopped or failed. Qt's print
+// button closes the preview once it has asked for the pages on the printer, whatever became of
+// them (QPrintPreviewDialog accepts itself after QPrintPreviewWidget::print()); the accept goes
+// through done(), which lets it pass only for a print that was made.
+class PreviewDialog : public QPrintPreviewDialog {
+public:
+    using QPrintPreviewDialog::QPrintPreviewDialog;
+
+    bool printMissed = false;
+
+    void done(int result) override
+    {
+        if (result == QDialog::Accepted && std::exchange(printMissed, false))
+            return;
+        QPrintPreviewDialog::done(result);
+    }
+};
+
+} // namespace
 
 void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent, RunProgress* progress)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(report.pageLayout());
     printer.setDocName(title);
-    QPrintPreviewDialog preview(&printer, parent);
+    PreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title);
     // The preview asks for its pages on its way to the screen: the first time they are the run's
-    // last stage; later (the print button, a change of the page set-up) a run of their own.
+    // last stage; later (a change of the page set-up) a run of their own. Its print button asks for
+    // them on the printer itself; the screen's pages are told apart by their paint engine, which
+    // records them as pictures.
     bool first = true;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+        const bool onScreen = target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Picture;
+        if (!onScreen) {
+            RunProgressDialog printing(&preview, {RunProgress::Stage::Pages});
+            QString error;
+            preview.printMissed = !PrintPreviewPages(report, *target, &error, &printing);
+            printing.finish();
+            if (!error.isEmpty())
+                prompt::message(error, prompt::Icon::Warning, kMessageTitle);
+            return;
+        }
         if (!std::exchange(first, false)) {
             RunProgressDialog again(&preview, {RunProgress::Stage::Pages});
-            PrintPreviewPages(report, *target, &again);
+            report.paint(*target, &again);
             return;
         }
         report.paint(*target, progress);

@@ -31,10 +31,12 @@ struct OutputFile {
 };
 OutputFile ResolveOutputFile(const QString& typedName, const QString& programFolder);
 
-// Writes the report as a PDF through a temporary file beside the target, renamed over it at the end,
-// so that a failure leaves the target as it was. False with a message for the user in *error. The
-// pages tell `progress`; a run stopped through it removes the temporary file, leaves the target as
-// it was and gives no message.
+// Writes the report as a PDF file in place: the pages are written beside the file under a name of
+// their own and put in its place once the last is painted, so that a failure leaves no part of a
+// file and a file already there as it was. A new file gets the rights a plain create would give
+// (the umask's), a file already there keeps its own; a folder the program cannot write into is
+// refused, never written straight into the file. False with a message for the user in *error. The
+// pages tell `progress`; a run stopped through it leaves everything as it was and gives no message.
 bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error,
               RunProgress* progress = nullptr);
 
@@ -48,15 +50,15 @@ bool DefaultPrinterReady(QString* error);
 bool PrintOnDefaultPrinter(const PaginatedReport& report, const QString& title, QString* error,
                            RunProgress* progress = nullptr);
 
-// Paints the pages on a printer the preview's print button set up. Printed to a PDF file, the pages
-// are written beside it under a name of their own and put in its place once the last is painted, so
-// that a run stopped through `progress` or failing leaves no part of a file and a file already there
-// as it was. False when stopped or failed.
-bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, RunProgress* progress);
+// Paints the pages on a printer the preview's print button set up; printed to a PDF file, the file is
+// written in place as WritePdf writes it. False when stopped (no message) or failed (a message for
+// the user in *error).
+bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, QString* error, RunProgress* progress);
 
 // Shows the pages in a maximised print preview; its print button prints the same pages. The pages
 // the preview opens on tell `progress`, which is finished before the preview is seen; a run stopped
-// meanwhile opens no preview. The print button's pages have a progress dialog of their own.
+// meanwhile opens no preview. The print button's pages have a progress dialog of their own; a print
+// that fails is told, and one stopped or failed leaves the preview open (a print made closes it).
 void ShowPreview(const PaginatedReport& report, const QString& title, QWidget* parent,
                  RunProgress* progress = nullptr);
 

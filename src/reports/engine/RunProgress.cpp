@@ -76,6 +76,14 @@ bool RunProgress::advance(int done)
     return !cancelled_;
 }
 
+bool RunProgress::tick()
+{
+    if (cancelled_ || finished_ || !begun_)
+        return !cancelled_;
+    ticked();
+    return !cancelled_;
+}
+
 void RunProgress::finish()
 {
     if (finished_)

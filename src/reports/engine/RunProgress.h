@@ -34,6 +34,9 @@ public:
     bool begin(Stage stage, int steps);
     // `done` of the stage's steps are done. False once the run is to stop.
     bool advance(int done);
+    // The run is at work inside a step that cannot tell how far it has got (a query): the window
+    // may take its turn as between steps. False once the run is to stop.
+    bool tick();
     // The run is over, made or not: a run begun and not stopped stands at kTotal. Told once; later
     // calls and steps change nothing.
     void finish();
@@ -52,6 +55,8 @@ protected:
     // The value moved or a stage began (the value may stay). A window shows it here and gives the
     // event loop a turn, in which the user may cancel().
     virtual void changed() {}
+    // tick(): the value stands, the run goes on. A window gives the event loop its turn here too.
+    virtual void ticked() {}
     // The run is over (finish()): a window takes its busy signs away.
     virtual void ended() {}
 

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QWindow>
@@ -66,15 +65,6 @@ QWidget* RunWindow()
     return active;
 }
 
-// The override cursor, put back however the run ends.
-class RunProgressDialog::BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // While the run gives the event loop its turns, only the progress dialog takes input: a key, a
 // click or a close meant for any other window is dropped (a modal dialog would block them only once
 // it is shown, and input held back would start its work after the run).
@@ -107,9 +97,14 @@ private:
         QProgressDialog* dialog = owner_.dialog_;
         if (!dialog)
             return false;
-        if (auto* w = qobject_cast<QWidget*>(watched))
-            return w == dialog || dialog->isAncestorOf(w);
-        return watched == dialog->windowHandle();
+        if (watched == dialog->windowHandle())
+            return true;
+        // A widget of the dialog, or an object one of them holds: Esc reaches the dialog's Cancel
+        // through a shortcut object of the dialog's own.
+        for (QObject* o = watched; o; o = o->parent())
+            if (auto* w = qobject_cast<QWidget*>(o))
+                return w == dialog || dialog->isAncestorOf(w);
+        return false;
     }
 
     const RunProgressDialog& owner_;
@@ -155,7 +150,7 @@ RunProgressDialog::~RunProgressDialog()
 
 void RunProgressDialog::startBusy()
 {
-    cursor_ = std::make_unique<BusyCursor>();
+    cursor_ = std::make_unique<ui::BusyCursor>();
     clock_.start();
     auto* dialog = new QProgressDialog(window_);
     dialog->setObjectName(kDialogName);
@@ -194,10 +189,14 @@ void RunProgressDialog::changed()
     }
     if (bar_)
         bar_->setValue(value());
-    if (dialog_ && !cancelled())
-        dialog_->setValue(value());
-    // A new stage always gets its turn, so that its label is painted and a Cancel meant for it seen.
-    turn(starting || newStage);
+    // A new stage always gets its turn, so that its label is painted and a Cancel meant for it
+    // seen; so does the end of the run, so that the bar is seen full.
+    turn(starting || newStage || value() == kTotal);
+}
+
+void RunProgressDialog::ticked()
+{
+    turn(false);
 }
 
 void RunProgressDialog::turn(bool always)
@@ -206,6 +205,10 @@ void RunProgressDialog::turn(bool always)
     if (!always && now - lastTurn_ < kTurnMs)
         return;
     lastTurn_ = now;
+    // The dialog takes its value only here: once it is shown, QProgressDialog::setValue turns the
+    // event loop itself whenever the value moves, whatever the time since the last turn.
+    if (dialog_ && !cancelled())
+        dialog_->setValue(value());
     QCoreApplication::processEvents();
 }
 
@@ -223,7 +226,7 @@ void RunProgressDialog::stepAside()
 
 void RunProgressDialog::stepBack()
 {
-    cursor_ = std::make_unique<BusyCursor>();
+    cursor_ = std::make_unique<ui::BusyCursor>();
     guard_->paused = false;
     if (!dialog_)
         return;

@@ -14,6 +14,8 @@
 
 #include "RunProgress.h"
 
+#include "ui/BusyCursor.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
@@ -37,11 +39,11 @@ public:
 
 protected:
     void changed() override;
+    void ticked() override;
     void ended() override;
 
 private:
     class Guard;
-    class BusyCursor;
     class AsidePrompt;
 
     void startBusy();
@@ -51,7 +53,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QProgressBar> bar_;
-    std::unique_ptr<BusyCursor> cursor_;
+    std::unique_ptr<ui::BusyCursor> cursor_;
     QPointer<QProgressDialog> dialog_;
     std::unique_ptr<Guard> guard_;
     std::unique_ptr<AsidePrompt> prompt_;
