@@ -1,5 +1,7 @@
 #include "Prompt.h"
 
+#include "ui/BusyCursor.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -65,21 +67,8 @@ public:
         box.setStandardButtons(set);
         if (defaultButton && set.testFlag(standardButton(*defaultButton)))
             box.setDefaultButton(standardButton(*defaultButton));
-        // A box put up while the program is busy (ui/BusyCursor.h) waits for the user: it is read
-        // and answered under the normal cursor, and the busy one comes back with the answer.
-        struct NormalCursor {
-            const bool busy = QGuiApplication::overrideCursor() != nullptr;
-            NormalCursor()
-            {
-                if (busy)
-                    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-            }
-            ~NormalCursor()
-            {
-                if (busy)
-                    QGuiApplication::restoreOverrideCursor();
-            }
-        } normalCursor;
+        // A box put up while the program is busy waits for the user.
+        const ui::NormalCursor normalCursor;
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;

@@ -7,6 +7,7 @@
 #include "LibFun01.h"
 #include "Prompt.h"
 #include "lookups/DocumentKinds.h"
+#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -542,6 +543,9 @@ bool DocumentWindow::SaveClicked()
             return false;
         }
     }
+    // The save, and the reading of the saved document a window may show after it, may take a while
+    // on a year's volume.
+    const ui::BusyCursor busy;
     if (!SaveDocument())
         return false;
     afterSave();

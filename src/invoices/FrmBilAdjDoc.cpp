@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "InvoicePostings.h"
 #include "LibFun01.h"
+#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/FormKeys.h"
 
@@ -465,6 +466,8 @@ int FrmBilAdjDoc::exec()
 {
     if (db::AnyTransactionOpen())
         throw std::logic_error("the bill-wise adjustment would wait for the user inside a write transaction");
+    // Put up during the save, which shows the busy cursor.
+    const ui::NormalCursor normalCursor;
     return QDialog::exec();
 }
 

@@ -11,6 +11,7 @@
 #include "lookups/DocumentKinds.h"
 #include "lookups/LastDocValue.h"
 #include "lookups/ProductLookups.h"
+#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -1693,6 +1694,8 @@ void InvoiceWindow::DeleteClicked()
     }
     if (!confirmDelete(QStringLiteral("Are you sure to delete the bill?")))
         return;
+    // The delete and what it takes back may take a while on a year's volume.
+    const ui::BusyCursor busy;
     if (!store_->DeleteDocument(lngTrnId())) {
         // A failure has been told and the invoice stays shown. One that somebody else deleted
         // meanwhile is gone all the same: the window must not go on showing it.

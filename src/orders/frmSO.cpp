@@ -9,6 +9,7 @@
 #include "OrderSearch.h"
 #include "Prompt.h"
 #include "Settings.h"
+#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -604,6 +605,8 @@ void frmSO::DeleteClicked()
     }
     if (!confirmDelete(QStringLiteral("Are you sure to delete the Sales Order?")))
         return;
+    // The delete and what it takes back may take a while on a year's volume.
+    const ui::BusyCursor busy;
     if (!store_->DeleteDocument(lngTrnId()))
         return;
     documentDeleted();

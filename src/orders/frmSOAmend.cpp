@@ -9,6 +9,7 @@
 #include "OrderSearch.h"
 #include "Prompt.h"
 #include "Settings.h"
+#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -453,6 +454,8 @@ void frmSOAmend::DeleteClicked()
     }
     if (!confirmDelete(QStringLiteral("Are you sure to delete the Order Amendment?")))
         return;
+    // The delete and what it takes back may take a while on a year's volume.
+    const ui::BusyCursor busy;
     if (!store_->DeleteDocument(lngTrnId()))
         return;
     documentDeleted();

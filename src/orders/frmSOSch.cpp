@@ -8,6 +8,7 @@
 #include "OrderSearch.h"
 #include "Prompt.h"
 #include "ScheduleSearch.h"
+#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -597,6 +598,8 @@ void frmSOSch::DeleteClicked()
         return;
     if (!confirmDelete(QStringLiteral("Are you sure to delete this order schedule?")))
         return;
+    // The delete and what it takes back may take a while on a year's volume.
+    const ui::BusyCursor busy;
     if (!store_->DeleteDocument(lngTrnId()))
         return;
     documentDeleted();

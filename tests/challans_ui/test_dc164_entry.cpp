@@ -4,7 +4,10 @@
 #include "DC164Fixture.h"
 
 #include "Format.h"
+#include "Prompt.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 
 namespace {
@@ -343,3 +346,53 @@ TEST_F(DC164Test, LeavingTheProductListByMouseStoresOrHoldsTheFocus)
 }
 
 } // namespace
+
+namespace {
+
+// The cursor a box of the window finds when it comes up: the busy one while a save works.
+class CursorAtEachBox : public prompt::Prompt {
+public:
+    CursorAtEachBox() : previous_(prompt::install(this)) {}
+    ~CursorAtEachBox() override { prompt::install(previous_); }
+
+    prompt::Answer ask(const QString& title, const QString& text, prompt::Icon icon, prompt::Buttons buttons) override
+    {
+        record();
+        return previous_->ask(title, text, icon, buttons);
+    }
+    prompt::Answer askWithDefault(const QString& title, const QString& text, prompt::Icon icon,
+                                  prompt::Buttons buttons, std::optional<prompt::Answer> defaultButton) override
+    {
+        record();
+        return previous_->askWithDefault(title, text, icon, buttons, defaultButton);
+    }
+
+    std::vector<Qt::CursorShape> shapes;
+
+private:
+    void record()
+    {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        shapes.push_back(c ? c->shape() : Qt::ArrowCursor);
+    }
+    prompt::Prompt* previous_;
+};
+
+} // namespace
+
+TEST_F(DC164Test, ASaveWorksUnderTheBusyCursorAndPutsItBackHoweverItEnds)
+{
+    open();
+    CursorAtEachBox cursors;
+    startNew();
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::New);
+    ASSERT_EQ(cursors.shapes, std::vector<Qt::CursorShape>{Qt::ArrowCursor}) << "the question before is no busy step";
+
+    // Refused for want of a party: the refusal comes up while the save works.
+    prompts.clear();
+    cursors.shapes.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(cursors.shapes, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "put back once the save has ended";
+}
