@@ -367,6 +367,8 @@ TEST_P(FieldInProgressTest, AClickAfterTheMenuBarTookTheKeysLeavesTheFieldThroug
         return;
     }
     EXPECT_EQ(ChecksRun(m, field, boxes.texts), 1) << boxes.texts.join(QLatin1Char('/')).toStdString();
+    // (Without a window manager the window gets the activation back a moment after the message.)
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
     EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(focus)) << "refused, the focus stays";
     if (field == InProgress::Date) {
         EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("\"13-No\" is not a date")));
@@ -393,6 +395,7 @@ TEST_P(FieldInProgressTest, ACommandThatReadsTheWindowSettlesTheFieldLeftForTheM
     }
     EXPECT_FALSE(settled);
     EXPECT_EQ(ChecksRun(m, field, boxes.texts), 1);
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
     EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(focus)) << "the focus is in the field refused";
 }
 
