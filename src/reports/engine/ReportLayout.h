@@ -20,7 +20,10 @@
 // where the pieces cannot be shown to match one document (a column widened by what it holds, a
 // table inside another, spanned rows), the report is laid out as one document. The pieces are laid
 // out side by side on threads where the machine has cores for them; a document holds the fonts of
-// the thread it was laid out on, so the report keeps those threads, idle, until it goes.
+// the thread it was laid out on, and its glyphs, shaped there, are drawn on the report's own thread
+// with that thread's font engines. That is sound only because the threads are idle whenever the
+// pages are painted and the documents go before the threads do: the report keeps its threads, idle,
+// until it goes.
 
 #include <QImage>
 #include <QPageLayout>
@@ -114,7 +117,8 @@ private:
     QPageLayout pageLayout_;
     QImage layoutDevice_;                   // fixes the resolution the document is laid out at
     QString html_;
-    // Before the pieces, which hold the fonts of the threads they were laid out on.
+    // Before the pieces, so that it goes after them: they hold the fonts of the threads they were
+    // laid out on, which end with it (~LayoutThreads tells on the error output of any left).
     std::unique_ptr<LayoutThreads> threads_;
     std::vector<Piece> pieces_;
     std::unique_ptr<QTextDocument> head_;   // the running head; null without one

@@ -76,6 +76,14 @@ bool RunProgress::advance(int done)
     return !cancelled_;
 }
 
+bool RunProgress::stillWorking()
+{
+    if (cancelled_ || finished_ || !begun_)
+        return !cancelled_;
+    changed();
+    return !cancelled_;
+}
+
 void RunProgress::finish()
 {
     if (finished_)

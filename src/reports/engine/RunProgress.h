@@ -34,6 +34,10 @@ public:
     bool begin(Stage stage, int steps);
     // `done` of the stage's steps are done. False once the run is to stop.
     bool advance(int done);
+    // The run is still at work on a step, its value standing (the layout waiting for its threads):
+    // told as a change all the same, so that a window keeps turning its event loop and sees a
+    // Cancel. False once the run is to stop.
+    bool stillWorking();
     // The run is over, made or not: a run begun and not stopped stands at kTotal. Told once; later
     // calls and steps change nothing.
     void finish();
@@ -49,8 +53,8 @@ public:
     int value() const { return value_; }
 
 protected:
-    // The value moved or a stage began (the value may stay). A window shows it here and gives the
-    // event loop a turn, in which the user may cancel().
+    // The value moved, a stage began or the run is still working (the value may stay). A window
+    // shows it here and gives the event loop a turn, in which the user may cancel().
     virtual void changed() {}
     // The run is over (finish()): a window takes its busy signs away.
     virtual void ended() {}
