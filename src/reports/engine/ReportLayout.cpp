@@ -549,7 +549,7 @@ std::vector<Cut> cutsOf(const HtmlOutline& outline)
 PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QString& runningHead, RunProgress* progress)
     : pageLayout_(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
                   QPageLayout::Millimeter),
-      layoutDevice_(1, 1, QImage::Format_RGB32), html_(html)
+      layoutDevice_(1, 1, QImage::Format_RGB32)
 {
     setUp(runningHead);
     if (progress && !progress->begin(RunProgress::Stage::Layout, kLayoutSteps))
@@ -561,7 +561,7 @@ PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QStr
 PaginatedReport::PaginatedReport(OneDocument, const QString& html, bool landscape, const QString& runningHead)
     : pageLayout_(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
                   QPageLayout::Millimeter),
-      layoutDevice_(1, 1, QImage::Format_RGB32), html_(html)
+      layoutDevice_(1, 1, QImage::Format_RGB32)
 {
     setUp(runningHead);
     layOutAsOne(html, nullptr);
@@ -848,15 +848,6 @@ void PaginatedReport::paginate(const std::vector<Place>& places, double end, Run
 int PaginatedReport::pageCount() const
 {
     return static_cast<int>(pages_.size());
-}
-
-QString PaginatedReport::plainText() const
-{
-    if (pieces_.size() == 1)
-        return pieces_.front().doc->toPlainText();
-    QTextDocument doc;
-    doc.setHtml(html_);
-    return doc.toPlainText();
 }
 
 bool PaginatedReport::paint(QPagedPaintDevice& device, RunProgress* progress) const

@@ -48,7 +48,6 @@ public:
     bool cancelled() const { return cancelled_; }
     bool finished() const { return finished_; }
     Stage stage() const { return stage_; }
-    bool begun() const { return begun_; }
     // Where the whole run stands, 0 to kTotal.
     int value() const { return value_; }
 
