@@ -113,6 +113,47 @@ TEST(LayoutThreadsTest, AStopBeginsNoFurtherJobAndWaitsForThoseBegun)
     EXPECT_LT(begun.load(), kJobs);
 }
 
+// The last job ends while the one before is being told: it is told all the same.
+TEST(LayoutThreadsTest, AJobThatEndsWhileTheOneBeforeIsBeingToldIsToldToo)
+{
+    report::LayoutThreads threads(2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool telling = false;
+    bool lastEnded = false;
+    // Bounded waits, so that a fault fails the test instead of holding it.
+    auto waitFor = [&](const bool& what) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return what; });
+    };
+    std::vector<int> told;
+    const bool finished = threads.run(
+        2,
+        [&](int job) {
+            if (job == 0)
+                return;
+            waitFor(telling);
+            std::lock_guard lock(mutex);
+            lastEnded = true;
+            changed.notify_all();
+        },
+        [&](int ended) {
+            told.push_back(ended);
+            if (ended == 1) {
+                {
+                    std::lock_guard lock(mutex);
+                    telling = true;
+                    changed.notify_all();
+                }
+                waitFor(lastEnded);
+            }
+            return true;
+        });
+    EXPECT_TRUE(finished);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), 2);
+}
+
 // A tick that gives up once it has been told nothing new this many times: a pool that waits for
 // jobs no thread takes would otherwise never return.
 constexpr int kIdleTicksBeforeGivingUp = 400;

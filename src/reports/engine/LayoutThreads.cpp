@@ -129,8 +129,11 @@ bool LayoutThreads::run(int jobs, const std::function<void(int)>& job, const std
     work_.notify_all();
     bool going = true;
     int told = 0;
-    while (endedJobs_ < next_ || (going && next_ < jobs_)) {
-        ended_.wait_for(lock, kTick);
+    // Until every job begun has ended and, unless stopped, every job has begun and been told: the
+    // last ones may end while the ones before are being told.
+    while (endedJobs_ < next_ || (going && (next_ < jobs_ || told < endedJobs_))) {
+        if (!going || told == endedJobs_)
+            ended_.wait_for(lock, kTick);
         const int ended = endedJobs_;
         lock.unlock();
         // Each job ended is told on its own; with none since the last, the count again.
