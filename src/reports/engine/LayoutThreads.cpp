@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
@@ -18,6 +20,11 @@ constexpr int kJobsPerThread = 3;
 // Past this many, the threads mostly wait on each other in the allocator.
 constexpr int kMostThreads = 8;
 constexpr auto kTick = std::chrono::milliseconds(25);
+// The allocator's arenas, its main one among them. Each thread would otherwise take an arena of its
+// own, and each arena keeps some memory once the report is gone, even after the free memory is given
+// back at the run's end (ReportEngine.cpp): with fewer, a year's register leaves less behind and
+// needs less at its peak. Four lay a year's register out as fast as one a thread; two are slower.
+constexpr int kArenas = 4;
 
 // What a test forces (LayoutThreads::Forced); -1: nothing.
 std::atomic<int> forcedCount{-1};
@@ -51,6 +58,9 @@ int LayoutThreads::usefulCount(int jobs)
 
 LayoutThreads::LayoutThreads(int count)
 {
+    // Before the first threads ask for arenas: the limit holds for arenas made after it.
+    static std::once_flag arenasLimited;
+    std::call_once(arenasLimited, [] { mallopt(M_ARENA_MAX, kArenas); });
     const int starting = forcedStarting;
     for (int i = 0; i < count; ++i) {
         if (starting >= 0 && i >= starting)
