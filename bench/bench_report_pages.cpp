@@ -10,6 +10,13 @@
 // smallest one's. The engine's reading of each register is checked against the bare sqlite3 API
 // running the template's own statement; the run exits non-zero when they differ.
 //
+// The year's register is then run five times in a row through the program's own report runner, to
+// the preview's pages and to a PDF file by turns, and each run prints the resident memory (VmRSS)
+// before it, at its peak and after it. The peak is the kernel's high-water mark of the resident
+// memory (VmHWM), reset to the memory resident at the start of each run (/proc/self/clear_refs):
+// the most the run held at any moment, not a sample. Where the reset is refused the peak is the
+// process's own since it began, and the line says so.
+//
 //   bench-report-pages [sizes|year|all]   (all by default)
 
 #include "DemoInstallation.h"
@@ -20,6 +27,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+
+#include <QFile>
 
 #include <malloc.h>
 #include <vector>
@@ -54,6 +63,27 @@ std::size_t HeapInUse()
 {
     const struct mallinfo2 heap = mallinfo2();
     return heap.uordblks + heap.hblkhd;
+}
+
+// A figure of /proc/self/status in MB ("VmRSS", "VmHWM"); -1 where it cannot be read.
+double StatusMb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Resets the resident memory's high-water mark to what is resident now; false where the kernel
+// refuses.
+bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 // The preview's pages: what QPrintPreviewDialog does when it opens, without a window.
@@ -113,6 +143,39 @@ void Print(const char* what, const Run& r)
     std::fflush(stdout);
 }
 
+// The request run five times in a row by the program's runner, to the preview's pages and to a PDF
+// file by turns, with the resident memory before each run, at its peak and after it.
+void ResidentOverRuns(report::ReportRequest request, const QString& pdf)
+{
+    report::EngineReportRunner runner;
+    int shown = 0;
+    runner.preview = [&shown](const report::PaginatedReport& pages, const QString&) { PreviewPages(pages, &shown); };
+    const double first = StatusMb("VmRSS");
+    double most = 0;
+    for (int run = 1; run <= 5; ++run) {
+        const bool toPdf = run % 2 == 0;
+        request.destination = toPdf ? report::Destination::File : report::Destination::Screen;
+        request.outputFile = pdf;
+        QFile::remove(pdf);
+        const double before = StatusMb("VmRSS");
+        const bool reset = ResetPeak();
+        const auto start = bench::Clock::now();
+        if (!runner.run(request, nullptr))
+            bench::Fail(kProgram, "the year's register did not run");
+        const double took = bench::Ms(bench::Clock::now() - start);
+        const double peak = StatusMb("VmHWM");
+        const double after = StatusMb("VmRSS");
+        most = std::max(most, peak);
+        std::printf("  run %d, %-7s %8.0f ms | resident before %6.0f MB, peak %6.0f MB%s, after %6.0f MB (%+.0f MB)\n",
+                    run, toPdf ? "to PDF" : "preview", took, before, peak, reset ? "" : " (since the start)", after,
+                    after - before);
+        std::fflush(stdout);
+    }
+    std::printf("  resident over the five runs: %.0f MB before the first, %.0f MB after the last (%+.0f MB), "
+                "peak %.0f MB\n",
+                first, StatusMb("VmRSS"), StatusMb("VmRSS") - first, most);
+}
+
 void Sizes(const QTemporaryDir& dir)
 {
     bench::AddInvoices(*gcnYear, kSizeInvoices, kSizeLines, gFrDt, 165, kSizeSpread);
@@ -150,6 +213,8 @@ void Year(const QTemporaryDir& dir)
     const report::ReportRequest request =
         bench::SalesRegisterRequest(reports::RegisterLayout::DateWise, QStringLiteral("Sales Report - Date Wise"));
     CheckRows(request, gToDt);
+    std::printf("date-wise register of the year, five runs by the program's runner:\n");
+    ResidentOverRuns(request, dir.filePath(QStringLiteral("runs.pdf")));
     Print("date-wise register of the year", Render(request, dir.filePath(QStringLiteral("year.pdf")), 1));
 }
 

@@ -4,6 +4,7 @@
 // two program processes running reports at once.
 
 #include "LinkReportFixture.h"
+#include "QtWarnings.h"
 
 #include "AmendmentStore.h"
 #include "ProcessHarness.h"
@@ -390,6 +391,8 @@ TEST_F(LinkQuantitiesTest, ARunWaitsForTheWorkFilesWriteLockAndFailsWholeWhenItS
     auto lock = std::make_unique<db::Transaction>(*theirs);
     theirs->execute("INSERT INTO TrnTmp (TmpId, TrnId) VALUES (2, 100)");
     gcnWork->setBusyTimeout(200);
+    const ExpectedQtWarnings told({QStringLiteral("Database error 5 in %1: database is locked").arg(gWorkDbPath),
+                                   QStringLiteral("  statement: BEGIN IMMEDIATE")});
 
     // The clean-up of the window's previous run cannot start: that run's rows stay the window's.
     RunResult r = BuildPendingList(files(), period(0, 30), first.rowsRunId);

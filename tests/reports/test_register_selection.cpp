@@ -8,7 +8,10 @@
 #include "RegisterRequest.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
+#include "ReportLayout.h"
+#include "ReportOutput.h"
 #include "ReportTemplate.h"
+#include "ReportTestKit.h"
 
 #include "Globals.h"
 #include "lookups/DocumentKinds.h"
@@ -170,6 +173,54 @@ TEST_P(RegisterPeriodTest, AnEmptyPeriodSaysSoAboveTheGrandTotal)
         EXPECT_EQ(text.count(QStringLiteral("in this period.")), 1) << text.toStdString();
         static const QRegularExpression headedSo(QStringLiteral("\\bDate [A-Za-z.]+ No\\. .* in this period\\. Grand Total"));
         EXPECT_TRUE(text.contains(headedSo)) << text.toStdString();
+    }
+}
+
+// A year's totals of a big firm in every register: six documents of some 120 crore each, so that
+// the totals run to ten digits before the point (the quantities to seven), with the excise, cess,
+// sales tax and a discount (a negative "other") an invoice carries. Every figure of a total row
+// (the grand total, a party's or a product's) stays whole on one line of its cell: a figure wrapped
+// in its column reads as two pieces on two lines of the PDF's text.
+TEST_P(RegisterPeriodTest, AYearsTotalsStayWholeOnOneLine)
+{
+    const RegisterCase& reg = GetParam();
+    {
+        db::Transaction t(*gcnYear);
+        for (int i = 0; i < 6; ++i) {
+            RegisterDocument d = document(reg.docId, QStringLiteral("SI"), 90001 + i, gFrDt.addDays(20 + i * 55));
+            d.lines = {{1, 200002.5, 6000.25}};
+            d.amounts = {192000832.05, 3840016.65, 174502917.25, 0, 0, 0, 617283.95, 2000000, 0.49};
+            addDocument(reg.source, d);
+        }
+        t.commit();
+    }
+    static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression figureCell(QStringLiteral("<td[^>]*>\\s*(-?[0-9]+\\.[0-9]+)\\s*</td>"));
+    for (RegisterLayout layout : reg.layouts) {
+        SCOPED_TRACE(layoutName(layout));
+        const report::RenderedHtml html = report::RenderHtml(
+            reports::RegisterRequest(run(reg.source, layout, reg.docId, gFrDt, gToDt), QStringLiteral("test")));
+        QStringList totals;
+        for (auto r = row.globalMatch(html.html); r.hasNext();) {
+            const QString cells = r.next().captured(1);
+            if (cells.contains(QStringLiteral("Total")))
+                for (auto f = figureCell.globalMatch(cells); f.hasNext();)
+                    totals << f.next().captured(1);
+        }
+        ASSERT_TRUE(std::any_of(totals.begin(), totals.end(), [](const QString& f) { return f.indexOf('.') == 10; }))
+            << totals.join(QLatin1Char(' ')).toStdString();
+
+        const report::PaginatedReport pages(html.html, html.landscape, html.runningHead);
+        const QString pdf = folder() + QStringLiteral("/register.pdf");
+        QString error;
+        ASSERT_TRUE(report::WritePdf(pages, pdf, QStringLiteral("test"), &error)) << error.toStdString();
+        const QString text = PdfPages(pdf).join(QLatin1Char('\n'));
+        QStringList wrapped;
+        for (const QString& figure : totals)
+            if (!text.contains(figure) && !wrapped.contains(figure))
+                wrapped << figure;
+        EXPECT_TRUE(wrapped.isEmpty()) << wrapped.join(QLatin1Char(' ')).toStdString();
     }
 }
 

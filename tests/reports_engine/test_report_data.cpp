@@ -2,6 +2,7 @@
 // groups, totals and sub-reports as the template sees them.
 
 #include "ChallanFixture.h"
+#include "QtWarnings.h"
 #include "ReportTestKit.h"
 
 #include "ReportContext.h"
@@ -90,8 +91,12 @@ TEST_F(ReportDataTest, NothingWritesThroughTheAttachedFiles)
         data.rows(t.main, {gYearDbPath, gYearDbPath, gMasterDbPath, gSysDbPath}, {});
         db::Connection& cn = data.connection();
         for (const char* write : {"INSERT INTO d0.SP (SPId) VALUES (9999)", "UPDATE d1.ActMst SET ActName = 'x'",
-                                  "DELETE FROM d0.SPDet", "CREATE TABLE d0.Evil (a)", "DROP TABLE d1.ActMst"})
+                                  "DELETE FROM d0.SPDet", "CREATE TABLE d0.Evil (a)", "DROP TABLE d1.ActMst"}) {
+            const ExpectedQtWarnings refused(
+                {QStringLiteral("Database error 8 in :memory:: attempt to write a readonly database"),
+                 QStringLiteral("  statement: ") + QString::fromLatin1(write)});
             EXPECT_THROW(cn.execute(write), db::DbError) << write;
+        }
     }
     EXPECT_EQ(FileBytes(gYearDbPath), yearBefore);
     EXPECT_EQ(FileBytes(gMasterDbPath), masterBefore);
@@ -119,6 +124,11 @@ TEST_F(ReportDataTest, AMissingOrUnreadableDataFileIsNamed)
         {{gYearDbPath, QString(), gMasterDbPath, gSysDbPath}, "\"SPDet\" from data file 1"},
         {{gYearDbPath, gYearDbPath, gMasterDbPath}, "\"Company\" from data file 3"},
     };
+    // The files the engine cannot read are told to the error output too.
+    const ExpectedQtWarnings told({QStringLiteral("Database error 26 in :memory:: file is encrypted or is not a database"),
+                                   QStringLiteral("  statement: ATTACH DATABASE ? AS d1 KEY ?"),
+                                   QStringLiteral("Database error 1 in :memory:: no such database: d1"),
+                                   QStringLiteral("  statement: DETACH DATABASE d1")});
     for (const auto& c : cases) {
         const QString text = failure(t.main, c.files);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.named))) << c.named << ": " << text.toStdString();
@@ -232,6 +242,8 @@ from: UserMst
 
     auto leaking = t;
     leaking.main.select = QStringLiteral("UserMst.UserPass AS Pass");
+    const ExpectedQtWarnings told({QStringLiteral("Database error 1 in :memory:: no such column: UserMst.UserPass"),
+                                   QStringLiteral("  statement: SELECT UserMst.UserPass AS Pass FROM UserMst")});
     EXPECT_TRUE(failure(leaking.main, {gSecureDbPath}).contains(QStringLiteral("cannot be run")));
 }
 

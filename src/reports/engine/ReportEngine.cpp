@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 #include <memory>
 #include <set>
 
@@ -94,6 +96,17 @@ QString renderMustache(const QString& text, const MustacheData& context, const Q
     html += QString::fromStdString(lines);
     return html;
 }
+
+// Hands the memory the allocator keeps free back to the system, once the run's report is gone: the
+// allocator keeps what a report freed for later allocations, in the arenas of the layout threads
+// too (LayoutThreads.cpp), and a year's register would leave most of a gigabyte resident that only
+// another run could use.
+struct FreeMemoryGivenBack {
+    FreeMemoryGivenBack() = default;
+    FreeMemoryGivenBack(const FreeMemoryGivenBack&) = delete;
+    FreeMemoryGivenBack& operator=(const FreeMemoryGivenBack&) = delete;
+    ~FreeMemoryGivenBack() { malloc_trim(0); }
+};
 
 } // namespace
 
@@ -267,6 +280,8 @@ bool EngineReportRunner::run(const ReportRequest& request, RunProgress* progress
             return false;
     }
 
+    // Before the pages, so that it acts once they are gone, whichever way the run ends.
+    const FreeMemoryGivenBack givenBack;
     std::unique_ptr<PaginatedReport> pages;
     try {
         const RenderedHtml rendered = RenderHtml(request, progress);

@@ -12,9 +12,11 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace report {
 
@@ -547,7 +549,7 @@ std::vector<Cut> cutsOf(const HtmlOutline& outline)
 PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QString& runningHead, RunProgress* progress)
     : pageLayout_(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
                   QPageLayout::Millimeter),
-      layoutDevice_(1, 1, QImage::Format_RGB32), html_(html)
+      layoutDevice_(1, 1, QImage::Format_RGB32)
 {
     setUp(runningHead);
     if (progress && !progress->begin(RunProgress::Stage::Layout, kLayoutSteps))
@@ -559,7 +561,7 @@ PaginatedReport::PaginatedReport(const QString& html, bool landscape, const QStr
 PaginatedReport::PaginatedReport(OneDocument, const QString& html, bool landscape, const QString& runningHead)
     : pageLayout_(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
                   QPageLayout::Millimeter),
-      layoutDevice_(1, 1, QImage::Format_RGB32), html_(html)
+      layoutDevice_(1, 1, QImage::Format_RGB32)
 {
     setUp(runningHead);
     layOutAsOne(html, nullptr);
@@ -647,6 +649,7 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
 
     const int count = static_cast<int>(cuts.size()) + 1;
     std::vector<LaidOutPiece> laidOut(static_cast<std::size_t>(count));
+    const int alone = std::min(count, 2);   // the pieces laid out first, on this thread (below)
     QThread* const home = QThread::currentThread();
     auto layOut = [&](int i) {
         // The piece from cut i - 1 (the document's start for the first) to cut i (its end for the
@@ -666,6 +669,10 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
             piece += closing(outline.tables()[cuts[at].table]);
         laidOut[at] = layOutPiece(newDocument(), piece, pageHeight_, QThread::currentThread() != home);
         if (laidOut[at].doc->thread() != home) {
+            // Its lines' glyphs, shaped here, are drawn on the report's own thread with this thread's
+            // font engines. That holds while this thread stays idle as the pages are painted and
+            // outlives the document: the pool is told of it, to say so where it would not.
+            threads_->laidOutHere(*laidOut[at].doc);
             // The layout's last step leaves a zero timer running on this thread, to tell a view the
             // size: let it fire here, where it was started, before the document goes home.
             QCoreApplication::processEvents();
@@ -675,6 +682,13 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
     auto tell = [&](int ended) {
         const auto done = static_cast<long long>(kBreaksFound) * ended;
         return !progress || progress->advance(static_cast<int>(done / count));
+    };
+    // Told again with no job ended since: the wait goes on, and a window turns its event loop.
+    int toldEnded = -1;
+    auto tick = [&](int ended) {
+        if (ended == std::exchange(toldEnded, ended))
+            return !progress || progress->tick();
+        return tell(alone + ended);
     };
 
     // The table a piece ends in, laid out with the head rows alone: every piece must place its
@@ -709,7 +723,6 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
 
     // The first two on this thread: a report whose pieces do not match shows it at the first join
     // most often, before the rest is laid out for nothing.
-    const int alone = std::min(count, 2);
     for (int i = 0; i < alone; ++i) {
         layOut(i);
         const auto at = static_cast<std::size_t>(i);
@@ -718,11 +731,11 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
     }
     if (count > alone) {
         const int threads = LayoutThreads::usefulCount(count - alone);
-        if (threads > 0) {
-            if (!threads_)
-                threads_ = std::make_unique<LayoutThreads>(threads);
-            if (!threads_->run(count - alone, [&](int i) { layOut(alone + i); },
-                               [&](int ended) { return tell(alone + ended); }))
+        if (threads > 0 && !threads_)
+            threads_ = std::make_unique<LayoutThreads>(threads);
+        // Where none could start, the pieces are laid out here as they are where none would pay.
+        if (threads_ && threads_->count() > 0) {
+            if (!threads_->run(count - alone, [&](int i) { layOut(alone + i); }, tick))
                 return false;
         } else {
             for (int i = alone; i < count; ++i) {
@@ -835,15 +848,6 @@ void PaginatedReport::paginate(const std::vector<Place>& places, double end, Run
 int PaginatedReport::pageCount() const
 {
     return static_cast<int>(pages_.size());
-}
-
-QString PaginatedReport::plainText() const
-{
-    if (pieces_.size() == 1)
-        return pieces_.front().doc->toPlainText();
-    QTextDocument doc;
-    doc.setHtml(html_);
-    return doc.toPlainText();
 }
 
 bool PaginatedReport::paint(QPagedPaintDevice& device, RunProgress* progress) const

@@ -12,15 +12,18 @@
 // device, so the pages break at the same rows everywhere.
 //
 // A long table is not laid out as one document: the rich-text engine's cost per row grows with the
-// size of the document, which made a register of a year's invoices take most of a minute. The
-// endless page is laid out in pieces instead, each a small document of a band of rows under the
-// table's own opening and head rows, two rows shared with the piece before it to place the piece
-// exactly below that one. Column widths are fixed by the template's percentages, so a row is as
+// size of the document, so that the time to lay a table out as one grows with the square of its
+// rows. The endless page is laid out in pieces instead, each a small document of a band of rows
+// under the table's own opening and head rows, two rows shared with the piece before it to place
+// the piece exactly below that one. Column widths are fixed by the template's percentages, so a row is as
 // high in a piece as in the whole table and the pages break where one document would break them;
 // where the pieces cannot be shown to match one document (a column widened by what it holds, a
 // table inside another, spanned rows), the report is laid out as one document. The pieces are laid
 // out side by side on threads where the machine has cores for them; a document holds the fonts of
-// the thread it was laid out on, so the report keeps those threads, idle, until it goes.
+// the thread it was laid out on, and its glyphs, shaped there, are drawn on the report's own thread
+// with that thread's font engines. That is sound only because the threads are idle whenever the
+// pages are painted and the documents go before the threads do: the report keeps its threads, idle,
+// until it goes.
 
 #include <QImage>
 #include <QPageLayout>
@@ -58,9 +61,6 @@ public:
     // Paints page `page` (from 0) with a painter whose device already has the page layout; the
     // painter's origin is the top left corner of the page's margins.
     void paintPage(QPainter& painter, int page) const;
-
-    // The HTML as laid out, for tests and the document's plain text.
-    QString plainText() const;
 
     // The report laid out as one document of the whole HTML, never in pieces: the reference the
     // pieces are held to.
@@ -113,8 +113,8 @@ private:
 
     QPageLayout pageLayout_;
     QImage layoutDevice_;                   // fixes the resolution the document is laid out at
-    QString html_;
-    // Before the pieces, which hold the fonts of the threads they were laid out on.
+    // Before the pieces, so that it goes after them: they hold the fonts of the threads they were
+    // laid out on, which end with it (~LayoutThreads tells on the error output of any left).
     std::unique_ptr<LayoutThreads> threads_;
     std::vector<Piece> pieces_;
     std::unique_ptr<QTextDocument> head_;   // the running head; null without one

@@ -47,13 +47,12 @@ public:
     bool cancelled() const { return cancelled_; }
     bool finished() const { return finished_; }
     Stage stage() const { return stage_; }
-    bool begun() const { return begun_; }
     // Where the whole run stands, 0 to kTotal.
     int value() const { return value_; }
 
 protected:
-    // The value moved or a stage began (the value may stay). A window shows it here and gives the
-    // event loop a turn, in which the user may cancel().
+    // The value moved, a stage began or the run is still working (the value may stay). A window
+    // shows it here and gives the event loop a turn, in which the user may cancel().
     virtual void changed() {}
     // tick(): the value stands, the run goes on. A window gives the event loop its turn here too.
     virtual void ticked() {}
