@@ -219,10 +219,11 @@ TEST(LayoutThreadsTest, AReportLaidOutOnTheThreadsPaintsAsOneDocumentAfterOthers
 // told all the same, and a window's event loop turns.
 TEST(LayoutThreadsTest, WhileTheLayoutWaitsForItsThreadTheProgressTurnsTheEventLoop)
 {
-    // As a window does, each change turns the event loop.
+    // As a window does, each change and each tick turns the event loop.
     class Window : public report::RunProgress {
     protected:
         void changed() override { QCoreApplication::processEvents(); }
+        void ticked() override { QCoreApplication::processEvents(); }
     };
     QObject onReportsThread;
     std::mutex mutex;
