@@ -346,57 +346,45 @@ TEST_P(FieldInProgressTest, MaximisingAndRestoringTheWindowKeepsTheFieldAsItStan
     }
 }
 
-TEST_P(FieldInProgressTest, AClickAfterTheMenuBarTookTheKeysLeavesTheFieldThroughItsCheck)
+// After Alt gave the menu bar the keys, a click on the window's OK button leaves the field through
+// its check as any click inside the window does; and a command that reads the window (a save) settles
+// the field itself, with the focus still on the menu bar.
+TEST_P(FieldInProgressTest, AfterTheMenuBarTookTheKeysAClickOrACommandLeavesTheFieldThroughItsCheck)
 {
-    MdiWindows m;
     const InProgress field = GetParam().field;
-    QWidget* focus = StartInProgress(m, field);
-    ASSERT_NE(focus, nullptr);
-    m.pressAlt();
-    ASSERT_EQ(QApplication::focusWidget(), m.main.menuBar()) << "Alt gives the menu bar the keys";
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click" : "a command");
+        MdiWindows m;
+        QWidget* focus = StartInProgress(m, field);
+        ASSERT_NE(focus, nullptr);
+        m.pressAlt();
+        ASSERT_EQ(QApplication::focusWidget(), m.main.menuBar()) << "Alt gives the menu bar the keys";
 
-    // A click on the OK button of the window: the field's check runs first.
-    QTest::mouseClick(m.a.ok, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    if (field == InProgress::GridFigure) {
-        // The figure's editor is left as Tab leaves it: what was typed without Enter goes with it,
-        // and the cell shows what it holds.
-        EXPECT_EQ(m.a.grid->openEditor(), nullptr);
-        EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Qty), QString());
-        EXPECT_TRUE(boxes.texts.isEmpty());
-        return;
+        bool settled = true;
+        if (click)
+            QTest::mouseClick(m.a.ok, Qt::LeftButton);
+        else
+            settled = ui::SettleFieldInProgress(&m.a, m.a.ok);
+        QCoreApplication::processEvents();
+        if (field == InProgress::GridFigure) {
+            // The figure's editor is left as Tab leaves it: what was typed without Enter goes with
+            // it, and no figure floats over the cell, which shows what it holds.
+            EXPECT_TRUE(settled);
+            EXPECT_EQ(m.a.grid->openEditor(), nullptr);
+            EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Qty), QString());
+            EXPECT_TRUE(boxes.texts.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(click || !settled) << "the command is refused";
+        EXPECT_EQ(ChecksRun(m, field, boxes.texts), 1) << boxes.texts.join(QLatin1Char('/')).toStdString();
+        if (field == InProgress::Date) {
+            EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("\"13-No\" is not a date")));
+        }
+        // (Without a window manager the window gets the activation back a moment after the message.)
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
+        EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(focus)) << "refused, the focus stays";
+        boxes.texts.clear();
     }
-    EXPECT_EQ(ChecksRun(m, field, boxes.texts), 1) << boxes.texts.join(QLatin1Char('/')).toStdString();
-    // (Without a window manager the window gets the activation back a moment after the message.)
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
-    EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(focus)) << "refused, the focus stays";
-    if (field == InProgress::Date) {
-        EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("\"13-No\" is not a date")));
-    }
-}
-
-TEST_P(FieldInProgressTest, ACommandThatReadsTheWindowSettlesTheFieldLeftForTheMenuBar)
-{
-    MdiWindows m;
-    const InProgress field = GetParam().field;
-    QWidget* focus = StartInProgress(m, field);
-    ASSERT_NE(focus, nullptr);
-    m.pressAlt();
-    ASSERT_EQ(QApplication::focusWidget(), m.main.menuBar());
-
-    const bool settled = ui::SettleFieldInProgress(&m.a, m.a.ok);
-    QCoreApplication::processEvents();
-    if (field == InProgress::GridFigure) {
-        // Left as Tab leaves it: no figure floats over the cell, the cell shows what is read.
-        EXPECT_TRUE(settled);
-        EXPECT_EQ(m.a.grid->openEditor(), nullptr);
-        EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Qty), QString());
-        return;
-    }
-    EXPECT_FALSE(settled);
-    EXPECT_EQ(ChecksRun(m, field, boxes.texts), 1);
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
-    EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(focus)) << "the focus is in the field refused";
 }
 
 INSTANTIATE_TEST_SUITE_P(MdiWindows, FieldInProgressTest, ::testing::Values(
