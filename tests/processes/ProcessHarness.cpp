@@ -157,8 +157,9 @@ long long KillInTheMiddleOfSaves(const SaveOne& save, const KillRounds& how,
             close(ready[0]);
             if (!OpenForThisProcess(1))
                 _exit(100);
-            // The pause before the kill is counted from the end of the first save: however long a
-            // save takes on this machine, the kill falls among whole saves and the next one's steps.
+            // The pause before the kill is counted from the end of the first save: however long
+            // a save takes on this machine, the kill falls among whole saves and the next one's
+            // steps.
             for (int i = 0;; ++i) {
                 save(0, i);
                 if (i == 0)

@@ -372,7 +372,8 @@ TEST_F(LinkWindowTest, AReportOfARunThatWroteNoRowShowsNoOtherUsersRows)
 
 TEST_F(LinkWindowTest, AFileWithoutANameIsRefusedAfterTheBuildWhoseRowsStay)
 {
-    // A quick build, and one of some seconds whose progress dialog is up when the name is found missing.
+    // A quick build, and one of some seconds whose progress dialog is up when the name is found
+    // missing.
     for (const bool dialogUp : {false, true}) {
         SCOPED_TRACE(dialogUp ? "progress dialog up" : "quick build");
         runner.clear();

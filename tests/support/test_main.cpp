@@ -4,9 +4,9 @@
 
 #ifdef BREVANT_LEAK_SUPPRESSIONS
 // A sanitized build. The sanitizers' run-time reads these before main in every test process, so
-// that a run by ctest, the listing of the tests at the build and a run by hand behave alike; what the
-// environment's ASAN_OPTIONS, LSAN_OPTIONS or UBSAN_OPTIONS say goes over them. A finding ends the
-// process with the stack that led to it, which fails its test.
+// that a run by ctest, the listing of the tests at the build and a run by hand behave alike; what
+// the environment's ASAN_OPTIONS, LSAN_OPTIONS or UBSAN_OPTIONS say goes over them. A finding ends
+// the process with the stack that led to it, which fails its test.
 extern "C" const char* __asan_default_options()
 {
     return "detect_leaks=1:halt_on_error=1";
