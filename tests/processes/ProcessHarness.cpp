@@ -157,9 +157,14 @@ long long KillInTheMiddleOfSaves(const SaveOne& save, const KillRounds& how,
             close(ready[0]);
             if (!OpenForThisProcess(1))
                 _exit(100);
-            writeByte(ready[1]);
-            for (int i = 0;; ++i)
+            // The pause before the kill is counted from the end of the first save: however long
+            // a save takes on this machine, the kill falls among whole saves and the next one's
+            // steps.
+            for (int i = 0;; ++i) {
                 save(0, i);
+                if (i == 0)
+                    writeByte(ready[1]);
+            }
         }
         close(ready[1]);
         const bool started = readByte(ready[0]);

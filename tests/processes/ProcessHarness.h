@@ -53,9 +53,9 @@ struct KillRounds {
 };
 
 // Per round: a forked process opens the company and saves document after document until it is
-// killed after a random pause; then a fresh connection to the year file finds it sound, and
-// `expectWhole` checks it. Prints how many kills hit an open write. Returns the documents the
-// file holds at the end (as `expectWhole` counts them).
+// killed a random pause after its first save; then a fresh connection to the year file finds it
+// sound, and `expectWhole` checks it. Prints how many kills hit an open write. Returns the
+// documents the file holds at the end (as `expectWhole` counts them).
 long long KillInTheMiddleOfSaves(const SaveOne& save, const KillRounds& how,
                                  const std::function<long long(db::Connection&)>& expectWhole);
 

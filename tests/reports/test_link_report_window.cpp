@@ -372,21 +372,30 @@ TEST_F(LinkWindowTest, AReportOfARunThatWroteNoRowShowsNoOtherUsersRows)
 
 TEST_F(LinkWindowTest, AFileWithoutANameIsRefusedAfterTheBuildWhoseRowsStay)
 {
-    RptPendLink& w = open<RptPendLink>();
-    chooseLink(w);
-    w.optFile->click();
-    clickOk(w);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Please enter correct file name."));
-    EXPECT_EQ(focused(), w.txtFileName);
-    EXPECT_TRUE(runner.requests().empty());
-    EXPECT_GT(w.runId(), 0);
-    EXPECT_EQ(workRows("TrnTmp", w.runId()), 1);
+    // A quick build, and one of some seconds whose progress dialog is up when the name is found
+    // missing.
+    for (const bool dialogUp : {false, true}) {
+        SCOPED_TRACE(dialogUp ? "progress dialog up" : "quick build");
+        runner.clear();
+        RptPendLink& w = open<RptPendLink>();
+        RunWatch watch;
+        watch.showAtOnce = dialogUp;
+        chooseLink(w);
+        w.optFile->click();
+        clickOk(w);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("Please enter correct file name."));
+        EXPECT_EQ(focused(), w.txtFileName);
+        EXPECT_TRUE(runner.requests().empty());
+        EXPECT_GT(w.runId(), 0);
+        EXPECT_EQ(workRows("TrnTmp", w.runId()), 1);
 
-    w.txtFileName->setText(QStringLiteral("pending.pdf"));
-    clickOk(w);
-    ASSERT_EQ(runner.requests().size(), 1u);
-    EXPECT_EQ(runner.requests().back().destination, report::Destination::File);
-    EXPECT_EQ(runner.requests().back().outputFile, QStringLiteral("pending.pdf"));
+        w.txtFileName->setText(QStringLiteral("pending.pdf"));
+        clickOk(w);
+        ASSERT_EQ(runner.requests().size(), 1u);
+        EXPECT_EQ(runner.requests().back().destination, report::Destination::File);
+        EXPECT_EQ(runner.requests().back().outputFile, QStringLiteral("pending.pdf"));
+        window.reset();
+    }
 }
 
 TEST_F(LinkWindowTest, AFailedBuildIsToldAndStartsNoReport)

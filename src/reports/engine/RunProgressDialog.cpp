@@ -210,6 +210,8 @@ void RunProgressDialog::turn(bool always)
     if (dialog_ && !cancelled())
         dialog_->setValue(value());
     QCoreApplication::processEvents();
+    if (dialog_ && dialog_->isActiveWindow())
+        keysWithDialog_ = false;
 }
 
 void RunProgressDialog::stepAside()
@@ -217,6 +219,7 @@ void RunProgressDialog::stepAside()
     guard_->paused = true;
     cursor_.reset();
     dialogWasShown_ = dialog_ && dialog_->isVisible();
+    keysWithDialog_ = dialog_ && dialog_->isActiveWindow();
     // Reset too, so that its timer does not show it over the box.
     if (dialog_) {
         dialog_->hide();
@@ -239,8 +242,11 @@ void RunProgressDialog::ended()
 {
     prompt_.reset();
     guard_.reset();
-    // The window of the run takes the keys again, as it had them before the dialog came up.
-    const bool wasActive = dialog_ && dialog_->isActiveWindow();
+    // The window of the run takes the keys again, as it had them before the dialog came up. Shown
+    // again after a box, the dialog gets them back only once the window system says so: a run that
+    // ends before that leaves them with no window, unless given back here.
+    const bool wasActive =
+        dialog_ && (dialog_->isActiveWindow() || (keysWithDialog_ && !QApplication::activeWindow()));
     delete dialog_.data();
     if (wasActive && window_)
         window_->window()->activateWindow();

@@ -58,6 +58,8 @@ private:
     std::unique_ptr<Guard> guard_;
     std::unique_ptr<AsidePrompt> prompt_;
     bool dialogWasShown_ = false;
+    // The keys were the dialog's when a box set it aside, and it has not been given them back yet.
+    bool keysWithDialog_ = false;
     QElapsedTimer clock_;
     qint64 lastTurn_ = 0;
     bool shownStage_ = false;

@@ -27,6 +27,12 @@
 #include <gtest/gtest.h>
 
 struct MdiWindows : ChildFrames {
+    // The checks a form ran, kept apart from it: its window's close box deletes the form.
+    struct Checks {
+        int code = 0;
+        int name = 0;
+    };
+
     class Form : public QWidget {
     public:
         enum Col { Sr, Name, Qty, Cols };
@@ -36,11 +42,11 @@ struct MdiWindows : ChildFrames {
         ui::LineGrid* grid = new ui::LineGrid(this);
         QComboBox* names = new QComboBox;
         QPushButton* ok = new QPushButton(QStringLiteral("OK"), this);
-        int codeChecks = 0;
-        int nameChecks = 0;
+        Checks& checks;
         bool refuseName = false;
 
-        Form()
+        explicit Form(Checks& counted)
+            : checks(counted)
         {
             auto* layout = new QVBoxLayout(this);
             for (QWidget* w : std::initializer_list<QWidget*>{code, date, grid, ok})
@@ -52,11 +58,11 @@ struct MdiWindows : ChildFrames {
             names->addItems({QStringLiteral("Ball Bearing 6204"), QStringLiteral("Gear Box")});
             grid->setListEditor(Name, names);
             ui::SetFieldCheck(code, [this] {
-                ++codeChecks;
+                ++checks.code;
                 return code->text() != QLatin1String("bad");
             });
             ui::SetFieldCheck(names, [this] {
-                ++nameChecks;
+                ++checks.name;
                 if (refuseName) {
                     prompt::message(QStringLiteral("The following product not found in master."));
                     return false;
@@ -88,8 +94,10 @@ struct MdiWindows : ChildFrames {
 
     QMainWindow main;
     QMdiArea& area = *new QMdiArea;
-    Form& a = *new Form;
-    Form& b = *new Form;
+    Checks checksA;
+    Checks checksB;
+    Form& a = *new Form(checksA);
+    Form& b = *new Form(checksB);
     QMdiSubWindow* frameA = nullptr;
     QMdiSubWindow* frameB = nullptr;
 

@@ -94,7 +94,7 @@ TEST_P(LeaveForAnotherWindowTest, TheGridsEditorKeepsItsTextAndTheFocusComesBack
     GoAway(m, GetParam().away);
     EXPECT_TRUE(m.a.names->isVisible()) << "the editor stays over its cell";
     EXPECT_EQ(m.a.names->currentText(), name);
-    EXPECT_EQ(m.a.nameChecks, 0);
+    EXPECT_EQ(m.checksA.name, 0);
     EXPECT_TRUE(boxes.texts.isEmpty());
 
     GoBack(m, GetParam().back);
@@ -102,14 +102,14 @@ TEST_P(LeaveForAnotherWindowTest, TheGridsEditorKeepsItsTextAndTheFocusComesBack
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(ui::ControlOfFocus(back), m.a.names) << "the focus is in the editor again";
     EXPECT_EQ(m.a.names->currentText(), name);
-    EXPECT_EQ(m.a.nameChecks, 0);
+    EXPECT_EQ(m.checksA.name, 0);
 
     // The clerk goes on as before: Tab leaves the editor through its check, which takes the name.
     // (The key goes to the editor found there: without a window manager the display may still
     // hand the main window's activation about from an earlier window.)
     QTest::keyClick(back, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    EXPECT_EQ(m.a.nameChecks, 1);
+    EXPECT_EQ(m.checksA.name, 1);
     EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Name), name);
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
@@ -134,7 +134,7 @@ TEST_F(WindowLeaveTest, AClickBackOnABoxOfTheWindowLeavesTheEditorThroughItsChec
     // Refused: the focus goes back into the editor, the box clicked is not reached.
     QTest::mouseClick(m.a.code, Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(m.a.nameChecks, 1);
+    EXPECT_EQ(m.checksA.name, 1);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(ui::ControlOfFocus(m.main.focusWidget()), m.a.names);
     EXPECT_TRUE(m.a.names->isVisible());
@@ -148,7 +148,7 @@ TEST_F(WindowLeaveTest, AClickBackOnABoxOfTheWindowLeavesTheEditorThroughItsChec
     m.keepActive();
     QTest::mouseClick(m.a.code, Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(m.a.nameChecks, 2);
+    EXPECT_EQ(m.checksA.name, 2);
     EXPECT_FALSE(m.a.names->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), m.a.grid);
 }
@@ -175,7 +175,7 @@ TEST_F(WindowLeaveTest, AHalfTypedDateAndAHeaderBoxAreNeitherTakenNorCheckedWhen
         m.a.code->setText(QStringLiteral("bad"));
         m.a.focus(m.a.code);
         GoAway(m, away);
-        EXPECT_EQ(m.a.codeChecks, 0);
+        EXPECT_EQ(m.checksA.code, 0);
         EXPECT_TRUE(boxes.texts.isEmpty());
     }
 }
@@ -203,7 +203,7 @@ TEST_F(WindowLeaveTest, APressOnTheWindowsOwnFrameRunsNoCheck)
     MdiWindows::clickTitleButton(m.frameA, QStyle::SC_TitleBarMaxButton);
     EXPECT_TRUE(m.frameA->isMaximized());
 
-    EXPECT_EQ(m.a.codeChecks, 0);
+    EXPECT_EQ(m.checksA.code, 0);
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), m.a.code);
     EXPECT_EQ(m.a.code->text(), QStringLiteral("bad"));
@@ -226,7 +226,7 @@ TEST_F(WindowLeaveTest, TheTitleBarCloseBoxClosesAtTheFirstClickWhateverTheField
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         EXPECT_TRUE(!frame || !frame->isVisible()) << "the window went at the first click";
-        EXPECT_EQ(m.a.nameChecks, 0);
+        EXPECT_EQ(m.checksA.name, 0);
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
     }
 }
