@@ -279,8 +279,8 @@ QWidget* StartInProgress(MdiWindows& m, InProgress field)
 int ChecksRun(MdiWindows& m, InProgress field, const QStringList& messages)
 {
     switch (field) {
-    case InProgress::Code: return m.a.codeChecks;
-    case InProgress::GridName: return m.a.nameChecks;
+    case InProgress::Code: return m.checksA.code;
+    case InProgress::GridName: return m.checksA.name;
     case InProgress::Date:
     case InProgress::GridFigure: break;
     }
@@ -399,17 +399,17 @@ TEST_F(WindowLeaveTest, ACommandSettlesTheFieldThatHasTheFocusAndNothingWhenTheC
     MdiWindows m;
     StartInProgress(m, InProgress::Code);
     EXPECT_FALSE(ui::SettleFieldInProgress(&m.a, m.a.ok));
-    EXPECT_EQ(m.a.codeChecks, 1);
+    EXPECT_EQ(m.checksA.code, 1);
     EXPECT_EQ(QApplication::focusWidget(), m.a.code);
     m.a.code->setText(QStringLiteral("good"));
     EXPECT_TRUE(ui::SettleFieldInProgress(&m.a, m.a.ok));
-    EXPECT_EQ(m.a.codeChecks, 2);
+    EXPECT_EQ(m.checksA.code, 2);
 
     // A click on the command has left the field through its check already: it is not checked twice.
     QTest::mouseClick(m.a.ok, Qt::LeftButton);
-    ASSERT_EQ(m.a.codeChecks, 3);
+    ASSERT_EQ(m.checksA.code, 3);
     EXPECT_TRUE(ui::SettleFieldInProgress(&m.a, m.a.ok));
-    EXPECT_EQ(m.a.codeChecks, 3);
+    EXPECT_EQ(m.checksA.code, 3);
 }
 
 TEST_F(WindowLeaveTest, AClickIntoAWindowLeftInactiveLeavesTheFieldOnceTheWindowIsActiveAgain)
@@ -423,7 +423,7 @@ TEST_F(WindowLeaveTest, AClickIntoAWindowLeftInactiveLeavesTheFieldOnceTheWindow
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_EQ(m.a.codeChecks, 0);
+    EXPECT_EQ(m.checksA.code, 0);
 
     // The click lands on the inactive window first; the box clicked gets the focus once the window
     // is active.
@@ -431,7 +431,7 @@ TEST_F(WindowLeaveTest, AClickIntoAWindowLeftInactiveLeavesTheFieldOnceTheWindow
     m.main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m.main));
     QTest::qWait(20);
-    EXPECT_EQ(m.a.codeChecks, 1) << "the field is left through its check";
+    EXPECT_EQ(m.checksA.code, 1) << "the field is left through its check";
     EXPECT_EQ(QApplication::focusWidget(), m.a.code) << "refused, the focus is back in it";
 }
 
