@@ -639,6 +639,10 @@ void PaginatedReport::layOutAsOne(const QString& html, RunProgress* progress)
 bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
 {
     const HtmlOutline outline(html);
+    // Reading a year's outline takes as long as laying out a piece or two: the window gets its turn
+    // (and a Cancel is seen) between the two.
+    if (progress && !progress->tick())
+        return false;
     const std::vector<Cut> cuts = cutsOf(outline);
     if (cuts.empty())
         return false;
