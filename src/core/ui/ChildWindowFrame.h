@@ -5,8 +5,9 @@
 // Qt's own frame hides the window on its way to and from being maximised, and a window hidden
 // with the focus inside hands the focus to its next control: restoring a maximised window would
 // move the focus out of the field being typed, with no check and a list dropped open where it
-// lands. This frame keeps the focus in its field through maximise, restore and minimise, so that
-// a change of the window's size is no leave of the field. And Qt's frame presses a title-bar button
+// lands. This frame keeps the focus where it stands while the window changes its state (a minimised
+// window holds it on its frame, and gives it back to the field when shown again), so that a change
+// of the window's size is no leave of the field. And Qt's frame presses a title-bar button
 // only when a move of the pointer has told it the button is there: a click on the close box of a
 // window opened under a pointer that did not move would do nothing. This frame acts on the button
 // under the press.
