@@ -65,6 +65,18 @@ inline void AddInvoices(db::Connection& cn, long count, int lines, const QDate& 
     t.commit();
 }
 
+// A year of invoices: `perKind` of each kind (165 and 161, taking turns), of 1 to 40 lines, spread
+// over every day of the open year.
+inline void AddYearOfInvoices(db::Connection& cn, int perKind)
+{
+    const int days = static_cast<int>(gFrDt.daysTo(gToDt)) + 1;
+    constexpr int kBatches = 40;
+    for (int batch = 0; batch < kBatches; ++batch)
+        for (const int kind : {165, 161})
+            AddInvoices(cn, perKind / kBatches + (batch < perKind % kBatches ? 1 : 0), 1 + (batch * 7) % 40, gFrDt,
+                        kind, days);
+}
+
 // The rows a register read and the sum of their nets, to the paisa.
 struct Checksum {
     long rows = 0;

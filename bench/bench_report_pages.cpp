@@ -199,13 +199,7 @@ void Sizes(const QTemporaryDir& dir)
 
 void Year(const QTemporaryDir& dir)
 {
-    // Invoices of 1 to 40 lines, the kinds taking turns, spread over every day of the year.
-    const int days = static_cast<int>(gFrDt.daysTo(gToDt)) + 1;
-    const int kinds[] = {165, 161};
-    for (int batch = 0; batch < 40; ++batch)
-        for (int kind : kinds)
-            bench::AddInvoices(*gcnYear, kYearInvoicesPerKind / 40 + (batch < kYearInvoicesPerKind % 40 ? 1 : 0),
-                               1 + (batch * 7) % 40, gFrDt, kind, days);
+    bench::AddYearOfInvoices(*gcnYear, kYearInvoicesPerKind);
     const long invoices = gcnYear->query("SELECT count(*) FROM SP WHERE DocId IN (161, 165)").at(0, 0).toInt();
     const long lines = gcnYear->query("SELECT count(*) FROM SPDet").at(0, 0).toInt();
     std::printf("a year of %ld invoices of both kinds, %ld lines, %s to %s\n", invoices, lines,

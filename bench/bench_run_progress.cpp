@@ -112,11 +112,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     OpenDemoCompany(dir, kProgram);
 
-    const int days = static_cast<int>(gFrDt.daysTo(gToDt)) + 1;
-    for (int batch = 0; batch < 40; ++batch)
-        for (int kind : {165, 161})
-            bench::AddInvoices(*gcnYear, kYearInvoicesPerKind / 40 + (batch < kYearInvoicesPerKind % 40 ? 1 : 0),
-                               1 + (batch * 7) % 40, gFrDt, kind, days);
+    bench::AddYearOfInvoices(*gcnYear, kYearInvoicesPerKind);
     const report::ReportRequest request =
         bench::SalesRegisterRequest(reports::RegisterLayout::DateWise, QStringLiteral("Sales Report - Date Wise"));
     const QString pdf = dir.filePath(QStringLiteral("year.pdf"));

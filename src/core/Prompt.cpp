@@ -3,8 +3,6 @@
 #include "ui/BusyCursor.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace prompt {

@@ -510,7 +510,6 @@ QMdiSubWindow* MDISal::AddChildWindow(QWidget* form)
 {
     QMdiSubWindow* sub = ui::ChildWindowFrame::add(*mdiArea_, form);
     sub->setStyle(childFrameStyle_);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     if (form->minimumSize() == form->maximumSize())
         sub->setWindowFlags(kFixedFrame);

@@ -6,6 +6,7 @@
 // window turns its event loop. A document left behind by its threads is told. The threads are
 // forced, so that all of this runs on any machine.
 
+#include "ErrorOutput.h"
 #include "LayoutThreads.h"
 #include "ReportLayout.h"
 
@@ -255,14 +256,9 @@ TEST(LayoutThreadsTest, WhileTheLayoutWaitsForItsThreadTheProgressTurnsTheEventL
 // The check the report's threads make as they end, that no document laid out on them is left.
 TEST(LayoutThreadsTest, ADocumentThatOutlivesTheThreadsItWasLaidOutOnIsTold)
 {
-    static QStringList said;
-    said.clear();
     auto document = std::make_unique<QTextDocument>();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtCriticalMsg)
-                said << text;
-        });
+    const ErrorOutput output;
+    const QStringList& said = ErrorOutput::lines();
     {
         report::LayoutThreads threads(2);
         threads.laidOutHere(*document);
@@ -272,7 +268,6 @@ TEST(LayoutThreadsTest, ADocumentThatOutlivesTheThreadsItWasLaidOutOnIsTold)
         threads.laidOutHere(*document);
         document.reset();
     }
-    qInstallMessageHandler(previous);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains(QStringLiteral("outlive"))) << said[0].toStdString();
 }

@@ -358,8 +358,9 @@ TEST_F(ReportOutputTest, APdfWrittenInPlaceHasTheRightsAFileWrittenThereWould)
             SCOPED_TRACE(::testing::Message() << way.name << ", " << c.what);
             const QString path = folder() + QStringLiteral("/rights.pdf");
             PutTarget(path, c.existing.has_value());
-            if (c.existing)
+            if (c.existing) {
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), *c.existing), 0);
+            }
             const Umask mask(c.umask);
             QString error;
             ASSERT_TRUE(way.write(pages, path, &error)) << error.toStdString();

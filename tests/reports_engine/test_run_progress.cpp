@@ -77,10 +77,19 @@ protected:
     void ended() override { ++ends; }
 };
 
-// Counts the previews shown on the screen.
+// Counts the previews shown on the screen; one that stays open is closed, so that a test that
+// shows one by mistake fails instead of waiting for ever.
 class ShownPreviews : public QObject {
 public:
-    ShownPreviews() { qApp->installEventFilter(this); }
+    ShownPreviews()
+    {
+        qApp->installEventFilter(this);
+        QObject::connect(&safety_, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        safety_.start(1000);
+    }
     ~ShownPreviews() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -90,6 +99,9 @@ public:
         return false;
     }
     int onScreen = 0;
+
+private:
+    QTimer safety_;
 };
 
 class RunProgressTest : public ChallanTest {
@@ -222,14 +234,8 @@ TEST_F(RunProgressTest, ThePreviewIsTheRunsLastStageAndAStoppedOneIsNotSeen)
     RecordedRun stopped;
     stopped.stopIn = Stage::Pages;
     stopped.stopAfter = 2;
-    // A preview put on the screen is seen; one that stays open is closed by the test, which fails.
+    // A preview put on the screen is seen; one that stays open is closed, and the test fails.
     ShownPreviews shown;
-    QTimer safety;
-    QObject::connect(&safety, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    safety.start(1000);
     EXPECT_FALSE(report::RunReport(request, &stopped));
     EXPECT_EQ(shown.onScreen, 0);
     EXPECT_EQ(stopped.ends, 1);
@@ -370,12 +376,6 @@ TEST_F(RunProgressTest, ARunStoppedInItsStatementMakesNothingAndSaysNothing)
     report::EngineReportRunner plain;
     report::ReportRunner* previous = report::InstallRunner(&plain);
     ShownPreviews shown;
-    QTimer safety;
-    QObject::connect(&safety, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    safety.start(1000);
     for (const auto destination : {report::Destination::File, report::Destination::Screen}) {
         SCOPED_TRACE(destination == report::Destination::File ? "to a file" : "to the screen");
         const QStringList before = folderEntries();

@@ -96,6 +96,11 @@ QString cannotWrite(const QString& path, const QString& reason)
     return QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, reason);
 }
 
+QString notMade(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
+}
+
 // A PDF made beside the file it is to be and put in that file's place once it is whole, as the
 // program's PDF output and the preview's print to a file both write: a run stopped or failing
 // leaves no part of a file behind, and a file that was there as it was. The file ends as one
@@ -210,7 +215,7 @@ bool WritePdf(const PaginatedReport& report, const QString& path, const QString&
     if (!painted) {
         if (progress && progress->cancelled())
             return false;
-        *error = QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
+        *error = notMade(path);
         return false;
     }
     return pdf.place(error);
@@ -271,7 +276,7 @@ bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, QString*
     target.setOutputFileName(path);
     if (!painted) {
         if (!progress || !progress->cancelled())
-            *error = QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
+            *error = notMade(path);
         return false;
     }
     return pdf.place(error);
