@@ -5,8 +5,11 @@
 // against the bare sqlite3 API doing the same reads (the balance's own statement on the same files)
 // and, for the save, writing the same rows in one transaction; and the large year against the small
 // one. Besides, store side only: the pending lines of an offer as the selection lists them, and the
-// DC No box's check that a challan is billed nowhere else. Both sides must compute the same balances
-// and write the same rows; the run fails when they differ.
+// DC No box's check that a challan is billed nowhere else. And the pending report "Delivery Challan
+// to Sales Invoice" over a period that starts after the year's first bills by number, so that some of
+// its challans are billed by an invoice dated before the period: the report's pending quantities
+// against the balances of the same challans read bare. Both sides must compute the same balances,
+// pending quantities and rows; the run fails when they differ.
 //
 // The year is written straight into its file: the document rows (SP, SPDet) with the columns the
 // balances, the bill checks and the saves read, the offers and draws through the program's own link
@@ -19,6 +22,7 @@
 #include "InvoiceStore.h"
 #include "LinkInvoice.h"
 #include "LinkPosting.h"
+#include "LinkReport.h"
 #include "PendingLineQuery.h"
 #include "Prompt.h"
 #include "lookups/PendingBalance.h"
@@ -35,6 +39,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -428,7 +433,75 @@ struct Figures {
     double balanceMs = 0, bareBalanceMs = 0;      // per offer
     double saveMs = 0, bareSaveMs = 0;            // per save
     double pendingLinesMs = 0, billedElsewhereMs = 0;   // per offer, store side only
+    double reportMs = 0, bareReportMs = 0;        // per offered line of the pending report's period
 };
+
+// The pending report's period: from a hundred days into the year, when challans billed by an
+// invoice dated up to ten days before them have been made, to the year's end.
+constexpr int kReportStartDay = 100;
+
+// The pending report "Delivery Challan to Sales Invoice" over the period, built as the report window
+// builds it, against the balance of each of the period's challan offers read bare. Every bill by
+// number and every draw of the year is dated on or before the period's end and no draw before its
+// challan, so both must find the same pending quantities. Gives the time per offered line of each:
+// the offers of the larger year hold more lines.
+std::pair<double, double> pendingReport(BareBilling& bare, const QDate& from, const QDate& to)
+{
+    std::vector<long> offers;
+    for (const auto& r : gcnYear->query("SELECT LnkNew1Id FROM LnkNew1 WHERE AgQDefId = ? AND NewId = 1"
+                                        " AND substr(DocDate, 1, 10) BETWEEN ? AND ?",
+                                        {kTo165, from, to}))
+        offers.push_back(static_cast<long>(r[0].toInt()));
+    if (offers.empty())
+        fail("no challan offer in the report's period");
+    const auto lines = static_cast<double>(
+        gcnYear
+            ->query("SELECT count(*) FROM LnkNew1 n1 JOIN LnkNew2 n2 ON n2.LnkNew1Id = n1.LnkNew1Id"
+                    " WHERE n1.AgQDefId = ? AND n1.NewId = 1 AND substr(n1.DocDate, 1, 10) BETWEEN ? AND ?",
+                    {kTo165, from, to})
+            .at(0, 0)
+            .toInt());
+
+    linkreport::Filters f;
+    f.agQDefId = kTo165;
+    f.from = from;
+    f.to = to;
+    const linkreport::RunFiles files{*gcnWork, *gcnYear, gNewId, gOldId, gFrDt, gToDt};
+    double reportMs = 1e18, bareMs = 1e18;
+    long runId = 0;
+    long reportRows = 0, bareRows = 0;
+    double reportQty = 0, bareQty = 0;
+    for (int run = 0; run < kBalanceRuns; ++run) {
+        auto start = Clock::now();
+        const linkreport::RunResult r = linkreport::BuildPendingList(files, f, runId);
+        reportMs = std::min(reportMs, ms(Clock::now() - start));
+        if (!r.ok)
+            fail("the pending report failed: " + r.failure.toStdString());
+        runId = r.rowsRunId;
+        const auto rs = gcnWork->query("SELECT count(*), total(Qty) FROM TrnDetTmp WHERE TmpId = ?", {runId});
+        reportRows = static_cast<long>(rs.at(0, 0).toInt());
+        reportQty = rs.at(0, 1).toDouble();
+
+        bareRows = 0;
+        bareQty = 0;
+        start = Clock::now();
+        for (long offer : offers)
+            for (const auto& [product, qty] : bare.balances(offer))
+                if (qty > 0) {
+                    ++bareRows;
+                    bareQty += qty;
+                }
+        bareMs = std::min(bareMs, ms(Clock::now() - start));
+    }
+    if (reportRows != bareRows || std::abs(reportQty - bareQty) > 1e-6)
+        fail("the pending report and the bare balances differ: " + std::to_string(reportRows) + " rows, " +
+             std::to_string(reportQty) + " against " + std::to_string(bareRows) + " rows, " + std::to_string(bareQty));
+    std::printf("  pending report from %s: %zu challan offers of %.0f lines, %ld rows pending, quantity %.0f on both"
+                " sides; report %.1f ms, bare balances %.1f ms\n",
+                qPrintable(from.toString(QStringLiteral("dd/MM/yyyy"))), offers.size(), lines, reportRows, reportQty,
+                reportMs, bareMs);
+    return {reportMs / lines, bareMs / lines};
+}
 
 Figures measure(const char* label, const std::vector<YearWriter::Challan>& challans, const QDate& invoiceDate,
                 const QString& copyPath, long& docNo)
@@ -476,6 +549,8 @@ Figures measure(const char* label, const std::vector<YearWriter::Challan>& chall
         if (ChallanBilledElsewhere(*gcnYear, *gcnSys, 1, 1, c.spId, 0))
             fail("an open challan is billed");
     f.billedElsewhereMs = ms(Clock::now() - start) / static_cast<double>(challans.size());
+
+    std::tie(f.reportMs, f.bareReportMs) = pendingReport(bare, gFrDt.addDays(kReportStartDay), gToDt);
 
     // Saves: the store's, then the same rows bare into the copy.
     const auto tables = yearTables();
@@ -525,7 +600,9 @@ Figures measure(const char* label, const std::vector<YearWriter::Challan>& chall
                 kDrawn, f.saveMs, f.bareSaveMs, f.saveMs / f.bareSaveMs);
     std::printf("  pending lines of one offer:     %8.3f ms;  DC No box check of one challan: %8.3f ms\n",
                 f.pendingLinesMs, f.billedElsewhereMs);
-    std::printf("  both sides computed the same balances and wrote the same rows\n");
+    std::printf("  pending report per offered line: report %6.4f ms, bare balances %6.4f ms, ratio %.2fx\n",
+                f.reportMs, f.bareReportMs, f.reportMs / f.bareReportMs);
+    std::printf("  both sides computed the same balances and pending quantities, and wrote the same rows\n");
     return f;
 }
 
@@ -571,6 +648,7 @@ int main(int argc, char** argv)
     std::printf("  save drawing %d offers:        %.2fx\n", kDrawn, large.saveMs / small.saveMs);
     std::printf("  pending lines of one offer:     %.2fx\n", large.pendingLinesMs / small.pendingLinesMs);
     std::printf("  DC No box check of one challan: %.2fx\n", large.billedElsewhereMs / small.billedElsewhereMs);
+    std::printf("  pending report per offered line: %.2fx\n", large.reportMs / small.reportMs);
     if (!prompts.empty())
         std::printf("messages shown: %zu, the first: %s\n", prompts.shown().size(),
                     prompts.shown().front().text.toStdString().c_str());
