@@ -158,7 +158,12 @@ void frmDC164::buildFields()
     ui::SetFieldCheck(CboCustomer, [this] { return SetAccountByName(true); });
     ui::SetFieldCheck(TxtDCNo, [this] { return CopyChallanFromCompany(); });
 
-    connect(CmdLink, &QPushButton::clicked, this, [this] { LoadFromLink(); });
+    // The lines are drawn for the party the window shows: a field changed and not yet checked is
+    // checked first, as for a save.
+    connect(CmdLink, &QPushButton::clicked, this, [this] {
+        if (ui::CheckUncheckedFields(this))
+            LoadFromLink();
+    });
     connect(CmdSelComp, &QPushButton::clicked, this, [this] { SelectCompany(); });
 }
 

@@ -531,9 +531,9 @@ void DocumentWindow::showPrintDialog()
 
 bool DocumentWindow::SaveClicked()
 {
-    // What is saved is what the window shows: a field still being typed, which the focus may have
-    // left for the menu bar, a message or another window, is taken or refused first, as Tab would.
-    if (!ui::SettleFieldInProgress(this, cmdSave))
+    // What is saved is what the window shows: every field the clerk changed and that has not been
+    // through its check since is checked first, wherever the focus stands.
+    if (!ui::CheckUncheckedFields(this))
         return false;
     if (dateInYearRequired() && (mode_ == Mode::New || mode_ == Mode::Edit) && !DTPDate->isNull()) {
         if (const auto refusal = DateOutsideYearRefusal(DTPDate->date(), gFrDt, gToDt)) {

@@ -7,6 +7,7 @@
 #include "LibFun01.h"
 #include "ui/BusyCursor.h"
 #include "ui/Controls.h"
+#include "ui/FieldState.h"
 #include "ui/FormKeys.h"
 
 #include <QApplication>
@@ -104,6 +105,8 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
     ui::TakeOnlyTyped(txtGrid, ui::FigureChar);
     ui::SetTag(txtGrid, QStringLiteral("NOENTER"));
     ui::SetFocusHome(txtGrid, Fg);
+    // Left by Tab, a click or Save & Close, the amount typed is taken as Enter takes it.
+    ui::SetFieldCheck(txtGrid, [this] { return commitEditor(false); });
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
 
     auto* amounts = new QGroupBox(QStringLiteral("Current Document Amount"), this);
@@ -318,6 +321,7 @@ void FrmBilAdjDoc::openEditor(const QString& text, bool selectAll)
     const QRect cell = Fg->visualRect(Fg->model()->index(r, kColAdjusted));
     txtGrid->setGeometry(cell);
     txtGrid->setText(text);
+    ui::MarkFieldUnchecked(txtGrid);
     txtGrid->show();
     txtGrid->raise();
     txtGrid->setFocus(Qt::OtherFocusReason);
@@ -333,8 +337,10 @@ void FrmBilAdjDoc::hideEditor()
         txtGrid->hide();
 }
 
-void FrmBilAdjDoc::commitEditor()
+bool FrmBilAdjDoc::commitEditor(bool moveOn)
 {
+    if (!txtGrid->isVisible())
+        return true;
     const int r = Fg->currentRow();
     const double amount = ValNumber(txtGrid->text());
     committing_ = true;
@@ -344,13 +350,16 @@ void FrmBilAdjDoc::commitEditor()
     committing_ = false;
     if (refusal) {
         txtGrid->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
     SetAdjustedAmount(m_, r, amount);
     showRow(r);
     showTotals();
-    Fg->setFocus(Qt::OtherFocusReason);
+    // Hidden with the focus, the editor would hand it on along the grid's own Tab order.
+    if (moveOn || txtGrid->hasFocus())
+        Fg->setFocus(Qt::OtherFocusReason);
     hideEditor();
+    return true;
 }
 
 bool FrmBilAdjDoc::gridKey(QKeyEvent* e)
@@ -388,7 +397,7 @@ bool FrmBilAdjDoc::gridKey(QKeyEvent* e)
 bool FrmBilAdjDoc::editorKey(QKeyEvent* e)
 {
     if (isEnter(e)) {
-        commitEditor();
+        commitEditor(true);
         return true;
     }
     return false;
@@ -417,7 +426,9 @@ bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
 
 bool FrmBilAdjDoc::CmdSaveClose_Click()
 {
-    hideEditor();
+    // An amount typed and not yet taken is taken first, or refused with the dialog left open.
+    if (!ui::CheckUncheckedFields(this))
+        return false;
     if (const auto refusal = ValidateAdjustments(m_)) {
         refusal->notice.show();
         if (refusal->row >= 0) {

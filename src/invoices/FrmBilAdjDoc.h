@@ -87,7 +87,9 @@ private:
     void markCurrentCell(bool on);
     void openEditor(const QString& text, bool selectAll);
     void hideEditor();
-    void commitEditor();
+    // Takes the amount typed into its row; false when refused (the editor keeps the focus). Enter
+    // gives the grid the focus back, a leave lets it go where the clerk went.
+    bool commitEditor(bool moveOn);
     bool gridKey(QKeyEvent* e);
     bool editorKey(QKeyEvent* e);
     void saveCloseClicked();

@@ -410,7 +410,12 @@ void InvoiceWindow::wireHeader()
     ui::SetFieldCheck(CboExGood, [this] { return CheckExcisableGoods(); });
     ui::SetFieldCheck(TxtDCNo, [this] { return LoadFromChallan(); });
     ui::SetFieldCheck(TxtOrderNo, [this] { return LoadFromOrderNo(); });
-    connect(CmdLink, &QPushButton::clicked, this, [this] { LoadFromLink(); });
+    // The lines are drawn for the party the window shows: a field changed and not yet checked is
+    // checked first, as for a save.
+    connect(CmdLink, &QPushButton::clicked, this, [this] {
+        if (ui::CheckUncheckedFields(this))
+            LoadFromLink();
+    });
 
     // The invoice and removal dates follow the invoice date; due days and due date follow each
     // other. A date kept inside the year is the frame's business.

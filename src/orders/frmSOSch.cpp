@@ -11,6 +11,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
+#include "ui/FieldState.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
@@ -182,6 +183,9 @@ void frmSOSch::buildGrids()
     DTPFrTo->setProperty("gridEditor", true);
     ui::SetTag(DTPFrTo, kNoEnter);
     ui::SetFocusHome(DTPFrTo, fgSch);
+    // Left by Tab, a click or a save, the date is taken as Enter takes it; the cursor stays on its
+    // cell.
+    ui::SetFieldCheck(DTPFrTo, [this] { return commitDatePicker(false); });
     DTPFrTo->setRequired(true);
     DTPFrTo->hide();
 
@@ -857,6 +861,8 @@ void frmSOSch::ShowDatePicker(QChar key)
     pickerCol_ = col;
     const QRect r = fgSch->visualRect(fgSch->model()->index(row - 1, col));
     DTPFrTo->setGeometry(r.left(), r.top(), r.width(), std::max(r.height(), DTPFrTo->sizeHint().height()));
+    // Opened by the clerk for a date: taken by Enter, or when the picker is left.
+    ui::MarkFieldUnchecked(DTPFrTo);
     DTPFrTo->show();
     DTPFrTo->raise();
     DTPFrTo->setFocus(Qt::OtherFocusReason);
@@ -867,8 +873,10 @@ void frmSOSch::ShowDatePicker(QChar key)
     }
 }
 
-bool frmSOSch::commitDatePicker()
+bool frmSOSch::commitDatePicker(bool moveOn)
 {
+    if (!DTPFrTo->isVisible())
+        return true;
     if (!DTPFrTo->finishTyping())
         return false;
     const QDate picked = DTPFrTo->date();
@@ -880,6 +888,8 @@ bool frmSOSch::commitDatePicker()
     }
     fgSch->setText(pickerRow_, pickerCol_, PeriodDateText(picked));
     hidePicker();
+    if (!moveOn)
+        return true;
     fgSch->setFocus(Qt::OtherFocusReason);
     fgSch->moveTo(pickerRow_, pickerCol_);
     fgSch->moveRight();
@@ -895,7 +905,7 @@ void frmSOSch::hidePicker()
 bool frmSOSch::pickerKey(QKeyEvent* e)
 {
     if (isEnter(e)) {
-        commitDatePicker();
+        commitDatePicker(true);
         return true;
     }
     if (e->key() == Qt::Key_Escape && !DTPFrTo->isTyping()) {
@@ -921,8 +931,9 @@ bool frmSOSch::eventFilter(QObject* watched, QEvent* event)
             if (pickerKey(static_cast<QKeyEvent*>(event)))
                 return true;
         } else if (type == QEvent::FocusOut) {
+            // The focus moved on by code, not by the clerk: nothing floats over the cell without
+            // the focus. (Tab, a click or a save have taken the date already.)
             if (ui::LeavesOnFocusOut(DTPFrTo, static_cast<QFocusEvent*>(event)->reason())) {
-                // A date picked without Enter is not taken; decided once the focus has landed.
                 QPointer<QWidget> guard(DTPFrTo);
                 QTimer::singleShot(0, this, [this, guard] {
                     if (!guard || !guard->isVisible() || guard->hasFocus()

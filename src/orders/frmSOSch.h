@@ -124,7 +124,9 @@ private:
     void clearMonth(int row);
     bool periodKey(QKeyEvent* e);
     void ShowDatePicker(QChar key);
-    bool commitDatePicker();
+    // Takes the date into its cell; false when refused (the picker keeps the focus). Enter moves on
+    // to the next cell, a leave keeps the cursor on the cell.
+    bool commitDatePicker(bool moveOn);
     void hidePicker();
     bool pickerKey(QKeyEvent* e);
 

@@ -114,13 +114,13 @@ TEST_P(DC164OpenListTest, TheGridsProductListGivesWhatTheShutListGives)
         const Outcome shut = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), false);
         const Outcome open = TypeAndLeave(l, prompts, QString::fromLatin1(c.typed), GetParam(), true);
         EXPECT_EQ(open, shut);
-        // However the list is left (Shift+Tab included), the name is looked up and the focus goes
-        // back into the grid, never on to a box of the header.
+        // However the list is left (Shift+Tab included), the name is looked up first; Tab and
+        // Shift+Tab leave the focus in the grid, a click gives it to the box clicked.
         if (c.known) {
             EXPECT_TRUE(shut.messages.isEmpty());
             EXPECT_EQ(shut.code, c.typed[0] == 'S' ? QStringLiteral("SH-25") : QStringLiteral("BR-6204"));
             EXPECT_EQ(w->Fg->text(1, frmDC164::ColName), QString::fromLatin1(c.typed));
-            EXPECT_EQ(shut.focus, QStringLiteral("Fg"));
+            EXPECT_EQ(shut.focus, GetParam() == Leave::Click ? QStringLiteral("TxtOrderNo") : QStringLiteral("Fg"));
             EXPECT_EQ(w->Fg->openEditor(), nullptr);
             EXPECT_EQ(w->TxtOrderNo->text(), QString()) << "the box clicked is not touched";
         } else {
@@ -193,7 +193,7 @@ TEST_P(DC164ProductListClicked, LooksTheNameUpBeforeTheClickActs)
     if (known) {
         EXPECT_EQ(w->Fg->text(1, frmDC164::ColCode), QStringLiteral("SH-25"));
         EXPECT_EQ(w->Fg->openEditor(), nullptr);
-        EXPECT_EQ(focused(), w->Fg);
+        EXPECT_EQ(focused(), c.onCell ? static_cast<QWidget*>(w->Fg) : w->TxtJW) << "the click goes on once the name is taken";
         EXPECT_EQ(w->Fg->row(), 1);
         EXPECT_EQ(w->Fg->col(), c.onCell ? int(frmDC164::ColQty) : int(frmDC164::ColName));
     } else {

@@ -203,7 +203,7 @@ TEST_F(BillAdjDialogTest, APasteIntoTheAmountIsTakenOnlyAsTyped)
     d.CmdSaveClose->click();
 }
 
-TEST_F(BillAdjDialogTest, TheCellEditorLeftOtherThanByEnterGoesBackToTheGridAndSaveAndCloseStillActs)
+TEST_F(BillAdjDialogTest, TheAmountTypedIsTakenHoweverTheCellEditorIsLeft)
 {
     addReceipt(1, day(1), 100);
     addReceipt(2, day(2), 300);
@@ -214,35 +214,39 @@ TEST_F(BillAdjDialogTest, TheCellEditorLeftOtherThanByEnterGoesBackToTheGridAndS
     d.show();
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    const QStringList before = adjustedColumn(d);
+    QStringList expected = adjustedColumn(d);
 
-    // Tab and a click on the check box drop what was typed and leave the focus in the grid, on the
-    // cell; the box is not ticked.
-    for (const char* way : {"Tab", "click"}) {
-        SCOPED_TRACE(way);
-        clickCell(d, 1, 6);
-        QTest::keyClick(d.Fg, Qt::Key_5);
-        ASSERT_TRUE(d.txtGrid->isVisible());
-        if (QLatin1String(way) == QLatin1String("Tab"))
-            QTest::keyClick(d.txtGrid, Qt::Key_Tab);
-        else
-            QTest::mouseClick(d.ChZero, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(d.txtGrid->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), d.Fg);
-        EXPECT_EQ(d.Fg->currentRow(), 1);
-        EXPECT_EQ(d.Fg->currentColumn(), 6);
-        EXPECT_FALSE(d.ChZero->isChecked());
-        EXPECT_EQ(adjustedColumn(d), before);
-    }
-
-    // The one way out acts at the first click, the editor open or not.
+    // Tab takes the amount as Enter does and leaves the focus in the grid, on the cell.
     clickCell(d, 1, 6);
     QTest::keyClick(d.Fg, Qt::Key_5);
+    ASSERT_TRUE(d.txtGrid->isVisible());
+    QTest::keyClick(d.txtGrid, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d.txtGrid->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), d.Fg);
+    EXPECT_EQ(d.Fg->currentRow(), 1);
+    EXPECT_EQ(d.Fg->currentColumn(), 6);
+    expected[1] = QStringLiteral("5.00");
+    EXPECT_EQ(adjustedColumn(d), expected);
+
+    // A click on another cell takes it too, and the cursor goes to the cell clicked.
+    clickCell(d, 1, 6);
+    QTest::keyClick(d.Fg, Qt::Key_7);
+    clickCell(d, 0, 6);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d.txtGrid->isVisible());
+    EXPECT_EQ(d.Fg->currentRow(), 0);
+    expected[1] = QStringLiteral("7.00");
+    EXPECT_EQ(adjustedColumn(d), expected);
+
+    // Save & Close takes the amount being typed, then closes at the first click.
+    clickCell(d, 1, 6);
+    QTest::keyClick(d.Fg, Qt::Key_4);
     ASSERT_TRUE(d.txtGrid->isVisible());
     QTest::mouseClick(d.CmdSaveClose, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(cell(d, 1, 6), QStringLiteral("4.00"));
 }
 
 TEST_F(BillAdjDialogTest, TheMergeBooksOnAccountWithoutShowingItInsideItsTransaction)

@@ -510,23 +510,22 @@ TEST_F(SchTest, ADateTypedIntoAPeriodCellBeginsWithTheKeyThatOpenedThePicker)
     }
 }
 
-TEST_F(SchTest, ThePeriodGridsEditorsLeftWithTabStayInThePeriodGrid)
+TEST_F(SchTest, ThePeriodGridsEditorsLeftWithTabStoreWhatWasTypedAndStayInThePeriodGrid)
 {
     openPeriodsWithAMonth();
     pickDate(1, W::PrdColFrom, inMonth(10));
     const QString remarks = w->txtRemarks->toPlainText();
 
     // The date picker with a whole date typed; the quantity's text editor; the month list: each
-    // left by Tab or Shift+Tab drops what was typed (only Enter takes it) and leaves the focus on
-    // its cell.
-    const QString date = inMonth(15).toString(QStringLiteral("ddMMyyyy"));
-    struct Case { const char* label; int col; QString keys; Qt::Key leave; };
+    // left by Tab or Shift+Tab stores what was typed, as Enter does, and leaves the focus on its
+    // cell.
+    struct Case { const char* label; int col; QString keys; Qt::Key leave; QDate from; const char* qty; };
     const Case cases[] = {
-        {"picker Tab", W::PrdColFrom, date, Qt::Key_Tab},
-        {"picker Shift+Tab", W::PrdColFrom, date, Qt::Key_Backtab},
-        {"quantity Tab", W::PrdColQty, QStringLiteral("7"), Qt::Key_Tab},
-        {"quantity Shift+Tab", W::PrdColQty, QStringLiteral("7"), Qt::Key_Backtab},
-        {"month Tab", W::PrdColMonth, QStringLiteral(" "), Qt::Key_Tab},
+        {"picker Tab", W::PrdColFrom, inMonth(15).toString(QStringLiteral("ddMMyyyy")), Qt::Key_Tab, inMonth(15), ""},
+        {"picker Shift+Tab", W::PrdColFrom, inMonth(12).toString(QStringLiteral("ddMMyyyy")), Qt::Key_Backtab, inMonth(12), ""},
+        {"quantity Tab", W::PrdColQty, QStringLiteral("7"), Qt::Key_Tab, inMonth(12), "7"},
+        {"quantity Shift+Tab", W::PrdColQty, QStringLiteral("9"), Qt::Key_Backtab, inMonth(12), "9"},
+        {"month Tab", W::PrdColMonth, QStringLiteral(" "), Qt::Key_Tab, inMonth(12), "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -546,8 +545,8 @@ TEST_F(SchTest, ThePeriodGridsEditorsLeftWithTabStayInThePeriodGrid)
         EXPECT_EQ(w->fgSch->col(), c.col);
         EXPECT_FALSE(w->DTPFrTo->isVisible());
         EXPECT_EQ(w->fgSch->openEditor(), nullptr);
-        EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(10)));
-        EXPECT_EQ(period(1, W::PrdColQty), QString());
+        EXPECT_EQ(period(1, W::PrdColFrom), shown(c.from));
+        EXPECT_EQ(period(1, W::PrdColQty), QString::fromLatin1(c.qty));
         EXPECT_EQ(w->txtRemarks->toPlainText(), remarks);
     }
 
@@ -560,7 +559,7 @@ TEST_F(SchTest, ThePeriodGridsEditorsLeftWithTabStayInThePeriodGrid)
     settle();
     EXPECT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(ui::ControlOfFocus(focused()), static_cast<QWidget*>(w->DTPFrTo));
-    EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(10)));
+    EXPECT_EQ(period(1, W::PrdColFrom), shown(inMonth(12)));
 }
 
 TEST_F(SchTest, TheMonthListIsCheckedOnItsWayBackIntoThePeriodGrid)

@@ -2,6 +2,7 @@
 
 #include "Prompt.h"
 #include "ui/Controls.h"
+#include "ui/FieldState.h"
 #include "ui/FormKeys.h"
 
 #include <QApplication>
@@ -115,6 +116,9 @@ DatePicker::DatePicker(QWidget* parent)
     // Clicks into the text reach the inner editor, not this widget.
     lineEdit()->installEventFilter(this);
     lineEdit()->setValidator(new PasteAsTyping(this, lineEdit()));
+    // A date typed, stepped or picked is the clerk's until it has been through the picker's checks.
+    FollowFieldState(this);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QDate DatePicker::date() const
@@ -265,6 +269,7 @@ void DatePicker::typePasted(const QString& pasted)
 {
     if (isReadOnly() || !isEnabled())
         return;
+    const UserChange byUser(this);
     const QString text = pasted.trimmed();
     const bool wasTyping = typing_;
     const QStringList parts = parts_;
@@ -309,7 +314,19 @@ bool DatePicker::event(QEvent* e)
         e->accept();
         return true;
     }
-    return QDateEdit::event(e);
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod: {
+        // What a key, a click or the wheel does to the date is the clerk's doing.
+        const UserChange byUser(this);
+        return QDateEdit::event(e);
+    }
+    default:
+        return QDateEdit::event(e);
+    }
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* e)
@@ -398,6 +415,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         // The right button opens the picker's own menu: the date goes on being typed.
         if (button == Qt::RightButton)
             return QDateEdit::eventFilter(watched, e);
+        const UserChange byUser(this);
         if (typing_ && !finishTyping())
             return true;
         // The click that brought the focus leaves the whole date selected, as Tab does.

@@ -3,8 +3,10 @@
 #include "Prompt.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
+#include "ui/FieldState.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QApplication>
@@ -23,8 +25,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -156,23 +161,6 @@ QWidget* FormOf(QWidget* w)
     return nullptr;
 }
 
-// The date picker a focus widget belongs to.
-DatePicker* PickerOf(QWidget* w)
-{
-    for (int up = 0; w && up < 2; ++up, w = w->parentWidget()) {
-        if (auto* picker = qobject_cast<DatePicker*>(w))
-            return picker;
-    }
-    return nullptr;
-}
-
-// The same, when a date is being typed into it.
-DatePicker* TypingPicker(QWidget* w)
-{
-    DatePicker* picker = PickerOf(w);
-    return picker && picker->isTyping() ? picker : nullptr;
-}
-
 // The widget or its nearest ancestor, within its window, that holds a `Holder`.
 template <typename Holder>
 QWidget* NearestHolding(QWidget* w)
@@ -186,10 +174,17 @@ QWidget* NearestHolding(QWidget* w)
     return nullptr;
 }
 
-// The field whose check guards a focus widget: the widget or the nearest ancestor with a check.
-QWidget* FieldAbove(QWidget* w)
+// The field a focus widget belongs to: the widget or its nearest ancestor with a check, or whose
+// state is followed (every date picker: taking what was typed is its own check).
+QWidget* FieldOf(QWidget* w)
 {
-    return NearestHolding<FieldCheckHolder>(w);
+    for (; w; w = w->parentWidget()) {
+        if (HolderOf(w) || IsFollowedField(w))
+            return w;
+        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 // The floating editor a focus widget lies in (the editor itself, or a control inside it).
@@ -205,17 +200,6 @@ QWidget* HomeOfEnclosingEditor(QWidget* w)
     QWidget* editor = EnclosingFloatingEditor(w);
     const FocusHomeHolder* h = editor ? HolderIn<FocusHomeHolder>(editor) : nullptr;
     return h && h->home && h->home->isEnabled() && h->home->isVisible() ? h->home.data() : nullptr;
-}
-
-// Whether `target` is a box of the home's window outside the home: the user going there from a
-// floating editor goes back into the editor's home instead. A command button acts as it is, and the
-// home itself (another cell) takes the focus as it is.
-bool IsBoxOutsideHome(QWidget* home, QWidget* target)
-{
-    if (!home || !target || target == home || home->isAncestorOf(target) || TabTop(target) != TabTop(home))
-        return false;
-    QWidget* control = ControlOf(target);
-    return !qobject_cast<QPushButton*>(control) && !qobject_cast<QToolButton*>(control);
 }
 
 QWidget* NextInTabOrder(QWidget* from, bool forward)
@@ -270,6 +254,27 @@ QComboBox* ComboOfPopup(QWidget* popup)
     return nullptr;
 }
 
+// The filter that carries out the window's keys and the focus veto, for every window at once.
+//
+// A field (a control with a check, or a date picker) is left in one of three ways:
+// - by the user inside its window: Tab, Enter, a click, a mnemonic. Its check runs before the
+//   focus goes (mayLeave); refused, the focus stays and a clicked button is not pressed. A field
+//   in a floating editor is left through the editor's check (the cell is stored as Enter stores
+//   it), and through its grid's check too when the user goes past the grid;
+// - for a moment: the window's own drop-down, the menu bar, a message, another child window or
+//   application, the window's own frame (its title bar, buttons, border). Nothing is checked: the
+//   field keeps its window's focus with what it holds (LeftFieldHolder), the way back gives it
+//   the focus again, and a click back into another control of the window leaves it then, through
+//   its check, as a click inside the window does;
+// - without a check: Cancel, Close, or the focus moved by code. The field keeps what it shows.
+// Whatever the way, a field changed by the user and not yet through its check counts as unchecked
+// (FieldState.h), and a save checks every unchecked field of its window before it reads the window
+// (CheckUncheckedFields); where the focus stands plays no part in that.
+//
+// State across events, besides that: the press a focus change by the mouse belongs to
+// (mouseFrom_, mouseTo_, mouseOut_), a window made inactive by a refusal's message or pressed
+// while inactive (refusedField_, inactivePress_: their activation is checked as the click it
+// stands for), and a list that takes the focus while a check's message runs (deferredDrop_).
 class FormFilter : public QObject {
 public:
     static FormFilter& instance()
@@ -284,11 +289,13 @@ public:
 
     bool dropLists = true;
 
-    // Whether the focus may go from `from` to `target`: runs the check of the field left.
+    // Whether the focus may go from `from` to `target`: runs the check of the field left, and of
+    // the grid a floating editor lies over when the focus goes past it.
     bool mayLeave(QWidget* from, QWidget* target);
-    // The user leaves a floating editor for a box outside its home: the move is sent into the home
-    // instead (or kept in the editor, refused). True when so, and the move itself must not happen.
-    bool redirectedToHome(QWidget* from, QWidget* target);
+    // Runs the field's check as a leave does: a date being typed into it is taken or refused
+    // first. Passed, the field counts as checked; refused, as unchecked, and the focus is put back
+    // into `back`.
+    bool settle(QWidget* field, QWidget* back);
     // Leaves the floating editor `from` lies in into its home through the editor's check, hiding
     // the editor once let go; false when the editor refused.
     bool leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
@@ -307,6 +314,7 @@ private:
     bool onPress(QWidget* w);
     bool clickMayLeave(QWidget* from, QWidget* to);
     bool onShortcut(QWidget* w);
+    void refocus(QWidget* w);
 
     void dropOnFocus(QComboBox* list);
     static void handActivationBack(QWidget* window);
@@ -326,31 +334,50 @@ private:
     QPointer<QWidget> mouseFrom_, mouseTo_;
 };
 
+// A list or a date picker turned by the wheel while another control has the focus would change
+// what a field shows behind the clerk's back: only the control with the focus takes the wheel.
+bool TakesNoWheel(QWidget* w)
+{
+    QWidget* control = ControlOf(w);
+    return (qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control)) && !control->hasFocus();
+}
+
 bool FormFilter::eventFilter(QObject* obj, QEvent* e)
 {
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::Shortcut:
-    case QEvent::Hide:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+        NoteInputEvent();
         break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+        break;
+    case QEvent::Polish:
+        // A turn of the wheel over a list or a date picker does not take the focus to it.
+        if (auto* control = qobject_cast<QWidget*>(obj); control && control->focusPolicy() == Qt::WheelFocus)
+            control->setFocusPolicy(Qt::StrongFocus);
+        return false;
     default:
         return false;
     }
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w)
         return false;
-    if (e->type() == QEvent::Hide) {
-        if (w->windowType() == Qt::Dialog && w->parentWidget())
+    switch (e->type()) {
+    case QEvent::WindowDeactivate:
+        // A dialog deactivated by its own hiding had the keys: they go back to the window it stood
+        // over. One hidden while the clerk works in another program leaves that program alone.
+        if (w->windowType() == Qt::Dialog && w->isHidden() && w->parentWidget())
             handActivationBack(w->parentWidget()->window());
         return false;
-    }
-    switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
         return onKey(w, static_cast<QKeyEvent*>(e));
@@ -360,9 +387,14 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
     case QEvent::FocusIn:
         onFocusIn(w, static_cast<QFocusEvent*>(e)->reason());
         return false;
+    case QEvent::Wheel:
+        if (TakesNoWheel(w)) {
+            e->accept();
+            return true;
+        }
+        return onPress(w);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
         return onPress(w);
     case QEvent::Shortcut:
         return onShortcut(w);
@@ -421,7 +453,7 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
             leaveEditorIntoHome(w, home, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
-        if (FieldAbove(w) || TypingPicker(w)) {
+        if (FieldOf(w)) {
             if (!mayLeave(w, NextInTabOrder(w, forward)))
                 return true;
         }
@@ -654,17 +686,15 @@ bool FormFilter::onPress(QWidget* w)
 // The mouse took the focus from `from` to `to` (a click, a wheel turn, or the window's activation
 // after a refusal): it leaves `from` as Tab does. A floating editor is still shown, with what was
 // typed in it, while its check runs: its home has not hidden it on the focus's way out, nor may a
-// message box's own event loop. Refused, the focus goes back into the editor; a box clicked goes
-// back into the editor's home, untouched; a click on the home itself (another cell), or on a
-// button, goes on once the editor is hidden. True when the click may act, as for mayLeave.
+// message box's own event loop. Its check stores the cell (or refuses, and the focus goes back into
+// the editor); a click on a control past its grid leaves the grid through the grid's check too.
+// True when the click may act, as for mayLeave.
 bool FormFilter::clickMayLeave(QWidget* from, QWidget* to)
 {
     // A press in another window, or on the window's own frame (its title bar, its buttons, its
     // border), leaves nothing: the field keeps its window's focus.
     if (LeavesWindow(from, to))
         return true;
-    if (redirectedToHome(from, to))
-        return false;
     QPointer<QWidget> editor = EnclosingFloatingEditor(from);
     // The check's message box runs an event loop of its own, in which the clicked control may go.
     QPointer<QWidget> target(to);
@@ -672,7 +702,8 @@ bool FormFilter::clickMayLeave(QWidget* from, QWidget* to)
         return false;
     if (!target)
         return false;
-    if (editor && editor != target && !editor->isAncestorOf(target))
+    // Close and Cancel, which check nothing, drop what the editor held.
+    if (editor && editor->isVisible() && editor != target && !editor->isAncestorOf(target))
         editor->hide();
     return true;
 }
@@ -685,22 +716,9 @@ bool FormFilter::onShortcut(QWidget* w)
     else if (qobject_cast<QAbstractButton*>(w))
         target = w;
     QWidget* focus = QApplication::focusWidget();
-    if (!target || !focus || focus == target)
-        return false;
-    if (redirectedToHome(focus, target))
-        return true;
-    if (!FieldAbove(focus))
+    if (!target || !focus || focus == target || !FieldOf(focus))
         return false;
     return !mayLeave(focus, target);
-}
-
-bool FormFilter::redirectedToHome(QWidget* from, QWidget* target)
-{
-    QWidget* home = HomeOfEnclosingEditor(from);
-    if (!IsBoxOutsideHome(home, target))
-        return false;
-    leaveEditorIntoHome(from, home, Qt::OtherFocusReason);
-    return true;
 }
 
 bool FormFilter::leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
@@ -724,64 +742,94 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
     // The focus going to another window, or to the window's own frame, keeps the field as it is.
     if (LeavesWindow(from, target))
         return true;
-    // A date being typed is taken, or refused, before the focus leaves its picker, and so before
-    // the picker's own check reads the date; a required picker left empty gets its date back.
-    if (DatePicker* picker = PickerOf(from); picker && !(target && (target == picker || picker->isAncestorOf(target)))) {
-        QPointer<QWidget> guard(from);
-        if (!picker->finishTyping()) {
-            if (guard && QApplication::focusWidget() != guard) {
-                restoring_ = true;
-                guard->setFocus(Qt::OtherFocusReason);
-                restoring_ = false;
-            }
-            return false;
-        }
-        picker->keepDate();
-    }
-    QWidget* field = FieldAbove(from);
+    QWidget* field = FieldOf(from);
     if (!field)
         return true;
+    QWidget* home = HomeOfEnclosingEditor(from);
+    const bool intoHome = home && target && (target == home || home->isAncestorOf(target));
     if (target) {
         if (target == field || field->isAncestorOf(target))
             return true;
         if (TabTop(target) != TabTop(field))
             return true;
-        // A floating editor's way back into its own grid runs the editor's check, whatever the
-        // grid says of the boxes that enter it.
-        QWidget* home = HomeOfEnclosingEditor(from);
-        const bool intoHome = home && (target == home || home->isAncestorOf(target));
+        // Cancel and Close leave the field as it stands, a date half typed included. A floating
+        // editor's way back into its own grid runs the editor's check, whatever the grid says of
+        // the boxes that enter it.
         if (!CausesValidation(target) && !intoHome)
             return true;
     }
-    if (checking_)
+    QPointer<QWidget> grid(home);
+    if (!settle(field, from))
+        return false;
+    // Past the editor's grid: the grid is left as well.
+    if (grid && target && !intoHome && FieldOf(grid) == grid)
+        return settle(grid, grid);
+    return true;
+}
+
+bool FormFilter::settle(QWidget* field, QWidget* back)
+{
+    QPointer<QWidget> fieldGuard(field), backGuard(back);
+    // What a floating editor's check stores in its grid is the clerk's change of the grid.
+    std::optional<UserChange> gridChange;
+    if (const auto* h = HolderIn<FocusHomeHolder>(field); h && h->home)
+        gridChange.emplace(h->home);
+    // A date being typed is taken, or refused, before the picker's own check reads the date; a
+    // required picker left empty gets its date back.
+    if (auto* picker = qobject_cast<DatePicker*>(field)) {
+        if (!picker->finishTyping()) {
+            refocus(backGuard);
+            return false;
+        }
+        picker->keepDate();
+    }
+    FieldCheckHolder* holder = fieldGuard ? HolderOf(fieldGuard) : nullptr;
+    if (holder && !checking_) {
+        // Every refusal of a field (a list's too) is shown from the check: an open list is closed
+        // first, so that the message never stands beside it.
+        closeOpenList();
+        checking_ = true;
+        deferredDrop_ = nullptr;
+        bool ok = false;
+        {
+            const ProgramChange program;
+            try {
+                ok = holder->check();
+            } catch (const std::exception& ex) {
+                prompt::message(QString::fromUtf8(ex.what()), prompt::Icon::Critical);
+                ok = false;
+            }
+        }
+        checking_ = false;
+        if (QPointer<QComboBox> list = std::exchange(deferredDrop_, nullptr); ok && list)
+            dropOnFocus(list);
+        // When the message leaves the window inactive (nothing gives the activation back), a click
+        // into another box of the window only marks that box for the focus, and the window's
+        // activation then hands it the focus with no check in between: that arrival is checked then.
+        refusedField_ = (!ok && backGuard && !backGuard->isActiveWindow()) ? backGuard : nullptr;
+        if (!ok) {
+            if (fieldGuard)
+                MarkFieldUnchecked(fieldGuard);
+            refocus(backGuard);
+            return false;
+        }
+    } else if (holder) {
+        // A check's own moves of the focus (a list it fills, a box it puts the focus in) check
+        // nothing.
         return true;
-    FieldCheckHolder* holder = HolderOf(field);
-    QPointer<QWidget> guard(from);
-    // Every refusal of a field (a list's too) is shown from the check: an open list is closed first,
-    // so that the message never stands beside it.
-    closeOpenList();
-    checking_ = true;
-    deferredDrop_ = nullptr;
-    bool ok = false;
-    try {
-        ok = holder->check();
-    } catch (const std::exception& ex) {
-        prompt::message(QString::fromUtf8(ex.what()), prompt::Icon::Critical);
-        ok = false;
     }
-    checking_ = false;
-    if (QPointer<QComboBox> list = std::exchange(deferredDrop_, nullptr); ok && list)
-        dropOnFocus(list);
-    if (!ok && guard && QApplication::focusWidget() != guard) {
-        restoring_ = true;
-        guard->setFocus(Qt::OtherFocusReason);
-        restoring_ = false;
-    }
-    // When the message leaves the window inactive (nothing gives the activation back), a click
-    // into another box of the window only marks that box for the focus, and the window's
-    // activation then hands it the focus with no check in between: that arrival is checked then.
-    refusedField_ = (!ok && guard && !guard->isActiveWindow()) ? guard : nullptr;
-    return ok;
+    if (fieldGuard)
+        MarkFieldChecked(fieldGuard);
+    return true;
+}
+
+void FormFilter::refocus(QWidget* w)
+{
+    if (!w || QApplication::focusWidget() == w)
+        return;
+    restoring_ = true;
+    w->setFocus(Qt::OtherFocusReason);
+    restoring_ = false;
 }
 
 } // namespace
@@ -793,6 +841,11 @@ void InstallFormKeys(QWidget* form)
     const auto buttons = form->findChildren<QPushButton*>();
     for (QPushButton* b : buttons)
         b->setAutoDefault(false);
+    // A turn of the wheel over a list or a date picker does not take the focus to it.
+    const auto controls = form->findChildren<QWidget*>();
+    for (QWidget* w : controls)
+        if (w->focusPolicy() == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
 }
 
 void SetSelectOnFocus(QWidget* lineEdit, bool on)
@@ -887,6 +940,7 @@ bool FocusNext(QWidget* from)
 void SetFieldCheck(QWidget* field, std::function<bool()> check)
 {
     FormFilter::instance();
+    FollowFieldState(field);
     FieldCheckHolder* holder = HolderOf(field);
     if (!check) {
         delete holder;
@@ -907,38 +961,37 @@ bool MayLeaveFocusFor(QWidget* target)
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus == target)
         return true;
-    FormFilter& filter = FormFilter::instance();
-    if (filter.redirectedToHome(focus, target))
-        return false;
-    return filter.mayLeave(focus, target);
+    return FormFilter::instance().mayLeave(focus, target);
 }
 
-bool SettleFieldInProgress(QWidget* window, QWidget* command)
+bool CheckUncheckedFields(QWidget* window)
 {
     FormFilter& filter = FormFilter::instance();
-    // The field in progress: the one the window was left in for the menu bar, a message or another
-    // window, else the one that has the window's focus (which a click on the command has already
-    // left through its check).
-    QPointer<QWidget> field;
-    if (QWidget* top = TabTop(window)) {
-        if (auto* holder = HolderIn<LeftFieldHolder>(top))
-            field = holder->field;
+    // The floating editors of the window, each checked at its home's place in the tab order.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> editors;
+    const auto children = window->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        if (const auto* h = HolderIn<FocusHomeHolder>(w); h && h->home)
+            editors.emplace_back(w, h->home);
     }
-    if (!field)
-        field = window->focusWidget();
-    if (field && field != command && window->isAncestorOf(field) && field->isVisible()) {
-        if (QWidget* home = HomeOfEnclosingEditor(field)) {
-            if (!filter.leaveEditorIntoHome(field, home, Qt::OtherFocusReason))
+    auto isHome = [&editors](const QWidget* w) {
+        return std::any_of(editors.begin(), editors.end(), [w](const auto& e) { return e.second == w; });
+    };
+    std::vector<QPointer<QWidget>> order;
+    int guard = 0;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window && guard < 100000; w = w->nextInFocusChain(), ++guard) {
+        if (!window->isAncestorOf(w) || EnclosingFloatingEditor(w))
+            continue;
+        if (HolderOf(w) || IsFollowedField(w) || isHome(w))
+            order.emplace_back(w);
+    }
+    auto open = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
+    for (const QPointer<QWidget>& w : order) {
+        for (const auto& [editor, home] : editors) {
+            if (home == w && open(editor) && !IsFieldChecked(editor) && !filter.settle(editor, editor))
                 return false;
-        } else if (!filter.mayLeave(field, command)) {
-            return false;
         }
-    }
-    // A date is typed only where the focus stands, but a window may have been left with one half
-    // typed: it is taken or refused as Tab would.
-    const auto pickers = window->findChildren<DatePicker*>();
-    for (DatePicker* picker : pickers) {
-        if (picker->isTyping() && picker->isVisible() && !filter.mayLeave(picker, command))
+        if (open(w) && (HolderOf(w) || IsFollowedField(w)) && !IsFieldChecked(w) && !filter.settle(w, w))
             return false;
     }
     return true;

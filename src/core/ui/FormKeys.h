@@ -53,31 +53,30 @@ bool FocusNext(QWidget* from);
 // The focus veto. When the user moves the focus (Tab, Enter, a mouse click, a mnemonic) from the
 // field, or from a control inside it, to a control that causes validation, `check` runs first; when
 // it gives false the focus stays in the field and a clicked button is not pressed. An empty check
-// removes the veto. Focus set from code is not checked.
+// removes the veto. Focus set from code is not checked. The field's state is followed from then on
+// (ui/FieldState.h): a check that passes makes it checked, one that refuses unchecked. A date
+// picker is a field without being given a check: taking the date typed is its own.
 void SetFieldCheck(QWidget* field, std::function<bool()> check);
 bool HasFieldCheck(const QWidget* field);
 // What a mnemonic of `target` runs before it acts: the check of the field that has the focus (and
-// the taking of a date being typed there). False when the field refuses to be left, and when the
-// focus is in a floating editor and `target` is a box: the editor is then left into its home (see
-// SetFocusHome) and the mnemonic must not act. For code that carries out a control's mnemonic
-// itself.
+// the taking of a date being typed there), as a click on `target` would. False when the field
+// refuses to be left. For code that carries out a control's mnemonic itself.
 bool MayLeaveFocusFor(QWidget* target);
-// Settles the field in progress of `window` before `command` (a save) reads the window, as Tab
-// would leave it: the field that has the window's focus, or that the window was left in for the
-// menu bar, a message or another window, goes through its check; a floating editor is left into
-// its grid through its check; a date half typed anywhere in the window is taken or refused. False
-// when a field refuses: its message has been shown and the focus is in it.
-bool SettleFieldInProgress(QWidget* window, QWidget* command);
+// Before a command reads the window (a save, a load from links): every unchecked field of the
+// window that is visible and enabled goes through its check, in tab order, an open floating editor
+// at its grid's place, whatever has the focus and whatever moved it. False at the first refusal:
+// its message has been shown and the focus is in that field.
+bool CheckUncheckedFields(QWidget* window);
 // Controls that do not cause validation (Cancel, Close) take the focus or a click without running
 // the check of the field left. Every control causes validation unless marked here.
 void SetCausesValidation(QWidget* control, bool causes);
 bool CausesValidation(const QWidget* control);
 
-// A floating editor over a cell of `home` (a line grid) is left only back into `home`: Tab,
-// Shift+Tab, a click on another box of the window or a label's accelerator run the editor's check
-// as for a move into `home` (a refusal keeps the focus in the editor), then `home` takes the focus
-// and nothing else in the window is touched. A push button clicked, or pressed by its accelerator,
-// still acts once the check has let the focus go.
+// A floating editor over a cell of `home` (a line grid): Tab and Shift+Tab run the editor's check
+// (which stores the cell, as Enter does) and give `home` the focus on that cell; a click on another
+// cell or control, or a mnemonic, runs the editor's check and, past `home`, home's own check, then
+// goes on. A refusal keeps the focus in the editor (or in `home`) with what it holds. A control that
+// does not cause validation (Cancel, Close) drops what the editor held.
 void SetFocusHome(QWidget* editor, QWidget* home);
 
 // Whether a control that loses the focus for `reason` settles its leaving then (takes what was

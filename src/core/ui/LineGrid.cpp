@@ -3,6 +3,7 @@
 #include "Format.h"
 #include "Prompt.h"
 #include "ui/Controls.h"
+#include "ui/FieldState.h"
 #include "ui/FormKeys.h"
 
 #include <QAbstractItemView>
@@ -80,6 +81,9 @@ LineGrid::LineGrid(QWidget* parent)
     RefuseApostrophe(txtGrid_);
     txtGrid_->installEventFilter(this);
     SetFocusHome(txtGrid_, this);
+    // Left by Tab, a click or a save, what was typed is stored as Enter stores it, through the
+    // cell's check; the cursor stays on the cell.
+    SetFieldCheck(txtGrid_, [this] { return commitTextEditor(false); });
 
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { renumber(); });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { renumber(); });
@@ -336,6 +340,8 @@ void LineGrid::showGridEditor(QChar key, bool numeric)
     // A number cell takes ".", "/" and the digits once open, typed or pasted.
     TakeOnlyTyped(txtGrid_, columnKind(c) == EditKind::Number ? CharRule(FigureChar) : CharRule());
     txtGrid_->setText(seed);
+    // The key that opened the editor is the first the clerk typed into it.
+    MarkFieldUnchecked(txtGrid_);
     txtGrid_->show();
     txtGrid_->raise();
     txtGrid_->setFocus(Qt::OtherFocusReason);
@@ -372,6 +378,7 @@ void LineGrid::showGridCombo(QChar key)
         list->setEditText(Seed(key, cell));
         list->lineEdit()->end(false);
     }
+    MarkFieldUnchecked(list);
     DropList(list);
 }
 
@@ -447,14 +454,16 @@ void LineGrid::deleteKey(int row, int col)
         return;
     if (prompt::question(deleteQuestion_, prompt::Buttons::YesNo, QString(), prompt::Icon::Question, prompt::Answer::No)
         == prompt::Answer::Yes) {
+        const UserChange byUser(this);
         emit deletingLine(row);
         removeLine(row);
     }
     setFocus();
 }
 
-void LineGrid::commitTextEditor()
+bool LineGrid::commitTextEditor(bool moveOn)
 {
+    const UserChange byUser(this);
     editorCommitting_ = true;
     const int r = editRow_;
     const int c = editCol_;
@@ -464,9 +473,10 @@ void LineGrid::commitTextEditor()
         if (cellCheck_)
             cellCheck_(c);
         txtGrid_->hide();
-        setFocus();
+        if (moveOn)
+            setFocus();
         editorCommitting_ = false;
-        return;
+        return true;
     }
     // No number cell of any window takes a figure the documents cannot hold to the paisa.
     const bool fits = columnKind(c) != EditKind::Number || TypedFigureFits(typed);
@@ -478,7 +488,7 @@ void LineGrid::commitTextEditor()
         txtGrid_->show();
         txtGrid_->setFocus(Qt::OtherFocusReason);
         editorCommitting_ = false;
-        return;
+        return false;
     }
     QString stored = typed;
     if (columnKind(c) == EditKind::Number) {
@@ -490,11 +500,16 @@ void LineGrid::commitTextEditor()
     if (r < rows())
         setText(r, c, stored);
     txtGrid_->clear();
+    // Hidden with the focus (a Tab or a save), the editor hands it to the grid; a click has already
+    // taken it elsewhere.
     txtGrid_->hide();
-    setFocus();
-    if (r < rows() && row() == r)
-        moveRight();
+    if (moveOn) {
+        setFocus();
+        if (r < rows() && row() == r)
+            moveRight();
+    }
     editorCommitting_ = false;
+    return true;
 }
 
 int LineGrid::listColumn(const QComboBox* list) const
@@ -510,6 +525,7 @@ void LineGrid::commitListEditor(QComboBox* list)
     const int c = listColumn(list);
     if (c < 0)
         return;
+    const UserChange byUser(this);
     editorCommitting_ = true;
     bool ok = true;
     if (listCommit_) {
@@ -558,7 +574,7 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         if (watched == txtGrid_) {
             if (IsEnter(ke)) {
-                commitTextEditor();
+                commitTextEditor(true);
                 return true;
             }
             // What a number cell takes once open is its editor's rule (showGridEditor).

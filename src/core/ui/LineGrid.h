@@ -140,7 +140,9 @@ private:
     };
 
     void deleteKey(int row, int col);
-    void commitTextEditor();
+    // Stores what was typed through the cell's check; false when refused (the editor stays open
+    // with the focus). Enter moves on to the next cell; a leave keeps the cursor on the cell.
+    bool commitTextEditor(bool moveOn);
     void commitListEditor(QComboBox* list);
     int listColumn(const QComboBox* list) const;
     void placeOver(QWidget* editor, int row, int col, int height) const;

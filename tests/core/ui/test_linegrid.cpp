@@ -1,3 +1,4 @@
+#include "Format.h"
 #include "OpenLists.h"
 #include "Prompt.h"
 #include "RealMessageBoxes.h"
@@ -637,7 +638,7 @@ TEST_F(LineGridTest, ListEditorSelectsTheRowsEntryAndStaysOpenWhenRefused)
     EXPECT_EQ(w.grid->text(1, Unit), "NOS");
 }
 
-TEST_F(LineGridTest, EditorHidesWhenTheUserClicksElsewhere)
+TEST_F(LineGridTest, WhatWasTypedIsStoredWhenTheClerkClicksElsewhereAsEnterStoresIt)
 {
     GridWindow w;
     w.line(1, 1, "1.00");
@@ -645,8 +646,18 @@ TEST_F(LineGridTest, EditorHidesWhenTheUserClicksElsewhere)
     QTest::mouseClick(w.after, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.grid->textEditor()->isVisible());
-    EXPECT_TRUE(w.grid->hasFocus()) << "the box clicked is not the editor's way out";
-    EXPECT_EQ(w.grid->text(1, Remark), "") << "nothing is stored until Enter";
+    EXPECT_EQ(QApplication::focusWidget(), w.after) << "the box clicked takes the focus";
+    EXPECT_EQ(w.grid->text(1, Remark), "abc");
+
+    // A figure too large for the documents is refused as Enter refuses it, not dropped.
+    w.type(1, Qty, "999999999999999");
+    QTest::mouseClick(w.after, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, kFigureTooLarge);
+    EXPECT_EQ(QApplication::focusWidget(), w.grid->textEditor());
+    EXPECT_EQ(w.grid->textEditor()->text(), "999999999999999");
+    EXPECT_EQ(w.grid->text(1, Qty), "1");
 }
 
 // The grid among the boxes of a document window: an account box before it (reached by the label's
@@ -709,7 +720,7 @@ struct GridLeaveCase {
     const char* typed;
     GridLeave leave;
     const char* code;     // the row's code once left
-    bool refused;         // the list's check refuses the name: the focus stays in the list
+    bool refused;         // the editor's check refuses what was typed: the focus stays in the editor
     bool saved;           // the button acted
     bool shutFirst = false;   // Escape shuts the drop-down first: the list stays open over its cell
 };
@@ -774,14 +785,35 @@ void PrintTo(const GridLeaveCase& c, std::ostream* os)
 
 class GridEditorLeft : public LineGridTest, public ::testing::WithParamInterface<GridLeaveCase> {};
 
-TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
+// Where the focus lands once the editor has been left: in the grid for Tab, Shift+Tab and a click
+// on a cell (and for a button's accelerator, which moves no focus), else on the control clicked or
+// reached by its label.
+QWidget* LandingOf(GridAmongBoxes& w, GridLeave leave)
+{
+    switch (leave) {
+    case GridLeave::ClickBox: return w.after;
+    case GridLeave::ClickList: return w.orderType;
+    case GridLeave::LabelKey: return w.account;
+    case GridLeave::ClickButton: return w.save;
+    default: return w.grid;
+    }
+}
+
+// Whether the focus goes past the grid, or to another row of it: the row is left through its check.
+bool LeavesTheRow(GridLeave leave)
+{
+    return leave != GridLeave::Tab && leave != GridLeave::Backtab && leave != GridLeave::ClickCell;
+}
+
+TEST_P(GridEditorLeft, StoresWhatWasTypedThroughTheCellsCheckAndGoesWhereTheClerkWent)
 {
     const GridLeaveCase& c = GetParam();
     GridAmongBoxes w;
     // Keys go through the window, so that an open drop-down takes them first, as on a display.
     w.grid->moveTo(1, c.col);
     openlists::TypeKeys(w.grid, c.typed);
-    ASSERT_NE(w.grid->openEditor(), nullptr);
+    QWidget* editor = w.grid->openEditor();
+    ASSERT_NE(editor, nullptr);
     const int rowChecks = w.rowChecks;
 
     LeaveEditor(w, c.leave, c.shutFirst, [this] { return prompts.shown().size(); });
@@ -789,37 +821,40 @@ TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
     EXPECT_EQ(w.grid->text(1, Code), c.code);
     EXPECT_EQ(w.saves, c.saved ? 1 : 0);
     if (c.refused) {
+        // Refused as Enter refuses it: the message, and the editor stays with what was typed.
         ASSERT_EQ(prompts.shown().size(), 1u);
-        EXPECT_EQ(prompts.last().text, "There is no product with this name.");
-        EXPECT_EQ(w.grid->openEditor(), w.CboPrd) << "a refused name keeps the list open";
-        EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), w.CboPrd);
+        EXPECT_EQ(prompts.last().text, c.col == Code ? "There is no product with this code!"
+                                                     : "There is no product with this name.");
+        EXPECT_EQ(w.grid->openEditor(), editor) << "a refused editor stays open";
+        EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), editor);
+        EXPECT_EQ(w.rowChecks, rowChecks);
     } else {
         EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
-        if (!c.saved) {
-            EXPECT_EQ(w.grid->openEditor(), nullptr);
-            EXPECT_EQ(QApplication::focusWidget(), w.grid);
-            if (c.leave == GridLeave::ClickCell) {
-                EXPECT_EQ(w.grid->row(), 1);
-                EXPECT_EQ(w.grid->col(), Qty) << "the cursor goes to the cell clicked";
-                EXPECT_EQ(w.rowChecks, rowChecks) << "the row is not left";
-            } else if (c.leave == GridLeave::ClickRow) {
-                EXPECT_EQ(w.grid->row(), 2);
-                EXPECT_EQ(w.grid->col(), Code) << "the cursor goes to the cell clicked";
-                EXPECT_EQ(w.rowChecks, rowChecks + 1) << "the row left is checked, as an arrow key does";
-            } else {
-                EXPECT_EQ(w.grid->row(), 1);
-                EXPECT_EQ(w.grid->col(), c.col) << "the cursor stays on the cell";
-                EXPECT_EQ(w.rowChecks, rowChecks) << "the row is not left";
-            }
+        EXPECT_EQ(w.grid->openEditor(), nullptr) << "nothing floats over the cell";
+        if (c.leave == GridLeave::ClickList) {
+            // The click opens the list clicked, as it does from any box.
+            EXPECT_TRUE(w.orderType->view()->isVisible());
+            openlists::PressKey(w.grid, Qt::Key_Escape);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), LandingOf(w, c.leave));
+        EXPECT_EQ(w.rowChecks, rowChecks + (LeavesTheRow(c.leave) ? 1 : 0));
+        if (c.leave == GridLeave::ClickCell) {
+            EXPECT_EQ(w.grid->row(), 1);
+            EXPECT_EQ(w.grid->col(), Qty) << "the cursor goes to the cell clicked";
+        } else if (c.leave == GridLeave::ClickRow) {
+            EXPECT_EQ(w.grid->row(), 2);
+            EXPECT_EQ(w.grid->col(), Code) << "the cursor goes to the cell clicked";
+        } else if (c.leave == GridLeave::Tab || c.leave == GridLeave::Backtab) {
+            EXPECT_EQ(w.grid->row(), 1);
+            EXPECT_EQ(w.grid->col(), c.col) << "the cursor stays on the cell";
         }
     }
     EXPECT_FALSE(openlists::ListOpen());
     EXPECT_EQ(w.account->text(), "P001");
     EXPECT_EQ(w.after->text(), "12-Apr-2026");
-    EXPECT_FALSE(w.after->hasSelectedText()) << "the box clicked does not look taken up";
     EXPECT_EQ(w.orderType->currentText(), "BO");
 
-    if (!c.refused && !c.saved) {
+    if (!c.refused && QApplication::focusWidget() == w.grid) {
         // What the clerk types next is the grid's: it opens the cell's editor again.
         openlists::TypeKeys(w.grid, "7");
         EXPECT_NE(w.grid->openEditor(), nullptr);
@@ -828,18 +863,20 @@ TEST_P(GridEditorLeft, GoesBackIntoTheGridAndTouchesNothingElse)
     }
 }
 
-// A text editor left other than by Enter drops what was typed, whether Enter would have taken it
-// (P2) or refused it (P9); the list runs its own check.
+// The text editor takes a code as Enter takes it (P2) or refuses it (P9); the list runs its own
+// check; a name left as it was (Bolt) changes nothing.
 INSTANTIATE_TEST_SUITE_P(Cases, GridEditorLeft, ::testing::Values(
-    GridLeaveCase{"TextTakenTab", Code, "P2", GridLeave::Tab, "P1", false, false},
-    GridLeaveCase{"TextRefusedTab", Code, "P9", GridLeave::Tab, "P1", false, false},
-    GridLeaveCase{"TextTakenBacktab", Code, "P2", GridLeave::Backtab, "P1", false, false},
-    GridLeaveCase{"TextRefusedBacktab", Code, "P9", GridLeave::Backtab, "P1", false, false},
-    GridLeaveCase{"TextClickBox", Code, "P2", GridLeave::ClickBox, "P1", false, false},
-    GridLeaveCase{"TextClickList", Code, "P2", GridLeave::ClickList, "P1", false, false},
-    GridLeaveCase{"TextLabelKey", Code, "P2", GridLeave::LabelKey, "P1", false, false},
-    GridLeaveCase{"TextClickButton", Code, "P2", GridLeave::ClickButton, "P1", false, true},
-    GridLeaveCase{"TextButtonKey", Code, "P2", GridLeave::ButtonKey, "P1", false, true},
+    GridLeaveCase{"TextTakenTab", Code, "P2", GridLeave::Tab, "P2", false, false},
+    GridLeaveCase{"TextRefusedTab", Code, "P9", GridLeave::Tab, "P1", true, false},
+    GridLeaveCase{"TextTakenBacktab", Code, "P2", GridLeave::Backtab, "P2", false, false},
+    GridLeaveCase{"TextRefusedBacktab", Code, "P9", GridLeave::Backtab, "P1", true, false},
+    GridLeaveCase{"TextClickBox", Code, "P2", GridLeave::ClickBox, "P2", false, false},
+    GridLeaveCase{"TextRefusedClickBox", Code, "P9", GridLeave::ClickBox, "P1", true, false},
+    GridLeaveCase{"TextClickList", Code, "P2", GridLeave::ClickList, "P2", false, false},
+    GridLeaveCase{"TextLabelKey", Code, "P2", GridLeave::LabelKey, "P2", false, false},
+    GridLeaveCase{"TextClickButton", Code, "P2", GridLeave::ClickButton, "P2", false, true},
+    GridLeaveCase{"TextRefusedClickButton", Code, "P9", GridLeave::ClickButton, "P1", true, false},
+    GridLeaveCase{"TextButtonKey", Code, "P2", GridLeave::ButtonKey, "P2", false, true},
     GridLeaveCase{"ListTakenTab", Name, "Nut", GridLeave::Tab, "P2", false, false},
     GridLeaveCase{"ListRefusedTab", Name, "Zinc", GridLeave::Tab, "P1", true, false},
     GridLeaveCase{"ListTakenBacktab", Name, "Nut", GridLeave::Backtab, "P2", false, false},
@@ -857,8 +894,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridEditorLeft, ::testing::Values(
     GridLeaveCase{"ListRefusedButtonKey", Name, "Zinc", GridLeave::ButtonKey, "P1", true, false},
     // A click on another cell of the grid, and a list whose drop-down Escape has shut: the list
     // still stands over its cell as the editor, and is checked on the way out.
-    GridLeaveCase{"TextClickCell", Code, "P2", GridLeave::ClickCell, "P1", false, false},
-    GridLeaveCase{"TextClickRow", Code, "P2", GridLeave::ClickRow, "P1", false, false},
+    GridLeaveCase{"TextClickCell", Code, "P2", GridLeave::ClickCell, "P2", false, false},
+    GridLeaveCase{"TextRefusedClickCell", Code, "P9", GridLeave::ClickCell, "P1", true, false},
+    GridLeaveCase{"TextClickRow", Code, "P2", GridLeave::ClickRow, "P2", false, false},
     GridLeaveCase{"ListTakenClickCell", Name, "Nut", GridLeave::ClickCell, "P2", false, false},
     GridLeaveCase{"ListRefusedClickCell", Name, "Zinc", GridLeave::ClickCell, "P1", true, false},
     GridLeaveCase{"ListTakenClickRow", Name, "Nut", GridLeave::ClickRow, "P2", false, false},
@@ -933,7 +971,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridEditorRefusedInABox,
                                            GridLeave::LabelKey),
                          LeaveName);
 
-TEST_F(LineGridTest, AClickThatReachesABoxThroughTheWindowsActivationAfterARefusalGoesBackIntoTheGrid)
+TEST_F(LineGridTest, AClickThatReachesABoxThroughTheWindowsActivationAfterARefusalTakesTheNameFirst)
 {
     GridAmongBoxes w;
     w.grid->moveTo(1, Name);
@@ -955,7 +993,7 @@ TEST_F(LineGridTest, AClickThatReachesABoxThroughTheWindowsActivationAfterARefus
         EXPECT_EQ(box.texts.size(), 1);
     }
     EXPECT_EQ(w.grid->text(1, Code), "P2");
-    EXPECT_EQ(QApplication::focusWidget(), w.grid);
+    EXPECT_EQ(QApplication::focusWidget(), w.after) << "the box clicked takes the focus then";
     EXPECT_EQ(w.grid->openEditor(), nullptr);
     EXPECT_EQ(w.after->text(), "12-Apr-2026");
 }
@@ -1006,24 +1044,30 @@ TEST_F(LineGridTest, LockedGridGetsWorkingEditorsWhenEnabledAgain)
 
 namespace {
 
-TEST_F(LineGridTest, AWheelTurnOverAnotherControlLeavesTheEditorAsAClickWould)
+TEST_F(LineGridTest, AWheelTurnOverAControlWithoutTheFocusTakesNeitherTheFocusNorTheTurn)
 {
-    // A date picker takes the focus by the wheel: turned over it, the wheel would step its date
-    // while the grid's editor stood on with what was typed.
+    // Turned over a date picker or a list, the wheel would change what the window shows while the
+    // grid's editor stood on with what was typed.
     GridWindow w;
     auto* date = new ui::DatePicker(&w.form);
+    auto* list = new QComboBox(&w.form);
+    list->addItems({"BO", "SC", "OP"});
     w.form.layout()->addWidget(date);
+    w.form.layout()->addWidget(list);
     date->show();
+    list->show();
     date->setDate(QDate(2026, 12, 1));
     w.line(1, 1, "10.00");
     w.type(1, Code, "P2");
     ASSERT_TRUE(w.grid->textEditor()->isVisible());
 
     TurnWheel(date, 1);
-    EXPECT_FALSE(w.grid->textEditor()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), w.grid) << "left into its grid, as a click on a box";
-    EXPECT_EQ(w.grid->text(1, Code), "P1") << "what was typed is dropped, as on any leave but Enter";
+    TurnWheel(list, -1);
+    EXPECT_TRUE(w.grid->textEditor()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.grid->textEditor()) << "the editor keeps the focus and what was typed";
+    EXPECT_EQ(w.grid->textEditor()->text(), "P2");
     EXPECT_EQ(date->date(), QDate(2026, 12, 1)) << "the turn does not reach the date";
+    EXPECT_EQ(list->currentText(), "BO") << "nor the list";
 }
 
 } // namespace

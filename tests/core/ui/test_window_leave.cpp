@@ -142,7 +142,8 @@ TEST_F(WindowLeaveTest, AClickBackOnABoxOfTheWindowLeavesTheEditorThroughItsChec
     m.main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m.main));
 
-    // Taken: the editor is left into its grid, as a click inside the window leaves it.
+    // Taken: the name goes into its cell and the box clicked gets the focus, as a click inside the
+    // window does.
     m.a.refuseName = false;
     GoAway(m, Away::WindowMenu);
     m.keepActive();
@@ -150,7 +151,8 @@ TEST_F(WindowLeaveTest, AClickBackOnABoxOfTheWindowLeavesTheEditorThroughItsChec
     QCoreApplication::processEvents();
     EXPECT_EQ(m.checksA.name, 2);
     EXPECT_FALSE(m.a.names->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), m.a.grid);
+    EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Name), QStringLiteral("Zzz"));
+    EXPECT_EQ(QApplication::focusWidget(), m.a.code);
 }
 
 TEST_F(WindowLeaveTest, AHalfTypedDateAndAHeaderBoxAreNeitherTakenNorCheckedWhenTheWindowIsLeft)
@@ -347,7 +349,7 @@ TEST_P(FieldInProgressTest, MaximisingAndRestoringTheWindowKeepsTheFieldAsItStan
 }
 
 // After Alt gave the menu bar the keys, a click on the window's OK button leaves the field through
-// its check as any click inside the window does; and a command that reads the window (a save) settles
+// its check as any click inside the window does; and a command that reads the window (a save) checks
 // the field itself, with the focus still on the menu bar.
 TEST_P(FieldInProgressTest, AfterTheMenuBarTookTheKeysAClickOrACommandLeavesTheFieldThroughItsCheck)
 {
@@ -364,14 +366,14 @@ TEST_P(FieldInProgressTest, AfterTheMenuBarTookTheKeysAClickOrACommandLeavesTheF
         if (click)
             QTest::mouseClick(m.a.ok, Qt::LeftButton);
         else
-            settled = ui::SettleFieldInProgress(&m.a, m.a.ok);
+            settled = ui::CheckUncheckedFields(&m.a);
         QCoreApplication::processEvents();
         if (field == InProgress::GridFigure) {
-            // The figure's editor is left as Tab leaves it: what was typed without Enter goes with
-            // it, and no figure floats over the cell, which shows what it holds.
+            // The figure typed without Enter is stored as Enter stores it; nothing floats over the
+            // cell, which shows what was typed.
             EXPECT_TRUE(settled);
             EXPECT_EQ(m.a.grid->openEditor(), nullptr);
-            EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Qty), QString());
+            EXPECT_EQ(m.a.grid->text(1, MdiWindows::Form::Qty), QStringLiteral("12"));
             EXPECT_TRUE(boxes.texts.isEmpty());
             continue;
         }
@@ -394,22 +396,42 @@ INSTANTIATE_TEST_SUITE_P(MdiWindows, FieldInProgressTest, ::testing::Values(
     InProgressCase{"GridFigure", InProgress::GridFigure}),
     [](const ::testing::TestParamInfo<InProgressCase>& info) { return std::string(info.param.label); });
 
-TEST_F(WindowLeaveTest, ACommandSettlesTheFieldThatHasTheFocusAndNothingWhenTheCommandHasIt)
+TEST_F(WindowLeaveTest, ACommandChecksWhatTheClerkChangedWhereverTheFocusWentAndOnlyThat)
 {
     MdiWindows m;
     StartInProgress(m, InProgress::Code);
-    EXPECT_FALSE(ui::SettleFieldInProgress(&m.a, m.a.ok));
+    // The focus moved on by code: no check ran, and where the focus stands plays no part.
+    m.a.focus(m.a.ok);
+    ASSERT_EQ(m.checksA.code, 0);
+    EXPECT_FALSE(ui::CheckUncheckedFields(&m.a));
     EXPECT_EQ(m.checksA.code, 1);
-    EXPECT_EQ(QApplication::focusWidget(), m.a.code);
-    m.a.code->setText(QStringLiteral("good"));
-    EXPECT_TRUE(ui::SettleFieldInProgress(&m.a, m.a.ok));
+    EXPECT_EQ(QApplication::focusWidget(), m.a.code) << "refused, the focus is in the field";
+    // Still refused: a refusal leaves it unchecked.
+    m.a.focus(m.a.ok);
+    EXPECT_FALSE(ui::CheckUncheckedFields(&m.a));
     EXPECT_EQ(m.checksA.code, 2);
 
-    // A click on the command has left the field through its check already: it is not checked twice.
-    QTest::mouseClick(m.a.ok, Qt::LeftButton);
-    ASSERT_EQ(m.checksA.code, 3);
-    EXPECT_TRUE(ui::SettleFieldInProgress(&m.a, m.a.ok));
+    m.a.code->selectAll();
+    QTest::keyClicks(m.a.code, QStringLiteral("good"));
+    m.a.focus(m.a.ok);
+    EXPECT_TRUE(ui::CheckUncheckedFields(&m.a));
     EXPECT_EQ(m.checksA.code, 3);
+    // Passed: not checked again until the clerk changes it.
+    EXPECT_TRUE(ui::CheckUncheckedFields(&m.a));
+    EXPECT_EQ(m.checksA.code, 3);
+
+    // A click on the command has left the field through its check already: it is not checked twice.
+    m.a.focus(m.a.code);
+    QTest::keyClicks(m.a.code, QStringLiteral("s"));
+    QTest::mouseClick(m.a.ok, Qt::LeftButton);
+    ASSERT_EQ(m.checksA.code, 4);
+    EXPECT_TRUE(ui::CheckUncheckedFields(&m.a));
+    EXPECT_EQ(m.checksA.code, 4);
+
+    // What the program puts into a field is not the clerk's to check.
+    m.a.code->setText(QStringLiteral("bad"));
+    EXPECT_TRUE(ui::CheckUncheckedFields(&m.a));
+    EXPECT_EQ(m.checksA.code, 4);
 }
 
 TEST_F(WindowLeaveTest, AClickIntoAWindowLeftInactiveLeavesTheFieldOnceTheWindowIsActiveAgain)

@@ -1,0 +1,243 @@
+#include "ui/FieldState.h"
+
+#include "ui/DatePicker.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+
+#include <cstdint>
+
+namespace ui {
+
+namespace {
+
+// Each key press, click, wheel turn or shortcut is one turn of the user's.
+std::uint64_t gTurn = 1;
+int gProgramDepth = 0;
+
+// The state of one field, kept in a child object so that it goes with the field.
+class FieldStateHolder : public QObject {
+public:
+    explicit FieldStateHolder(QWidget* field) : QObject(field), field_(field) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changed();
+    void userChange();
+    QString shown() const;
+    void followLineEdit(QLineEdit* box);
+
+    QWidget* field_;
+    QString passed;            // what the field showed when it last passed or was set by the program
+    bool refused = false;      // unchecked whatever it shows
+    std::uint64_t version = 0; // an item view's changes, counted
+    int userDepth = 0;
+    std::uint64_t userTurn = 0;
+    // The state before the program's changes of one turn, for a user's hand told after them.
+    std::uint64_t undoTurn = 0;
+    QString undoPassed;
+    bool undoRefused = false;
+    QPointer<QLineEdit> followedEdit;
+};
+
+FieldStateHolder* HolderOf(const QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    for (QObject* c : w->children())
+        if (auto* h = dynamic_cast<FieldStateHolder*>(c))
+            return h;
+    return nullptr;
+}
+
+// Whether the drop-down or calendar open now is the field's own.
+bool OwnPopupOpen(const QWidget* field)
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    for (const QWidget* w = popup; w; w = w->parentWidget())
+        if (w == field)
+            return true;
+    // A completer's popup has no parent; it hands its focus to the line edit it completes.
+    const QWidget* proxy = popup->focusProxy();
+    return proxy && (proxy == field || field->isAncestorOf(proxy));
+}
+
+QString FieldStateHolder::shown() const
+{
+    if (auto* picker = qobject_cast<const DatePicker*>(field_)) {
+        if (picker->isTyping())
+            return QLatin1Char('\x01') + picker->text();
+        return picker->isNull() ? QString() : picker->date().toString(Qt::ISODate);
+    }
+    if (auto* box = qobject_cast<const QLineEdit*>(field_))
+        return box->text();
+    // An editable list shows its text (Qt brings the entry in line with the text when the text is
+    // left); a fixed list shows the entry it stands on.
+    if (auto* list = qobject_cast<const QComboBox*>(field_))
+        return list->isEditable() ? list->currentText()
+                                  : list->currentText() + QLatin1Char('\x1f') + QString::number(list->currentIndex());
+    if (qobject_cast<const QAbstractItemView*>(field_))
+        return QString::number(version);
+    return QString();
+}
+
+void FieldStateHolder::changed()
+{
+    if (userDepth > 0 || userTurn == gTurn)
+        return;
+    if (gProgramDepth > 0) {
+        passed = shown();
+        refused = false;
+        undoTurn = 0;
+        return;
+    }
+    if (OwnPopupOpen(field_)) {
+        userTurn = gTurn;
+        return;
+    }
+    if (undoTurn != gTurn) {
+        undoTurn = gTurn;
+        undoPassed = passed;
+        undoRefused = refused;
+    }
+    passed = shown();
+    refused = false;
+}
+
+void FieldStateHolder::userChange()
+{
+    userTurn = gTurn;
+    if (undoTurn == gTurn) {
+        passed = undoPassed;
+        refused = undoRefused;
+        undoTurn = 0;
+    }
+}
+
+void FieldStateHolder::followLineEdit(QLineEdit* box)
+{
+    if (!box || box == followedEdit)
+        return;
+    followedEdit = box;
+    // Qt tells of an edit (textEdited) before the change itself (textChanged).
+    QObject::connect(box, &QLineEdit::textEdited, this, [this] { userChange(); });
+}
+
+bool FieldStateHolder::eventFilter(QObject* watched, QEvent* e)
+{
+    // A list made editable later gets its line edit then.
+    if (watched == field_ && e->type() == QEvent::ChildAdded) {
+        if (auto* list = qobject_cast<QComboBox*>(field_))
+            followLineEdit(list->lineEdit());
+    }
+    return false;
+}
+
+} // namespace
+
+void FollowFieldState(QWidget* field)
+{
+    if (!field || HolderOf(field))
+        return;
+    auto* h = new FieldStateHolder(field);
+    if (auto* picker = qobject_cast<DatePicker*>(field)) {
+        QObject::connect(picker, &DatePicker::dateChanged, h, [h] { h->changed(); });
+    } else if (auto* box = qobject_cast<QLineEdit*>(field)) {
+        h->followLineEdit(box);
+        QObject::connect(box, &QLineEdit::textChanged, h, [h] { h->changed(); });
+    } else if (auto* list = qobject_cast<QComboBox*>(field)) {
+        QObject::connect(list, &QComboBox::currentIndexChanged, h, [h] { h->changed(); });
+        QObject::connect(list, &QComboBox::editTextChanged, h, [h] { h->changed(); });
+        // Qt tells of a pick, a wheel turn or a key on the closed list once the entry has changed.
+        QObject::connect(list, &QComboBox::activated, h, [h] { h->userChange(); });
+        h->followLineEdit(list->lineEdit());
+        list->installEventFilter(h);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(field)) {
+        auto follow = [h, view](QAbstractItemModel* model) {
+            if (!model)
+                return;
+            auto count = [h] {
+                ++h->version;
+                h->changed();
+            };
+            QObject::connect(model, &QAbstractItemModel::dataChanged, h, count);
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, h, count);
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, h, count);
+            QObject::connect(model, &QAbstractItemModel::modelReset, h, count);
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, h, count);
+        };
+        follow(view->model());
+    }
+    h->passed = h->shown();
+}
+
+bool IsFollowedField(const QWidget* field)
+{
+    return HolderOf(field) != nullptr;
+}
+
+bool IsFieldChecked(const QWidget* field)
+{
+    const FieldStateHolder* h = HolderOf(field);
+    return !h || (!h->refused && h->passed == h->shown());
+}
+
+void MarkFieldChecked(QWidget* field)
+{
+    if (FieldStateHolder* h = HolderOf(field)) {
+        h->passed = h->shown();
+        h->refused = false;
+        h->undoTurn = 0;
+    }
+}
+
+void MarkFieldUnchecked(QWidget* field)
+{
+    if (FieldStateHolder* h = HolderOf(field)) {
+        h->refused = true;
+        h->undoTurn = 0;
+    }
+}
+
+UserChange::UserChange(QWidget* field)
+{
+    if (FieldStateHolder* h = HolderOf(field)) {
+        ++h->userDepth;
+        state_ = h;
+    }
+}
+
+UserChange::~UserChange()
+{
+    if (auto* h = static_cast<FieldStateHolder*>(state_.data()))
+        --h->userDepth;
+}
+
+ProgramChange::ProgramChange()
+{
+    ++gProgramDepth;
+}
+
+ProgramChange::~ProgramChange()
+{
+    --gProgramDepth;
+}
+
+void NoteUserChange(QWidget* field)
+{
+    if (FieldStateHolder* h = HolderOf(field))
+        h->userChange();
+}
+
+void NoteInputEvent()
+{
+    ++gTurn;
+}
+
+} // namespace ui
