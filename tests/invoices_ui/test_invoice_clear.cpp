@@ -1,6 +1,6 @@
 // Both invoice windows clear their footer as they clear every other box: a value box that is locked
 // while the window stands idle or holds no line (VAT, C.S.T., cess, surcharge, TOT) keeps no figure of
-// the invoice before, neither after Cancel nor on the next New.
+// the invoice before, neither after Cancel nor on the next New; and undo brings none back.
 
 #include "Sales165Fixture.h"
 
@@ -85,6 +85,10 @@ TYPED_TEST(InvoiceClearTest, CancelAndNewLeaveNoFigureOfTheInvoiceBefore)
         this->startNew();
         ASSERT_EQ(w.mode(), DocumentWindow::Mode::New);
         this->expectValuesAsTheOthers("on New");
+        // Nor does undo in a box bring back what the invoice before held there.
+        this->focus(w.TxtParty);
+        QTest::keySequence(w.TxtParty, QKeySequence::Undo);
+        EXPECT_EQ(w.TxtParty->text(), QString());
         QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
     }
 }
