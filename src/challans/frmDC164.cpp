@@ -9,7 +9,6 @@
 #include "LibFun01.h"
 #include "Prompt.h"
 #include "Settings.h"
-#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -585,13 +584,8 @@ void frmDC164::DeleteClicked()
         refusal->show();
         return;
     }
-    if (!confirmDelete(QStringLiteral("Are you sure to delete this DC?")))
-        return;
-    // The delete and what it takes back may take a while on a year's volume.
-    const ui::BusyCursor busy;
-    if (!store_->DeleteDocument(lngTrnId()))
-        return;
-    documentDeleted();
+    confirmAndDelete(QStringLiteral("Are you sure to delete this DC?"),
+                     [this] { return store_->DeleteDocument(lngTrnId()); });
 }
 
 // ---- the line grid ---------------------------------------------------------------------------

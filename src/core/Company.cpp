@@ -6,8 +6,6 @@
 #include "SubMainSal.h"
 #include "YearFile.h"
 
-#include <QFileInfo>
-
 QString NormalisedNewRes1(const QString& stored, bool isNull)
 {
     QString v = isNull ? QString() : stored;
@@ -78,15 +76,8 @@ bool OpenCompany(int companyId, int yearId, db::Connection& sys)
         return true;
     } catch (const db::DbError& e) {
         // An open saves nothing of the user's: a file held past the wait only keeps the company shut.
-        if (e.kind() == db::DbError::Kind::Locked)
-            ShowDbError(db::DbError(db::DbError::Kind::Locked, e.file(),
-                                    "The company could not be opened because the database file \"" +
-                                        QFileInfo(QString::fromStdString(e.file())).fileName().toStdString() +
-                                        "\" is in use by another user. Please try again.",
-                                    e.code()),
-                        QStringLiteral("Critical message"));
-        else
-            ShowDbError(e, QStringLiteral("Critical message"));
+        ShowDbError(e.kind() == db::DbError::Kind::Locked ? InUseAtOpen(e, QStringLiteral("company")) : e,
+                    QStringLiteral("Critical message"));
         return false;
     }
 }

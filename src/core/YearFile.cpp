@@ -37,10 +37,9 @@ void makeIndexes(db::Connection& cn)
         cn.execute(statement);
 }
 
-// Runs the upkeep `write` in one transaction under the file's usual wait. An open saves nothing of
-// the user's, so a lock held past the wait is told as a file that could not be opened.
+// Runs the upkeep `write` in one transaction under the file's usual wait.
 template <typename Write>
-void writeUpkeep(db::Connection& cn, const QString& path, Write write)
+void writeUpkeep(db::Connection& cn, Write write)
 {
     try {
         db::Transaction t(cn);
@@ -49,10 +48,7 @@ void writeUpkeep(db::Connection& cn, const QString& path, Write write)
     } catch (const db::DbError& e) {
         if (e.kind() != db::DbError::Kind::Locked)
             throw;
-        throw db::DbError(db::DbError::Kind::Locked, e.file(),
-                          "The database file \"" + QFileInfo(path).fileName().toStdString() +
-                              "\" is in use by another user and could not be opened. Please try again.",
-                          e.code());
+        throw InUseAtOpen(e);
     }
 }
 
@@ -63,12 +59,23 @@ db::ConnectionPtr openFile(const QString& path)
 
 } // namespace
 
+db::DbError InUseAtOpen(const db::DbError& locked, const QString& shut)
+{
+    const std::string file = QFileInfo(QString::fromStdString(locked.file())).fileName().toStdString();
+    const std::string message =
+        shut.isEmpty()
+            ? "The database file \"" + file + "\" is in use by another user and could not be opened. Please try again."
+            : "The " + shut.toStdString() + " could not be opened because the database file \"" + file +
+                  "\" is in use by another user. Please try again.";
+    return db::DbError(db::DbError::Kind::Locked, locked.file(), message, locked.code());
+}
+
 db::ConnectionPtr OpenYearFile(const QString& path)
 {
     auto cn = openFile(path);
     if (cn->readOnly())
         return cn;
-    writeUpkeep(*cn, path, [&cn] {
+    writeUpkeep(*cn, [&cn] {
         cn->execute("UPDATE SP SET DocPref = '' WHERE DocPref IS NULL");
         cn->execute("UPDATE SPOA SET AmdPref = '' WHERE AmdPref IS NULL");
         cn->execute("UPDATE SPOrd SET DocPref = '' WHERE DocPref IS NULL");
@@ -91,7 +98,7 @@ db::ConnectionPtr YearFileConnection(const QString& path)
     // Only a file that lacks them takes the write lock: a kept file is read while other programs
     // write it.
     if (!cn->readOnly() && lacksIndexes(*cn))
-        writeUpkeep(*cn, path, [&cn] { makeIndexes(*cn); });
+        writeUpkeep(*cn, [&cn] { makeIndexes(*cn); });
     gYearFiles.emplace(key, cn);
     return cn;
 }

@@ -25,5 +25,10 @@ db::ConnectionPtr OpenYearFile(const QString& path);
 // naming the file when it cannot be opened or, lacking the indexes, is held by another program
 // longer than the wait; a failure is not remembered, so the next call tries again.
 db::ConnectionPtr YearFileConnection(const QString& path);
+// A file that another program held longer than the wait while it was being opened (a db::DbError of
+// kind Locked), told as such: an open saves nothing of the user's, so the save's "Nothing was saved"
+// does not fit. The message says that the file is in use and could not be opened or, given what it
+// kept shut (`shut`, "company"), that this could not be opened because of it.
+db::DbError InUseAtOpen(const db::DbError& locked, const QString& shut = {});
 // Closes the kept year-file connections (a company close, a restore of a year file).
 void CloseYearFileConnections();

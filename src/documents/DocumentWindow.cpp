@@ -638,11 +638,16 @@ std::optional<prompt::Answer> DocumentWindow::quitDefault() const
     return std::nullopt;
 }
 
-bool DocumentWindow::confirmDelete(const QString& question)
+void DocumentWindow::confirmAndDelete(const QString& question, const std::function<bool()>& remove)
 {
     // A delete cannot be taken back: Enter pressed in passing must not do it.
-    return prompt::question(question, prompt::Buttons::YesNo, QString(), prompt::Icon::Question, prompt::Answer::No)
-           == prompt::Answer::Yes;
+    if (prompt::question(question, prompt::Buttons::YesNo, QString(), prompt::Icon::Question, prompt::Answer::No)
+        != prompt::Answer::Yes)
+        return;
+    // The delete, what it takes back and the series read again may take a while on a year's volume.
+    const ui::BusyCursor busy;
+    if (remove())
+        documentDeleted();
 }
 
 bool DocumentWindow::confirmQuit() const

@@ -187,8 +187,10 @@ protected:
     // Edit and Delete of a shown document (guards, password, delete transaction).
     virtual void EditDocument() {}
     virtual void DeleteClicked() {}
-    // The window's question before its document is deleted; true for Yes. Enter answers No.
-    static bool confirmDelete(const QString& question);
+    // The end of every window's Delete, once its own guards have passed: the window's question
+    // (Enter answers No), then, for Yes, the delete transaction `remove` under the busy cursor. When
+    // `remove` says the document is gone, the window goes idle as documentDeleted says.
+    void confirmAndDelete(const QString& question, const std::function<bool()>& remove);
 
     // Mode changes: enables the frame's controls by the mode table, then the window's.
     void setMode(Mode mode);

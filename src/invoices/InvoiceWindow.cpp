@@ -11,7 +11,6 @@
 #include "lookups/DocumentKinds.h"
 #include "lookups/LastDocValue.h"
 #include "lookups/ProductLookups.h"
-#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -1697,21 +1696,17 @@ void InvoiceWindow::DeleteClicked()
         refusal->show();
         return;
     }
-    if (!confirmDelete(QStringLiteral("Are you sure to delete the bill?")))
-        return;
-    // The delete and what it takes back may take a while on a year's volume.
-    const ui::BusyCursor busy;
-    if (!store_->DeleteDocument(lngTrnId())) {
+    confirmAndDelete(QStringLiteral("Are you sure to delete the bill?"), [this] {
+        if (store_->DeleteDocument(lngTrnId()))
+            return true;
         // A failure has been told and the invoice stays shown. One that somebody else deleted
         // meanwhile is gone all the same: the window must not go on showing it.
         try {
-            if (!store_->LoadInvoice(lngTrnId()))
-                documentDeleted();
+            return !store_->LoadInvoice(lngTrnId());
         } catch (const db::DbError&) {
+            return false;
         }
-        return;
-    }
-    documentDeleted();
+    });
 }
 
 void InvoiceWindow::afterSave()

@@ -9,7 +9,6 @@
 #include "OrderSearch.h"
 #include "Prompt.h"
 #include "Settings.h"
-#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -608,13 +607,8 @@ void frmSO::DeleteClicked()
         refusal->show();
         return;
     }
-    if (!confirmDelete(QStringLiteral("Are you sure to delete the Sales Order?")))
-        return;
-    // The delete and what it takes back may take a while on a year's volume.
-    const ui::BusyCursor busy;
-    if (!store_->DeleteDocument(lngTrnId()))
-        return;
-    documentDeleted();
+    confirmAndDelete(QStringLiteral("Are you sure to delete the Sales Order?"),
+                     [this] { return store_->DeleteDocument(lngTrnId()); });
 }
 
 bool frmSO::eventFilter(QObject* watched, QEvent* event)

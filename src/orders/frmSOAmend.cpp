@@ -9,7 +9,6 @@
 #include "OrderSearch.h"
 #include "Prompt.h"
 #include "Settings.h"
-#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -452,11 +451,6 @@ void frmSOAmend::DeleteClicked()
         refusal->show();
         return;
     }
-    if (!confirmDelete(QStringLiteral("Are you sure to delete the Order Amendment?")))
-        return;
-    // The delete and what it takes back may take a while on a year's volume.
-    const ui::BusyCursor busy;
-    if (!store_->DeleteDocument(lngTrnId()))
-        return;
-    documentDeleted();
+    confirmAndDelete(QStringLiteral("Are you sure to delete the Order Amendment?"),
+                     [this] { return store_->DeleteDocument(lngTrnId()); });
 }

@@ -8,7 +8,6 @@
 #include "OrderSearch.h"
 #include "Prompt.h"
 #include "ScheduleSearch.h"
-#include "ui/BusyCursor.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FieldState.h"
@@ -600,13 +599,8 @@ void frmSOSch::DeleteClicked()
 {
     if (lngTrnId() <= 0 || !gcnYear)
         return;
-    if (!confirmDelete(QStringLiteral("Are you sure to delete this order schedule?")))
-        return;
-    // The delete and what it takes back may take a while on a year's volume.
-    const ui::BusyCursor busy;
-    if (!store_->DeleteDocument(lngTrnId()))
-        return;
-    documentDeleted();
+    confirmAndDelete(QStringLiteral("Are you sure to delete this order schedule?"),
+                     [this] { return store_->DeleteDocument(lngTrnId()); });
 }
 
 // ---- the party boxes -------------------------------------------------------------------------

@@ -312,7 +312,12 @@ void MDISal::rebuildWindowMenu()
         QAction* a = windowMenu_->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
         a->setCheckable(true);
         a->setChecked(sub == mdiArea_->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+        connect(a, &QAction::triggered, this, [this, sub] {
+            // The clerk asks for the window itself, not only for its title bar.
+            if (auto* frame = dynamic_cast<ui::ChildWindowFrame*>(sub))
+                frame->showUnminimised();
+            mdiArea_->setActiveSubWindow(sub);
+        });
     }
     if (n == 0)
         windowMenu_->addAction(QStringLiteral("(no open windows)"))->setEnabled(false);

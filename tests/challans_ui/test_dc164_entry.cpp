@@ -3,10 +3,10 @@
 
 #include "DC164Fixture.h"
 
+#include "CursorAtEachBox.h"
 #include "Format.h"
 #include "Prompt.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 
@@ -344,39 +344,6 @@ TEST_F(DC164Test, LeavingTheProductListByMouseStoresOrHoldsTheFocus)
     EXPECT_TRUE(w->CboPrd->isVisible());
     EXPECT_TRUE(w->Fg->text(2, frmDC164::ColCode).isEmpty());
 }
-
-} // namespace
-
-namespace {
-
-// The cursor a box of the window finds when it comes up: the busy one while a save works.
-class CursorAtEachBox : public prompt::Prompt {
-public:
-    CursorAtEachBox() : previous_(prompt::install(this)) {}
-    ~CursorAtEachBox() override { prompt::install(previous_); }
-
-    prompt::Answer ask(const QString& title, const QString& text, prompt::Icon icon, prompt::Buttons buttons) override
-    {
-        record();
-        return previous_->ask(title, text, icon, buttons);
-    }
-    prompt::Answer askWithDefault(const QString& title, const QString& text, prompt::Icon icon,
-                                  prompt::Buttons buttons, std::optional<prompt::Answer> defaultButton) override
-    {
-        record();
-        return previous_->askWithDefault(title, text, icon, buttons, defaultButton);
-    }
-
-    std::vector<Qt::CursorShape> shapes;
-
-private:
-    void record()
-    {
-        const QCursor* c = QGuiApplication::overrideCursor();
-        shapes.push_back(c ? c->shape() : Qt::ArrowCursor);
-    }
-    prompt::Prompt* previous_;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "Sales165Fixture.h"
 
+#include "CursorAtEachBox.h"
 #include "PartyAccounts.h"
 
 #include <type_traits>
@@ -297,7 +298,8 @@ TYPED_TEST(InvoiceEditDeleteTest, ADeleteLeavesNoRowOfTheInvoiceAndTheSeriesWalk
 }
 
 // A delete the year file refuses half-way is rolled back whole and told; the invoice stays shown and
-// can be deleted once the file takes it.
+// can be deleted once the file takes it. The delete works under the busy cursor, the question
+// before it does not.
 TYPED_TEST(InvoiceEditDeleteTest, ARefusedDeleteIsToldAndLeavesTheInvoiceWhole)
 {
     this->open();
@@ -307,7 +309,12 @@ TYPED_TEST(InvoiceEditDeleteTest, ARefusedDeleteIsToldAndLeavesTheInvoiceWhole)
     gcnYear->execute("CREATE TRIGGER keep_register BEFORE DELETE ON EX1 BEGIN SELECT RAISE(ABORT, 'kept'); END");
     this->prompts.clear();
     this->prompts.answer(prompt::Answer::Yes);
-    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    {
+        CursorAtEachBox cursors;
+        QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+        EXPECT_EQ(cursors.shapes, (std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::WaitCursor}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "put back once the delete has ended";
+    }
     ASSERT_EQ(this->prompts.shown().size(), 2u);   // the question, then the failure
     EXPECT_EQ(this->prompts.last().title, QStringLiteral("Delete Error"));
     EXPECT_EQ(everyTableCount(), saved);

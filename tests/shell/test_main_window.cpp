@@ -632,6 +632,78 @@ TEST_F(MainWindowTest, AWindowLargerThanTheGroundKeepsItsTitleBarOnIt)
     }
 }
 
+// ---- The Window menu ---------------------------------------------------------------------------
+
+// A minimised window chosen in the Window menu comes back as it stood before it was minimised,
+// maximised or at its own size and place, active and with the focus in the field it was left in.
+TEST_F(MainWindowTest, AMinimisedWindowChosenInTheWindowMenuComesBackAsItStoodBefore)
+{
+    MDISal& main = asSuperUser(1);
+    main.resize(1000, 700);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const auto open = [&](const QString& title, QLineEdit** box) {
+        auto* w = new QWidget;
+        w->setWindowTitle(title);
+        auto* layout = new QVBoxLayout(w);
+        *box = new QLineEdit(w);
+        layout->addWidget(*box);
+        layout->addWidget(new QLineEdit(w));
+        w->resize(420, 160);
+        return main.AddChildWindow(w);
+    };
+    const auto chooseInWindowMenu = [&](QMdiSubWindow* sub) {
+        auto* menu = main.findChild<QMenu*>(QStringLiteral("mnuWind"));
+        ASSERT_NE(menu, nullptr);
+        menu->popup(main.mapToGlobal(QPoint(200, 30)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().endsWith(sub->windowTitle()))
+                entry = a;
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        Settle();
+    };
+
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "at its own size");
+        QLineEdit* field = nullptr;
+        QLineEdit* other = nullptr;
+        QMdiSubWindow* sub = open(QStringLiteral("Delivery Challan"), &field);
+        QMdiSubWindow* next = open(QStringLiteral("Sales Order"), &other);
+        sub->move(20, 10);
+        Settle();
+        main.mdiArea()->setActiveSubWindow(sub);
+        field->setFocus(Qt::OtherFocusReason);
+        if (maximised)
+            sub->showMaximized();
+        Settle();
+        const QRect geometry = sub->geometry();
+        sub->showMinimized();
+        main.mdiArea()->setActiveSubWindow(next);
+        Settle();
+        ASSERT_TRUE(sub->isMinimized());
+
+        chooseInWindowMenu(sub);
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_EQ(sub->isMaximized(), maximised);
+        EXPECT_EQ(sub->geometry(), geometry);
+        EXPECT_EQ(main.mdiArea()->activeSubWindow(), sub);
+        EXPECT_EQ(sub->widget()->focusWidget(), field);
+
+        // A window that is not minimised is only brought forward.
+        main.mdiArea()->setActiveSubWindow(next);
+        chooseInWindowMenu(sub);
+        EXPECT_EQ(sub->isMaximized(), maximised);
+        EXPECT_EQ(sub->geometry(), geometry);
+        EXPECT_EQ(main.mdiArea()->activeSubWindow(), sub);
+
+        main.mdiArea()->closeAllSubWindows();
+        Settle();
+    }
+}
+
 // ---- Captions of the child windows ---------------------------------------------------------------
 
 // The first and last column in which two pictures of one size differ; {-1, -1} when they are alike.

@@ -22,9 +22,24 @@ ChildWindowFrame* ChildWindowFrame::add(QMdiArea& area, QWidget* form)
     return frame;
 }
 
+void ChildWindowFrame::showUnminimised()
+{
+    if (!isMinimized())
+        return;
+    if (maximisedBeforeMinimised_)
+        showMaximized();
+    else
+        showNormal();
+}
+
 void ChildWindowFrame::changeEvent(QEvent* e)
 {
     const bool stateChange = e->type() == QEvent::WindowStateChange;
+    if (stateChange) {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+        if (isMinimized() && !(before & Qt::WindowMinimized))
+            maximisedBeforeMinimised_ = before.testFlag(Qt::WindowMaximized);
+    }
     const bool outer = stateChange && !reframing_;
     if (outer)
         reframing_ = true;

@@ -26,6 +26,10 @@ public:
     // into one of its own (deleted on close, the form's focus kept).
     static ChildWindowFrame* add(QMdiArea& area, QWidget* form);
 
+    // A minimised window shown as it stood before it was minimised: maximised when it was, else at
+    // its own size and place. A window not minimised is left as it is.
+    void showUnminimised();
+
 protected:
     void changeEvent(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -33,6 +37,8 @@ protected:
 
 private:
     bool reframing_ = false;
+    // Qt's frame forgets, as it minimises a window, whether the window was maximised.
+    bool maximisedBeforeMinimised_ = false;
 };
 
 } // namespace ui

@@ -613,7 +613,10 @@ bool ClearInput(QWidget* w, Kind kind, bool clearGrids)
 {
     switch (kind) {
     case Kind::TextBox:
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        // Set, not QLineEdit::clear: that is an edit which the box's undo takes back, and so judged
+        // as the user's by its rules (a locked box would keep its figure), and Ctrl+Z would bring
+        // back the text of the document before.
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(QString());
         else if (auto* t = qobject_cast<QTextEdit*>(w)) t->clear();
         else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
         return true;
