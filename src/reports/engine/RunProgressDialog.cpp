@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QShortcutEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QShortcutEvent>
 #include <QWindow>
 
 namespace report {
