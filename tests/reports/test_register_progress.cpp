@@ -21,9 +21,11 @@
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -183,7 +185,7 @@ TEST_F(RegisterProgressTest, WhileARunGoesOnTheWindowTakesNoClickKeyOrClose)
             return;
         tried = true;
         QTest::mouseClick(w->cmdOk, Qt::LeftButton);
-        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QTest::keyClick(w.get(), Qt::Key_Return);
         w->close();
     };
     ok();
@@ -247,6 +249,57 @@ TEST_F(RegisterProgressTest, EscOnTheShownProgressDialogCancelsTheRun)
     EXPECT_EQ(RunWatch::dialog(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(w->isVisible());
+}
+
+// Esc pressed before the progress dialog shows (a run's first second), where the keys are still the
+// window's, stops the run as it does once the dialog is shown: in whichever stage it is pressed, and
+// in a window where Esc is a button's shortcut too, the run goes no further, nothing is written and
+// nothing said (and the button is not pressed).
+TEST_F(RegisterProgressTest, EscBeforeTheProgressDialogShowsCancelsTheRun)
+{
+    struct Case {
+        QString stage;
+        bool escShortcut;
+    };
+    for (const Case& c : {Case{kReadingLabel, false}, Case{kLayoutLabel, false}, Case{kReadingLabel, true}}) {
+        SCOPED_TRACE(c.stage.toStdString() + (c.escShortcut ? " with a shortcut" : ""));
+        toFile(QStringLiteral("register.pdf"));
+        int shortcutPressed = 0;
+        std::unique_ptr<QShortcut> shortcut;
+        if (c.escShortcut) {
+            shortcut = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Escape), w.get());
+            QObject::connect(shortcut.get(), &QShortcut::activated, [&] { ++shortcutPressed; });
+        }
+        bool pressed = false;
+        {
+            RunWatch watch;
+            watch.duringRun = [&] {
+                QProgressDialog* d = RunWatch::dialog();
+                // Held unseen, as in a run's first second, however slow the machine.
+                d->setMinimumDuration(std::numeric_limits<int>::max());
+                if (pressed || d->labelText() != c.stage)
+                    return;
+                pressed = true;
+                EXPECT_FALSE(d->isVisible());
+                // As the keyboard sends it: through the window that has the keys, the run's own.
+                QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            };
+            ok();
+            EXPECT_EQ(watch.labels.last(), c.stage) << "the run went no further";
+        }
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(shortcutPressed, 0);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_TRUE(folderEntries().filter(QStringLiteral(".part")).isEmpty()) << folderEntries().join(' ').toStdString();
+        EXPECT_TRUE(prompts.empty());
+        EXPECT_EQ(RunWatch::dialog(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(w->isVisible());
+    }
+
+    // The window serves the next run whole.
+    ok();
+    EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
 }
 
 // A progress dialog that came up and went leaves the keys with the window of the run.

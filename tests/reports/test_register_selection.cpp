@@ -194,33 +194,16 @@ TEST_P(RegisterPeriodTest, AYearsTotalsStayWholeOnOneLine)
         }
         t.commit();
     }
-    static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
-                                        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression figureCell(QStringLiteral("<td[^>]*>\\s*(-?[0-9]+\\.[0-9]+)\\s*</td>"));
     for (RegisterLayout layout : reg.layouts) {
         SCOPED_TRACE(layoutName(layout));
-        const report::RenderedHtml html = report::RenderHtml(
-            reports::RegisterRequest(run(reg.source, layout, reg.docId, gFrDt, gToDt), QStringLiteral("test")));
-        QStringList totals;
-        for (auto r = row.globalMatch(html.html); r.hasNext();) {
-            const QString cells = r.next().captured(1);
-            if (cells.contains(QStringLiteral("Total")))
-                for (auto f = figureCell.globalMatch(cells); f.hasNext();)
-                    totals << f.next().captured(1);
-        }
-        ASSERT_TRUE(std::any_of(totals.begin(), totals.end(), [](const QString& f) { return f.indexOf('.') == 10; }))
-            << totals.join(QLatin1Char(' ')).toStdString();
-
-        const report::PaginatedReport pages(html.html, html.landscape, html.runningHead);
-        const QString pdf = folder() + QStringLiteral("/register.pdf");
-        QString error;
-        ASSERT_TRUE(report::WritePdf(pages, pdf, QStringLiteral("test"), &error)) << error.toStdString();
-        const QString text = PdfPages(pdf).join(QLatin1Char('\n'));
-        QStringList wrapped;
-        for (const QString& figure : totals)
-            if (!text.contains(figure) && !wrapped.contains(figure))
-                wrapped << figure;
-        EXPECT_TRUE(wrapped.isEmpty()) << wrapped.join(QLatin1Char(' ')).toStdString();
+        const TotalsOnPaper totals = CheckTotalsOnPaper(
+            report::RenderHtml(
+                reports::RegisterRequest(run(reg.source, layout, reg.docId, gFrDt, gToDt), QStringLiteral("test"))),
+            folder() + QStringLiteral("/register.pdf"));
+        ASSERT_TRUE(std::any_of(totals.figures.begin(), totals.figures.end(),
+                                [](const QString& f) { return f.indexOf('.') == 10; }))
+            << totals.figures.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(totals.wrapped.isEmpty()) << totals.wrapped.join(QLatin1Char(' ')).toStdString();
     }
 }
 

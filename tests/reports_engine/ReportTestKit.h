@@ -6,6 +6,7 @@
 
 #include "ReportEngine.h"
 #include "ReportLayout.h"
+#include "ReportOutput.h"
 
 #include <QFile>
 #include <QProcess>
@@ -100,6 +101,58 @@ inline QStringList PdfWordsOutsideMargins(const QString& pdf, double margin)
         }
     }
     return outside;
+}
+
+// A report's total rows checked on paper: the figures (numbers with a decimal point: amounts,
+// quantities, rates) of every row of its tables that says "Total", "Gross" or "Net" (a group's, the
+// grand total, a document's totals and its footer), as its HTML gives them, and those of them that
+// its PDF does not hold whole on one line as often as the HTML shows them. A figure wrapped in its
+// cell reads as two pieces on two lines of the PDF's text ("1266810." over "250").
+struct TotalsOnPaper {
+    QStringList figures;
+    QStringList wrapped;
+    int pieces = 0;   // the pieces the report was laid out in
+};
+
+inline TotalsOnPaper CheckTotalsOnPaper(const report::RenderedHtml& html, const QString& pdf)
+{
+    static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<!--.*?-->|<[^>]*>|&nbsp;"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression totalRow(QStringLiteral("\\b(Total|Gross|Net)\\b"));
+    static const QRegularExpression figure(QStringLiteral("(?<![0-9.])-?[0-9]+\\.[0-9]+(?![0-9])"));
+    auto occurrences = [](const QString& text, const QString& f) {
+        const QRegularExpression whole(QStringLiteral("(?<![0-9.-])") + QRegularExpression::escape(f) +
+                                       QStringLiteral("(?![0-9])"));
+        return text.count(whole);
+    };
+
+    TotalsOnPaper out;
+    for (auto r = row.globalMatch(html.html); r.hasNext();) {
+        const QString cells = QString(r.next().captured(1)).replace(tag, QStringLiteral(" "));
+        if (!cells.contains(totalRow))
+            continue;
+        for (auto f = figure.globalMatch(cells); f.hasNext();) {
+            const QString found = f.next().captured(0);
+            if (!out.figures.contains(found))
+                out.figures << found;
+        }
+    }
+
+    const report::PaginatedReport pages(html.html, html.landscape, html.runningHead);
+    out.pieces = pages.pieceCount();
+    QString error;
+    if (!report::WritePdf(pages, pdf, QStringLiteral("test"), &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return out;
+    }
+    const QString text = PdfPages(pdf).join(QLatin1Char('\n'));
+    const QString shown = QString(html.html).replace(tag, QStringLiteral(" "));
+    for (const QString& f : out.figures)
+        if (occurrences(text, f) < occurrences(shown, f))
+            out.wrapped << f;
+    return out;
 }
 
 // The output file a run is to write: none, or one of the user's own ("my own notes") that a run

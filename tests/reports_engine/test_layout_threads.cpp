@@ -193,17 +193,38 @@ TEST(LayoutThreadsTest, WhereThreadsCannotStartTheJobsRunOnTheOnesThatDidOrOnThe
     }
 }
 
-// With its threads started, or none (laid out on the report's own thread instead).
+// With its threads started, with none that could start or none worth starting: then the pool lays
+// the pieces out on the report's own thread instead. A layout that waits for pieces no thread takes
+// gives up on its idle ticks rather than holding the test.
 TEST(LayoutThreadsTest, AReportLaidOutOnTheThreadsPaintsAsOneDocumentAfterOthersHaveComeAndGone)
 {
-    for (const int starting : {-1, 0}) {
-        SCOPED_TRACE(starting);
+    class GivesUpWhenIdle : public report::RunProgress {
+    protected:
+        void changed() override { idle_ = 0; }
+        void ticked() override
+        {
+            if (++idle_ > kIdleTicksBeforeGivingUp)
+                cancel();
+        }
+
+    private:
+        int idle_ = 0;
+    };
+    struct Case {
+        const char* what;
+        int count;
+        int starting;
+    };
+    for (const Case& c : {Case{"started", 3, -1}, Case{"none could start", 3, 0}, Case{"none worth starting", 0, -1}}) {
+        SCOPED_TRACE(c.what);
         std::atomic<int> jobsOnThreads{0};
-        const report::LayoutThreads::Forced forced(3, starting, [&](int) { ++jobsOnThreads; });
+        const report::LayoutThreads::Forced forced(c.count, c.starting, [&](int) { ++jobsOnThreads; });
         const QString html = longTable(3000);
-        const report::PaginatedReport laidOut(html, false);
+        GivesUpWhenIdle progress;
+        const report::PaginatedReport laidOut(html, false, QString(), &progress);
+        ASSERT_FALSE(progress.cancelled());
         ASSERT_GT(laidOut.pieceCount(), 10);
-        EXPECT_EQ(jobsOnThreads > 0, starting != 0);
+        EXPECT_EQ(jobsOnThreads > 0, c.starting != 0 && c.count > 0);
         // Other reports, each with threads of its own that end with it.
         for (int i = 0; i < 3; ++i) {
             const report::PaginatedReport other(longTable(1200 + i * 300), true);

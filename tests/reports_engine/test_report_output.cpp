@@ -1,8 +1,10 @@
 // Where a report goes: the file name as typed, refused when it names the installation's own files,
-// an existing file replaced only when the user says so, nothing half-written; the preview and the
-// printer get the same pages.
+// an existing file replaced only when the user says so, nothing half-written, a refusal with its
+// cause (a full disk too), any name the folder takes written; the preview and the printer get the
+// same pages.
 
 #include "ChallanFixture.h"
+#include "FailingWrites.h"
 #include "ReportTestKit.h"
 
 #include "ReportOutput.h"
@@ -20,6 +22,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/stat.h>
@@ -383,8 +386,8 @@ TEST_F(ReportOutputTest, APdfWrittenInPlaceHasTheRightsAFileWrittenThereWould)
     }
 }
 
-// Where no part can be made beside the file (the folder is missing, cannot be written into, or the
-// part's longer name is too long there), the PDF is refused with a message; nothing is written
+// Where no part can be made beside the file (the folder is missing, cannot be written into, or does
+// not take the name), the PDF is refused with a message giving the cause; nothing is written
 // straight into the file, which stays as it was.
 TEST_F(ReportOutputTest, APdfThatCannotBeMadeBesideItsFileIsRefusedAndTheFileStays)
 {
@@ -396,11 +399,13 @@ TEST_F(ReportOutputTest, APdfThatCannotBeMadeBesideItsFileIsRefusedAndTheFileSta
         QString path;
         bool existing;
         bool onlyWhenNotRoot;   // the superuser writes into any folder
+        const char* cause;
     };
     const Case cases[] = {
-        {"a name as long as the folder allows", folder() + QLatin1Char('/') + QString(250, QLatin1Char('n')), true, false},
-        {"a missing folder", folder() + QStringLiteral("/nowhere/r.pdf"), false, false},
-        {"a folder that cannot be written into", locked + QStringLiteral("/r.pdf"), true, true},
+        {"a name longer than the folder takes", folder() + QLatin1Char('/') + QString(256, QLatin1Char('n')), false,
+         false, "File name too long"},
+        {"a missing folder", folder() + QStringLiteral("/nowhere/r.pdf"), false, false, "No such file or directory"},
+        {"a folder that cannot be written into", locked + QStringLiteral("/r.pdf"), true, true, "Permission denied"},
     };
     for (const PdfWay& way : kPdfWays) {
         for (const Case& c : cases) {
@@ -414,8 +419,8 @@ TEST_F(ReportOutputTest, APdfThatCannotBeMadeBesideItsFileIsRefusedAndTheFileSta
             const QStringList before = Entries(in);
             QString error;
             EXPECT_FALSE(way.write(pages, c.path, &error));
-            EXPECT_TRUE(error.startsWith(QStringLiteral("The file \"%1\" cannot be written: ").arg(c.path)))
-                << error.toStdString();
+            EXPECT_EQ(error.toStdString(),
+                      QStringLiteral("The file \"%1\" cannot be written: %2").arg(c.path, QLatin1String(c.cause)).toStdString());
             EXPECT_EQ(Entries(in), before);
             if (c.existing) {
                 EXPECT_EQ(FileBytes(c.path), "my own notes");
@@ -423,4 +428,75 @@ TEST_F(ReportOutputTest, APdfThatCannotBeMadeBesideItsFileIsRefusedAndTheFileSta
         }
     }
     ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+// Every name the folder takes is written, up to the longest it takes (in bytes, whatever the
+// letters): the part written beside the file, whose name adds 13 bytes to the file's, takes a
+// shorter one where that would not fit, and goes when the file is whole.
+TEST_F(ReportOutputTest, EveryNameTheFolderTakesIsWritten)
+{
+    const report::PaginatedReport pages(QStringLiteral("<p>One page</p>"), false);
+    const QString in = folder() + QStringLiteral("/long");
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("long")));
+    const QString pdf = QStringLiteral(".pdf");
+    const QString twoBytes(QChar(0x00E9));
+    const QString fourBytes = QString::fromUcs4(U"\U0001F4C4");
+    struct Case {
+        const char* what;
+        QString name;
+    };
+    const Case cases[] = {
+        {"243 letters", QString(239, QLatin1Char('n')) + pdf},
+        {"255 letters, the longest", QString(251, QLatin1Char('n')) + pdf},
+        {"254 bytes of two-byte letters", twoBytes.repeated(125) + pdf},
+        {"255 bytes ending in four-byte letters", QStringLiteral("nnn") + fourBytes.repeated(62) + pdf},
+    };
+    for (const PdfWay& way : kPdfWays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << c.what);
+            ASSERT_LE(QFile::encodeName(c.name).size(), 255);
+            const QString path = in + QLatin1Char('/') + c.name;
+            QString error;
+            EXPECT_TRUE(way.write(pages, path, &error)) << error.toStdString();
+            EXPECT_TRUE(FileBytes(path).startsWith("%PDF"));
+            EXPECT_EQ(Entries(in).join(QLatin1Char('|')).toStdString(), c.name.toStdString()) << "no part left beside it";
+            QFile::remove(path);
+        }
+    }
+}
+
+// A disk that fills up while the PDF is written, at its first write or pages into it: the PDF is
+// refused saying that the disk is full, nothing is left of the part, and a file that was there stays
+// as it was. With room again the same PDF is written.
+TEST_F(ReportOutputTest, ADiskThatFillsUpIsSaidToBeFullAndNothingIsLeft)
+{
+    QString html = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\"><thead><tr><td>No.</td>"
+                                  "<td>Party</td></tr></thead><tbody>");
+    for (int r = 1; r <= 400; ++r)
+        html += QStringLiteral("<tr><td>%1</td><td>Party %1 of the year</td></tr>").arg(r);
+    const report::PaginatedReport pages(html + QStringLiteral("</tbody></table>"), false);
+    ASSERT_GT(pages.pageCount(), 5);
+    const QString in = folder() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("out")));
+    const QString path = in + QStringLiteral("/year.pdf");
+    for (const PdfWay& way : kPdfWays) {
+        for (const long long room : {0LL, 20000LL}) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", room for " << room << " bytes");
+            PutTarget(path, true);
+            const QStringList before = Entries(in);
+            QString error;
+            {
+                const FailingWrites full(in, ENOSPC, room);
+                EXPECT_FALSE(way.write(pages, path, &error));
+                EXPECT_GT(full.refused(), 0);
+            }
+            EXPECT_EQ(error.toStdString(),
+                      QStringLiteral("The file \"%1\" cannot be written: the disk is full.").arg(path).toStdString());
+            EXPECT_EQ(Entries(in), before);
+            EXPECT_EQ(FileBytes(path), "my own notes");
+        }
+        QString error;
+        EXPECT_TRUE(way.write(pages, path, &error)) << error.toStdString();
+        EXPECT_EQ(PdfPages(path).size(), pages.pageCount());
+    }
 }

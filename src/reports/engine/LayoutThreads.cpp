@@ -60,7 +60,8 @@ LayoutThreads::LayoutThreads(int count)
 {
     // Before the first threads ask for arenas: the limit holds for arenas made after it.
     static std::once_flag arenasLimited;
-    std::call_once(arenasLimited, [] { mallopt(M_ARENA_MAX, kArenas); });
+    if (count > 0)
+        std::call_once(arenasLimited, [] { mallopt(M_ARENA_MAX, kArenas); });
     const int starting = forcedStarting;
     for (int i = 0; i < count; ++i) {
         if (starting >= 0 && i >= starting)

@@ -734,20 +734,12 @@ bool PaginatedReport::layOutInPieces(const QString& html, RunProgress* progress)
             return false;
     }
     if (count > alone) {
-        const int threads = LayoutThreads::usefulCount(count - alone);
-        if (threads > 0 && !threads_)
-            threads_ = std::make_unique<LayoutThreads>(threads);
-        // Where none could start, the pieces are laid out here as they are where none would pay.
-        if (threads_ && threads_->count() > 0) {
-            if (!threads_->run(count - alone, [&](int i) { layOut(alone + i); }, tick))
-                return false;
-        } else {
-            for (int i = alone; i < count; ++i) {
-                layOut(i);
-                if (!joins(static_cast<std::size_t>(i)) || !tell(i + 1))
-                    return false;
-            }
-        }
+        // The pool lays the rest out on its threads, or here one by one where none would pay or none
+        // could start.
+        if (!threads_)
+            threads_ = std::make_unique<LayoutThreads>(LayoutThreads::usefulCount(count - alone));
+        if (!threads_->run(count - alone, [&](int i) { layOut(alone + i); }, tick))
+            return false;
     }
 
     std::vector<Place> places;

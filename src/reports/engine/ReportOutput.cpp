@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -101,6 +102,47 @@ QString notMade(const QString& path)
     return QStringLiteral("The file \"%1\" could not be made; nothing was written.").arg(path);
 }
 
+// The cause of a refused write as the user is told it: a full disk (or a used-up quota, which is the
+// user's disk being full) in so many words, anything else as the system words it.
+QString writeCause(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("the disk is full.");
+    return qt_error_string(error);
+}
+
+// The same for a file Qt wrote, which keeps only the system's wording of the cause.
+QString writeCause(const QFileDevice& file)
+{
+    const QString said = file.errorString();
+    for (int full : {ENOSPC, EDQUOT})
+        if (said == qt_error_string(full))
+            return writeCause(full);
+    return said;
+}
+
+// The longest name, in bytes, the file system of `folder` takes.
+qsizetype longestName(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+// The part's name ends in this tail of 13 bytes beyond the file's own name: ".", "-", six random
+// characters and ".part".
+constexpr qsizetype kPartNameBytes = 13;
+
+// The start of the part's name beside `fileName` in `folder` (".<name>-"): the file's own name, as
+// much of it as leaves the tail room within the longest name the folder takes, so that every name
+// it takes for the file can be written.
+QString partPrefix(const QString& folder, QString fileName)
+{
+    const qsizetype room = longestName(folder) - kPartNameBytes;
+    while (!fileName.isEmpty() && QFile::encodeName(fileName).size() > room)
+        fileName.chop(fileName.size() > 1 && fileName.back().isLowSurrogate() ? 2 : 1);
+    return QDir(folder).filePath(QStringLiteral(".%1-").arg(fileName));
+}
+
 // A PDF made beside the file it is to be and put in that file's place once it is whole, as the
 // program's PDF output and the preview's print to a file both write: a run stopped or failing
 // leaves no part of a file behind, and a file that was there as it was. The file ends as one
@@ -131,7 +173,12 @@ public:
             *error = cannotWrite(path_, QStringLiteral("it is read-only."));
             return false;
         }
-        const QString prefix = QDir(info.absolutePath()).filePath(QStringLiteral(".%1-").arg(info.fileName()));
+        // A name the folder does not take is refused before any page is painted for it.
+        if (QFile::encodeName(info.fileName()).size() > longestName(info.absolutePath())) {
+            *error = cannotWrite(path_, qt_error_string(ENAMETOOLONG));
+            return false;
+        }
+        const QString prefix = partPrefix(info.absolutePath(), info.fileName());
         int fd = -1;
         for (int tries = 0; fd < 0 && tries < 100; ++tries) {
             QString name = prefix;
@@ -158,30 +205,32 @@ public:
         return true;
     }
 
-    // The part, open to write; or its name, for a writer that opens it itself once it is closed.
+    // The part, open to write.
     QFile& part() { return part_; }
-    const QString& partName() const { return partName_; }
-    void close() { part_.close(); }
+
+    // Why the pages could not be painted on the part: a write it refused, with its cause; else that
+    // the file could not be made.
+    QString failure() const
+    {
+        return part_.error() != QFileDevice::NoError ? cannotWrite(path_, writeCause(part_)) : notMade(path_);
+    }
 
     // The part, whole and on the disk, put in the file's place; false with the message.
     bool place(QString* error)
     {
-        if (part_.isOpen() && !part_.flush()) {
-            *error = cannotWrite(path_, part_.errorString());
+        if (!part_.flush() || part_.error() != QFileDevice::NoError) {
+            *error = cannotWrite(path_, writeCause(part_));
             return false;
         }
-        if (part_.error() != QFileDevice::NoError) {
-            *error = cannotWrite(path_, part_.errorString());
+        // A file system that takes the blocks only when they go to the disk (a network share, one
+        // past its quota) says only here that it is full.
+        if (::fsync(part_.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+            *error = cannotWrite(path_, writeCause(errno));
             return false;
         }
         part_.close();
-        const QByteArray part = QFile::encodeName(partName_);
-        if (const int fd = ::open(part.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-        if (std::rename(part.constData(), QFile::encodeName(target_).constData()) != 0) {
-            *error = cannotWrite(path_, qt_error_string(errno));
+        if (std::rename(QFile::encodeName(partName_).constData(), QFile::encodeName(target_).constData()) != 0) {
+            *error = cannotWrite(path_, writeCause(errno));
             return false;
         }
         placed_ = true;
@@ -213,9 +262,8 @@ bool WritePdf(const PaginatedReport& report, const QString& path, const QString&
         painted = report.paint(writer, progress);
     }
     if (!painted) {
-        if (progress && progress->cancelled())
-            return false;
-        *error = notMade(path);
+        if (!progress || !progress->cancelled())
+            *error = pdf.failure();
         return false;
     }
     return pdf.place(error);
@@ -265,21 +313,10 @@ bool PrintPreviewPages(const PaginatedReport& report, QPrinter& target, QString*
             *error = QStringLiteral("The printer \"%1\" did not take the report; nothing was printed.").arg(target.printerName());
         return false;
     }
-    PdfInPlace pdf(path);
-    if (!pdf.open(error))
-        return false;
-    // Qt's PDF engine opens the file it is given itself, and writes into it from the first page on.
-    pdf.close();
-    target.setOutputFileName(pdf.partName());
-    const bool painted = report.paint(target, progress);
-    // Painted or not, the engine has let go of the part here, and the printer names the file again.
-    target.setOutputFileName(path);
-    if (!painted) {
-        if (!progress || !progress->cancelled())
-            *error = notMade(path);
-        return false;
-    }
-    return pdf.place(error);
+    // Written as the program's own PDF output writes it: the printer's PDF engine would open the
+    // file by its name and keep the cause of a write it was refused to itself. The pages set the
+    // paper, as they do on the printer.
+    return WritePdf(report, path, target.docName(), error, progress);
 }
 
 namespace {

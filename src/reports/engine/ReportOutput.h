@@ -35,8 +35,10 @@ OutputFile ResolveOutputFile(const QString& typedName, const QString& programFol
 // their own and put in its place once the last is painted, so that a failure leaves no part of a
 // file and a file already there as it was. A new file gets the rights a plain create would give
 // (the umask's), a file already there keeps its own; a folder the program cannot write into is
-// refused, never written straight into the file. False with a message for the user in *error. The
-// pages tell `progress`; a run stopped through it leaves everything as it was and gives no message.
+// refused, never written straight into the file. False with a message for the user in *error, with
+// the cause the system gave (a full disk said so in those words). Any name the folder takes is
+// written: the part's own name is shortened where the file's leaves it no room. The pages tell
+// `progress`; a run stopped through it leaves everything as it was and gives no message.
 bool WritePdf(const PaginatedReport& report, const QString& path, const QString& title, QString* error,
               RunProgress* progress = nullptr);
 

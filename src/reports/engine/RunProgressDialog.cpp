@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QShortcutEvent>
 #include <QWindow>
 
 namespace report {
@@ -53,6 +55,15 @@ bool isInput(QEvent::Type type)
     }
 }
 
+// Esc as a key, or as the shortcut a window's button takes it as (which it then reaches instead).
+bool isEscape(const QEvent& event)
+{
+    if (event.type() == QEvent::KeyPress)
+        return static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+    return event.type() == QEvent::Shortcut &&
+           static_cast<const QShortcutEvent&>(event).key() == QKeySequence(Qt::Key_Escape);
+}
+
 const QString kDialogName = QStringLiteral("RunProgress");
 
 } // namespace
@@ -67,10 +78,12 @@ QWidget* RunWindow()
 
 // While the run gives the event loop its turns, only the progress dialog takes input: a key, a
 // click or a close meant for any other window is dropped (a modal dialog would block them only once
-// it is shown, and input held back would start its work after the run).
+// it is shown, and input held back would start its work after the run). Esc is the one key that
+// still counts there: it stops the run as the dialog's Cancel does, also in the run's first second,
+// before the dialog is shown to take it itself.
 class RunProgressDialog::Guard : public QObject {
 public:
-    explicit Guard(const RunProgressDialog& owner) : owner_(owner) { qApp->installEventFilter(this); }
+    explicit Guard(RunProgressDialog& owner) : owner_(owner) { qApp->installEventFilter(this); }
     ~Guard() override { qApp->removeEventFilter(this); }
 
     bool paused = false;
@@ -87,6 +100,8 @@ public:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !w->isWindow())
                 return false;
             event->ignore();
+        } else if (isEscape(*event)) {
+            owner_.cancel();
         }
         return true;
     }
@@ -107,7 +122,7 @@ private:
         return false;
     }
 
-    const RunProgressDialog& owner_;
+    RunProgressDialog& owner_;
 };
 
 // Puts every box of the run through the prompt in force before it, with the busy signs set aside.
