@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive what building, running and testing need; skips what is there.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libsodium-dev libssl-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libsqlcipher-dev sqlcipher libsodium-dev libssl-dev
           lld libgtest-dev libgmock-dev libkainjow-mustache-dev xvfb xauth poppler-utils openbox x11-utils)
 missing=()
 for p in "${packages[@]}"; do

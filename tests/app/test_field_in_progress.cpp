@@ -1,8 +1,11 @@
-// A field a clerk leaves half done in the challan and in the 161 invoice — a date half typed, an
-// account code the window does not know, a quantity in the grid's editor — with the program's own
-// main window, checks and message boxes: Alt and then a click leaves the field through its check, a
-// save settles it before it reads the window (a refusal saves nothing), and maximising and restoring
-// the window keeps it as it stands. Run under a real display, with a window manager and without.
+// A field a clerk leaves half done in the challan and in the 161 invoice, with the program's own main
+// window, checks and message boxes: a date half typed, an account code the window does not know, a
+// quantity in the grid's editor. Alt and then a click leaves the field through its check; a save
+// checks every field changed and not yet checked, whatever moved the focus since (Close answered
+// No, a return to the window by the Window menu or Ctrl+Tab); a figure typed into a cell without
+// Enter is stored as Enter stores it; maximising and restoring keeps the field as it stands; the
+// wheel changes no list without the focus. Run under a real display, with a window manager and
+// without.
 
 #include "ChildFrames.h"
 #include "Globals.h"
@@ -10,8 +13,10 @@
 #include "RealMessageBoxes.h"
 #include "RegisterWindows.h"
 #include "ShellTestSupport.h"
+#include "WheelTurn.h"
 #include "db/Connection.h"
 #include "frmDC164.h"
+#include "frmSO.h"
 #include "frmSales161.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
@@ -19,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,34 +33,30 @@
 #include <QPointer>
 #include <QTest>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 enum class DocKind { Challan, Invoice161 };
 enum class DocField { Date, AccountCode, GridQty };
 
-struct DocFieldCase {
-    const char* label;
-    DocKind window;
-    DocField field;
-};
-
-void PrintTo(const DocFieldCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
-
 // The parts of the window a case works on.
 struct DocParts {
     DocumentWindow* window = nullptr;
     QLineEdit* account = nullptr;
+    QComboBox* accountName = nullptr;
     QLineEdit* elsewhere = nullptr;   // a box a click goes to
     ui::LineGrid* grid = nullptr;
     int codeCol = 0;
     int qtyCol = 0;
     QString product;
+    QString codeRefusal;              // what the account code box says of a code it does not know
+    // The other accounts a save needs (the customer, the consignee), with a code each.
+    std::vector<std::pair<QLineEdit*, QString>> others;
 };
 
-class DocumentFieldInProgressTest : public ShellTest, public ::testing::WithParamInterface<DocFieldCase> {
+class DocumentsOnDisplay : public ShellTest {
 protected:
     bool withDocuments() const override { return true; }
 
@@ -64,11 +66,13 @@ protected:
         RegisterWindows();
     }
 
-    // The window of the case, logged in to its company's current year, a new document begun with
-    // a line of a product (the add-new question answered Yes in its real box).
-    DocParts begin()
+    // The window, logged in to its company's current year (the challan's company has the 165
+    // invoice, the other the 161), a new document begun with a line of a product (the add-new
+    // question answered Yes in its real box).
+    DocParts begin(DocKind kind)
     {
-        const bool challan = GetParam().window == DocKind::Challan;
+        kind_ = kind;
+        const bool challan = kind == DocKind::Challan;
         startActive(QSize(1500, 950));
         chooseInSelection(challan ? QStringLiteral("O2") : QStringLiteral("O4"));
         typeLogin(QString::fromLatin1(kSuperUser), QString::fromLatin1(kSuperPassword));
@@ -79,16 +83,25 @@ protected:
         if (!sub)
             return p;
         if (auto* dc = qobject_cast<frmDC164*>(sub->widget())) {
-            p = {dc, dc->TxtParty, dc->TxtJW, dc->Fg, frmDC164::ColCode, frmDC164::ColQty, QStringLiteral("BR-6204")};
+            p = {dc, dc->TxtParty, dc->CboParty, dc->TxtJW, dc->Fg, frmDC164::ColCode, frmDC164::ColQty,
+                 QStringLiteral("BR-6204"), QStringLiteral("There is no account with this code."),
+                 {{dc->TxtCustomer, QStringLiteral("P002")}}};
         } else if (auto* inv = qobject_cast<frmSales161*>(sub->widget())) {
-            p = {inv, inv->TxtParty, inv->TxtJW, inv->Fg, frmSales161::ColCode, frmSales161::ColQty, QStringLiteral("GB-20")};
+            p = {inv, inv->TxtParty, inv->CboParty, inv->TxtJW, inv->Fg, frmSales161::ColCode, frmSales161::ColQty,
+                 QStringLiteral("GB-20"), QStringLiteral("There is no party with this code."),
+                 {{inv->TxtCnge, QStringLiteral("CN01")}, {inv->TxtCustCode, QStringLiteral("CN01")}}};
         }
-        if (!p.window)
-            return p;
+        if (p.window)
+            newDocument(p);
+        return p;
+    }
+
+    // New, Yes, and a line of the product typed as the clerk types it.
+    void newDocument(const DocParts& p)
+    {
         QTest::mouseClick(p.window->cmdNew, Qt::LeftButton);
         Settle();
         keepActive();
-        // A line of the product, typed as the clerk types it.
         focusOn(p.grid);
         p.grid->moveTo(1, p.codeCol);
         QTest::keyClicks(p.grid, p.product.left(1));
@@ -96,8 +109,32 @@ protected:
         QTest::keyClicks(QApplication::focusWidget(), p.product.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
+        keepActive();
         boxes.texts.clear();
-        return p;
+    }
+
+    // The party typed into the code box clicked, taken by a click on another box; the customer or
+    // consignee the same way while none is there.
+    void typeParty(const DocParts& p, const QString& code)
+    {
+        clickInto(p.account);
+        QTest::keyClicks(p.account, code);
+        clickInto(p.elsewhere);
+        keepActive();
+        for (const auto& [box, other] : p.others) {
+            if (!box->text().isEmpty())
+                continue;
+            clickInto(box);
+            QTest::keyClicks(box, other);
+            clickInto(p.elsewhere);
+            keepActive();
+        }
+    }
+
+    void clickInto(QWidget* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCoreApplication::processEvents();
     }
 
     // Without a window manager a window of an earlier step may still hand the activation about.
@@ -115,6 +152,63 @@ protected:
         w->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
     }
+
+    // Alt pressed and let go on the keyboard: the menu bar takes the keys.
+    void pressAlt()
+    {
+        QTest::keyPress(main_->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(main_->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+
+    int storedDocuments() const
+    {
+        return gcnYear->query("SELECT COUNT(*) FROM SP WHERE DocId = ?", {docId()}).at(0, 0).toInt();
+    }
+
+    // The quantity of the last document saved, as the year file holds it.
+    double storedQty() const
+    {
+        return gcnYear
+            ->query("SELECT SPDet.Qty FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId WHERE SP.DocId = ? "
+                    "ORDER BY SP.SPId DESC, SPDet.SrNo LIMIT 1",
+                    {docId()})
+            .at(0, 0)
+            .toDouble();
+    }
+
+    int docId() const { return kind_ == DocKind::Challan ? 164 : 161; }
+
+    // Expects the refusal of the code box, the focus in it and nothing stored.
+    void expectCodeRefused(const DocParts& p, int storedBefore)
+    {
+        ASSERT_FALSE(boxes.texts.isEmpty());
+        EXPECT_EQ(boxes.texts.last(), p.codeRefusal);
+        EXPECT_EQ(storedDocuments(), storedBefore) << "nothing is saved";
+        EXPECT_EQ(p.window->mode(), DocumentWindow::Mode::New);
+        keepActive();
+        EXPECT_EQ(QApplication::focusWidget(), p.account) << "the focus is in the code box refused";
+        EXPECT_EQ(p.account->text(), QStringLiteral("ZZZ9"));
+    }
+
+    RealMessageBoxes boxes;
+    DocKind kind_ = DocKind::Challan;
+};
+
+struct DocFieldCase {
+    const char* label;
+    DocKind window;
+    DocField field;
+};
+
+void PrintTo(const DocFieldCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class DocumentFieldInProgressTest : public DocumentsOnDisplay, public ::testing::WithParamInterface<DocFieldCase> {
+protected:
+    DocParts begin() { return DocumentsOnDisplay::begin(GetParam().window); }
 
     // Leaves the case's field half done with the focus in it; gives the control with the focus.
     QWidget* startField(const DocParts& p)
@@ -140,28 +234,11 @@ protected:
         return QApplication::focusWidget();
     }
 
-    // Alt pressed and let go on the keyboard: the menu bar takes the keys.
-    void pressAlt()
-    {
-        QTest::keyPress(main_->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(main_->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::processEvents();
-    }
-
     // The refusal the case's field shows when it is left.
-    QString refusal() const
+    QString refusal(const DocParts& p) const
     {
-        return GetParam().field == DocField::Date ? QStringLiteral("\"13/No\" is not a date") : QString();
+        return GetParam().field == DocField::Date ? QStringLiteral("\"13/No\" is not a date") : p.codeRefusal;
     }
-
-    int storedDocuments() const
-    {
-        return gcnYear->query("SELECT COUNT(*) FROM SP WHERE DocId = ?", {docId()}).at(0, 0).toInt();
-    }
-
-    int docId() const { return GetParam().window == DocKind::Challan ? 164 : 161; }
-
-    RealMessageBoxes boxes;
 };
 
 TEST_P(DocumentFieldInProgressTest, AltAndThenAClickLeaveTheFieldThroughItsCheck)
@@ -170,26 +247,26 @@ TEST_P(DocumentFieldInProgressTest, AltAndThenAClickLeaveTheFieldThroughItsCheck
     ASSERT_NE(p.window, nullptr);
     QWidget* field = startField(p);
     ASSERT_NE(field, nullptr);
-    const QString qtyBefore = p.grid->text(1, p.qtyCol);
     pressAlt();
     ASSERT_EQ(QApplication::focusWidget(), main_->menuBar());
 
     QTest::mouseClick(p.elsewhere, Qt::LeftButton);
     Settle();
     if (GetParam().field == DocField::GridQty) {
-        // The editor is left as Tab leaves it, back into its grid: nothing floats over the cell.
+        // The quantity is stored as Enter stores it, and the box clicked gets the focus.
         EXPECT_EQ(p.grid->openEditor(), nullptr);
-        EXPECT_EQ(p.grid->text(1, p.qtyCol), qtyBefore);
-        EXPECT_EQ(QApplication::focusWidget(), p.grid);
+        EXPECT_EQ(p.grid->text(1, p.qtyCol).toDouble(), 12.0);
+        keepActive();
+        EXPECT_EQ(QApplication::focusWidget(), p.elsewhere);
         return;
     }
     ASSERT_EQ(boxes.texts.size(), 1) << "the field's check ran, with its message";
-    EXPECT_TRUE(boxes.texts.at(0).startsWith(refusal())) << boxes.texts.at(0).toStdString();
+    EXPECT_TRUE(boxes.texts.at(0).startsWith(refusal(p))) << boxes.texts.at(0).toStdString();
     keepActive();
     EXPECT_EQ(ui::ControlOfFocus(QApplication::focusWidget()), ui::ControlOfFocus(field)) << "the focus stays in it";
 }
 
-TEST_P(DocumentFieldInProgressTest, ASaveSettlesTheFieldLeftForTheMenuBarAndARefusalSavesNothing)
+TEST_P(DocumentFieldInProgressTest, ASaveChecksTheFieldLeftForTheMenuBarAndARefusalSavesNothing)
 {
     const DocParts p = begin();
     ASSERT_NE(p.window, nullptr);
@@ -199,16 +276,17 @@ TEST_P(DocumentFieldInProgressTest, ASaveSettlesTheFieldLeftForTheMenuBarAndARef
     pressAlt();
     ASSERT_EQ(QApplication::focusWidget(), main_->menuBar());
 
-    // Save, with the focus still on the menu bar: the save itself settles the field.
+    // Save, with the focus still on the menu bar: the save itself checks the field.
     p.window->cmdSave->click();
     Settle();
     if (GetParam().field == DocField::GridQty) {
-        // Left as Tab leaves it: what the save read is what the grid shows.
+        // Stored as Enter stores it: what the save read is what the grid shows.
         EXPECT_EQ(p.grid->openEditor(), nullptr);
+        EXPECT_EQ(p.grid->text(1, p.qtyCol).toDouble(), 12.0);
         return;
     }
     ASSERT_GE(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.at(0).startsWith(refusal())) << boxes.texts.at(0).toStdString();
+    EXPECT_TRUE(boxes.texts.at(0).startsWith(refusal(p))) << boxes.texts.at(0).toStdString();
     EXPECT_EQ(storedDocuments(), before) << "nothing is saved";
     EXPECT_EQ(p.window->mode(), DocumentWindow::Mode::New);
     keepActive();
@@ -260,7 +338,10 @@ TEST_P(DocumentFieldInProgressTest, MaximisingAndRestoringTheWindowKeepTheFieldA
     Settle();
     if (GetParam().field != DocField::GridQty) {
         ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_TRUE(boxes.texts.at(0).startsWith(refusal())) << boxes.texts.at(0).toStdString();
+        EXPECT_TRUE(boxes.texts.at(0).startsWith(refusal(p))) << boxes.texts.at(0).toStdString();
+    } else {
+        EXPECT_EQ(p.grid->text(1, p.qtyCol).toDouble(), 12.0) << "stored as Enter stores it";
+        EXPECT_EQ(QApplication::focusWidget(), p.grid);
     }
 }
 
@@ -272,5 +353,159 @@ INSTANTIATE_TEST_SUITE_P(DocumentWindows, DocumentFieldInProgressTest, ::testing
     DocFieldCase{"Invoice161AccountCode", DocKind::Invoice161, DocField::AccountCode},
     DocFieldCase{"Invoice161GridQty", DocKind::Invoice161, DocField::GridQty}),
     [](const ::testing::TestParamInfo<DocFieldCase>& info) { return std::string(info.param.label); });
+
+// The paths that move the focus without a check, each followed by a save, in the challan and the
+// 161 invoice.
+class SaveWhateverMovedTheFocusTest : public DocumentsOnDisplay, public ::testing::WithParamInterface<DocKind> {};
+
+std::string KindName(const ::testing::TestParamInfo<DocKind>& info)
+{
+    return info.param == DocKind::Challan ? "Challan" : "Invoice161";
+}
+
+TEST_P(SaveWhateverMovedTheFocusTest, CloseAnsweredNoThenSaveChecksTheCodeTypedInto)
+{
+    const DocParts p = begin(GetParam());
+    ASSERT_NE(p.window, nullptr);
+    typeParty(p, QStringLiteral("P001"));
+    const int before = storedDocuments();
+
+    // Typed over, not left: Close checks nothing, and No keeps the document.
+    clickInto(p.account);
+    QTest::keyClicks(p.account, QStringLiteral("ZZZ9"));
+    boxes.answers << QStringLiteral("No");
+    clickInto(p.window->cmdClose);
+    Settle();
+    keepActive();
+    ASSERT_EQ(boxes.texts, QStringList{QStringLiteral("Are you sure to Quit?")});
+    EXPECT_EQ(p.window->mode(), DocumentWindow::Mode::New);
+
+    clickInto(p.window->cmdSave);
+    Settle();
+    expectCodeRefused(p, before);
+}
+
+TEST_P(SaveWhateverMovedTheFocusTest, AReturnToTheWindowGivesTheFocusBackToTheFieldItWasLeftInAndSaveChecksIt)
+{
+    // The window's second document (the first one cancelled), as the clerk's day goes on.
+    const DocParts p = begin(GetParam());
+    ASSERT_NE(p.window, nullptr);
+    typeParty(p, QStringLiteral("P001"));
+    clickInto(p.window->cmdCancel);
+    Settle();
+    newDocument(p);
+    typeParty(p, QStringLiteral("P001"));
+    const int before = storedDocuments();
+    QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(p.window->parentWidget());
+
+    // Another window of the program opened, and the Window menu back; then Ctrl+Tab twice.
+    main_->menuAction(QStringLiteral("mnuSalOrd1"))->trigger();
+    Settle();
+    QMdiSubWindow* other = main_->mdiArea()->activeSubWindow();
+    ASSERT_NE(other, frame);
+    for (const char* way : {"Window menu", "Ctrl+Tab"}) {
+        SCOPED_TRACE(way);
+        main_->mdiArea()->setActiveSubWindow(frame);
+        Settle();
+        clickInto(p.account);
+        p.account->selectAll();
+        QTest::keyClicks(p.account, QStringLiteral("ZZZ9"));
+        if (QLatin1String(way) == QLatin1String("Window menu")) {
+            ChooseInWindowMenu(*main_, other);
+            ASSERT_EQ(main_->mdiArea()->activeSubWindow(), other);
+            ChooseInWindowMenu(*main_, frame);
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                Settle();
+            }
+        }
+        ASSERT_EQ(main_->mdiArea()->activeSubWindow(), frame);
+        EXPECT_EQ(QApplication::focusWidget(), p.account)
+            << "back in the field the window was left in, not "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(p.account->text(), QStringLiteral("ZZZ9"));
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
+
+        clickInto(p.window->cmdSave);
+        Settle();
+        expectCodeRefused(p, before);
+        boxes.texts.clear();
+        // The party put right for the next way round.
+        p.account->selectAll();
+        QTest::keyClicks(p.account, QStringLiteral("P001"));
+        clickInto(p.elsewhere);
+        keepActive();
+        ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
+    }
+}
+
+TEST_P(SaveWhateverMovedTheFocusTest, TheWheelOverTheNameListWithoutTheFocusChangesNothing)
+{
+    const DocParts p = begin(GetParam());
+    ASSERT_NE(p.window, nullptr);
+    typeParty(p, QStringLiteral("P001"));
+    const QString name = p.accountName->currentText();
+    ASSERT_FALSE(name.isEmpty());
+    clickInto(p.elsewhere);
+
+    TurnWheel(p.accountName, -1);
+    TurnWheel(p.accountName, -1);
+    EXPECT_EQ(QApplication::focusWidget(), p.elsewhere) << "the list does not take the focus";
+    EXPECT_EQ(p.accountName->currentText(), name) << "nor the turn";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(p.account->text(), QStringLiteral("P001"));
+}
+
+TEST_P(SaveWhateverMovedTheFocusTest, AFigureTypedIntoACellWithoutEnterIsStoredWhateverLeavesIt)
+{
+    const DocParts p = begin(GetParam());
+    ASSERT_NE(p.window, nullptr);
+    typeParty(p, QStringLiteral("P001"));
+    const int before = storedDocuments();
+    for (const char* way : {"Tab", "a click elsewhere", "Save"}) {
+        SCOPED_TRACE(way);
+        const QString figure = QLatin1String(way) == QLatin1String("Tab") ? QStringLiteral("7")
+            : QLatin1String(way) == QLatin1String("Save")                   ? QStringLiteral("9")
+                                                                            : QStringLiteral("8");
+        clickInto(p.grid->viewport());
+        p.grid->moveTo(1, p.qtyCol);
+        QTest::keyClicks(p.grid, figure);
+        QCoreApplication::processEvents();
+        ASSERT_NE(p.grid->openEditor(), nullptr);
+        if (QLatin1String(way) == QLatin1String("Tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else if (QLatin1String(way) == QLatin1String("Save"))
+            clickInto(p.window->cmdSave);
+        else
+            clickInto(p.elsewhere);
+        Settle();
+        keepActive();
+        EXPECT_EQ(p.grid->openEditor(), nullptr);
+        if (QLatin1String(way) == QLatin1String("Save")) {
+            ASSERT_EQ(storedDocuments(), before + 1) << boxes.texts.join(QLatin1Char('/')).toStdString();
+            EXPECT_EQ(storedQty(), 9.0) << "the quantity the cell showed";
+        } else {
+            EXPECT_EQ(p.grid->text(1, p.qtyCol).toDouble(), figure.toDouble());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentWindows, SaveWhateverMovedTheFocusTest,
+                         ::testing::Values(DocKind::Challan, DocKind::Invoice161), KindName);
+
+TEST_F(DocumentsOnDisplay, AltSInThe161sOrderNoAsksToCopyTheOrderOnce)
+{
+    const DocParts p = begin(DocKind::Invoice161);
+    ASSERT_NE(p.window, nullptr);
+    auto* invoice = static_cast<frmSales161*>(p.window);
+    clickInto(invoice->TxtOrderNo);
+    QTest::keyClicks(invoice->TxtOrderNo, QStringLiteral("SO1"));
+    boxes.answers << QStringLiteral("No");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(boxes.texts.count(QStringLiteral("Do you want to copy sales order into this sales invoice?")), 1)
+        << boxes.texts.join(QLatin1Char('/')).toStdString();
+}
 
 } // namespace

@@ -52,21 +52,7 @@ protected:
 
     static QMdiSubWindow* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
 
-    // Window → the window's entry, clicked in the menu as the clerk does.
-    void windowMenu(QWidget* to)
-    {
-        auto* menu = main_->findChild<QMenu*>(QStringLiteral("mnuWind"));
-        ASSERT_NE(menu, nullptr);
-        menu->popup(main_->mapToGlobal(QPoint(200, 30)));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QAction* entry = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().contains(frameOf(to)->windowTitle()))
-                entry = a;
-        ASSERT_NE(entry, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        Settle();
-    }
+    void windowMenu(QWidget* to) { ChooseInWindowMenu(*main_, frameOf(to)); }
 
     static void focusBox(QLineEdit* box)
     {

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -112,4 +114,19 @@ bool ShellTest::shown(const QString& text) const
         if (s.text == text)
             return true;
     return false;
+}
+
+void ChooseInWindowMenu(MDISal& main, QMdiSubWindow* child)
+{
+    auto* menu = main.findChild<QMenu*>(QStringLiteral("mnuWind"));
+    ASSERT_NE(menu, nullptr);
+    menu->popup(main.mapToGlobal(QPoint(200, 30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().endsWith(child->windowTitle()))
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    Settle();
 }

@@ -12,6 +12,7 @@
 #include <ostream>
 #include "QtPrinters.h"
 
+class QMdiSubWindow;
 class QTreeWidget;
 class frmLoginSal;
 class frmSelAccSal;
@@ -22,6 +23,9 @@ void Settle();
 
 // Clicks the node of a company and year tree with the key ("N1", "O2").
 void ClickCompanyYear(QTreeWidget* tree, const QString& key);
+
+// Window, then the child window's entry, clicked in the menu as the clerk does.
+void ChooseInWindowMenu(MDISal& main, QMdiSubWindow* child);
 
 class ShellTest : public ProgramFolderTest {
 protected:

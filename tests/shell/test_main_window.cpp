@@ -652,19 +652,6 @@ TEST_F(MainWindowTest, AMinimisedWindowChosenInTheWindowMenuComesBackAsItStoodBe
         w->resize(420, 160);
         return main.AddChildWindow(w);
     };
-    const auto chooseInWindowMenu = [&](QMdiSubWindow* sub) {
-        auto* menu = main.findChild<QMenu*>(QStringLiteral("mnuWind"));
-        ASSERT_NE(menu, nullptr);
-        menu->popup(main.mapToGlobal(QPoint(200, 30)));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QAction* entry = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().endsWith(sub->windowTitle()))
-                entry = a;
-        ASSERT_NE(entry, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        Settle();
-    };
 
     for (const bool maximised : {false, true}) {
         SCOPED_TRACE(maximised ? "maximised" : "at its own size");
@@ -685,7 +672,7 @@ TEST_F(MainWindowTest, AMinimisedWindowChosenInTheWindowMenuComesBackAsItStoodBe
         Settle();
         ASSERT_TRUE(sub->isMinimized());
 
-        chooseInWindowMenu(sub);
+        ChooseInWindowMenu(main, sub);
         EXPECT_FALSE(sub->isMinimized());
         EXPECT_EQ(sub->isMaximized(), maximised);
         EXPECT_EQ(sub->geometry(), geometry);
@@ -694,7 +681,7 @@ TEST_F(MainWindowTest, AMinimisedWindowChosenInTheWindowMenuComesBackAsItStoodBe
 
         // A window that is not minimised is only brought forward.
         main.mdiArea()->setActiveSubWindow(next);
-        chooseInWindowMenu(sub);
+        ChooseInWindowMenu(main, sub);
         EXPECT_EQ(sub->isMaximized(), maximised);
         EXPECT_EQ(sub->geometry(), geometry);
         EXPECT_EQ(main.mdiArea()->activeSubWindow(), sub);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Message boxes as the program shows them: the program's own prompt, a modal QMessageBox with an
-// event loop of its own, answered by a click on its first button a moment after it came up. What
+// event loop of its own, answered by a click on its first button a moment after it came up (or on
+// the button named next in `answers`, "No" for "&No"). What
 // the window left queued when the box came up (a deferred hide, a list's drop) runs inside that
 // loop, as it does on a display; a scripted prompt returns at once and never lets it run.
 
@@ -26,6 +27,8 @@ public:
     }
 
     QStringList texts;
+    // The buttons the next boxes are answered with, by their text without the accelerator's "&".
+    QStringList answers;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -35,12 +38,17 @@ protected:
             return false;
         texts << box->text();
         QPointer<QMessageBox> shown(box);
-        QTimer::singleShot(150, this, [shown] {
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        QTimer::singleShot(150, this, [shown, answer] {
             if (!shown)
                 return;
             const auto buttons = shown->buttons();
-            if (!buttons.isEmpty())
-                QTest::mouseClick(buttons.first(), Qt::LeftButton);
+            QAbstractButton* pressed = buttons.isEmpty() ? nullptr : buttons.first();
+            for (QAbstractButton* b : buttons)
+                if (!answer.isEmpty() && b->text().remove(QLatin1Char('&')) == answer)
+                    pressed = b;
+            if (pressed)
+                QTest::mouseClick(pressed, Qt::LeftButton);
             if (shown && shown->isVisible())
                 shown->reject();
         });

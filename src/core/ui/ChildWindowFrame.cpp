@@ -5,9 +5,42 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 
+// Qt keeps the control its frame gives the focus back to in the frame's private part, with no way
+// to set it otherwise.
+#include <QtWidgets/private/qmdisubwindow_p.h>
+
 namespace ui {
 
-ChildWindowFrame::ChildWindowFrame(QWidget* parent) : QMdiSubWindow(parent) {}
+ChildWindowFrame::ChildWindowFrame(QWidget* parent) : QMdiSubWindow(parent)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && isAncestorOf(now))
+            lastFocus_ = now;
+    });
+    // Emitted before the frame gives the focus back on its activation. Qt's frame also goes by the
+    // way it last got the focus itself, however long ago: a Tab then would send the focus on to the
+    // window's first control now.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        keepFocusToGiveBack();
+        static_cast<QMdiSubWindowPrivate*>(QObjectPrivate::get(this))->focusInReason = Qt::ActiveWindowFocusReason;
+    });
+}
+
+void ChildWindowFrame::keepFocusToGiveBack()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* back = focus && focus != this && isAncestorOf(focus) ? focus : lastFocus_.data();
+    if (back && !isAncestorOf(back))
+        back = nullptr;
+    static_cast<QMdiSubWindowPrivate*>(QObjectPrivate::get(this))->restoreFocusWidget = back;
+}
+
+void ChildWindowFrame::focusInEvent(QFocusEvent* e)
+{
+    // The frame itself given the focus (a press on its title bar) hands it on to that control.
+    keepFocusToGiveBack();
+    QMdiSubWindow::focusInEvent(e);
+}
 
 ChildWindowFrame* ChildWindowFrame::add(QMdiArea& area, QWidget* form)
 {
@@ -41,8 +74,10 @@ void ChildWindowFrame::changeEvent(QEvent* e)
             maximisedBeforeMinimised_ = before.testFlag(Qt::WindowMaximized);
     }
     const bool outer = stateChange && !reframing_;
-    if (outer)
+    if (outer) {
         reframing_ = true;
+        keepFocusToGiveBack();
+    }
     QMdiSubWindow::changeEvent(e);
     if (outer)
         reframing_ = false;

@@ -11,8 +11,16 @@
 // only when a move of the pointer has told it the button is there: a click on the close box of a
 // window opened under a pointer that did not move would do nothing. This frame acts on the button
 // under the press.
+//
+// Qt's frame also keeps, for the window's return (its activation, a restore, a maximise), the
+// control to give the focus back to; it takes one only while it keeps none, and forgets it only
+// when it gives the focus back. A window activated with the focus already inside (a click into one
+// of its boxes) keeps an old one, and a later return by the Window menu or Ctrl+Tab, or a maximise,
+// then put the focus into that old control instead of the field the clerk was in. This frame keeps
+// it current: the control that has, or last had, the window's focus.
 
 #include <QMdiSubWindow>
+#include <QPointer>
 
 class QMdiArea;
 
@@ -32,11 +40,17 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // What Qt's frame gives the focus back to when the window returns.
+    void keepFocusToGiveBack();
+
     bool reframing_ = false;
+    // The control that has, or last had, the focus inside the window.
+    QPointer<QWidget> lastFocus_;
     // Qt's frame forgets, as it minimises a window, whether the window was maximised.
     bool maximisedBeforeMinimised_ = false;
 };
