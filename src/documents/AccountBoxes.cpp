@@ -5,15 +5,21 @@
 #include "Globals.h"
 #include "Prompt.h"
 #include "ui/Controls.h"
+#include "ui/FieldState.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 AccountBoxes::AccountBoxes(QWidget* window, GroupTypes types) : window_(window), types_(std::move(types)) {}
 
+bool AccountBoxes::setByTheWindow(const Pair& p, const QWidget* box)
+{
+    return p.takesWhatTheWindowSet && ui::TagId(p.code) > 0 && !p.code->text().isEmpty() && ui::IsFieldChecked(box);
+}
+
 bool AccountBoxes::SetAccountByCode(const Pair& p)
 {
-    if (p.code->text().isEmpty())
+    if (p.code->text().isEmpty() || setByTheWindow(p, p.code))
         return true;
     const auto a = gcnMaster ? AccountByCode(*gcnMaster, gNewId, p.code->text(), typesOf(p)) : std::nullopt;
     if (p.lookedUp)
@@ -63,6 +69,8 @@ bool AccountBoxes::SetAccountByName(const Pair& p)
         addingAccount_ = false;
         return true;
     }
+    if (setByTheWindow(p, p.name))
+        return true;
     auto a = gcnMaster ? AccountByName(*gcnMaster, gNewId, text, typesOf(p)) : std::nullopt;
     if (p.lookedUp)
         p.lookedUp(a ? a->actId : 0);

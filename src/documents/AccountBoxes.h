@@ -32,6 +32,9 @@ public:
         bool refusalEmptiesPair = true;
         // No to the add-new question empties the code box even when the name was not found at all.
         bool declineAlwaysEmptiesCode = false;
+        // An account the window itself put into the boxes (a load, a document shown) is taken as it
+        // stands, whatever its group: the pair's rule judges only what the clerk types or picks.
+        bool takesWhatTheWindowSet = false;
         // Told the id of every account looked up (0 for none), and of every account taken.
         std::function<void(long actId)> lookedUp = {};
         std::function<void(long actId)> taken = {};
@@ -53,6 +56,8 @@ public:
 
 private:
     bool accept(const Pair& pair, const AccountInfo& a, const QString& text);
+    // Whether `box` of the pair still shows the account the window put there.
+    static bool setByTheWindow(const Pair& pair, const QWidget* box);
     const GroupTypes& typesOf(const Pair& pair) const { return pair.types ? *pair.types : types_; }
 
     QWidget* window_;

@@ -399,6 +399,9 @@ void InvoiceWindow::wireHeader()
         p->types = &ConsigneeGroupTypes;
         p->refusalEmptiesPair = false;
         p->declineAlwaysEmptiesCode = true;
+        // A challan or an order loaded brings its own customer (the party, often), which the
+        // consignee rule would refuse as typed.
+        p->takesWhatTheWindowSet = true;
     }
     ui::SetFieldCheck(TxtParty, [this] { return SetPartyByCode(); });
     ui::SetFieldCheck(CboParty, [this] { return SetPartyByName(); });

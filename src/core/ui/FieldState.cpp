@@ -89,7 +89,7 @@ QString FieldStateHolder::shown() const
 
 void FieldStateHolder::changed()
 {
-    if (userDepth > 0 || userTurn == gTurn)
+    if (userDepth > 0)
         return;
     if (gProgramDepth > 0) {
         passed = shown();
@@ -97,6 +97,8 @@ void FieldStateHolder::changed()
         undoTurn = 0;
         return;
     }
+    if (userTurn == gTurn)
+        return;
     if (OwnPopupOpen(field_)) {
         userTurn = gTurn;
         return;
@@ -112,6 +114,9 @@ void FieldStateHolder::changed()
 
 void FieldStateHolder::userChange()
 {
+    // A check's own edits of a box (a code box it empties) are the program's.
+    if (gProgramDepth > 0 && userDepth == 0)
+        return;
     userTurn = gTurn;
     if (undoTurn == gTurn) {
         passed = undoPassed;

@@ -10,10 +10,10 @@
 //
 // Told apart this way:
 // - a change made while a check runs (a field's own, or one that sets other fields) is the
-//   program's, unless the user's hand is in it below;
-// - a change Qt reports as the user's (a line edit's textEdited, a list's activated), a change
-//   while the field's own drop-down or calendar is open, and one made inside UserChange are the
-//   user's; a change reported as the user's after Qt has already told of it (a pick from a list
+//   program's, save one made inside UserChange (what an editor's check stores in its grid);
+// - otherwise a change Qt reports as the user's (a line edit's textEdited, a list's activated), a
+//   change while the field's own drop-down or calendar is open, and one made inside UserChange are
+//   the user's; a change reported as the user's after Qt has already told of it (a pick from a list
 //   tells its new entry first) is taken back as the user's, within the same key press or click;
 // - any other change is the program's (a document shown, a window cleared, a load).
 

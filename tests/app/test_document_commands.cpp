@@ -1,0 +1,174 @@
+// What a document window's commands check before they read the window, in every window that has
+// them: a save (by click, by its access key, and Save & Print) and Load from Link check a code the
+// clerk typed however the focus left it, even by code with no check at all; Cancel checks nothing,
+// a date half typed included.
+
+#include "DocumentWindow.h"
+#include "Globals.h"
+#include "TestSupport.h"
+#include "WindowKeys.h"
+#include "frmDC164.h"
+#include "frmSO.h"
+#include "frmSOAmend.h"
+#include "frmSOSch.h"
+#include "frmSales161.h"
+#include "frmSales165.h"
+#include "ui/DatePicker.h"
+#include "ui/FormKeys.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct CommandWindow {
+    const char* name;
+    std::function<std::unique_ptr<DocumentWindow>()> make;
+    const char* party;         // the party's code box, where the window has one the clerk types into
+    const char* elsewhere;     // a box without a check
+    QString codeRefusal;
+};
+
+template <typename W>
+std::unique_ptr<DocumentWindow> makeWindow()
+{
+    return std::make_unique<W>();
+}
+
+class DocumentCommandsTest : public ProgramFolderTest, public WindowKeys, public ::testing::WithParamInterface<CommandWindow> {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        openCompany(2);   // year 2 holds today
+        gUserId = 1;
+        ui::SetDropListsOnFocus(false);
+        saved_ = DocumentServices();
+        DocumentServices().pickLinkDefinition = [this](QWidget*, const QString&, int) {
+            ++linkPicks;
+            return 0L;
+        };
+        DocumentServices().showPrintDialog = [this](QWidget*) { ++prints; };
+        w = GetParam().make();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    void TearDown() override
+    {
+        w.reset();
+        DocumentServices() = saved_;
+        ui::SetDropListsOnFocus(true);
+        ProgramFolderTest::TearDown();
+    }
+
+    void startNew()
+    {
+        prompts.answer(prompt::Answer::Yes);
+        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->mode(), DocumentWindow::Mode::New);
+        prompts.clear();
+    }
+
+    // A button's access key as the main window carries it out for its child windows (several
+    // buttons of a window share a letter; the main window takes the first).
+    static void pressByItsKey(QPushButton* button)
+    {
+        if (ui::MayLeaveFocusFor(button))
+            button->click();
+        QCoreApplication::processEvents();
+    }
+
+    template <typename T = QLineEdit>
+    T* child(const char* name) const
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
+
+    std::unique_ptr<DocumentWindow> w;
+    int linkPicks = 0;
+    int prints = 0;
+
+private:
+    DocWindowServices saved_;
+};
+
+// Each command that reads the window, as the clerk starts it.
+enum class Command { SaveClick, SaveKey, SaveAndPrint, LoadFromLink };
+
+TEST_P(DocumentCommandsTest, EveryCommandThatReadsTheWindowChecksTheCodeTypedHoweverTheFocusLeftIt)
+{
+    if (!GetParam().party)
+        GTEST_SKIP() << "the window's party comes with its order";
+    auto* link = child<QPushButton>("CmdLink");
+    for (Command command : {Command::SaveClick, Command::SaveKey, Command::SaveAndPrint, Command::LoadFromLink}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        if (command == Command::LoadFromLink && !link)
+            continue;
+        startNew();
+        QLineEdit* party = child(GetParam().party);
+        ASSERT_NE(party, nullptr);
+        focus(party);
+        QTest::keyClicks(party, QStringLiteral("ZZZ9"));
+        // Moved on by code: no check runs, and where the focus stands plays no part.
+        focus(child(GetParam().elsewhere));
+        ASSERT_TRUE(prompts.empty());
+
+        switch (command) {
+        case Command::SaveClick: QTest::mouseClick(w->cmdSave, Qt::LeftButton); break;
+        case Command::SaveKey: pressByItsKey(w->cmdSave); break;
+        case Command::SaveAndPrint: QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton); break;
+        case Command::LoadFromLink: QTest::mouseClick(link, Qt::LeftButton); break;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, GetParam().codeRefusal);
+        EXPECT_EQ(focused(), party) << "the focus is in the box refused";
+        EXPECT_EQ(w->mode(), DocumentWindow::Mode::New) << "nothing saved";
+        EXPECT_EQ(linkPicks, 0) << "no link offered";
+        EXPECT_EQ(prints, 0);
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+        prompts.clear();
+    }
+}
+
+TEST_P(DocumentCommandsTest, CancelChecksNothingNotEvenADateHalfTyped)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Alt+C" : "a click");
+        startNew();
+        focus(w->DTPDate);
+        QTest::keyClicks(w->DTPDate, QStringLiteral("13-"));
+        ASSERT_TRUE(w->DTPDate->isTyping());
+        if (byKey)
+            pressByItsKey(w->cmdCancel);
+        else
+            QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle) << "cancelled";
+        EXPECT_FALSE(w->DTPDate->isTyping());
+    }
+}
+
+const CommandWindow kChallanCommands{"Challan", &makeWindow<frmDC164>, "TxtParty", "TxtJW",
+                          QStringLiteral("There is no account with this code.")};
+const CommandWindow kOrderCommands{"Order", &makeWindow<frmSO>, "TxtParty", "TxtJW", QStringLiteral("There is no account with this code.")};
+const CommandWindow kAmendmentCommands{"Amendment", &makeWindow<frmSOAmend>, nullptr, nullptr, QString()};
+const CommandWindow kScheduleCommands{"Schedule", &makeWindow<frmSOSch>, nullptr, nullptr, QString()};
+const CommandWindow kInvoice165Commands{"Invoice165", &makeWindow<frmSales165>, "TxtParty", "TxtJW",
+                             QStringLiteral("There is no party with this code.")};
+const CommandWindow kInvoice161Commands{"Invoice161", &makeWindow<frmSales161>, "TxtParty", "TxtJW",
+                             QStringLiteral("There is no party with this code.")};
+
+INSTANTIATE_TEST_SUITE_P(Windows, DocumentCommandsTest,
+                         ::testing::Values(kChallanCommands, kOrderCommands, kAmendmentCommands, kScheduleCommands, kInvoice165Commands, kInvoice161Commands),
+                         [](const ::testing::TestParamInfo<CommandWindow>& info) { return std::string(info.param.name); });
+
+} // namespace
