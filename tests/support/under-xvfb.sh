@@ -72,4 +72,5 @@ if [ "$wm" = openbox ]; then
   fi
 fi
 
-QT_QPA_PLATFORM=xcb "$@"
+# The tests that need a window manager to stand in for another program ask which one runs.
+BREVANT_TEST_WM="$wm" QT_QPA_PLATFORM=xcb "$@"

@@ -90,6 +90,14 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A window of the run (the dialog, a box) that loses the keys and stays up has lost them to
+        // another program; one of them active again has them back.
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+                owner_.keysElsewhere_ = event->type() == QEvent::WindowDeactivate && !w->isHidden()
+                                        && !QApplication::activeWindow();
+            return false;
+        }
         if (paused)
             return false;
         const bool close = event->type() == QEvent::Close;
@@ -259,9 +267,10 @@ void RunProgressDialog::ended()
     guard_.reset();
     // The window of the run takes the keys again, as it had them before the dialog came up. Shown
     // again after a box, the dialog gets them back only once the window system says so: a run that
-    // ends before that leaves them with no window, unless given back here.
-    const bool wasActive =
-        dialog_ && (dialog_->isActiveWindow() || (keysWithDialog_ && !QApplication::activeWindow()));
+    // ends before that leaves them with no window, unless given back here; not when the clerk has
+    // meanwhile gone to another program, which keeps them.
+    const bool wasActive = dialog_
+        && (dialog_->isActiveWindow() || (keysWithDialog_ && !keysElsewhere_ && !QApplication::activeWindow()));
     delete dialog_.data();
     if (wasActive && window_)
         window_->window()->activateWindow();

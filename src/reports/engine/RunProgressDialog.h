@@ -61,6 +61,8 @@ private:
     bool dialogWasShown_ = false;
     // The keys were the dialog's when a box set it aside, and it has not been given them back yet.
     bool keysWithDialog_ = false;
+    // Another program took the keys from a window of the run.
+    bool keysElsewhere_ = false;
     QElapsedTimer clock_;
     qint64 lastTurn_ = 0;
     bool shownStage_ = false;

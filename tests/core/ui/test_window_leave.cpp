@@ -16,6 +16,8 @@
 #include <QCompleter>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialog>
+#include <QProcess>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -466,6 +468,32 @@ TEST_F(WindowLeaveTest, AWindowIsActiveAgainOnceAMessageOverItIsAnswered)
     // nowhere the window knows of.
     EXPECT_TRUE(QTest::qWaitForWindowActive(&m.main, 2000));
     EXPECT_EQ(QApplication::focusWidget(), m.a.code);
+}
+
+TEST_F(WindowLeaveTest, AMessageClosedWhileAnotherProgramHasTheKeysLeavesThemThere)
+{
+    // Another program gets the keys from the window manager as the clerk goes to it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || qgetenv("BREVANT_TEST_WM") != "openbox")
+        GTEST_SKIP() << "needs a display with a window manager";
+    MdiWindows m;
+    m.a.focus(m.a.code);
+    // A dialog over the window (the fixture answers message boxes by itself).
+    QDialog box(&m.main);
+    box.resize(200, 80);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-timeout"), QStringLiteral("20"), QStringLiteral("Another program")});
+    ASSERT_TRUE(other.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 5000))
+        << "the other program has the keys";
+    // The box goes meanwhile (a run that ends puts its own away).
+    box.hide();
+    QTest::qWait(500);
+    EXPECT_EQ(QApplication::activeWindow(), nullptr) << "the keys stay with the other program";
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(WindowLeaveTest, CtrlF4ClosesTheWindowAsItsCloseBoxDoesWhateverTheFieldHolds)
