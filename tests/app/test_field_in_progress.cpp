@@ -18,6 +18,8 @@
 #include "frmDC164.h"
 #include "frmSO.h"
 #include "frmSales161.h"
+#include "FrmBilAdjDoc.h"
+#include "frmSales165.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
@@ -32,13 +34,15 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-enum class DocKind { Challan, Invoice161 };
+enum class DocKind { Challan, Invoice161, Invoice165 };
 enum class DocField { Date, AccountCode, GridQty };
 
 // The parts of the window a case works on.
@@ -74,7 +78,7 @@ protected:
         kind_ = kind;
         const bool challan = kind == DocKind::Challan;
         startActive(QSize(1500, 950));
-        chooseInSelection(challan ? QStringLiteral("O2") : QStringLiteral("O4"));
+        chooseInSelection(kind == DocKind::Invoice161 ? QStringLiteral("O4") : QStringLiteral("O2"));
         typeLogin(QString::fromLatin1(kSuperUser), QString::fromLatin1(kSuperPassword));
         main_->menuAction(QString::fromLatin1(challan ? "mnuDelCh1" : "mnuSal1"))->trigger();
         Settle();
@@ -90,6 +94,10 @@ protected:
             p = {inv, inv->TxtParty, inv->CboParty, inv->TxtJW, inv->Fg, frmSales161::ColCode, frmSales161::ColQty,
                  QStringLiteral("GB-20"), QStringLiteral("There is no party with this code."),
                  {{inv->TxtCnge, QStringLiteral("CN01")}, {inv->TxtCustCode, QStringLiteral("CN01")}}};
+        } else if (auto* inv165 = qobject_cast<frmSales165*>(sub->widget())) {
+            p = {inv165, inv165->TxtParty, inv165->CboParty, inv165->TxtJW, inv165->Fg, frmSales165::ColCode,
+                 frmSales165::ColQty, QStringLiteral("BR-6204"), QStringLiteral("There is no party with this code."),
+                 {{inv165->TxtCnge, QStringLiteral("CN01")}, {inv165->TxtCustCode, QStringLiteral("CN01")}}};
         }
         if (p.window)
             newDocument(p);
@@ -177,7 +185,7 @@ protected:
             .toDouble();
     }
 
-    int docId() const { return kind_ == DocKind::Challan ? 164 : 161; }
+    int docId() const { return kind_ == DocKind::Challan ? 164 : kind_ == DocKind::Invoice161 ? 161 : 165; }
 
     // Expects the refusal of the code box, the focus in it and nothing stored.
     void expectCodeRefused(const DocParts& p, int storedBefore)
@@ -360,7 +368,12 @@ class SaveWhateverMovedTheFocusTest : public DocumentsOnDisplay, public ::testin
 
 std::string KindName(const ::testing::TestParamInfo<DocKind>& info)
 {
-    return info.param == DocKind::Challan ? "Challan" : "Invoice161";
+    switch (info.param) {
+    case DocKind::Challan: return "Challan";
+    case DocKind::Invoice161: return "Invoice161";
+    case DocKind::Invoice165: return "Invoice165";
+    }
+    return {};
 }
 
 TEST_P(SaveWhateverMovedTheFocusTest, CloseAnsweredNoThenSaveChecksTheCodeTypedInto)
@@ -493,6 +506,62 @@ TEST_P(SaveWhateverMovedTheFocusTest, AFigureTypedIntoACellWithoutEnterIsStoredW
 
 INSTANTIATE_TEST_SUITE_P(DocumentWindows, SaveWhateverMovedTheFocusTest,
                          ::testing::Values(DocKind::Challan, DocKind::Invoice161), KindName);
+
+TEST_F(DocumentsOnDisplay, ASaveClickedFromAQuantityWhoseCheckAsksGoesOnOnceAnswered)
+{
+    // The 165 asks before it issues more than the stock holds, as Enter asks.
+    kind_ = DocKind::Invoice165;
+    startActive(QSize(1500, 950));
+    chooseInSelection(QStringLiteral("O2"));
+    typeLogin(QString::fromLatin1(kSuperUser), QString::fromLatin1(kSuperPassword));
+    main_->menuAction(QStringLiteral("mnuSal1"))->trigger();
+    Settle();
+    auto* w = qobject_cast<frmSales165*>(main_->mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    Settle();
+    keepActive();
+    for (auto [box, code] : {std::pair{w->TxtParty, "P003"}, {w->TxtCnge, "CN01"}, {w->TxtCustCode, "CN01"}}) {
+        clickInto(box);
+        QTest::keyClicks(box, QString::fromLatin1(code));
+        clickInto(w->TxtJW);
+        keepActive();
+    }
+    focusOn(w->Fg);
+    w->Fg->moveTo(1, frmSales165::ColCode);
+    QTest::keyClicks(w->Fg, QStringLiteral("B"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("R-6204"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    keepActive();
+    boxes.texts.clear();
+    const int before = storedDocuments();
+
+    clickInto(w->Fg->viewport());
+    w->Fg->moveTo(1, frmSales165::ColQty);
+    QTest::keyClicks(w->Fg, QStringLiteral("9"));
+    ASSERT_NE(w->Fg->openEditor(), nullptr);
+    boxes.answers << QStringLiteral("Yes");
+    // The bill-wise adjustment the save puts up is closed as it stands.
+    QTimer billWise;
+    QObject::connect(&billWise, &QTimer::timeout, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<FrmBilAdjDoc*>(top); d && d->isVisible())
+                d->CmdSaveClose->click();
+    });
+    billWise.start(100);
+    // The click as the display sends it: the release comes while the question is up, and goes to it.
+    QWindow* window = main_->windowHandle();
+    const QPoint at = w->cmdSave->mapTo(main_.get(), w->cmdSave->rect().center());
+    QTimer::singleShot(50, [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); });
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    Settle();
+    keepActive();
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("Do you want to issue more than balance stock?")))
+        << boxes.texts.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(storedDocuments(), before + 1) << "the click went on to save: " << boxes.texts.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(storedQty(), 9.0);
+}
 
 TEST_F(DocumentsOnDisplay, AltSInThe161sOrderNoAsksToCopyTheOrderOnce)
 {

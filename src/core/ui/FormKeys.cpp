@@ -332,6 +332,8 @@ private:
     // A press on a window that was not active: the focus it gives comes with the activation.
     QPointer<QWidget> inactivePress_;
     QPointer<QWidget> mouseFrom_, mouseTo_;
+    // Dialogs the checks have put up, counted.
+    int checkBoxes_ = 0;
 };
 
 // A list or a date picker turned by the wheel while another control has the focus would change
@@ -360,6 +362,11 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
     case QEvent::FocusOut:
     case QEvent::WindowDeactivate:
         break;
+    case QEvent::Show:
+        // A question or message a check puts up.
+        if (auto* shown = qobject_cast<QWidget*>(obj); checking_ && shown && shown->windowType() == Qt::Dialog)
+            ++checkBoxes_;
+        return false;
     case QEvent::Polish:
         // A turn of the wheel over a list or a date picker does not take the focus to it.
         if (auto* control = qobject_cast<QWidget*>(obj); control && control->focusPolicy() == Qt::WheelFocus)
@@ -671,8 +678,19 @@ bool FormFilter::onPress(QWidget* w)
         inactivePress_ = w;
     if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
+    const int boxesBefore = checkBoxes_;
     if (from && from != to && !clickMayLeave(from, to))
         return true;
+    // The check put a question or a message up, which took the press's release: a button clicked
+    // would never see it. The clerk clicked it: it acts once the check has let the focus go.
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && checkBoxes_ != boxesBefore) {
+        QPointer<QAbstractButton> clicked(button);
+        QTimer::singleShot(0, button, [clicked] {
+            if (clicked && clicked->isEnabled() && clicked->isVisible())
+                clicked->click();
+        });
+        return true;
+    }
     // The press that gave a text box the focus would put the caret where it fell and undo the
     // selection made on focus; swallowed, the text stays selected, ready to be typed over.
     auto* box = qobject_cast<QLineEdit*>(w);
