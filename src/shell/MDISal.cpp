@@ -423,6 +423,20 @@ bool MDISal::eventFilter(QObject* watched, QEvent* event)
                     runMnemonic(target);
                 return true;
             }
+            // F10 hands the menu bar the keys, as Alt does: the field keeps what it holds, a date
+            // half typed included, and Escape gives the keys back to it.
+            if (key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+                && !QApplication::activePopupWidget() && menuBar()->isVisible()) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    // (An Alt key's own event reports Alt among its modifiers once it is down.)
+                    QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+                    QCoreApplication::sendEvent(this, &altDown);
+                    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+                    QCoreApplication::sendEvent(this, &altUp);
+                }
+                return true;
+            }
         }
     }
     if (event->type() == QEvent::KeyPress) {
