@@ -143,12 +143,6 @@ bool LeftForAMoment(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
-// The same, or to a drop-down of the control's own: no leave of the field.
-bool FocusHandedBackBySelf(Qt::FocusReason reason)
-{
-    return reason == Qt::PopupFocusReason || LeftForAMoment(reason);
-}
-
 // The window that follows the key conventions, when the widget lies in one.
 QWidget* FormOf(QWidget* w)
 {
@@ -1030,7 +1024,9 @@ void SetFocusHome(QWidget* editor, QWidget* home)
 
 bool LeavesOnFocusOut(QWidget* losing, Qt::FocusReason reason)
 {
-    if (FocusHandedBackBySelf(reason) || reason == Qt::MouseFocusReason)
+    // A drop-down of the control's own, the menu bar or another window hand the focus back by
+    // themselves; a click leaves through the check on its press.
+    if (reason == Qt::PopupFocusReason || LeftForAMoment(reason) || reason == Qt::MouseFocusReason)
         return false;
     return !losing || !FocusLeftWindowOf(losing);
 }
