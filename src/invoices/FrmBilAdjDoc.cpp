@@ -415,8 +415,9 @@ bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
             return editorKey(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusOut && !committing_ && txtGrid->isVisible()
             && ui::LeavesOnFocusOut(txtGrid, static_cast<QFocusEvent*>(event)->reason())) {
+            // The focus moved on by code: nothing floats over the cell without the focus. (Tab,
+            // a click or Save & Close have taken the amount already.)
             hideEditor();
-            // Tab or a box's accelerator comes back to the grid by the editor's focus home.
             if (!QApplication::focusWidget())
                 Fg->setFocus(Qt::OtherFocusReason);
         }

@@ -2,8 +2,9 @@
 
 // The line grid of the document windows: cells are never typed into; a key opens a floating
 // editor over the cell seeded with that key, Enter commits through the window's column check and
-// moves one column to the right, leaving a row runs the window's row check, and one blank entry
-// row always ends the grid.
+// moves one column to the right (Tab, a click elsewhere or a save commit it the same way and leave
+// the cursor on the cell; Escape drops it), leaving a row runs the window's row check, and one
+// blank entry row always ends the grid.
 //
 // Rows and columns are counted as the document windows count them: row 0 is the fixed header row,
 // column 0 the fixed serial column (1, 2, 3 ... kept by the grid), data rows 1 .. rows() - 1 and
