@@ -3,7 +3,7 @@
 // clerk typed however the focus left it, even by code with no check at all; Cancel checks nothing,
 // a date half typed included.
 
-#include "DocumentWindow.h"
+#include "DocumentWindowFixture.h"
 #include "Globals.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
@@ -33,48 +33,19 @@ struct CommandWindow {
     QString codeRefusal;
 };
 
-template <typename W>
-std::unique_ptr<DocumentWindow> makeWindow()
-{
-    return std::make_unique<W>();
-}
-
-class DocumentCommandsTest : public ProgramFolderTest, public WindowKeys, public ::testing::WithParamInterface<CommandWindow> {
+class DocumentCommandsTest : public DocumentWindowTest<CommandWindow> {
 protected:
-    void SetUp() override
+    void beforeTheWindow() override
     {
-        ProgramFolderTest::SetUp();
-        openCompany(2);   // year 2 holds today
-        gUserId = 1;
-        ui::SetDropListsOnFocus(false);
         saved_ = DocumentServices();
         DocumentServices().pickLinkDefinition = [this](QWidget*, const QString&, int) {
             ++linkPicks;
             return 0L;
         };
         DocumentServices().showPrintDialog = [this](QWidget*) { ++prints; };
-        w = GetParam().make();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
 
-    void TearDown() override
-    {
-        w.reset();
-        DocumentServices() = saved_;
-        ui::SetDropListsOnFocus(true);
-        ProgramFolderTest::TearDown();
-    }
-
-    void startNew()
-    {
-        prompts.answer(prompt::Answer::Yes);
-        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(w->mode(), DocumentWindow::Mode::New);
-        prompts.clear();
-    }
+    void afterTheWindow() override { DocumentServices() = saved_; }
 
     // A button's access key as the main window carries it out for its child windows (several
     // buttons of a window share a letter; the main window takes the first).
@@ -91,7 +62,6 @@ protected:
         return w->findChild<T*>(QLatin1String(name));
     }
 
-    std::unique_ptr<DocumentWindow> w;
     int linkPicks = 0;
     int prints = 0;
 
@@ -157,14 +127,14 @@ TEST_P(DocumentCommandsTest, CancelChecksNothingNotEvenADateHalfTyped)
     }
 }
 
-const CommandWindow kChallanCommands{"Challan", &makeWindow<frmDC164>, "TxtParty", "TxtJW",
+const CommandWindow kChallanCommands{"Challan", &MakeDocumentWindow<frmDC164>, "TxtParty", "TxtJW",
                           QStringLiteral("There is no account with this code.")};
-const CommandWindow kOrderCommands{"Order", &makeWindow<frmSO>, "TxtParty", "TxtJW", QStringLiteral("There is no account with this code.")};
-const CommandWindow kAmendmentCommands{"Amendment", &makeWindow<frmSOAmend>, nullptr, nullptr, QString()};
-const CommandWindow kScheduleCommands{"Schedule", &makeWindow<frmSOSch>, nullptr, nullptr, QString()};
-const CommandWindow kInvoice165Commands{"Invoice165", &makeWindow<frmSales165>, "TxtParty", "TxtJW",
+const CommandWindow kOrderCommands{"Order", &MakeDocumentWindow<frmSO>, "TxtParty", "TxtJW", QStringLiteral("There is no account with this code.")};
+const CommandWindow kAmendmentCommands{"Amendment", &MakeDocumentWindow<frmSOAmend>, nullptr, nullptr, QString()};
+const CommandWindow kScheduleCommands{"Schedule", &MakeDocumentWindow<frmSOSch>, nullptr, nullptr, QString()};
+const CommandWindow kInvoice165Commands{"Invoice165", &MakeDocumentWindow<frmSales165>, "TxtParty", "TxtJW",
                              QStringLiteral("There is no party with this code.")};
-const CommandWindow kInvoice161Commands{"Invoice161", &makeWindow<frmSales161>, "TxtParty", "TxtJW",
+const CommandWindow kInvoice161Commands{"Invoice161", &MakeDocumentWindow<frmSales161>, "TxtParty", "TxtJW",
                              QStringLiteral("There is no party with this code.")};
 
 INSTANTIATE_TEST_SUITE_P(Windows, DocumentCommandsTest,

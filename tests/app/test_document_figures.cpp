@@ -2,7 +2,7 @@
 // that does not fit is refused in each window's number box, and a figure at or beyond 1e12 in each of
 // its figure boxes outside the grid (the grids' number cells share one editor, tested with the grid).
 
-#include "DocumentWindow.h"
+#include "DocumentWindowFixture.h"
 #include "Globals.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
@@ -35,45 +35,8 @@ struct WindowCase {
     bool emptiesRefusedNumber = false;
 };
 
-template <typename W>
-std::unique_ptr<DocumentWindow> make()
-{
-    return std::make_unique<W>();
-}
-
-class DocumentFiguresTest : public ProgramFolderTest,
-                            public WindowKeys,
-                            public ::testing::WithParamInterface<WindowCase> {
+class DocumentFiguresTest : public DocumentWindowTest<WindowCase> {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        openCompany(2);   // year 2 holds today
-        gUserId = 1;
-        ui::SetDropListsOnFocus(false);
-        w = GetParam().make();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-
-    void TearDown() override
-    {
-        w.reset();
-        ui::SetDropListsOnFocus(true);
-        ProgramFolderTest::TearDown();
-    }
-
-    // A new document as a clerk starts one: New, and Yes to the question the frame asks.
-    void startNew()
-    {
-        prompts.answer(prompt::Answer::Yes);
-        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(w->mode(), DocumentWindow::Mode::New);
-        prompts.clear();
-    }
-
     void typeInto(QLineEdit* box, const QString& text)
     {
         focus(box);
@@ -82,8 +45,6 @@ protected:
     }
 
     bool stillIn(QLineEdit* box) const { return ui::ControlOfFocus(focused()) == box; }
-
-    std::unique_ptr<DocumentWindow> w;
 };
 
 TEST_P(DocumentFiguresTest, TheNumberBoxTakesNoNumberThatDoesNotFit)
@@ -151,13 +112,13 @@ TEST_P(FigureBoxesTest, RefuseAFigureBeyondTheBound)
     }
 }
 
-const WindowCase kChallan{"Challan", &make<frmDC164>, 8, {}};
-const WindowCase kOrder{"Order", &make<frmSO>, 8, {"TxtETRate"}};
-const WindowCase kAmendment{"Amendment", &make<frmSOAmend>, 8, {"TxtETRate"}};
-const WindowCase kSchedule{"Schedule", &make<frmSOSch>, 20, {}};
-const WindowCase kInvoice165{"Invoice165", &make<frmSales165>, 8,
+const WindowCase kChallan{"Challan", &MakeDocumentWindow<frmDC164>, 8, {}};
+const WindowCase kOrder{"Order", &MakeDocumentWindow<frmSO>, 8, {"TxtETRate"}};
+const WindowCase kAmendment{"Amendment", &MakeDocumentWindow<frmSOAmend>, 8, {"TxtETRate"}};
+const WindowCase kSchedule{"Schedule", &MakeDocumentWindow<frmSOSch>, 20, {}};
+const WindowCase kInvoice165{"Invoice165", &MakeDocumentWindow<frmSales165>, 8,
                              {"txtDutyRate", "TxtDiscRate", "TxtDiscVal", "txtPackVal", "TxtETRate"}};
-const WindowCase kInvoice161{"Invoice161", &make<frmSales161>, 8,
+const WindowCase kInvoice161{"Invoice161", &MakeDocumentWindow<frmSales161>, 8,
                              {"txtDutyRate", "TxtFrieghtValue", "txtPackVal", "TxtETRate"}, true};
 
 std::string nameOf(const ::testing::TestParamInfo<WindowCase>& info)

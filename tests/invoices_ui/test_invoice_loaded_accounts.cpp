@@ -14,26 +14,33 @@
 namespace {
 
 template <typename Window>
-class LoadedAccountsTest : public InvoiceWindowTest<Window> {};
+class LoadedAccountsTest : public InvoiceWindowTest<Window> {
+protected:
+    // A new invoice of party P001, filled by its number from challan DC/12, whose customer is 33,
+    // a party.
+    void loadChallan()
+    {
+        invoicerows::SpHeader h;
+        h.no = 12;
+        h.date = gFrDt.addDays(5);
+        h.party = 31;
+        h.customer = 33;
+        invoicerows::addSp(*gcnYear, 60, 2, h, {{1, 10, 95}});
+        this->open();
+        this->startNew();
+        this->pickParty();
+        this->typeInto(this->w->TxtCnge, QStringLiteral("C001"));
+        this->typeInto(this->w->TxtDCNo, QStringLiteral("DC/12"));
+        ASSERT_EQ(ui::TagId(this->w->TxtCustCode), 33);
+    }
+};
 
 using InvoiceWindows = ::testing::Types<frmSales165, frmSales161>;
 TYPED_TEST_SUITE(LoadedAccountsTest, InvoiceWindows);
 
 TYPED_TEST(LoadedAccountsTest, ACustomerTheChallanBroughtIsKeptWhenItsBoxesAreLeft)
 {
-    // Challan DC/12 of party 31, for customer 33, a party.
-    invoicerows::SpHeader h;
-    h.no = 12;
-    h.date = gFrDt.addDays(5);
-    h.party = 31;
-    h.customer = 33;
-    invoicerows::addSp(*gcnYear, 60, 2, h, {{1, 10, 95}});
-    this->open();
-    this->startNew();
-    this->pickParty();
-    this->typeInto(this->w->TxtCnge, QStringLiteral("C001"));
-    this->typeInto(this->w->TxtDCNo, QStringLiteral("DC/12"));
-    ASSERT_EQ(ui::TagId(this->w->TxtCustCode), 33);
+    this->loadChallan();
     const QString code = this->w->TxtCustCode->text();
     const QString name = this->w->CboCustName->currentText();
 
@@ -59,17 +66,7 @@ TYPED_TEST(LoadedAccountsTest, ACustomerTheChallanBroughtIsKeptWhenItsBoxesAreLe
 
 TYPED_TEST(LoadedAccountsTest, TheCustomersRuleStillJudgesWhatTheClerkTypes)
 {
-    invoicerows::SpHeader h;
-    h.no = 12;
-    h.date = gFrDt.addDays(5);
-    h.party = 31;
-    h.customer = 33;
-    invoicerows::addSp(*gcnYear, 60, 2, h, {{1, 10, 95}});
-    this->open();
-    this->startNew();
-    this->pickParty();
-    this->typeInto(this->w->TxtDCNo, QStringLiteral("DC/12"));
-    ASSERT_EQ(ui::TagId(this->w->TxtCustCode), 33);
+    this->loadChallan();
 
     // Another party's code typed over it is refused, as a party typed there always was.
     this->prompts.clear();
