@@ -9,11 +9,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Validation Message");
 
-QDate dateOf(const db::Value& v)
-{
-    return v.isNull() ? QDate() : v.toDate();
-}
-
 // A name looked up in one master and matched by name in the other.
 QString nameIn(db::Connection& cn, std::string_view sql, long id)
 {
@@ -37,7 +32,7 @@ QString CompanyYearCaption(db::Connection& sys, int companyId, int yearId)
         return {};
     const QString fmt = QStringLiteral("dd/MMM/yyyy");
     return c.at(0, 0).toQString() + QLatin1Char('\n') + QStringLiteral(" (From ")
-        + dateOf(y.at(0, 0)).toString(fmt) + QStringLiteral("  To ") + dateOf(y.at(0, 1)).toString(fmt)
+        + y.at(0, 0).toDate().toString(fmt) + QStringLiteral("  To ") + y.at(0, 1).toDate().toString(fmt)
         + QLatin1Char(')');
 }
 
@@ -69,13 +64,13 @@ ChallanCopy CopyChallanFromCompany(const QString& folder, db::Connection& sys, i
     copy.found = true;
     copy.sourceId = static_cast<long>(h.at(0, 0).toInt());
     DeliveryChallan& c = copy.header;
-    c.docDate = dateOf(h.at(0, 1));
+    c.docDate = h.at(0, 1).toDate();
     c.invNo = h.at(0, 2).toQString();
-    c.invDate = dateOf(h.at(0, 3));
+    c.invDate = h.at(0, 3).toDate();
     c.orderNo = h.at(0, 4).toQString();
-    c.orderDate = dateOf(h.at(0, 5));
+    c.orderDate = h.at(0, 5).toDate();
     c.lrNo = h.at(0, 6).toQString();
-    c.lrDate = dateOf(h.at(0, 7));
+    c.lrDate = h.at(0, 7).toDate();
     c.vehicleNo = h.at(0, 8).toQString();
     c.transport = h.at(0, 9).toQString();
 

@@ -31,8 +31,6 @@ using docui::picker;
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation message");
-const QString kValidationMessageCap = QStringLiteral("Validation Message");
 const QString kInformative = QStringLiteral("Informative message");
 
 } // namespace

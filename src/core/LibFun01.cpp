@@ -40,6 +40,13 @@ db::Value GetFieldValue(db::Connection& cn, std::string_view sql, const db::Para
     }
 }
 
+QString GetFieldText(const db::ConnectionPtr& cn, std::string_view sql, const db::Params& params)
+{
+    if (!cn)
+        return {};
+    return GetFieldValue(*cn, sql, params).toQString();
+}
+
 bool RecordExists(db::Connection& cn, std::string_view sql, const db::Params& params)
 {
     try {

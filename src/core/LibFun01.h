@@ -12,6 +12,9 @@
 // never carries on with a value it could not read. The same holds for the helpers below.
 db::Value GetFieldValue(db::Connection& cn, std::string_view sql, const db::Params& params = {});
 
+// GetFieldValue as text on a connection that may not be open yet: the empty text while it is not.
+QString GetFieldText(const db::ConnectionPtr& cn, std::string_view sql, const db::Params& params = {});
+
 // Whether the query returns a row; a failure as above gives False outside a save.
 bool RecordExists(db::Connection& cn, std::string_view sql, const db::Params& params = {});
 

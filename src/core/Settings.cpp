@@ -18,13 +18,6 @@ int FlagNumber(const QString& flags, int position)
 
 namespace {
 
-QString textOf(const db::ConnectionPtr& cn, std::string_view sql, const db::Params& params)
-{
-    if (!cn)
-        return {};
-    return GetFieldValue(*cn, sql, params).toQString();
-}
-
 std::vector<LinkDefinition> readDefinitions(std::string_view sql, const db::Params& params)
 {
     std::vector<LinkDefinition> out;
@@ -57,17 +50,17 @@ std::vector<LinkDefinition> readDefinitions(std::string_view sql, const db::Para
 
 QString ReadNewRes1(int companyId)
 {
-    return textOf(gcnSys, "SELECT NewRes1 FROM NewMst WHERE NewId = ?", {companyId});
+    return GetFieldText(gcnSys, "SELECT NewRes1 FROM NewMst WHERE NewId = ?", {companyId});
 }
 
 QString ReadEditDelPassword(int companyId)
 {
-    return textOf(gcnSys2, "SELECT NewRes2 FROM NewMst WHERE NewId = ?", {companyId}).left(15).trimmed();
+    return GetFieldText(gcnSys2, "SELECT NewRes2 FROM NewMst WHERE NewId = ?", {companyId}).left(15).trimmed();
 }
 
 QString ReadProductionMode(int companyId)
 {
-    const QString set1 = textOf(gcnDocSet, "SELECT Set1 FROM SysSet WHERE NewId = ?", {companyId});
+    const QString set1 = GetFieldText(gcnDocSet, "SELECT Set1 FROM SysSet WHERE NewId = ?", {companyId});
     if (set1.isEmpty())
         return {};
     if (FlagAt(set1, 2) != QLatin1String("1"))
@@ -86,7 +79,7 @@ QString ReadDocSetFlags(int companyId, const std::vector<int>& docIds)
         params.emplace_back(docIds[i]);
     }
     sql += ")";
-    return textOf(gcnDocSet, sql, params);
+    return GetFieldText(gcnDocSet, sql, params);
 }
 
 DocValidity ReadDocValid(int companyId, const QString& docType, int docId)
@@ -122,8 +115,8 @@ int ReadLinkSteps(int companyId, int docId, const QString& docType)
 
 QString ReadFormName(int companyId, int yearId, const QString& menuName)
 {
-    return textOf(gcnDocSet, "SELECT FormName FROM FormDef WHERE NewId = ? AND OldId = ? AND MenuName = ?",
-                  {companyId, yearId, menuName})
+    return GetFieldText(gcnDocSet, "SELECT FormName FROM FormDef WHERE NewId = ? AND OldId = ? AND MenuName = ?",
+                        {companyId, yearId, menuName})
         .trimmed();
 }
 

@@ -12,6 +12,10 @@
 inline const QString kSttsIdNormal = QStringLiteral("1");
 inline const QString kSttsIdLinked = QStringLiteral("2");
 
+// The title of the checks' message boxes, in both spellings the windows show.
+inline const QString kValidationMessage = QStringLiteral("Validation message");
+inline const QString kValidationMessageCap = QStringLiteral("Validation Message");
+
 // A message the caller shows through prompt::message.
 struct Notice {
     QString text;

@@ -73,11 +73,6 @@ Key rowKey(const db::Recordset& rs, std::size_t r, bool withEffect)
     return k;
 }
 
-long nextId(db::Connection& cn, const char* sql)
-{
-    return static_cast<long>(GetNextId(cn, sql));
-}
-
 int groupOf(db::Connection& master, long actId)
 {
     const auto rs = master.query("SELECT ActGrpId FROM ActMst WHERE ActId = ?", {actId});
@@ -156,7 +151,7 @@ void giveBack(db::Connection& year, const db::Recordset& adj, std::size_t r, dou
         return;
     }
     db::InsertRow(year, "AgA1",
-                  {{"AgA1Id", nextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", RoundHalfAway(amount)},
+                  {{"AgA1Id", GetNextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", RoundHalfAway(amount)},
                    {"NewId", adj.at(r, "NewId")}, {"OldId", adj.at(r, "OldId")}, {"LocId", adj.at(r, "LocId")},
                    {"DocId", adj.at(r, "DocId")}, {"DocPref", adj.at(r, "DocPref")}, {"DocNo", adj.at(r, "DocNo")},
                    {"DocDate", adj.at(r, "DocDate")}, {"DueDate", adj.at(r, "DueDate")},
@@ -175,7 +170,7 @@ Fields itemColumns(const BillIdentity& b, int group, const QString& ext)
 
 void addOwnItem(db::Connection& year, const BillIdentity& b, int group, double amount)
 {
-    Fields cols{{"AgA1Id", nextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", RoundHalfAway(amount)},
+    Fields cols{{"AgA1Id", GetNextId(year, "SELECT max(AgA1Id) FROM AgA1")}, {"DocAmt", RoundHalfAway(amount)},
                 {"NewId", b.newId}, {"OldId", b.oldId}};
     const Fields rest = itemColumns(b, group, QString());
     cols.insert(cols.end(), rest.begin(), rest.end());
@@ -380,7 +375,7 @@ void SaveBillAdjustments(db::Connection& year, db::Connection& master, const Bil
             continue;
         long id = row.agA2Id;
         if (id <= 0 || !RecordExists(year, "SELECT 1 FROM AgA2 WHERE AgA2Id = ?", {id})) {
-            id = nextId(year, "SELECT max(AgA2Id) FROM AgA2");
+            id = GetNextId(year, "SELECT max(AgA2Id) FROM AgA2");
             db::InsertRow(year, "AgA2", {{"AgA2Id", id}, {"AgA1Id", row.agA1Id}, {"NewId", b.newId}, {"OldId", b.oldId}});
         }
         db::UpdateRow(year, "AgA2",

@@ -20,6 +20,10 @@
 #include <array>
 #include <vector>
 
+// The sales account, and its group, that every invoice's voucher credits.
+inline constexpr int kSalesGroup = 6;
+inline constexpr int kSalesAccount = 2;
+
 enum class InvoiceKind {
     Sales165,   // frmSales165: layout driven by the settings below
     Sales161    // frmSales161: fixed layout, description column, freight, nature of removal

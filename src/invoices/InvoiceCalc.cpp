@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation Message");
-
 // The run-time error a division by a zero base raised in the footer, as its box reports it.
 Notice DivisionByZero(InvoiceKind kind)
 {
@@ -162,7 +160,7 @@ void SetLineExRate(InvoiceLine& l, double exRate)
 std::optional<Notice> QtyAboveBalance(const InvoiceLine& l, double qty, bool linkedInvoice)
 {
     if (linkedInvoice && l.balance < qty)
-        return Notice{QStringLiteral("Quantity can not more than balance quantity."), kValidationMessage,
+        return Notice{QStringLiteral("Quantity can not more than balance quantity."), kValidationMessageCap,
                       prompt::Icon::Information};
     return std::nullopt;
 }
@@ -380,8 +378,8 @@ std::optional<Notice> ChooseSalesTax(Invoice& inv, SalesTaxOption option, double
     std::optional<Notice> notice;
     f.edited = FooterNone;
     if (option == SalesTaxOption::Cst) {
-        notice = Notice{QStringLiteral("By Selecting this option will make TOT & SurCharge zero."), kValidationMessage,
-                        prompt::Icon::Information};
+        notice = Notice{QStringLiteral("By Selecting this option will make TOT & SurCharge zero."),
+                        kValidationMessageCap, prompt::Icon::Information};
         f.taxOption = SalesTaxOption::Cst;
         f.vatRate = 0;
         f.lastValue[FooterVatRate] = 0;

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation Message");
-
 Notice readFailure(const db::DbError& e)
 {
     return Notice{QString::fromStdString(e.what()), QStringLiteral("Database error"), prompt::Icon::Critical};
@@ -400,14 +398,14 @@ InvoiceNumberLoad LoadInvoiceFromChallan(Invoice& invoice, const InvoiceSettings
             invoice.dcSpId = 0;
             result.outcome = InvoiceNumberLoad::Outcome::Refused;
             result.notice = Notice{QStringLiteral("Sales Invoice data is loaded from Link, DC details can not be loaded."),
-                                   kValidationMessage, prompt::Icon::Information};
+                                   kValidationMessageCap, prompt::Icon::Information};
             return result;
         }
         if (ChallanBilledElsewhere(s.year, s.sys, s.newId, s.openOldId, inv.dcSpId, inv.isNew ? 0L : inv.posted.spId)) {
             invoice.dcSpId = 0;
             result.outcome = InvoiceNumberLoad::Outcome::RefusedStay;
-            result.notice = Notice{QStringLiteral("For this DC, Sales invoice is already prepared."), kValidationMessage,
-                                   prompt::Icon::Information};
+            result.notice = Notice{QStringLiteral("For this DC, Sales invoice is already prepared."),
+                                   kValidationMessageCap, prompt::Icon::Information};
             return result;
         }
         const auto sums = s.year.query("SELECT sum(Qty), sum(Qty * Rate), sum(ArtNo) FROM SPDet WHERE SPId = ?",
@@ -418,7 +416,7 @@ InvoiceNumberLoad LoadInvoiceFromChallan(Invoice& invoice, const InvoiceSettings
             invoice.dcSpId = 0;
             result.outcome = InvoiceNumberLoad::Outcome::RefusedStay;
             result.notice = Notice{QStringLiteral("The quantities of this DC add up to zero, so it can not be billed."),
-                                   kValidationMessage, prompt::Icon::Information};
+                                   kValidationMessageCap, prompt::Icon::Information};
             return result;
         }
         const auto h = s.year.query("SELECT DocDate, IdMark1, IdMark2, Act1Id, CustId, LRNo, LRDate, PONo, PODate,"
@@ -491,7 +489,7 @@ InvoiceNumberLoad LoadInvoiceFromOrder(Invoice& invoice, const InvoiceSettings& 
             result.outcome = InvoiceNumberLoad::Outcome::Refused;
             result.notice =
                 Notice{QStringLiteral("Sales Invoice data is loaded from Link, Sales Order details can not be loaded."),
-                       kValidationMessage, prompt::Icon::Information};
+                       kValidationMessageCap, prompt::Icon::Information};
             return result;
         }
         const auto h = s.year.query("SELECT DocDate, IdMark1, IdMark2, ActId, CNTId FROM SPOrd WHERE SPOrdId = ?",
@@ -550,7 +548,7 @@ std::optional<Notice> CheckInvoiceLinkParty(const Invoice& inv)
 {
     if (inv.partyId > 0)
         return std::nullopt;
-    return Notice{QStringLiteral("Select name of Party."), kValidationMessage, prompt::Icon::Information};
+    return Notice{QStringLiteral("Select name of Party."), kValidationMessageCap, prompt::Icon::Information};
 }
 
 InvoiceLinkFill FillInvoiceFromLinks(Invoice& invoice, const std::vector<SelectedPendingLine>& rows, int agQDefId,

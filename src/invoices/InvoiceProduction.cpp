@@ -13,9 +13,6 @@ namespace {
 using db::Fields;
 
 const QString kAutoPrefix = QStringLiteral("Auto");
-// The issue credits the sales account as the invoice's voucher does; the receipt names no account.
-constexpr int kSalesGroup = 6;
-constexpr int kSalesAccount = 2;
 
 struct AutoLine {
     int srNo = 0;
@@ -136,7 +133,8 @@ AutoDocIds writeDocument(InvoiceSaveContext& c, int kind, const std::vector<Auto
         }
     }
 
-    // Header
+    // Header. The issue credits the sales account as the invoice's voucher does; the receipt names
+    // no account.
     const Fields header{
         {"NewID", c.newId}, {"OldId", c.oldId}, {"LocId", c.locId}, {"SManId", 0}, {"GdnId", 0}, {"IdMark1", ""},
         {"IdMark2", ""}, {"DocId", kind}, {"DocDate", inv.docDate}, {"Grp1Id", partyGroup}, {"Act1Id", inv.partyId},

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kSalesAccount = 2;   // credited by every invoice voucher
-constexpr int kSalesGroup = 6;
 // Excise register class and kind of both invoices.
 constexpr int kRegisterDocId = DocIdSales165;
 // Education and higher-education cess that the 165 invoice's register rows carry, per cent of duty.
@@ -36,11 +34,6 @@ constexpr double kRegisterHigherCessRate = 1;
 using db::Fields;
 using db::InsertRow;
 using db::UpdateRow;
-
-long nextId(db::Connection& cn, const char* sql, const db::Params& params = {})
-{
-    return static_cast<long>(GetNextId(cn, sql, params));
-}
 
 QString hhmm(const QTime& t)
 {
@@ -168,7 +161,7 @@ std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
     long storedPartyId = 0;
     long storedChallanId = 0;
     if (inv.isNew) {
-        s.spId = nextId(cn, "SELECT max(SPId) FROM SP");
+        s.spId = GetNextId(cn, "SELECT max(SPId) FROM SP");
         s.docPref = inv.docPref;
         s.docNo = FreeDocNo(cn, newId_, oldId_, docId, inv.docPref, DocNoOf(inv.docNo).value_or(0));
     } else {
@@ -301,7 +294,7 @@ std::optional<SaveStop> InvoiceStore::write(const Invoice& inv, SavedInvoice& s)
     // Lines
     const bool rootByChain = linkSteps > 1 && (inv.isNew || !is165(inv));
     RootLineSerials rootSerials(cn, linkSteps, findBaseLineSrNo_);
-    long lineId = nextId(cn, "SELECT max(SPDetId) FROM SPDet");
+    long lineId = GetNextId(cn, "SELECT max(SPDetId) FROM SPDet");
     for (std::size_t i = 0; i < inv.lines.size(); ++i) {
         const InvoiceLine& l = inv.lines[i];
         const int position = static_cast<int>(i) + 1;
@@ -382,8 +375,8 @@ void InvoiceStore::writeRegisterRow(const Invoice& inv, const SavedInvoice& s, c
         return;
     }
     if (rows.nextId == 0) {
-        rows.nextId = nextId(cn, "SELECT max(EX1Id) FROM EX1");
-        rows.nextSerial = nextId(cn, "SELECT max(ExSrNo) FROM EX1 WHERE ExDocId = ?", {kRegisterDocId});
+        rows.nextId = GetNextId(cn, "SELECT max(EX1Id) FROM EX1");
+        rows.nextSerial = GetNextId(cn, "SELECT max(ExSrNo) FROM EX1 WHERE ExDocId = ?", {kRegisterDocId});
     }
     const long id = rows.nextId++;
     const long serial = rows.nextSerial++;
@@ -403,7 +396,7 @@ void InvoiceStore::writeVoucher(const Invoice& inv, SavedInvoice& s, long knownF
     // A voucher that another document holds now is never touched: the invoice then gets a new one.
     s.file1Id = isOwnVoucher(cn, knownFile1Id, newId_, oldId_, inv.docId(), s.docPref, s.docNo) ? knownFile1Id : 0;
     if (s.file1Id == 0) {
-        s.file1Id = nextId(cn, "SELECT max(File1Id) FROM File1");
+        s.file1Id = GetNextId(cn, "SELECT max(File1Id) FROM File1");
         InsertRow(cn, "File1", {{"File1Id", s.file1Id}, {"DocPref", s.docPref}, {"DocNo", s.docNo}});
     }
     UpdateRow(cn, "File1",
@@ -416,7 +409,7 @@ void InvoiceStore::writeVoucher(const Invoice& inv, SavedInvoice& s, long knownF
     s.file2Id = static_cast<long>(
         GetFieldValue(cn, "SELECT File2Id FROM File2 WHERE File1Id = ? ORDER BY File2Id LIMIT 1", {s.file1Id}).toInt());
     if (s.file2Id == 0) {
-        s.file2Id = nextId(cn, "SELECT max(File2Id) FROM File2");
+        s.file2Id = GetNextId(cn, "SELECT max(File2Id) FROM File2");
         InsertRow(cn, "File2", {{"File2Id", s.file2Id}, {"File1Id", s.file1Id}});
     }
     UpdateRow(cn, "File2",

@@ -8,9 +8,6 @@
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation message");
-const QString kValidationMessageCap = QStringLiteral("Validation Message");
-
 InvoiceCheck refuse(const QString& text, const QString& title, prompt::Icon icon, InvoiceField field, int line = -1)
 {
     InvoiceCheck c;

@@ -38,8 +38,6 @@ const QString kCaption = QStringLiteral("Sales Invoice");
 // A stored invoice made from links shows three blanks before "(Linked)", a link load two.
 const QString kCaptionShownLinked = QStringLiteral("Sales Invoice   (Linked)");
 const QString kCaptionLinked = QStringLiteral("Sales Invoice  (Linked)");
-const QString kValidationMessage = QStringLiteral("Validation message");
-const QString kValidationMessageCap = QStringLiteral("Validation Message");
 const QString kInformative = QStringLiteral("Informative message");
 
 } // namespace

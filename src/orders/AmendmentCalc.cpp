@@ -7,10 +7,8 @@
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation Message");
-
 OrderCheck refuse(const QString& text, OrderField field, int index = -1,
-                  const QString& title = kValidationMessage)
+                  const QString& title = kValidationMessageCap)
 {
     OrderCheck c;
     c.ok = false;

@@ -16,23 +16,6 @@ namespace {
 
 using db::InsertRow;
 
-const QString kValidationMessage = QStringLiteral("Validation Message");
-
-long nextId(db::Connection& cn, const char* sql)
-{
-    return static_cast<long>(GetNextId(cn, sql));
-}
-
-std::optional<QString> taxCode(const QString& taxType)
-{
-    const QString t = taxType.trimmed().toUpper();
-    if (t == kTaxLst)
-        return QStringLiteral("2");
-    if (t == kTaxCst)
-        return QStringLiteral("3");
-    return std::nullopt;
-}
-
 constexpr const char* kAmendmentLines =
     "SELECT SrNo, PrdId, Qty, Rate, UnitId, EDRate, EDVal, STax1Rate, STax1Val, Disc1Rate, Disc1Val, PrdExt3 "
     "FROM SPOAD WHERE SPOAId = ? ORDER BY SrNo, SPOADId";
@@ -61,7 +44,7 @@ constexpr const char* kIssued =
 
 Notice someTransactionsUseIt()
 {
-    return Notice{QStringLiteral("Can't Delete. Some Transactions are using this entry."), kValidationMessage,
+    return Notice{QStringLiteral("Can't Delete. Some Transactions are using this entry."), kValidationMessageCap,
                   prompt::Icon::Critical};
 }
 
@@ -222,7 +205,7 @@ std::optional<Notice> AmendmentStore::laterAmendment(long spoaId, const QString&
         {spoaId});
     if (rs.empty())
         return std::nullopt;
-    return Notice{QStringLiteral("Can't %1. Next Amendment found for this Order.").arg(verb), kValidationMessage,
+    return Notice{QStringLiteral("Can't %1. Next Amendment found for this Order.").arg(verb), kValidationMessageCap,
                   prompt::Icon::Critical};
 }
 
@@ -231,7 +214,7 @@ std::optional<Notice> AmendmentStore::EditDocumentGuard(long spoaId)
     try {
         return laterAmendment(spoaId, QStringLiteral("Edit"));
     } catch (const db::DbError& e) {
-        return DatabaseFailureNotice(e, kValidationMessage);
+        return DatabaseFailureNotice(e, kValidationMessageCap);
     }
 }
 
@@ -271,7 +254,7 @@ std::optional<Notice> AmendmentStore::CanDeleteDocument(long spoaId)
             return std::nullopt;
         return restorePlan(spoaId, spOrdId).refusal;
     } catch (const db::DbError& e) {
-        return DatabaseFailureNotice(e, kValidationMessage);
+        return DatabaseFailureNotice(e, kValidationMessageCap);
     }
 }
 
@@ -292,7 +275,7 @@ void AmendmentStore::writeOffer(const Offer& current, std::vector<OfferedRow> ta
     for (const OfferedRow& r : target) {
         if (r.id == 0) {
             if (next == 0)
-                next = nextId(cn, "SELECT max(LnkNew2Id) FROM LnkNew2");
+                next = GetNextId(cn, "SELECT max(LnkNew2Id) FROM LnkNew2");
             cn.execute("INSERT INTO LnkNew2 (LnkNew2Id, LnkNew1Id, SrNo, PrdId, Qty, Rate, Amt, LnkNew2Ext) "
                        "VALUES (?,?,?,?,?,?,?,?)",
                        {next++, current.id, r.srNo, r.prdId, r.qty, r.rate, r.amt, ""});
@@ -317,7 +300,7 @@ std::optional<SaveStop> AmendmentStore::write(const OrderAmendment& a, bool stri
     const auto order = orderRow(a.spOrdId());
     if (!order)
         return SaveStop{SaveStatus::OrderMissing,
-                        Notice{QStringLiteral("Order not found for amendment."), kValidationMessage,
+                        Notice{QStringLiteral("Order not found for amendment."), kValidationMessageCap,
                                prompt::Icon::Information},
                         {}};
     r.net = LinesNet(a.lines, a.cessValue);
@@ -329,7 +312,7 @@ std::optional<SaveStop> AmendmentStore::write(const OrderAmendment& a, bool stri
                              {"RoundUp", 0},         {"LinkId", 0},          {"DocAmt", r.net},
                              {"DocRmk", a.remark},   {"UserId", userId_}};
     if (a.isNew) {
-        r.spoaId = nextId(cn, "SELECT max(SPOAId) FROM SPOA");
+        r.spoaId = GetNextId(cn, "SELECT max(SPOAId) FROM SPOA");
         r.amdNo = DocSeries(cn, AmendmentSeriesSpec, newId_, oldId_, docId_)
                       .freeDocNo(a.amdPref, DocNoOf(a.amdNo).value_or(0));
         db::Fields cols{{"SPOAId", r.spoaId}, {"AmdPref", a.amdPref}, {"AmdNo", r.amdNo}};
@@ -354,7 +337,7 @@ std::optional<SaveStop> AmendmentStore::write(const OrderAmendment& a, bool stri
     }
 
     // The write lock is ours from the first read on, so each largest id is read once.
-    long lineId = nextId(cn, "SELECT max(SPOADId) FROM SPOAD");
+    long lineId = GetNextId(cn, "SELECT max(SPOADId) FROM SPOAD");
     for (std::size_t i = 0; i < a.lines.size(); ++i) {
         const OrderLine& l = a.lines[i];
         db::Fields line{{"SPOADId", lineId++},
@@ -374,7 +357,7 @@ std::optional<SaveStop> AmendmentStore::write(const OrderAmendment& a, bool stri
                         {"RgPgNo", ""},
                         {"Qty1", 0},
                         {"PrdAmt", 0}};
-        if (const auto code = taxCode(l.taxType))
+        if (const auto code = TaxCodeOf(l.taxType))
             line.emplace_back("PrdExt3", *code);
         InsertRow(cn, "SPOAD", line);
     }
@@ -391,11 +374,11 @@ std::optional<SaveStop> AmendmentStore::write(const OrderAmendment& a, bool stri
         }
     }
 
-    long termId = nextId(cn, "SELECT max(SPOATermId) FROM SPOATerm");
+    long termId = GetNextId(cn, "SELECT max(SPOATermId) FROM SPOATerm");
     for (const OrderTerm& term : a.terms)
         InsertRow(cn, "SPOATerm",
                   {{"SPOATermId", termId++}, {"SPOAId", r.spoaId}, {"TermId", term.termId}, {"TermVal", term.value}});
-    long fieldId = nextId(cn, "SELECT max(SpFldDetId) FROM SPOAFld");
+    long fieldId = GetNextId(cn, "SELECT max(SpFldDetId) FROM SPOAFld");
     for (const OrderSpecialField& f : a.specialFields)
         InsertRow(cn, "SPOAFld",
                   {{"SpFldDetId", fieldId++}, {"SpId", r.spoaId}, {"SPFldId", f.fieldId}, {"SpFldVal", f.value}});

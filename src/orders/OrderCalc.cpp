@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation Message");
-const QString kValidationMessageLower = QStringLiteral("Validation message");
 const QString kValidationMessageAmount = QStringLiteral("validation Message");
 
 Notice info(const QString& text, const QString& title)
@@ -97,7 +95,7 @@ LineCheck SetLineQty(OrderLine& line, double typed, bool linkedOrder)
         if (!(typed > 0))
             return refused();
         if (linkedOrder && typed > l.balance)
-            return refused(info(QStringLiteral("Quantity can not more than balance quantity."), kValidationMessage));
+            return refused(info(QStringLiteral("Quantity can not more than balance quantity."), kValidationMessageCap));
         l.open = false;
         // The quantity is kept as the grid stores it, to six places.
         l.qty = RoundHalfAway(typed, 6);
@@ -314,7 +312,7 @@ std::optional<Notice> CheckOrderLineRow(const OrderLine& line, bool zeroExciseAl
     if (line.prdId <= 0)
         return std::nullopt;
     if (!line.open && !(line.qty > 0))
-        return info(QStringLiteral("Quantity should not be zero."), kValidationMessageLower);
+        return info(QStringLiteral("Quantity should not be zero."), kValidationMessage);
     if (!zeroExciseAllowed && line.exRate == 0)
         return info(QStringLiteral("Excise Duty rate can not be zero."), QStringLiteral("Message"));
     return std::nullopt;
@@ -326,7 +324,8 @@ LineCheck SetAmendLineQty(OrderLine& line, double typed, double issued, double o
         if (!(typed > 0))
             return refused();
         if (typed + otherLines < issued)
-            return refused(info(QStringLiteral("Quantity can not be less than Issued Quantity."), kValidationMessage));
+            return refused(
+                info(QStringLiteral("Quantity can not be less than Issued Quantity."), kValidationMessageCap));
         l.open = false;
         l.qty = RoundHalfAway(typed, 6);
         RecalcLine(l, 1);
@@ -339,16 +338,16 @@ std::optional<Notice> CheckAmendLineRow(const OrderLine& line, double issued, do
     if (line.prdId <= 0)
         return std::nullopt;
     if (!line.open && !(line.qty > 0))
-        return info(QStringLiteral("Quantity should not be zero."), kValidationMessageLower);
+        return info(QStringLiteral("Quantity should not be zero."), kValidationMessage);
     if ((line.open ? 0.0 : line.qty) + otherLines < issued)
-        return info(QStringLiteral("Quantity can not be less than issued quantity."), kValidationMessage);
+        return info(QStringLiteral("Quantity can not be less than issued quantity."), kValidationMessageCap);
     return std::nullopt;
 }
 
 std::optional<Notice> CheckTermRow(int termId, const QString& value)
 {
     if (termId > 0 && isBlank(value))
-        return info(QStringLiteral("Value should not be blank."), kValidationMessageLower);
+        return info(QStringLiteral("Value should not be blank."), kValidationMessage);
     return std::nullopt;
 }
 
@@ -417,32 +416,32 @@ OrderCheck CheckOrderFigures(const std::vector<OrderLine>& lines, double cessRat
 OrderCheck ValidateOrder(const SalesOrder& o, bool strictFields, bool zeroExciseAllowed)
 {
     if (isBlank(o.docNo))
-        return refuse(QStringLiteral("Enter Order No."), kValidationMessage, OrderField::DocNo);
+        return refuse(QStringLiteral("Enter Order No."), kValidationMessageCap, OrderField::DocNo);
     if (OrderCheck number = CheckOrderNumber(o.docNo); !number)
         return number;
     if (o.partyId == 0)
-        return refuse(QStringLiteral("Select Account name."), kValidationMessage, OrderField::Party);
+        return refuse(QStringLiteral("Select Account name."), kValidationMessageCap, OrderField::Party);
     if (o.customerId == 0)
-        return refuse(QStringLiteral("Select Customet name."), kValidationMessage, OrderField::Customer);
+        return refuse(QStringLiteral("Select Customet name."), kValidationMessageCap, OrderField::Customer);
     if (strictFields) {
         if (isBlank(o.jobWork))
-            return refuse(QStringLiteral("Enter JobWork"), kValidationMessage, OrderField::JobWork);
+            return refuse(QStringLiteral("Enter JobWork"), kValidationMessageCap, OrderField::JobWork);
         if (isBlank(o.color))
-            return refuse(QStringLiteral("Enter Color"), kValidationMessage, OrderField::Color);
+            return refuse(QStringLiteral("Enter Color"), kValidationMessageCap, OrderField::Color);
         if (isBlank(o.remark))
-            return refuse(QStringLiteral("Enter Remark of the document."), kValidationMessage, OrderField::Remark);
+            return refuse(QStringLiteral("Enter Remark of the document."), kValidationMessageCap, OrderField::Remark);
     }
     if (o.lines.empty())
-        return refuse(QStringLiteral("Enter atleast one product."), kValidationMessage, OrderField::Grid);
+        return refuse(QStringLiteral("Enter atleast one product."), kValidationMessageCap, OrderField::Grid);
     for (int i = 0; i < static_cast<int>(o.lines.size()); ++i) {
         const OrderLine& l = o.lines[static_cast<std::size_t>(i)];
         if (!l.open && !(l.qty > 0))
-            return refuse(QStringLiteral("Quantity should not be zero."), kValidationMessageLower, OrderField::Grid, i);
+            return refuse(QStringLiteral("Quantity should not be zero."), kValidationMessage, OrderField::Grid, i);
         if (l.exRate == 0 && !zeroExciseAllowed)
             return refuse(QStringLiteral("Excise Duty rate can not be zero."), QStringLiteral("Message"),
                           OrderField::Grid, i);
         if (strictFields && l.unitId == 0)
-            return refuse(QStringLiteral("Select Unit of the product."), kValidationMessage, OrderField::Grid, i);
+            return refuse(QStringLiteral("Select Unit of the product."), kValidationMessageCap, OrderField::Grid, i);
     }
     if (OrderCheck figures = CheckOrderFigures(o.lines, o.cessRate, o.cessValue); !figures)
         return figures;
@@ -455,12 +454,12 @@ OrderCheck ValidateSpecialFields(const std::vector<OrderSpecialField>& fields)
         const OrderSpecialField& f = fields[static_cast<std::size_t>(i)];
         const QString code = f.code.trimmed();
         if (code == QLatin1String("1") && isBlank(f.value))
-            return refuse(QStringLiteral("Blank Value is not allowded."), kValidationMessage, OrderField::SpecialField,
-                          i);
+            return refuse(QStringLiteral("Blank Value is not allowded."), kValidationMessageCap,
+                          OrderField::SpecialField, i);
         if (code == QLatin1String("2") && ValNumber(f.value) < 0)
-            return refuse(QStringLiteral("Value can not be zero."), kValidationMessage, OrderField::SpecialField, i);
+            return refuse(QStringLiteral("Value can not be zero."), kValidationMessageCap, OrderField::SpecialField, i);
         if (code == QLatin1String("3") && !(ValNumber(f.value) > 0))
-            return refuse(QStringLiteral("Value can not be Less than or equal to zero or blank."), kValidationMessage,
+            return refuse(QStringLiteral("Value can not be Less than or equal to zero or blank."), kValidationMessageCap,
                           OrderField::SpecialField, i);
     }
     return {};

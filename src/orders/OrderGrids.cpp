@@ -27,10 +27,7 @@ using docui::list;
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation message");
-const QString kValidationMessageCap = QStringLiteral("Validation Message");
 const QString kInformative = QStringLiteral("Informative message");
-const QString kNoEnter = QStringLiteral("NOENTER");
 
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
@@ -222,10 +219,10 @@ void OrderGrids::SetupGrids()
             if (QTableWidgetItem* h = fg->horizontalHeaderItem(c))
                 h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fg->horizontalHeader()->setStretchLastSection(false);
-    ui::SetTag(fg, kNoEnter);
-    ui::SetTag(fg->textEditor(), kNoEnter);
+    ui::SetTag(fg, ui::kNoEnter);
+    ui::SetTag(fg->textEditor(), ui::kNoEnter);
     for (QComboBox* c : {CboPrd, CboUnit, CboTax}) {
-        ui::SetTag(c, kNoEnter);
+        ui::SetTag(c, ui::kNoEnter);
         if (c->isEditable())
             ui::RefuseApostrophe(c);
     }
@@ -253,8 +250,8 @@ void OrderGrids::SetupGrids()
     fgTerm->horizontalHeader()->setStretchLastSection(false);
     fgTerm->horizontalHeader()->setSectionResizeMode(TermColValue, QHeaderView::Stretch);
     fgTerm->textEditor()->setObjectName(QStringLiteral("txtValue"));
-    ui::SetTag(fgTerm, kNoEnter);
-    ui::SetTag(CboTerm, kNoEnter);
+    ui::SetTag(fgTerm, ui::kNoEnter);
+    ui::SetTag(CboTerm, ui::kNoEnter);
     ui::RefuseApostrophe(CboTerm);
     fgTerm->setKeysAllowed([this] { return editing(); });
     fgTerm->setEditorGate([this](int row, int col) { return mayOpenTerm(row, col); });
@@ -289,7 +286,7 @@ void OrderGrids::SetupGrids()
     fgExtra->horizontalHeader()->setStretchLastSection(true);
     fgExtra->verticalHeader()->setDefaultSectionSize(fg->verticalHeader()->defaultSectionSize());
     fgExtra->textEditor()->setObjectName(QStringLiteral("TxtExtra"));
-    ui::SetTag(fgExtra, kNoEnter);
+    ui::SetTag(fgExtra, ui::kNoEnter);
     fgExtra->setKeysAllowed([this] { return editing(); });
     fgExtra->setCellCheck([this](int) { return CheckExtraCell(fgExtra->textEditor()->text()); });
     fgExtra->installEventFilter(this);

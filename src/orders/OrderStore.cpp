@@ -16,22 +16,6 @@ namespace {
 
 using db::InsertRow;
 
-long nextId(db::Connection& cn, const char* sql)
-{
-    return static_cast<long>(GetNextId(cn, sql));
-}
-
-// SPOrdDet.PrdExt3 of a tax type; nothing for any other text.
-std::optional<QString> taxCode(const QString& taxType)
-{
-    const QString t = taxType.trimmed().toUpper();
-    if (t == kTaxLst)
-        return QStringLiteral("2");
-    if (t == kTaxCst)
-        return QStringLiteral("3");
-    return std::nullopt;
-}
-
 QString taxTypeOf(const QString& code)
 {
     const QString c = code.left(1);
@@ -106,7 +90,7 @@ std::optional<SaveStop> OrderStore::write(const SalesOrder& o, SavedOrder& s)
 
     // Header
     if (o.isNew) {
-        s.spOrdId = nextId(cn, "SELECT max(SPOrdId) FROM SPOrd");
+        s.spOrdId = GetNextId(cn, "SELECT max(SPOrdId) FROM SPOrd");
         s.docPref = o.docPref;
         s.docNo = DocSeries(cn, OrderSeriesSpec, newId_, oldId_, kOrderDocId)
                       .freeDocNo(o.docPref, DocNoOf(o.docNo).value_or(0));
@@ -184,7 +168,7 @@ std::optional<SaveStop> OrderStore::write(const SalesOrder& o, SavedOrder& s)
     }
     // The write lock is ours from the first read of the transaction on, so the largest id read once
     // stays the largest until the commit.
-    long lineId = nextId(cn, "SELECT max(SPOrdDetId) FROM SPOrdDet");
+    long lineId = GetNextId(cn, "SELECT max(SPOrdDetId) FROM SPOrdDet");
     for (std::size_t i = 0; i < o.lines.size(); ++i) {
         const OrderLine& l = o.lines[i];
         const int srNo = static_cast<int>(i) + 1;
@@ -207,7 +191,7 @@ std::optional<SaveStop> OrderStore::write(const SalesOrder& o, SavedOrder& s)
                         {"RgPgNo", ""},
                         {"Qty1", 0},
                         {"PrdAmt", 0}};
-        if (const auto code = taxCode(l.taxType))
+        if (const auto code = TaxCodeOf(l.taxType))
             line.emplace_back("PrdExt3", *code);
         InsertRow(cn, "SPOrdDet", line);
         if (!o.openQty)
@@ -216,12 +200,12 @@ std::optional<SaveStop> OrderStore::write(const SalesOrder& o, SavedOrder& s)
         if (o.isLinked())
             links.addDrawnLine(l.lnkNew1Id, {1, l.prdId, l.qty, l.rate, QString()});
     }
-    long termId = nextId(cn, "SELECT max(SPOrdTermId) FROM SPOrdTerm");
+    long termId = GetNextId(cn, "SELECT max(SPOrdTermId) FROM SPOrdTerm");
     for (const OrderTerm& term : o.terms)
         InsertRow(cn, "SPOrdTerm",
                   {{"SPOrdTermId", termId++}, {"SPOrdId", s.spOrdId},
                    {"TermId", term.termId}, {"TermVal", term.value}});
-    long fieldId = nextId(cn, "SELECT max(SpFldDetId) FROM SpFldDet");
+    long fieldId = GetNextId(cn, "SELECT max(SpFldDetId) FROM SpFldDet");
     for (const OrderSpecialField& f : o.specialFields)
         InsertRow(cn, "SpFldDet",
                   {{"SpFldDetId", fieldId++}, {"SPId", s.spOrdId},

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 inline constexpr int kOrderDocId = DocIdSalesOrder;
@@ -21,6 +22,17 @@ inline const QString kOrderCaptionLinked = QStringLiteral("Sales Order  (Linked)
 // Tax types of a line as the grid shows them and as SPOrdDet.PrdExt3 stores them.
 inline const QString kTaxLst = QStringLiteral("LST");
 inline const QString kTaxCst = QStringLiteral("CST");
+
+// SPOrdDet.PrdExt3 of a tax type; nothing for any other text.
+inline std::optional<QString> TaxCodeOf(const QString& taxType)
+{
+    const QString t = taxType.trimmed().toUpper();
+    if (t == kTaxLst)
+        return QStringLiteral("2");
+    if (t == kTaxCst)
+        return QStringLiteral("3");
+    return std::nullopt;
+}
 inline const QString kOpenQty = QStringLiteral("Open");
 
 // One line of the item grid. Money and percent values are the two-decimal figures the grid shows.

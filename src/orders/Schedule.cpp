@@ -6,15 +6,13 @@
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation Message");
-
-Notice refusal(const char* text, const QString& title = kValidationMessage)
+Notice refusal(const char* text, const QString& title = kValidationMessageCap)
 {
     return Notice{QString::fromLatin1(text), title, prompt::Icon::Information};
 }
 
 ScheduleCheck refused(const char* text, ScheduleField field, int index = -1,
-                      const QString& title = kValidationMessage)
+                      const QString& title = kValidationMessageCap)
 {
     ScheduleCheck c;
     c.ok = false;

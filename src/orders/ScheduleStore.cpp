@@ -15,11 +15,6 @@ namespace {
 
 using db::InsertRow;
 
-long nextId(db::Connection& cn, const char* sql)
-{
-    return static_cast<long>(GetNextId(cn, sql));
-}
-
 // Product code and name, read once per product.
 class ProductNames {
 public:
@@ -92,7 +87,7 @@ std::optional<SaveStop> ScheduleStore::write(const DeliverySchedule& s, SavedSch
                             {"SchFrDt", s.frDt},     {"SchToDt", s.toDt},       {"SchRmk", s.remark},
                             {"SchExt", ""}};
     if (s.isNew) {
-        out.id = nextId(cn, "SELECT max(SpOrdSchId) FROM SPOrdSch");
+        out.id = GetNextId(cn, "SELECT max(SpOrdSchId) FROM SPOrdSch");
         // One series for every company of the file: a number another company took meanwhile goes to
         // the next free one.
         out.schNo = DocSeries(cn, ScheduleSeriesSpec, newId_, oldId_, kScheduleDocId)
@@ -134,8 +129,8 @@ std::optional<SaveStop> ScheduleStore::write(const DeliverySchedule& s, SavedSch
     }
     // The write lock is ours from the first read of the transaction on, so the largest ids read once
     // stay the largest until the commit.
-    long lineId = nextId(cn, "SELECT max(SpOrdSchDId) FROM SPOrdSchD");
-    long periodId = nextId(cn, "SELECT max(PrdSchId) FROM PrdSch");
+    long lineId = GetNextId(cn, "SELECT max(SpOrdSchDId) FROM SPOrdSchD");
+    long periodId = GetNextId(cn, "SELECT max(PrdSchId) FROM PrdSch");
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
         const ScheduleLine& l = s.lines[i];
         const int srNo = static_cast<int>(i) + 1;

@@ -28,12 +28,6 @@ using docui::labelFor;
 using docui::box;
 using docui::list;
 
-namespace {
-
-const QString kValidationMessageCap = QStringLiteral("Validation Message");
-
-} // namespace
-
 OrderWindowServices& OrderServices()
 {
     static OrderWindowServices services{

@@ -35,10 +35,6 @@ using docui::picker;
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation message");
-const QString kValidationMessageCap = QStringLiteral("Validation Message");
-const QString kNoEnter = QStringLiteral("NOENTER");
-
 // Widths of columns: room for so many characters, never less than the caption (0: the caption).
 void fitColumns(ui::LineGrid* grid, const std::vector<std::pair<int, int>>& columns)
 {
@@ -180,7 +176,7 @@ void frmSOSch::buildGrids()
     DTPFrTo = picker(fgSch->viewport(), "DTPFrTo");
     DTPFrTo->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPFrTo->setProperty("gridEditor", true);
-    ui::SetTag(DTPFrTo, kNoEnter);
+    ui::SetTag(DTPFrTo, ui::kNoEnter);
     ui::SetFocusHome(DTPFrTo, fgSch);
     // Left by Tab, a click or a save, the date is taken as Enter takes it; the cursor stays on its
     // cell.
@@ -218,8 +214,8 @@ void frmSOSch::SetupGrids()
     quietWhenDisabled(Fg);
     if (QTableWidgetItem* h = Fg->horizontalHeaderItem(ColQty))
         h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui::SetTag(Fg, kNoEnter);
-    ui::SetTag(CboSch, kNoEnter);
+    ui::SetTag(Fg, ui::kNoEnter);
+    ui::SetTag(CboSch, ui::kNoEnter);
     ui::RefuseApostrophe(CboSch);
     Fg->setKeysAllowed([this] { return editing(); });
     Fg->setEditorGate([this](int row, int col) {
@@ -271,7 +267,7 @@ void frmSOSch::SetupGrids()
     if (QTableWidgetItem* h = fgSch->horizontalHeaderItem(PrdColQty))
         h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::SetTag(fgSch, QString());
-    ui::SetTag(CboMonth, kNoEnter);
+    ui::SetTag(CboMonth, ui::kNoEnter);
     ui::RefuseApostrophe(CboMonth);
     // The periods are where a line's quantity is fixed: entering them never runs the check of the
     // line left, which refuses a line whose periods are still to come.

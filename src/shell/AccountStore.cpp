@@ -31,11 +31,11 @@ const std::array<const char*, 4> kSupplierTypes = {"Manufacturer", "Importer", "
 
 namespace {
 
-const QString kTitle = QStringLiteral("Validation message");
+const QString kAccountTitle = QStringLiteral("Validation message");
 
 Refusal refusal(const char* text, AccountField field)
 {
-    return Refusal{QString::fromUtf8(text), kTitle, static_cast<int>(field), false};
+    return Refusal{QString::fromUtf8(text), kAccountTitle, static_cast<int>(field), false};
 }
 
 StoreResult refused(Refusal r)
@@ -160,14 +160,16 @@ std::optional<Refusal> ValidateAccount(db::Connection& master, int companyId, co
     if (a.groupId == 0)
         return refusal("Please select account group.", AccountField::Group);
     // Longer texts than the columns hold are refused rather than cut.
-    if (auto r = TooLong(a.name, kAccountNameMax, QStringLiteral("Account Name"), int(AccountField::Name), kTitle))
+    if (auto r = TooLong(a.name, kAccountNameMax, QStringLiteral("Account Name"), int(AccountField::Name),
+                         kAccountTitle))
         return r;
-    if (auto r = TooLong(a.code, kAccountCodeMax, QStringLiteral("Account Code"), int(AccountField::Code), kTitle))
+    if (auto r = TooLong(a.code, kAccountCodeMax, QStringLiteral("Account Code"), int(AccountField::Code),
+                         kAccountTitle))
         return r;
     for (std::size_t i = 0; i < kAccountDetailCount; ++i) {
         const auto& f = kAccountDetailFields[i];
         if (auto r = TooLong(a.details[i], f.maxLength, QString::fromUtf8(f.label),
-                             int(AccountField::Detail) + int(i), kTitle))
+                             int(AccountField::Detail) + int(i), kAccountTitle))
             return r;
     }
     if (!master.query("SELECT ActId FROM ActMst WHERE NewId = ? AND ActId <> ? AND upper(ActName) = upper(?)",

@@ -2,6 +2,8 @@
 
 // Small pieces the administration windows share.
 
+#include "ShellForms.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -12,9 +14,6 @@ class QPushButton;
 class QWidget;
 
 namespace shell {
-
-// Sizes of the windows are given in twips; 15 twips make a pixel at the usual screen density.
-constexpr int Twips(int twips) { return twips / 15; }
 
 // Closes the window the widget stands for: its MDI sub-window or the dialog that hosts it when it
 // has one, else itself.

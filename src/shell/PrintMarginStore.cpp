@@ -39,7 +39,7 @@ const std::array<MarginDocument, 30> kMarginDocuments = {{
 
 namespace {
 
-const QString kTitle = QStringLiteral("validation Message");
+const QString kMarginTitle = QStringLiteral("validation Message");
 
 // An empty box is 0; anything but digits, or a number the column cannot hold, is refused.
 std::optional<Refusal> checkMargin(const QString& text, const char* label, MarginField field)
@@ -53,7 +53,7 @@ std::optional<Refusal> checkMargin(const QString& text, const char* label, Margi
     if (digits && ok && value <= qulonglong(kMarginMax))
         return std::nullopt;
     return Refusal{QStringLiteral("%1 must be a whole number of lines from 0 to %2.").arg(QLatin1String(label)).arg(kMarginMax),
-                   kTitle, int(field), false};
+                   kMarginTitle, int(field), false};
 }
 
 int marginValue(const QString& text)
@@ -75,8 +75,9 @@ std::optional<PrintMargin> LoadPrintMargin(db::Connection& fmt, int docId)
 std::optional<Refusal> ValidatePrintMargin(const PrintMargin& m)
 {
     if (m.formatName.trimmed().isEmpty())
-        return Refusal{QStringLiteral("Enter format name."), kTitle, int(MarginField::Name), false};
-    if (auto r = TooLong(m.formatName, kMarginFormatNameMax, QStringLiteral("Format Name"), int(MarginField::Name), kTitle))
+        return Refusal{QStringLiteral("Enter format name."), kMarginTitle, int(MarginField::Name), false};
+    if (auto r = TooLong(m.formatName, kMarginFormatNameMax, QStringLiteral("Format Name"), int(MarginField::Name),
+                         kMarginTitle))
         return r;
     if (auto r = checkMargin(m.top, "Top Margin", MarginField::Top))
         return r;

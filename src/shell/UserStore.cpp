@@ -8,7 +8,7 @@ namespace shell {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Validation Message");
+const QString kUserTitle = QStringLiteral("Validation Message");
 
 // Column names come from this file only.
 bool taken(db::Connection& cn, const char* column, const QString& value, long long exceptId)
@@ -19,7 +19,7 @@ bool taken(db::Connection& cn, const char* column, const QString& value, long lo
     return !cn.query(sql, {value, exceptId}).empty();
 }
 
-Refusal refusal(const char* text, UserField field, bool clear = false, const QString& title = kTitle)
+Refusal refusal(const char* text, UserField field, bool clear = false, const QString& title = kUserTitle)
 {
     return Refusal{QString::fromUtf8(text), title, static_cast<int>(field), clear};
 }
@@ -69,13 +69,14 @@ std::optional<Refusal> ValidateUser(db::Connection& secure, const UserEntry& e)
         return refusal("Enter User Name.", UserField::Name);
     // Longer texts than the columns hold are refused rather than cut, so that what is stored is
     // what the user saw.
-    if (auto r = TooLong(e.name, kUserTextMax, QStringLiteral("User Name"), int(UserField::Name), kTitle))
+    if (auto r = TooLong(e.name, kUserTextMax, QStringLiteral("User Name"), int(UserField::Name), kUserTitle))
         return r;
-    if (auto r = TooLong(e.code, kUserTextMax, QStringLiteral("User Code"), int(UserField::Code), kTitle))
+    if (auto r = TooLong(e.code, kUserTextMax, QStringLiteral("User Code"), int(UserField::Code), kUserTitle))
         return r;
-    if (auto r = TooLong(e.shortName, kUserTextMax, QStringLiteral("Short Name"), int(UserField::ShortName), kTitle))
+    if (auto r = TooLong(e.shortName, kUserTextMax, QStringLiteral("Short Name"), int(UserField::ShortName),
+                         kUserTitle))
         return r;
-    if (auto r = TooLong(e.password, kUserTextMax, QStringLiteral("Passward"), int(UserField::Password), kTitle))
+    if (auto r = TooLong(e.password, kUserTextMax, QStringLiteral("Passward"), int(UserField::Password), kUserTitle))
         return r;
     if (UserNameTaken(secure, e.name, e.id))
         return refusal("User Name already exist", UserField::Name, true);

@@ -10,12 +10,12 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr int kIdColumn = 3;
+constexpr int kDocIdColumn = 3;
 constexpr int kDateAscColumn = 4;
 }
 
 frmSearchDoc::frmSearchDoc(QWidget* parent)
-    : PickListDialog(parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Document"), kIdColumn)
+    : PickListDialog(parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Document"), kDocIdColumn)
 {
     if (!gIconPath.isEmpty() && QFile::exists(gIconPath))
         setWindowIcon(QIcon(gIconPath));

@@ -8,11 +8,11 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr int kIdColumn = 2;
+constexpr int kLinkIdColumn = 2;
 }
 
 frmSearchLink::frmSearchLink(QWidget* parent)
-    : PickListDialog(parent, QStringLiteral("frmSearchLink"), QStringLiteral("Select Link"), kIdColumn)
+    : PickListDialog(parent, QStringLiteral("frmSearchLink"), QStringLiteral("Select Link"), kLinkIdColumn)
 {
     setGeometry(shell::DialogPx(3000), shell::DialogPx(1500), shell::DialogPx(6045), shell::DialogPx(6060));
     shell::SetupReportList(lvwDoc, {{"Link Name", 2500}, {"Base Document", 2500}, {"AgQDefId", 0}});

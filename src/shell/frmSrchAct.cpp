@@ -15,7 +15,7 @@
 using namespace shell;
 
 namespace {
-enum Column { Name, Code, Id };
+enum ActColumn { ActName, ActCode, ActId };
 }
 
 frmSrchAct::frmSrchAct(QWidget* parent) : QDialog(parent)
@@ -29,9 +29,9 @@ frmSrchAct::frmSrchAct(QWidget* parent) : QDialog(parent)
     lvS->setRootIsDecorated(false);
     lvS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvS->setHeaderLabels({QStringLiteral("Act Name"), QStringLiteral("Code"), QStringLiteral("ActId")});
-    lvS->setColumnWidth(Name, Twips(4000));
-    lvS->setColumnWidth(Code, Twips(1500));
-    lvS->setColumnHidden(Id, true);
+    lvS->setColumnWidth(ActName, Twips(4000));
+    lvS->setColumnWidth(ActCode, Twips(1500));
+    lvS->setColumnHidden(ActId, true);
     lvS->header()->setSectionsClickable(true);
     connect(lvS->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { lvS->sortItems(column, Qt::AscendingOrder); });
@@ -68,9 +68,9 @@ void frmSrchAct::FillAccountList()
                                                   "WHERE NewId = ? AND ActGrpId <> 0 ORDER BY ActName",
                                                   {gNewId})) {
                 auto* item = new QTreeWidgetItem(lvS);
-                item->setText(Name, r[0].toQString().trimmed());
-                item->setText(Code, r[1].toQString());
-                item->setText(Id, QString::number(r[2].toInt()));
+                item->setText(ActName, r[0].toQString().trimmed());
+                item->setText(ActCode, r[1].toQString());
+                item->setText(ActId, QString::number(r[2].toInt()));
             }
         } catch (const db::DbError& e) {
             ShowDbError(e);
@@ -109,7 +109,7 @@ void frmSrchAct::select()
     const QTreeWidgetItem* item = lvS->currentItem();
     if (!item || !cmdSelect->isEnabled())
         return;
-    result_ = {Outcome::Picked, item->text(Id).toLongLong()};
+    result_ = {Outcome::Picked, item->text(ActId).toLongLong()};
     accept();
 }
 

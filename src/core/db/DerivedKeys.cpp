@@ -156,8 +156,8 @@ struct Entry {
     std::shared_future<bool> derived;   // false: the derivation failed
 };
 
-struct Store {
-    ~Store()
+struct KeyStore {
+    ~KeyStore()
     {
         for (std::thread& t : ahead)
             if (t.joinable())
@@ -170,13 +170,13 @@ struct Store {
     std::atomic<bool> stopped{false};
 };
 
-Store& store()
+KeyStore& keyStore()
 {
     // Both libraries are set up before the store, so that at the end of the run the store waits
     // for a derivation still under way before either library is torn down.
     static const bool ready = sodium_init() >= 0 && OPENSSL_init_crypto(0, nullptr) == 1;
     (void)ready;
-    static Store s;
+    static KeyStore s;
     return s;
 }
 
@@ -184,7 +184,7 @@ Store& store()
 
 std::optional<std::string> RawKeyFor(const std::string& path, const std::string& password)
 {
-    Store& s = store();
+    KeyStore& s = keyStore();
     if (s.stopped)
         return std::nullopt;
     const std::optional<Salt> salt = saltOf(path);
@@ -228,7 +228,7 @@ std::optional<std::string> RawKeyFor(const std::string& path, const std::string&
 
 void DeriveKeysAhead(const std::vector<std::string>& paths, const std::string& password)
 {
-    Store& s = store();
+    KeyStore& s = keyStore();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const std::string& path : paths)
         s.ahead.emplace_back([path, password] {
@@ -240,12 +240,12 @@ void DeriveKeysAhead(const std::vector<std::string>& paths, const std::string& p
 
 int KeyDerivationCount()
 {
-    return store().derivations;
+    return keyStore().derivations;
 }
 
 void UseRawKeys(bool use)
 {
-    store().stopped = !use;
+    keyStore().stopped = !use;
 }
 
 } // namespace db

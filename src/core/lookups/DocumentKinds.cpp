@@ -67,13 +67,6 @@ QStringList groupTypeCodes(const QString& list)
     return codes;
 }
 
-QString textOf(const db::ConnectionPtr& cn, std::string_view sql, const db::Params& params)
-{
-    if (!cn)
-        return {};
-    return GetFieldValue(*cn, sql, params).toQString();
-}
-
 // FrmtName and RptHdng of the first PrnFrmt row of the open company for the conditions given.
 std::array<QString, 2> printFormat(int docId, int formatKind, const QString* erpDocType)
 {
@@ -83,15 +76,16 @@ std::array<QString, 2> printFormat(int docId, int formatKind, const QString* erp
         where += " AND ERPDocType = ?";
         params.emplace_back(*erpDocType);
     }
-    return {textOf(gcnDocSet, "SELECT FrmtName" + where, params), textOf(gcnDocSet, "SELECT RptHdng" + where, params)};
+    return {GetFieldText(gcnDocSet, "SELECT FrmtName" + where, params),
+            GetFieldText(gcnDocSet, "SELECT RptHdng" + where, params)};
 }
 
 } // namespace
 
 QString GetDocName(int docId, const QString& erpDocType)
 {
-    return textOf(gcnDataSet, "SELECT DocName FROM DocIdDef WHERE DocId = ? AND trim(ERPDocType) = ?",
-                  {docId, erpDocType.trimmed()});
+    return GetFieldText(gcnDataSet, "SELECT DocName FROM DocIdDef WHERE DocId = ? AND trim(ERPDocType) = ?",
+                        {docId, erpDocType.trimmed()});
 }
 
 QString GetVoucherType(int docId)

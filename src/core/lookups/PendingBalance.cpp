@@ -96,7 +96,11 @@ struct BillRule {
 void addBalances(db::Connection& cn, const BaseDocKey& base, bool baseYear, const std::optional<long>& prdId,
                  const BillRule& bills, PendingBalances& out)
 {
-    const db::Value product = prdId ? db::Value(*prdId) : db::Value();
+    // Set rather than copied out of a conditional: in a larger unit GCC 12 takes that copy for a read
+    // of an unset text and warns.
+    db::Value product;
+    if (prdId)
+        product = *prdId;
     const auto rs = cn.query(kBalanceStatement,
                              {base.agQDefId, base.actId, base.newId, base.oldId, base.docId, base.docNo,
                               base.docPref.trimmed().toUpper(), base.docDate.toString(Qt::ISODate),

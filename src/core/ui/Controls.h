@@ -18,6 +18,7 @@ namespace ui {
 
 // A control's tag: "NOENTER" keeps Enter for the control itself, "val" marks a label that shows a
 // computed value (emptied by ClearControls). Kept in the Qt property "tag".
+inline const QString kNoEnter = QStringLiteral("NOENTER");
 void SetTag(QWidget* w, const QString& tag);
 QString Tag(const QWidget* w);
 // The id of the row behind a box or list kept in its tag: 0 for none, stored as an empty tag.

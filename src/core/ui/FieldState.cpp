@@ -44,7 +44,7 @@ public:
     QPointer<QLineEdit> followedEdit;
 };
 
-FieldStateHolder* HolderOf(const QWidget* w)
+FieldStateHolder* StateHolderOf(const QWidget* w)
 {
     if (!w)
         return nullptr;
@@ -148,7 +148,7 @@ bool FieldStateHolder::eventFilter(QObject* watched, QEvent* e)
 
 void FollowFieldState(QWidget* field)
 {
-    if (!field || HolderOf(field))
+    if (!field || StateHolderOf(field))
         return;
     auto* h = new FieldStateHolder(field);
     if (auto* picker = qobject_cast<DatePicker*>(field)) {
@@ -184,18 +184,18 @@ void FollowFieldState(QWidget* field)
 
 bool IsFollowedField(const QWidget* field)
 {
-    return HolderOf(field) != nullptr;
+    return StateHolderOf(field) != nullptr;
 }
 
 bool IsFieldChecked(const QWidget* field)
 {
-    const FieldStateHolder* h = HolderOf(field);
+    const FieldStateHolder* h = StateHolderOf(field);
     return !h || (!h->refused && h->passed == h->shown());
 }
 
 void MarkFieldChecked(QWidget* field)
 {
-    if (FieldStateHolder* h = HolderOf(field)) {
+    if (FieldStateHolder* h = StateHolderOf(field)) {
         h->passed = h->shown();
         h->refused = false;
         h->undoTurn = 0;
@@ -204,7 +204,7 @@ void MarkFieldChecked(QWidget* field)
 
 void MarkFieldUnchecked(QWidget* field)
 {
-    if (FieldStateHolder* h = HolderOf(field)) {
+    if (FieldStateHolder* h = StateHolderOf(field)) {
         h->refused = true;
         h->undoTurn = 0;
     }
@@ -212,7 +212,7 @@ void MarkFieldUnchecked(QWidget* field)
 
 UserChange::UserChange(QWidget* field)
 {
-    if (FieldStateHolder* h = HolderOf(field)) {
+    if (FieldStateHolder* h = StateHolderOf(field)) {
         ++h->userDepth;
         state_ = h;
     }
@@ -236,7 +236,7 @@ ProgramChange::~ProgramChange()
 
 void NoteUserChange(QWidget* field)
 {
-    if (FieldStateHolder* h = HolderOf(field))
+    if (FieldStateHolder* h = StateHolderOf(field))
         h->userChange();
 }
 

@@ -56,7 +56,7 @@ Holder* HolderIn(const QWidget* w)
     return nullptr;
 }
 
-FieldCheckHolder* HolderOf(const QWidget* w)
+FieldCheckHolder* CheckHolderOf(const QWidget* w)
 {
     return HolderIn<FieldCheckHolder>(w);
 }
@@ -173,7 +173,7 @@ QWidget* NearestHolding(QWidget* w)
 QWidget* FieldOf(QWidget* w)
 {
     for (; w; w = w->parentWidget()) {
-        if (HolderOf(w) || IsFollowedField(w))
+        if (CheckHolderOf(w) || IsFollowedField(w))
             return w;
         if (w->isWindow() || w->windowType() == Qt::SubWindow)
             return nullptr;
@@ -795,7 +795,7 @@ bool FormFilter::settle(QWidget* field, QWidget* back)
         }
         picker->keepDate();
     }
-    FieldCheckHolder* holder = fieldGuard ? HolderOf(fieldGuard) : nullptr;
+    FieldCheckHolder* holder = fieldGuard ? CheckHolderOf(fieldGuard) : nullptr;
     if (holder && !checking_) {
         // Every refusal of a field (a list's too) is shown from the check: an open list is closed
         // first, so that the message never stands beside it.
@@ -953,7 +953,7 @@ void SetFieldCheck(QWidget* field, std::function<bool()> check)
 {
     FormFilter::instance();
     FollowFieldState(field);
-    FieldCheckHolder* holder = HolderOf(field);
+    FieldCheckHolder* holder = CheckHolderOf(field);
     if (!check) {
         delete holder;
         return;
@@ -965,7 +965,7 @@ void SetFieldCheck(QWidget* field, std::function<bool()> check)
 
 bool HasFieldCheck(const QWidget* field)
 {
-    return HolderOf(field) != nullptr;
+    return CheckHolderOf(field) != nullptr;
 }
 
 bool MayLeaveFocusFor(QWidget* target)
@@ -994,7 +994,7 @@ bool CheckUncheckedFields(QWidget* window)
     for (QWidget* w = window->nextInFocusChain(); w && w != window && guard < 100000; w = w->nextInFocusChain(), ++guard) {
         if (!window->isAncestorOf(w) || EnclosingFloatingEditor(w))
             continue;
-        if (HolderOf(w) || IsFollowedField(w) || isHome(w))
+        if (CheckHolderOf(w) || IsFollowedField(w) || isHome(w))
             order.emplace_back(w);
     }
     auto open = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
@@ -1003,7 +1003,7 @@ bool CheckUncheckedFields(QWidget* window)
             if (home == w && open(editor) && !IsFieldChecked(editor) && !filter.settle(editor, editor))
                 return false;
         }
-        if (open(w) && (HolderOf(w) || IsFollowedField(w)) && !IsFieldChecked(w) && !filter.settle(w, w))
+        if (open(w) && (CheckHolderOf(w) || IsFollowedField(w)) && !IsFieldChecked(w) && !filter.settle(w, w))
             return false;
     }
     return true;

@@ -22,8 +22,6 @@ namespace ui {
 
 namespace {
 
-const char* const kNoEnter = "NOENTER";
-
 // A cell item made by the grid, of the grid's kind when it has an item prototype.
 QTableWidgetItem* NewItem(const QTableWidget* grid)
 {
@@ -61,7 +59,7 @@ LineGrid::LineGrid(QWidget* parent)
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
-    SetTag(this, QString::fromLatin1(kNoEnter));
+    SetTag(this, kNoEnter);
 
     // The current cell shows light cyan while the grid has the focus, white otherwise.
     QPalette pal = palette();
@@ -76,7 +74,7 @@ LineGrid::LineGrid(QWidget* parent)
     txtGrid_->setFrame(false);
     txtGrid_->hide();
     txtGrid_->setProperty("gridEditor", true);
-    SetTag(txtGrid_, QString::fromLatin1(kNoEnter));
+    SetTag(txtGrid_, kNoEnter);
     SetSelectOnFocus(txtGrid_, false);
     RefuseApostrophe(txtGrid_);
     txtGrid_->installEventFilter(this);
@@ -136,7 +134,7 @@ void LineGrid::setListEditor(int col, QComboBox* list, int idColumn)
     list->setParent(viewport());
     list->hide();
     list->setProperty("gridEditor", true);
-    SetTag(list, QString::fromLatin1(kNoEnter));
+    SetTag(list, kNoEnter);
     SetDropOnFocus(list, false);  // the grid drops it itself once seeded
     if (list->isEditable()) {
         list->setInsertPolicy(QComboBox::NoInsert);

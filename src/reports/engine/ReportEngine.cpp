@@ -24,11 +24,11 @@ namespace report {
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Informative message");
+const QString kInformative = QStringLiteral("Informative message");
 
 void tell(const QString& text)
 {
-    prompt::message(text, prompt::Icon::Warning, kMessageTitle);
+    prompt::message(text, prompt::Icon::Warning, kInformative);
 }
 
 ReportTemplate readTemplate(const QString& name)
@@ -276,7 +276,7 @@ bool EngineReportRunner::run(const ReportRequest& request, RunProgress* progress
         // Asked before the run, so that the user does not wait for the pages to be asked.
         if (QFileInfo::exists(target) &&
             prompt::question(QStringLiteral("The file \"%1\" exists already. Do you want to replace it?").arg(target),
-                             prompt::Buttons::YesNo, kMessageTitle, prompt::Icon::Question, prompt::Answer::No) != prompt::Answer::Yes)
+                             prompt::Buttons::YesNo, kInformative, prompt::Icon::Question, prompt::Answer::No) != prompt::Answer::Yes)
             return false;
     }
 

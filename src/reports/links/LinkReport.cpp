@@ -1,5 +1,6 @@
 #include "LinkReport.h"
 
+#include "DocNotice.h"
 #include "Globals.h"
 #include "LibFun01.h"
 #include "PrintDialogFrame.h"
@@ -14,8 +15,6 @@
 namespace linkreport {
 
 namespace {
-
-const QString kValidationMessage = QStringLiteral("Validation Message");
 
 // The offers of a run, as `n1`: the definition and the company, and in single-document mode the
 // prefix and number run together, else the period and the party. The executed report keeps to the
@@ -407,19 +406,19 @@ std::optional<Refusal> ValidateFilters(ReportKind kind, const Inputs& in, const 
     if (kind == ReportKind::Executed) {
         const QString outside = QStringLiteral("Out of financial year.");
         if (in.from < yearFirst || in.from > yearLast)
-            return Refusal{outside, kValidationMessage, FocusTarget::FromDate};
+            return Refusal{outside, kValidationMessageCap, FocusTarget::FromDate};
         if (in.to > yearLast)
-            return Refusal{outside, kValidationMessage, FocusTarget::ToDate};
+            return Refusal{outside, kValidationMessageCap, FocusTarget::ToDate};
         if (in.to < yearFirst)
-            return Refusal{outside, kValidationMessage, FocusTarget::FromDate};
+            return Refusal{outside, kValidationMessageCap, FocusTarget::FromDate};
     }
     if (in.from > in.to)
         return Refusal{QStringLiteral("From Date Should not be Greater than To Date"),
                        QStringLiteral("Vlidation Messgae"), FocusTarget::Stay};
     if (in.selectParty && in.partyId == 0)
-        return Refusal{QStringLiteral("Select Party / Account Name."), kValidationMessage, FocusTarget::Party};
+        return Refusal{QStringLiteral("Select Party / Account Name."), kValidationMessageCap, FocusTarget::Party};
     if (in.selectProduct && in.productId == 0)
-        return Refusal{QStringLiteral("Select Product Name."), kValidationMessage, FocusTarget::Product};
+        return Refusal{QStringLiteral("Select Product Name."), kValidationMessageCap, FocusTarget::Product};
     return std::nullopt;
 }
 

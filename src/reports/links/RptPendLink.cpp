@@ -2,6 +2,7 @@
 
 #include "AccountBoxes.h"
 #include "DocLookups.h"
+#include "DocNotice.h"
 #include "Format.h"
 #include "Globals.h"
 #include "LibFun01.h"
@@ -30,8 +31,6 @@ using linkreport::ReportKind;
 
 namespace {
 
-const QString kValidationMessage = QStringLiteral("Validation Message");
-
 template <typename W>
 W* named(W* w, const char* name)
 {
@@ -58,7 +57,8 @@ void fillList(QComboBox* list, const std::vector<ListEntry>& entries)
     list->setEditText(QString());
 }
 
-void say(const QString& text, prompt::Icon icon = prompt::Icon::Information, const QString& title = kValidationMessage)
+void say(const QString& text, prompt::Icon icon = prompt::Icon::Information,
+         const QString& title = kValidationMessageCap)
 {
     prompt::message(text, icon, title);
 }

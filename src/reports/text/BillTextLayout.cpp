@@ -8,8 +8,8 @@
 namespace {
 
 constexpr int kWrittenBodyLines = 20;  // body lines that carry items
-constexpr int kBodyLines = 21;         // with the empty line below them
-constexpr int kFooterLines = 23;       // footer lines below the total line
+constexpr int kBillBodyLines = 21;     // with the empty line below them
+constexpr int kBillFooterLines = 23;   // footer lines below the total line
 constexpr int kDescriptionPiece = 24;  // characters of the description per line
 
 // A number as text with no fixed decimals ("2", "2.5").
@@ -84,7 +84,7 @@ private:
     // one page, then on the last page the total line.
     void PrintBillLines()
     {
-        StationeryPages pages(sheet_, {kWrittenBodyLines, kBodyLines, [this] { closeEarlierPage(); },
+        StationeryPages pages(sheet_, {kWrittenBodyLines, kBillBodyLines, [this] { closeEarlierPage(); },
                                        [this] { PrintBillHeader(); }});
         for (const auto& l : inv_.lines) {
             // The bracket that the product's text opened before its specification; a challan
@@ -115,7 +115,7 @@ private:
     // footer, then the bottom margin.
     void closeEarlierPage()
     {
-        sheet_.emptyLines(1 + kFooterLines);
+        sheet_.emptyLines(1 + kBillFooterLines);
         sheet_.emptyLines(margins_.bottom);
     }
 

@@ -23,7 +23,8 @@ ImportOutcome RunImport(const merge::MergeSource& source, const ImportDestinatio
         const merge::MasterMergeContext context{*source.master, *destination.master, source.companyId,
                                                 destination.companyId, destination.yearId};
         bool all = true;
-        for (const ImportPhase& phase : MasterPhases(context))
+        // Named with its namespace: the merge's own MasterPhases takes the same context.
+        for (const ImportPhase& phase : importer::MasterPhases(context))
             all = all && RunImportPhase(runner, phase);
         if (all)
             runner.line();
