@@ -33,6 +33,8 @@ struct CommandWindow {
     QString codeRefusal;
 };
 
+void PrintTo(const CommandWindow& window, std::ostream* out) { *out << window.name; }
+
 class DocumentCommandsTest : public DocumentWindowTest<CommandWindow> {
 protected:
     void beforeTheWindow() override
