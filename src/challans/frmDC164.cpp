@@ -155,12 +155,7 @@ void frmDC164::buildFields()
     ui::SetFieldCheck(CboCustomer, [this] { return SetAccountByName(true); });
     ui::SetFieldCheck(TxtDCNo, [this] { return CopyChallanFromCompany(); });
 
-    // The lines are drawn for the party the window shows: a field changed and not yet checked is
-    // checked first, as for a save.
-    connect(CmdLink, &QPushButton::clicked, this, [this] {
-        if (ui::CheckUncheckedFields(this))
-            LoadFromLink();
-    });
+    connectReadingCommand(CmdLink, [this] { LoadFromLink(); });
     connect(CmdSelComp, &QPushButton::clicked, this, [this] { SelectCompany(); });
 }
 
@@ -646,12 +641,8 @@ void frmDC164::SetupGrids()
     Fg->horizontalHeader()->setStretchLastSection(false);
     Fg->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
 
-    ui::SetTag(Fg, QStringLiteral("NOENTER"));
-    ui::SetTag(Fg->textEditor(), QStringLiteral("NOENTER"));
-    for (QComboBox* c : {CboPrd, CboPack, CboUnit}) {
-        ui::SetTag(c, QStringLiteral("NOENTER"));
+    for (QComboBox* c : {CboPrd, CboPack, CboUnit})
         ui::RefuseApostrophe(c);
-    }
     ui::SetTag(LblNet, QStringLiteral("val"));
     ui::SetTag(lblCompName, QStringLiteral("val"));
 

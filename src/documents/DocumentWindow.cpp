@@ -650,6 +650,14 @@ void DocumentWindow::confirmAndDelete(const QString& question, const std::functi
         documentDeleted();
 }
 
+void DocumentWindow::connectReadingCommand(QPushButton* button, std::function<void()> command)
+{
+    connect(button, &QPushButton::clicked, this, [this, run = std::move(command)] {
+        if (ui::CheckUncheckedFields(this))
+            run();
+    });
+}
+
 bool DocumentWindow::confirmQuit() const
 {
     return prompt::question(QStringLiteral("Are you sure to Quit?"), prompt::Buttons::YesNo, QString(),

@@ -191,6 +191,10 @@ protected:
     // (Enter answers No), then, for Yes, the delete transaction `remove` under the busy cursor. When
     // `remove` says the document is gone, the window goes idle as documentDeleted says.
     void confirmAndDelete(const QString& question, const std::function<bool()>& remove);
+    // A button that reads the window as a save does (Load from Link, which draws the lines for the
+    // party the window shows): every field changed and not yet checked is checked first, and
+    // `command` runs only when all pass.
+    void connectReadingCommand(QPushButton* button, std::function<void()> command);
 
     // Mode changes: enables the frame's controls by the mode table, then the window's.
     void setMode(Mode mode);

@@ -103,7 +103,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
     txtGrid->installEventFilter(this);
     // Only the point, the stroke and digits are typed, or pasted, into an amount.
     ui::TakeOnlyTyped(txtGrid, ui::FigureChar);
-    ui::SetTag(txtGrid, QStringLiteral("NOENTER"));
+    ui::SetTag(txtGrid, ui::kNoEnter);
     ui::SetFocusHome(txtGrid, Fg);
     // Left by Tab, a click or Save & Close, the amount typed is taken as Enter takes it.
     ui::SetFieldCheck(txtGrid, [this] { return commitEditor(false); });

@@ -216,12 +216,8 @@ void InvoiceWindow::wireGrid()
                 h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Fg->horizontalHeader()->setStretchLastSection(false);
 
-    ui::SetTag(Fg, QStringLiteral("NOENTER"));
-    ui::SetTag(Fg->textEditor(), QStringLiteral("NOENTER"));
-    for (QComboBox* c : {CboPrd, CboPack, CboUnit}) {
-        ui::SetTag(c, QStringLiteral("NOENTER"));
+    for (QComboBox* c : {CboPrd, CboPack, CboUnit})
         ui::RefuseApostrophe(c);
-    }
     for (QLabel* l : {LblGross, LblNet, lblExcVal})
         ui::SetTag(l, QStringLiteral("val"));
 
@@ -410,12 +406,7 @@ void InvoiceWindow::wireHeader()
     ui::SetFieldCheck(CboExGood, [this] { return CheckExcisableGoods(); });
     ui::SetFieldCheck(TxtDCNo, [this] { return LoadFromChallan(); });
     ui::SetFieldCheck(TxtOrderNo, [this] { return LoadFromOrderNo(); });
-    // The lines are drawn for the party the window shows: a field changed and not yet checked is
-    // checked first, as for a save.
-    connect(CmdLink, &QPushButton::clicked, this, [this] {
-        if (ui::CheckUncheckedFields(this))
-            LoadFromLink();
-    });
+    connectReadingCommand(CmdLink, [this] { LoadFromLink(); });
 
     // The invoice and removal dates follow the invoice date; due days and due date follow each
     // other. A date kept inside the year is the frame's business.

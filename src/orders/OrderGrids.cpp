@@ -219,13 +219,9 @@ void OrderGrids::SetupGrids()
             if (QTableWidgetItem* h = fg->horizontalHeaderItem(c))
                 h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fg->horizontalHeader()->setStretchLastSection(false);
-    ui::SetTag(fg, ui::kNoEnter);
-    ui::SetTag(fg->textEditor(), ui::kNoEnter);
-    for (QComboBox* c : {CboPrd, CboUnit, CboTax}) {
-        ui::SetTag(c, ui::kNoEnter);
+    for (QComboBox* c : {CboPrd, CboUnit, CboTax})
         if (c->isEditable())
             ui::RefuseApostrophe(c);
-    }
     fg->setKeysAllowed([this] { return editing(); });
     fg->setEditorGate([this](int row, int col) { return mayOpenCell(row, col); });
     fg->setCellCheck([this](int col) { return CheckGridCell(fg->row(), col, fg->textEditor()->text()); });
@@ -250,8 +246,6 @@ void OrderGrids::SetupGrids()
     fgTerm->horizontalHeader()->setStretchLastSection(false);
     fgTerm->horizontalHeader()->setSectionResizeMode(TermColValue, QHeaderView::Stretch);
     fgTerm->textEditor()->setObjectName(QStringLiteral("txtValue"));
-    ui::SetTag(fgTerm, ui::kNoEnter);
-    ui::SetTag(CboTerm, ui::kNoEnter);
     ui::RefuseApostrophe(CboTerm);
     fgTerm->setKeysAllowed([this] { return editing(); });
     fgTerm->setEditorGate([this](int row, int col) { return mayOpenTerm(row, col); });
@@ -286,7 +280,6 @@ void OrderGrids::SetupGrids()
     fgExtra->horizontalHeader()->setStretchLastSection(true);
     fgExtra->verticalHeader()->setDefaultSectionSize(fg->verticalHeader()->defaultSectionSize());
     fgExtra->textEditor()->setObjectName(QStringLiteral("TxtExtra"));
-    ui::SetTag(fgExtra, ui::kNoEnter);
     fgExtra->setKeysAllowed([this] { return editing(); });
     fgExtra->setCellCheck([this](int) { return CheckExtraCell(fgExtra->textEditor()->text()); });
     fgExtra->installEventFilter(this);

@@ -173,12 +173,7 @@ void frmSO::buildFields()
     if (CboParty->lineEdit())
         CboParty->lineEdit()->installEventFilter(this);
 
-    // The lines are drawn for the party the window shows: a field changed and not yet checked is
-    // checked first, as for a save.
-    connect(CmdLink, &QPushButton::clicked, this, [this] {
-        if (ui::CheckUncheckedFields(this))
-            LoadFromLink();
-    });
+    connectReadingCommand(CmdLink, [this] { LoadFromLink(); });
     connect(ChOpen, &QCheckBox::clicked, this, [this] { OpenQuantityClicked(); });
 }
 

@@ -214,8 +214,6 @@ void frmSOSch::SetupGrids()
     quietWhenDisabled(Fg);
     if (QTableWidgetItem* h = Fg->horizontalHeaderItem(ColQty))
         h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui::SetTag(Fg, ui::kNoEnter);
-    ui::SetTag(CboSch, ui::kNoEnter);
     ui::RefuseApostrophe(CboSch);
     Fg->setKeysAllowed([this] { return editing(); });
     Fg->setEditorGate([this](int row, int col) {
@@ -267,7 +265,6 @@ void frmSOSch::SetupGrids()
     if (QTableWidgetItem* h = fgSch->horizontalHeaderItem(PrdColQty))
         h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::SetTag(fgSch, QString());
-    ui::SetTag(CboMonth, ui::kNoEnter);
     ui::RefuseApostrophe(CboMonth);
     // The periods are where a line's quantity is fixed: entering them never runs the check of the
     // line left, which refuses a line whose periods are still to come.

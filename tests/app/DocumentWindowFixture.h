@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        openCompany(2);   // year 2 holds today
-        gUserId = 1;
-        ui::SetDropListsOnFocus(false);
+        openCurrentYearForWindows();
         beforeTheWindow();
         w = this->GetParam().make();
         w->show();

@@ -36,9 +36,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        openCompany(2);   // year 2 holds today
-        gUserId = 1;
-        ui::SetDropListsOnFocus(false);
+        openCurrentYearForWindows();
         saved_ = DocumentServices();
         printed.install();
         savedOrder_ = OrderServices();

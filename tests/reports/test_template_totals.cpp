@@ -109,6 +109,15 @@ struct TemplateCase {
 
 const QString kWords = QStringLiteral("Rupees Three Hundred Crore only");
 
+// The 165 invoice printed through one of its templates.
+std::function<report::ReportRequest(const YearsDocuments&)> Invoice165Print(const char* templateFile)
+{
+    return [templateFile](const YearsDocuments& d) {
+        return reports::SalesInvoicePrintRequest(d.invoice165, QString::fromLatin1(templateFile), QStringLiteral("Original"),
+                                                 kWords);
+    };
+}
+
 const TemplateCase kTemplates[] = {
     {"RptDC164", true, false,
      [](const YearsDocuments& d) {
@@ -122,29 +131,11 @@ const TemplateCase kTemplates[] = {
          return reports::AmendmentPrintRequest(d.amendment, kWords, QStringLiteral("RptSalOrdAmd.rpt"),
                                                QStringLiteral("SALES ORDER AMENDMENT"));
      }},
-    {"RptSalEx2", false, false,
-     [](const YearsDocuments& d) {
-         return reports::SalesInvoicePrintRequest(d.invoice165, QStringLiteral("RptSalEx2.rpt"), QStringLiteral("Original"), kWords);
-     }},
-    {"RptSalCom1", false, false,
-     [](const YearsDocuments& d) {
-         return reports::SalesInvoicePrintRequest(d.invoice165, QStringLiteral("RptSalCom1.rpt"), QStringLiteral("Original"), kWords);
-     }},
-    {"RptSalesAnex", false, false,
-     [](const YearsDocuments& d) {
-         return reports::SalesInvoicePrintRequest(d.invoice165, QStringLiteral("RptSalesAnex.rpt"), QStringLiteral("Original"),
-                                                  kWords);
-     }},
-    {"RptSalesBill", false, false,
-     [](const YearsDocuments& d) {
-         return reports::SalesInvoicePrintRequest(d.invoice165, QStringLiteral("RptSalesBill.rpt"), QStringLiteral("Original"),
-                                                  kWords);
-     }},
-    {"RptSalesBillPP", false, false,
-     [](const YearsDocuments& d) {
-         return reports::SalesInvoicePrintRequest(d.invoice165, QStringLiteral("RptSalesBillPP.rpt"), QStringLiteral("Original"),
-                                                  kWords);
-     }},
+    {"RptSalEx2", false, false, Invoice165Print("RptSalEx2.rpt")},
+    {"RptSalCom1", false, false, Invoice165Print("RptSalCom1.rpt")},
+    {"RptSalesAnex", false, false, Invoice165Print("RptSalesAnex.rpt")},
+    {"RptSalesBill", false, false, Invoice165Print("RptSalesBill.rpt")},
+    {"RptSalesBillPP", false, false, Invoice165Print("RptSalesBillPP.rpt")},
     {"RptSalVorNel", false, false,
      [](const YearsDocuments& d) {
          return reports::ExciseInvoicePrintRequest(d.invoice161, QStringLiteral("RptSalVorNel.rpt"), d.labels161, kWords);

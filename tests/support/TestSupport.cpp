@@ -3,6 +3,7 @@
 #include "Company.h"
 #include "Globals.h"
 #include "SubMainSal.h"
+#include "ui/FormKeys.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -117,6 +118,13 @@ void ProgramFolderTest::TearDown()
 void ProgramFolderTest::openCompany(int yearId, int companyId)
 {
     ASSERT_TRUE(OpenCompany(companyId, yearId, *gcnSys));
+}
+
+void ProgramFolderTest::openCurrentYearForWindows()
+{
+    openCompany(2);
+    gUserId = 1;
+    ui::SetDropListsOnFocus(false);
 }
 
 QString MakeDatabase(const QTemporaryDir& dir, const QString& name, const QString& kind, const QString& password)

@@ -28,6 +28,10 @@ protected:
     // Opens a demo company and year (1 or 2; the second company's 3 or 4) as the company selection
     // does.
     void openCompany(int yearId = 1, int companyId = 1);
+    // Opens the demo company's current year (year 2 holds today) for a test of a document window:
+    // the superuser logged in, and no list dropped as the focus reaches it, so that the test's keys
+    // go to the list itself.
+    void openCurrentYearForWindows();
     QString folder() const { return dir_.path(); }
 
     prompt::ScriptedPrompt prompts;

@@ -1,6 +1,7 @@
 #include "ui/FieldState.h"
 
 #include "ui/DatePicker.h"
+#include "ui/HolderIn.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -46,12 +47,7 @@ public:
 
 FieldStateHolder* StateHolderOf(const QWidget* w)
 {
-    if (!w)
-        return nullptr;
-    for (QObject* c : w->children())
-        if (auto* h = dynamic_cast<FieldStateHolder*>(c))
-            return h;
-    return nullptr;
+    return HolderIn<FieldStateHolder>(w);
 }
 
 // Whether the drop-down or calendar open now is the field's own.

@@ -4,6 +4,7 @@
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/FieldState.h"
+#include "ui/HolderIn.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -40,28 +41,19 @@ const char* const kSelectProperty = "ui_selectOnFocus";
 const char* const kDropProperty = "ui_dropOnFocus";
 const char* const kCausesProperty = "causesValidation";
 
-// The check of a field lives in a child object, so it goes away with the field.
+// The check of a field.
 class FieldCheckHolder : public QObject {
 public:
     explicit FieldCheckHolder(QWidget* field) : QObject(field) {}
     std::function<bool()> check;
 };
 
-template <typename Holder>
-Holder* HolderIn(const QWidget* w)
-{
-    for (QObject* c : w->children())
-        if (auto* h = dynamic_cast<Holder*>(c))
-            return h;
-    return nullptr;
-}
-
 FieldCheckHolder* CheckHolderOf(const QWidget* w)
 {
     return HolderIn<FieldCheckHolder>(w);
 }
 
-// The control a floating editor goes back to, kept the same way.
+// The control a floating editor goes back to.
 class FocusHomeHolder : public QObject {
 public:
     explicit FocusHomeHolder(QWidget* editor) : QObject(editor) {}
@@ -155,12 +147,12 @@ QWidget* FormOf(QWidget* w)
     return nullptr;
 }
 
-// The widget or its nearest ancestor, within its window, that holds a `Holder`.
-template <typename Holder>
-QWidget* NearestHolding(QWidget* w)
+// The widget or its nearest ancestor within its window for which `is` holds.
+template <typename Predicate>
+QWidget* NearestInWindow(QWidget* w, Predicate is)
 {
     for (; w; w = w->parentWidget()) {
-        if (HolderIn<Holder>(w))
+        if (is(w))
             return w;
         if (w->isWindow() || w->windowType() == Qt::SubWindow)
             return nullptr;
@@ -168,23 +160,18 @@ QWidget* NearestHolding(QWidget* w)
     return nullptr;
 }
 
-// The field a focus widget belongs to: the widget or its nearest ancestor with a check, or whose
-// state is followed (every date picker: taking what was typed is its own check).
+// The field a focus widget belongs to: the widget or its nearest ancestor whose state is followed,
+// which every field given a check is, and every date picker (taking what was typed is its own
+// check).
 QWidget* FieldOf(QWidget* w)
 {
-    for (; w; w = w->parentWidget()) {
-        if (CheckHolderOf(w) || IsFollowedField(w))
-            return w;
-        if (w->isWindow() || w->windowType() == Qt::SubWindow)
-            return nullptr;
-    }
-    return nullptr;
+    return NearestInWindow(w, IsFollowedField);
 }
 
 // The floating editor a focus widget lies in (the editor itself, or a control inside it).
 QWidget* EnclosingFloatingEditor(QWidget* w)
 {
-    return NearestHolding<FocusHomeHolder>(w);
+    return NearestInWindow(w, [](const QWidget* x) { return HolderIn<FocusHomeHolder>(x) != nullptr; });
 }
 
 // The home of the floating editor a focus widget lies in (the editor, or a control inside it such
@@ -431,7 +418,7 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
             return true;
         if (!enter)
             return false;
-        if (!combo || !FormOf(combo) || Tag(combo) == QLatin1String("NOENTER"))
+        if (!combo || !FormOf(combo) || Tag(combo) == kNoEnter)
             return false;
         if (e->type() == QEvent::ShortcutOverride) {
             // Keep Qt's popup from taking the Enter before the key press below picks and moves on.
@@ -466,7 +453,7 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
     if (!form)
         return false;
     QWidget* control = ControlOf(w);
-    if (Tag(control) == QLatin1String("NOENTER"))
+    if (Tag(control) == kNoEnter)
         return false;
     if (qobject_cast<QPushButton*>(control) || qobject_cast<QToolButton*>(control)) {
         auto* button = static_cast<QAbstractButton*>(control);
@@ -994,7 +981,7 @@ bool CheckUncheckedFields(QWidget* window)
     for (QWidget* w = window->nextInFocusChain(); w && w != window && guard < 100000; w = w->nextInFocusChain(), ++guard) {
         if (!window->isAncestorOf(w) || EnclosingFloatingEditor(w))
             continue;
-        if (CheckHolderOf(w) || IsFollowedField(w) || isHome(w))
+        if (IsFollowedField(w) || isHome(w))
             order.emplace_back(w);
     }
     auto open = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
@@ -1003,7 +990,7 @@ bool CheckUncheckedFields(QWidget* window)
             if (home == w && open(editor) && !IsFieldChecked(editor) && !filter.settle(editor, editor))
                 return false;
         }
-        if (open(w) && (CheckHolderOf(w) || IsFollowedField(w)) && !IsFieldChecked(w) && !filter.settle(w, w))
+        if (open(w) && !IsFieldChecked(w) && !filter.settle(w, w))
             return false;
     }
     return true;
@@ -1054,7 +1041,7 @@ void EnterToTab(QWidget* activeControl, int keyCode)
 {
     if (keyCode != 13 || !activeControl)
         return;
-    if (ui::Tag(ui::ControlOfFocus(activeControl)) == QLatin1String("NOENTER"))
+    if (ui::Tag(ui::ControlOfFocus(activeControl)) == ui::kNoEnter)
         return;
     ui::FocusNext(activeControl);
 }
