@@ -187,6 +187,37 @@ void DatePicker::showTyped()
     lineEdit()->setCursorPosition(static_cast<int>(text.size()));
 }
 
+// Qt's own editing of a section (Backspace or Delete in it) can leave text that is no date at all
+// ("16-12-202"), while Qt goes on holding the date before it and would put that back only once the
+// picker is left. From there the date is being typed, up to the caret, as a digit typed there
+// starts one: taken or refused as a typed date, and kept as typed while the window is left.
+void DatePicker::typeOnFromEditedText()
+{
+    if (typing_ || isNull())
+        return;
+    QString text = lineEdit()->text();
+    int pos = lineEdit()->cursorPosition();
+    if (validate(text, pos) == QValidator::Acceptable)
+        return;
+    startTyping();
+    parts_.clear();
+    QString part;
+    for (QChar c : lineEdit()->text().left(lineEdit()->cursorPosition())) {
+        if (isDateSeparator(c)) {
+            parts_.append(part);
+            part.clear();
+        } else if (!c.isSpace()) {
+            part += c;
+        }
+    }
+    parts_.append(part);
+    // Everything taken back leaves nothing typed, as Backspace while typing does.
+    if (parts_.join(QString()).isEmpty())
+        stopTyping(before_);
+    else
+        showTyped();
+}
+
 // Takes one typed character into day, month or year; false when no date can have it there. The
 // month is typed as its number or as the first letters of its three-letter name.
 bool DatePicker::typeCharacter(QChar c)
@@ -393,6 +424,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
     keyEditing_ = true;
     QDateEdit::keyPressEvent(e);
     keyEditing_ = false;
+    typeOnFromEditedText();
     // Qt leaves one section selected after Enter; the next date typed replaces the whole one. The
     // window's keys have moved the focus on before the key reaches the picker, and a picker left
     // shows no selection: with several dates selected at once the clerk cannot tell where the caret

@@ -18,7 +18,8 @@ namespace ui {
 // have there is not taken.
 // Once the year has four digits the picker holds exactly that date, or tells the user that it is
 // not a date and keeps its earlier one. A date left unfinished is refused the same way when the
-// user moves on. Escape drops what was typed; Tab moves on as Enter does. A key that only changes a
+// user moves on; so is one that Backspace or Delete in the shown date leaves no date ("16-12-202"),
+// which is from then on being typed, up to the caret. Escape drops what was typed; Tab moves on as Enter does. A key that only changes a
 // modifier or a lock (Shift, Caps Lock, ...) neither takes nor refuses what is being typed.
 // A paste (Ctrl+V, Shift+Insert, the context menu, the middle button) is typed: taken when each of
 // its characters would be taken typed there (the blanks and line ends around it dropped), else
@@ -77,6 +78,7 @@ private:
     bool typeCharacter(QChar c);
     void backspace();
     void showTyped();
+    void typeOnFromEditedText();
     void stopTyping(const QDate& value);
     void dropTyping();
     void refuse(const QString& typedText);

@@ -24,6 +24,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -488,6 +489,56 @@ TEST(DatePickerKeys, EscapeWhileTypingDropsTheTypingOnly)
     EXPECT_EQ(w.edit()->text(), QStringLiteral("01/04/2026"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(w.escapes, 1) << "with nothing typed Escape is the window's";
+}
+
+// Backspace or Delete in a section of the shown date, handed to Qt's own editing, can leave text
+// that is no date while Qt still holds the date before it: the date is then being typed, up to the
+// caret, so that leaving or saving refuses what is shown rather than quietly keeping the old date.
+TEST(DatePickerKeys, ADateLeftUnfinishedByBackspaceOrDeleteIsTypedOn)
+{
+    struct Edit {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        const char* typedAfter;
+        const char* shown;   // what the picker shows before it is left
+        QDate taken;         // invalid: refused, the earlier date stays
+    };
+    const std::vector<Qt::Key> intoTheMonth{Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                            Qt::Key_Right};
+    auto then = [](std::vector<Qt::Key> keys, std::initializer_list<Qt::Key> more) {
+        keys.insert(keys.end(), more);
+        return keys;
+    };
+    const Edit edits[] = {
+        {"the year's last digit taken back", {Qt::Key_End, Qt::Key_Backspace}, "", "01/04/202", QDate()},
+        {"and typed again", {Qt::Key_End, Qt::Key_Backspace}, "7", "01/04/2027", QDate(2027, 4, 1)},
+        {"the month taken back: typed on from there", then(intoTheMonth, {Qt::Key_Backspace, Qt::Key_Backspace}),
+         "05/2026", "01/05/2026", QDate(2026, 5, 1)},
+        {"a month left half", then(intoTheMonth, {Qt::Key_Backspace}), "", "01/0", QDate()},
+        {"the whole date taken back: nothing is typed", {Qt::Key_Backspace}, "", "01/04/2026", QDate(2026, 4, 1)},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        prompt::ScriptedPrompt prompts;
+        DateWindow w(QStringLiteral("dd/MM/yyyy"));
+        w.date->setFocus(Qt::TabFocusReason);
+        for (Qt::Key k : e.keys)
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(e.typedAfter));
+        EXPECT_EQ(w.edit()->text().toStdString(), e.shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (e.taken.isValid()) {
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_EQ(w.checked, e.taken);
+            EXPECT_EQ(w.focused(), w.note);
+        } else {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("\"%1\" is not a date").arg(e.shown)))
+                << prompts.last().text.toStdString();
+            EXPECT_EQ(w.focused(), w.date);
+            EXPECT_EQ(w.date->date(), QDate(2026, 4, 1));
+        }
+    }
 }
 
 namespace {
