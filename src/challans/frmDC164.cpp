@@ -650,12 +650,8 @@ void frmDC164::SetupGrids()
     Fg->setEditorGate([this](int row, int col) { return mayOpenCell(row, col); });
     Fg->setCellCheck([this](int col) { return CheckGridCell(Fg->row(), col, Fg->textEditor()->text()); });
     Fg->setRowCheck([this](int row) { return CheckGridRow(row); });
-    Fg->setListCommit([this](int col, QComboBox* l) { return commitList(Fg->row(), col, l->currentText()); });
+    Fg->setListCommit([this](int row, int col, QComboBox* l, bool moveOn) { return commitList(row, col, l->currentText(), moveOn); });
     connect(Fg, &ui::LineGrid::rowRemoved, this, [this] { ComputeTotals(); });
-    // Leaving the product or unit list another way than by Enter (Tab, a click elsewhere) checks
-    // and stores what it holds; a name that is not in the master keeps the focus there.
-    ui::SetFieldCheck(CboPrd, [this] { return leaveList(ColName, CboPrd); });
-    ui::SetFieldCheck(CboUnit, [this] { return leaveList(ColUnit, CboUnit); });
     Fg->clearRows();
 }
 
@@ -869,39 +865,25 @@ bool frmDC164::CheckGridRow(int row)
     return false;
 }
 
-bool frmDC164::leaveList(int col, QComboBox* list)
-{
-    const int row = Fg->row();
-    if (Fg->editorCommitting() || !list->isVisible() || row < 1)
-        return true;
-    const QString text = list->currentText();
-    if (text == cell(row, col))
-        return true;
-    const bool ok = col == ColName ? SetProductByName(row, text) : SetLineUnit(row, text);
-    if (ok)
-        list->hide();
-    return ok;
-}
-
-bool frmDC164::commitList(int row, int col, const QString& text)
+bool frmDC164::commitList(int row, int col, const QString& text, bool enter)
 {
     switch (col) {
     case ColName:
         if (!SetProductByName(row, text))
             return false;
-        if (!text.isEmpty())
+        if (enter && !text.isEmpty())
             Fg->moveTo(row, ColPackNos);
         return true;
     case ColPacking:
         if (!SetLinePacking(row, text))
             return false;
-        if (!text.isEmpty())
+        if (enter && !text.isEmpty())
             Fg->moveTo(row, ColQty);
         return true;
     case ColUnit:
         if (!SetLineUnit(row, text))
             return false;
-        if (!text.isEmpty())
+        if (enter && !text.isEmpty())
             Fg->moveTo(row, ColRate);
         return true;
     default:
@@ -974,12 +956,13 @@ bool frmDC164::SetLinePacking(int row, const QString& text)
         return true;
     }
     const auto id = gcnMaster ? PackingByType(*gcnMaster, text) : std::nullopt;
-    setCell(row, ColPackId, id ? QString::number(*id) : QString());
     if (!id) {
+        // The line keeps the packing it shows, id and all, until another is taken.
         prompt::message(QStringLiteral("Packing Method does not found in Packing Master"), prompt::Icon::Information,
                         kValidationMessageCap);
         return false;
     }
+    setCell(row, ColPackId, QString::number(*id));
     setCell(row, ColPacking, text);
     return true;
 }

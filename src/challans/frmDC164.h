@@ -132,8 +132,8 @@ private:
     bool mayOpenCell(int row, int col);
     bool CheckGridCell(int row, int col, const QString& text);
     bool CheckGridRow(int row);
-    bool commitList(int row, int col, const QString& text);
-    bool leaveList(int col, QComboBox* list);
+    // A list editor's choice stored in its cell; `enter` moves the cursor on.
+    bool commitList(int row, int col, const QString& text, bool enter);
     bool SetProductByCode(int row, const QString& code);
     bool SetProductByName(int row, const QString& name);
     bool SetLineUnit(int row, const QString& text);

@@ -225,12 +225,9 @@ void InvoiceWindow::wireGrid()
     Fg->setEditorGate([this](int row, int col) { return mayOpenCell(row, col); });
     Fg->setCellCheck([this](int col) { return CheckGridCell(Fg->row(), col, Fg->textEditor()->text()); });
     Fg->setRowCheck([this](int row) { return CheckGridRow(row); });
-    Fg->setListCommit([this](int col, QComboBox* l) { return commitList(Fg->row(), col, l->currentText()); });
+    Fg->setListCommit([this](int row, int col, QComboBox* l, bool moveOn) { return commitList(row, col, l->currentText(), moveOn); });
     connect(Fg, &ui::LineGrid::rowRemoved, this, [this] { ComputeTotals(); });
     Fg->installEventFilter(this);
-    // Leaving the product or unit list another way than by Enter checks and stores what it holds.
-    ui::SetFieldCheck(CboPrd, [this] { return leaveList(c_.name, CboPrd); });
-    ui::SetFieldCheck(CboUnit, [this] { return leaveList(c_.unit, CboUnit); });
     Fg->clearRows();
 }
 
@@ -1236,44 +1233,30 @@ bool InvoiceWindow::SetLineAssValue(int row, double a)
     return lineEdited(row, [a](InvoiceLine& line, const LineRules& r) { return ::SetLineAssValue(line, a, r); });
 }
 
-bool InvoiceWindow::commitList(int row, int col, const QString& text)
+bool InvoiceWindow::commitList(int row, int col, const QString& text, bool enter)
 {
     if (col == c_.name) {
-        if (!SetProductByName(row, text, true))
+        if (!SetProductByName(row, text, enter))
             return false;
-        if (!text.isEmpty() && row < Fg->rows())
+        if (enter && !text.isEmpty() && row < Fg->rows())
             Fg->moveTo(row, c_.name + 1);
         return true;
     }
     if (col == c_.packing) {
         if (!SetLinePacking(row, text))
             return false;
-        if (!text.isEmpty())
+        if (enter && !text.isEmpty())
             Fg->moveTo(row, c_.packing + 1);
         return true;
     }
     if (col == c_.unit) {
-        if (!SetLineUnit(row, text, true))
+        if (!SetLineUnit(row, text, enter))
             return false;
-        if (!text.isEmpty())
+        if (enter && !text.isEmpty())
             Fg->moveTo(row, c_.unit + 1);
         return true;
     }
     return true;
-}
-
-bool InvoiceWindow::leaveList(int col, QComboBox* list)
-{
-    const int row = Fg->row();
-    if (Fg->editorCommitting() || !list->isVisible() || row < 1)
-        return true;
-    const QString text = list->currentText();
-    if (text == cell(row, col))
-        return true;
-    const bool ok = col == c_.name ? SetProductByName(row, text, false) : SetLineUnit(row, text, false);
-    if (ok)
-        list->hide();
-    return ok;
 }
 
 // The customer and sales-order checks a product meets before it stands on a line (165).
@@ -1407,12 +1390,13 @@ bool InvoiceWindow::SetLinePacking(int row, const QString& text)
         return true;
     }
     const auto id = gcnMaster ? PackingByType(*gcnMaster, text) : std::nullopt;
-    setCell(row, c_.packId, id ? QString::number(*id) : QString());
     if (!id) {
+        // The line keeps the packing it shows, id and all, until another is taken.
         prompt::message(QStringLiteral("Packing Method does not found in Packing Master"), prompt::Icon::Information,
                         kValidationMessageCap);
         return false;
     }
+    setCell(row, c_.packId, QString::number(*id));
     setCell(row, c_.packing, text);
     return true;
 }

@@ -226,12 +226,8 @@ void OrderGrids::SetupGrids()
     fg->setEditorGate([this](int row, int col) { return mayOpenCell(row, col); });
     fg->setCellCheck([this](int col) { return CheckGridCell(fg->row(), col, fg->textEditor()->text()); });
     fg->setRowCheck([this](int row) { return CheckGridRow(row); });
-    fg->setListCommit([this](int col, QComboBox* l) { return commitList(fg->row(), col, l); });
+    fg->setListCommit([this](int row, int col, QComboBox* l, bool moveOn) { return commitList(row, col, l, moveOn); });
     connect(fg, &ui::LineGrid::rowRemoved, this, [this] { ComputeTotals(); });
-    // Leaving the product or unit list another way than by Enter (Tab, a click elsewhere) checks
-    // and stores what it holds; a name that is not in the master keeps the focus there.
-    ui::SetFieldCheck(CboPrd, [this] { return leaveList(ColName, CboPrd); });
-    ui::SetFieldCheck(CboUnit, [this] { return leaveList(ColUnit, CboUnit); });
     fg->clearRows();
 
     // Term grid
@@ -256,8 +252,7 @@ void OrderGrids::SetupGrids()
             refusal->show();
         return !refusal;
     });
-    fgTerm->setListCommit([this](int, QComboBox* l) { return commitTerm(fgTerm->row(), l->currentText(), true); });
-    ui::SetFieldCheck(CboTerm, [this] { return leaveTermList(); });
+    fgTerm->setListCommit([this](int row, int, QComboBox* l, bool moveOn) { return commitTerm(row, l->currentText(), moveOn); });
     fgTerm->clearRows();
 
     // Special-field grid: its value editor opens by each row's validity code (see extraKey).
@@ -699,41 +694,28 @@ bool OrderGrids::CheckGridRow(int row)
     return false;
 }
 
-bool OrderGrids::leaveList(int col, QComboBox* list)
-{
-    const int row = fg->row();
-    if (fg->editorCommitting() || !list->isVisible() || row < 1)
-        return true;
-    const QString text = list->currentText();
-    if (text == fg->text(row, col))
-        return true;
-    const bool ok = col == ColName ? SetProductByName(row, text, false) : SetLineUnit(row, text);
-    if (ok)
-        list->hide();
-    return ok;
-}
-
-bool OrderGrids::commitList(int row, int col, QComboBox* list)
+bool OrderGrids::commitList(int row, int col, QComboBox* list, bool byEnter)
 {
     const QString text = list->currentText();
     switch (col) {
     case ColName:
-        if (!SetProductByName(row, text, true))
+        if (!SetProductByName(row, text, byEnter))
             return false;
-        if (!text.isEmpty())
+        if (byEnter && !text.isEmpty())
             fg->moveTo(row, ColUnit);
         return true;
     case ColUnit:
         if (!SetLineUnit(row, text))
             return false;
-        if (!text.isEmpty())
+        if (byEnter && !text.isEmpty())
             fg->moveTo(row, ColQty);
         return true;
     case ColTaxType:
         if (list->currentIndex() < 0)
             return true;
         SetLineTaxType(row, text);
-        fg->moveTo(row, ColTaxRate);
+        if (byEnter)
+            fg->moveTo(row, ColTaxRate);
         return true;
     default:
         return true;
@@ -885,20 +867,6 @@ bool OrderGrids::commitTerm(int row, const QString& text, bool byEnter)
     if (byEnter)
         fgTerm->moveTo(row, TermColValue);
     return true;
-}
-
-bool OrderGrids::leaveTermList()
-{
-    const int row = fgTerm->row();
-    if (fgTerm->editorCommitting() || !CboTerm->isVisible() || row < 1)
-        return true;
-    const QString text = CboTerm->currentText();
-    if (text == fgTerm->text(row, TermColName) && (text.isEmpty() || fgTerm->number(row, TermColId) > 0))
-        return true;
-    const bool ok = commitTerm(row, text, false);
-    if (ok)
-        CboTerm->hide();
-    return ok;
 }
 
 // ---- the special-field grid ----------------------------------------------------------------

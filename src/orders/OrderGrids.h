@@ -137,8 +137,8 @@ private:
     bool mayOpenCell(int row, int col);
     bool CheckGridCell(int row, int col, const QString& text);
     bool CheckGridRow(int row);
-    bool commitList(int row, int col, QComboBox* list);
-    bool leaveList(int col, QComboBox* list);
+    // A list editor's choice stored in its cell; `byEnter` moves the cursor on.
+    bool commitList(int row, int col, QComboBox* list, bool byEnter);
     bool SetProductByCode(int row, const QString& code);
     bool SetProductByName(int row, const QString& name, bool byEnter);
     void fillProduct(int row, const ProductInfo& p, const QString& nameText);
@@ -148,7 +148,6 @@ private:
     // Term and special-field grid rules.
     bool mayOpenTerm(int row, int col);
     bool commitTerm(int row, const QString& text, bool byEnter);
-    bool leaveTermList();
     bool extraKey(QKeyEvent* e);
     bool CheckExtraCell(const QString& text);
 

@@ -225,8 +225,7 @@ void frmSOSch::SetupGrids()
         return true;
     });
     Fg->setRowCheck([this](int row) { return CheckGridRow(row); });
-    Fg->setListCommit([this](int, QComboBox* l) { return commitSchType(Fg->row(), l->currentText()); });
-    ui::SetFieldCheck(CboSch, [this] { return leaveSchType(); });
+    Fg->setListCommit([this](int row, int, QComboBox* l, bool moveOn) { return commitSchType(row, l->currentText(), moveOn); });
     // The line's periods go with it; those of the lines below follow their lines' new serials.
     connect(Fg, &ui::LineGrid::deletingLine, this, [this](int row) { periods_.removeLine(row, lastProductRow()); });
     connect(Fg, &ui::LineGrid::rowRemoved, this, [this] { showPeriods(); });
@@ -275,8 +274,7 @@ void frmSOSch::SetupGrids()
         return col != PrdColQty || ui::LineGrid::LeadingNumber(fgSch->textEditor()->text()) > 0;
     });
     fgSch->setRowCheck([this](int row) { return StorePeriodRow(row); });
-    fgSch->setListCommit([this](int, QComboBox* l) { return commitMonth(fgSch->row(), l->currentText()); });
-    ui::SetFieldCheck(CboMonth, [this] { return leaveMonth(); });
+    fgSch->setListCommit([this](int row, int, QComboBox* l, bool moveOn) { return commitMonth(row, l->currentText(), moveOn); });
     fgSch->installEventFilter(this);
     DTPFrTo->installEventFilter(this);
     fgSch->clearRows();
@@ -655,7 +653,7 @@ bool frmSOSch::CheckGridRow(int row)
     return false;
 }
 
-bool frmSOSch::commitSchType(int row, const QString& text)
+bool frmSOSch::commitSchType(int row, const QString& text, bool moveOn)
 {
     if (!text.isEmpty() && ScheduleTypeCode(text).isEmpty()) {
         prompt::message(QStringLiteral("Schedule type is not correct."), prompt::Icon::Information,
@@ -663,24 +661,10 @@ bool frmSOSch::commitSchType(int row, const QString& text)
         return false;
     }
     Fg->setText(row, ColSchType, text);
-    Fg->moveTo(row, ColSchType);
-    Fg->moveRight();
-    return true;
-}
-
-bool frmSOSch::leaveSchType()
-{
-    const int row = Fg->row();
-    if (Fg->editorCommitting() || !CboSch->isVisible() || row < 1)
-        return true;
-    const QString text = CboSch->currentText();
-    if (!text.isEmpty() && ScheduleTypeCode(text).isEmpty()) {
-        prompt::message(QStringLiteral("Schedule type is not correct."), prompt::Icon::Information,
-                        kValidationMessageCap);
-        return false;
+    if (moveOn) {
+        Fg->moveTo(row, ColSchType);
+        Fg->moveRight();
     }
-    Fg->setText(row, ColSchType, text);
-    CboSch->hide();
     return true;
 }
 
@@ -753,7 +737,7 @@ bool frmSOSch::mayOpenPeriodCell(int row, int col)
     return false;
 }
 
-bool frmSOSch::commitMonth(int row, const QString& text)
+bool frmSOSch::commitMonth(int row, const QString& text, bool moveOn)
 {
     if (text.isEmpty()) {
         clearMonth(row);
@@ -767,33 +751,11 @@ bool frmSOSch::commitMonth(int row, const QString& text)
     }
     fgSch->setText(row, PrdColMonth, text);
     fgSch->setText(row, PrdColMonthNo, QString::number(month));
-    fgSch->moveTo(row, PrdColMonth);
-    fgSch->moveRight();
-    fgSch->ensureBlankRow();
-    return true;
-}
-
-bool frmSOSch::leaveMonth()
-{
-    const int row = fgSch->row();
-    if (fgSch->editorCommitting() || !CboMonth->isVisible() || row < 1)
-        return true;
-    const QString text = CboMonth->currentText();
-    if (text.isEmpty()) {
-        clearMonth(row);
-        CboMonth->hide();
-        return true;
+    if (moveOn) {
+        fgSch->moveTo(row, PrdColMonth);
+        fgSch->moveRight();
     }
-    const int month = MonthNumber(text);
-    if (month == 0) {
-        prompt::message(QStringLiteral("The following month not found.") + QStringLiteral("\r\n") + text,
-                        prompt::Icon::Information, QStringLiteral("Informative message"));
-        return false;
-    }
-    fgSch->setText(row, PrdColMonth, text);
-    fgSch->setText(row, PrdColMonthNo, QString::number(month));
     fgSch->ensureBlankRow();
-    CboMonth->hide();
     return true;
 }
 

@@ -109,8 +109,8 @@ private:
     void showLines(const std::vector<ScheduleLine>& lines);
     void FillDocumentGrid(const DeliverySchedule& s);
     bool CheckGridRow(int row);
-    bool commitSchType(int row, const QString& text);
-    bool leaveSchType();
+    // A list editor's choice stored in its cell; `moveOn` (Enter) moves the cursor on.
+    bool commitSchType(int row, const QString& text, bool moveOn);
     bool SetAccountByCode();
     bool SetAccountByName();
 
@@ -119,8 +119,7 @@ private:
     PeriodRow periodRowAt(int row) const;
     bool periodKeysAllowed() const;
     bool mayOpenPeriodCell(int row, int col);
-    bool commitMonth(int row, const QString& text);
-    bool leaveMonth();
+    bool commitMonth(int row, const QString& text, bool moveOn);
     void clearMonth(int row);
     bool periodKey(QKeyEvent* e);
     void ShowDatePicker(QChar key);

@@ -150,6 +150,9 @@ void LineGrid::setListEditor(int col, QComboBox* list, int idColumn)
     list->installEventFilter(this);
     list->view()->installEventFilter(this);
     SetFocusHome(list, this);
+    // Left by Tab, a click or a save, the choice the list shows is stored as Enter stores it; the
+    // cursor stays on the cell.
+    SetFieldCheck(list, [this, guard = QPointer<QComboBox>(list)] { return !guard || commitListEditor(guard, false); });
     lists_.insert(col, ListEditor{list, idColumn});
     setColumnKind(col, EditKind::List);
     // Rows as high as a list, so that a list editor covers its cell exactly.
@@ -364,9 +367,12 @@ void LineGrid::showGridCombo(QChar key)
     hideEditors();
     editRow_ = r;
     editCol_ = c;
+    // The list opens on what the cell holds, never on an entry an earlier row left standing.
     if (editor.idColumn >= 0) {
         const long id = static_cast<long>(number(r, editor.idColumn));
         SelectComboItem(list, id > 0 ? id : -1, QString());
+    } else {
+        list->setCurrentIndex(list->findText(cell, Qt::MatchExactly));
     }
     placeOver(list, r, c, list->sizeHint().height());
     list->show();
@@ -518,28 +524,49 @@ int LineGrid::listColumn(const QComboBox* list) const
     return -1;
 }
 
-void LineGrid::commitListEditor(QComboBox* list)
+bool LineGrid::commitListEditor(QComboBox* list, bool moveOn)
 {
     const int c = listColumn(list);
+    const int r = editRow_;
     if (c < 0)
-        return;
+        return true;
+    if (!moveOn) {
+        // Enter is storing it already (its own moves of the focus leave the list), or there is
+        // nothing open to store.
+        if (editorCommitting_ || !list->isVisible() || r < 1 || r >= rows())
+            return true;
+        const QString shown = list->currentText();
+        const int idColumn = lists_.value(c).idColumn;
+        const bool held = shown == text(r, c) && (idColumn < 0 || shown.isEmpty() || number(r, idColumn) > 0);
+        if (held) {
+            list->hide();
+            return true;
+        }
+    }
     const UserChange byUser(this);
     editorCommitting_ = true;
     bool ok = true;
     if (listCommit_) {
-        ok = listCommit_(c, list);
+        ok = listCommit_(r, c, list, moveOn);
     } else {
-        setText(editRow_, c, list->currentText());
-        moveTo(editRow_, c);
-        moveRight();
+        setText(r, c, list->currentText());
+        if (moveOn) {
+            moveTo(r, c);
+            moveRight();
+        }
     }
     if (ok) {
+        // Hidden with the focus (Enter or a save), the list hands it to the grid; a click has
+        // already taken it elsewhere.
         list->hide();
-        setFocus();
-    } else {
+        if (moveOn)
+            setFocus();
+    } else if (moveOn) {
+        // A refused leave is given back its focus by the keys that ran the check.
         list->setFocus(Qt::OtherFocusReason);
     }
     editorCommitting_ = false;
+    return ok;
 }
 
 void LineGrid::hideLater(QWidget* editor)
@@ -588,7 +615,7 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* e)
                 if (!mine)
                     continue;
                 AcceptDroppedChoice(list);
-                commitListEditor(list);
+                commitListEditor(list, true);
                 return true;
             }
         }

@@ -1,10 +1,14 @@
 #pragma once
 
 // The line grid of the document windows: cells are never typed into; a key opens a floating
-// editor over the cell seeded with that key, Enter commits through the window's column check and
-// moves one column to the right (Tab, a click elsewhere or a save commit it the same way and leave
-// the cursor on the cell; Escape drops it), leaving a row runs the window's row check, and one
-// blank entry row always ends the grid.
+// editor over the cell seeded with that key (the text editor, or the column's list), Enter commits
+// through the window's column check or list commit and moves on (Tab, a click elsewhere or a save
+// commit it the same way and leave the cursor on the cell; Escape, Cancel and Close drop it),
+// leaving a row runs the window's row check, and one blank entry row always ends the grid.
+//
+// Every editor the grid opens is a field with a check of the grid's own giving (ui/FormKeys.h), so
+// that a cell never shows one thing in its editor while the document keeps another: a window
+// supplies only what its columns store.
 //
 // Rows and columns are counted as the document windows count them: row 0 is the fixed header row,
 // column 0 the fixed serial column (1, 2, 3 ... kept by the grid), data rows 1 .. rows() - 1 and
@@ -47,8 +51,11 @@ public:
     // Without a key column a row holds a line when any data cell has text.
     void setKeyColumn(int col);
     // The list editor of a list column. The grid takes the list over (it floats on the grid's
-    // viewport, hidden until used); make an editable list editable before handing it over. When `idColumn` is given, opening the list selects the entry
-    // whose id equals the number in that column of the row, or none when the row has none.
+    // viewport, hidden until used) and gives it its check: left with a choice the cell does not
+    // hold, the list commits it (see setListCommit). Make an editable list editable before handing
+    // it over. When `idColumn` is given, opening the list selects the entry whose id equals the
+    // number in that column of the row, or none when the row has none; without it, the entry whose
+    // text the cell shows.
     void setListEditor(int col, QComboBox* list, int idColumn = -1);
     QComboBox* listEditor(int col) const;
     // The floating text editor (objectName "txtGrid").
@@ -69,10 +76,13 @@ public:
     void setCellCheck(std::function<bool(int col)> check) { cellCheck_ = std::move(check); }
     // CheckGridRow: true when the row may be left.
     void setRowCheck(std::function<bool(int row)> check) { rowCheck_ = std::move(check); }
-    // Enter in a list editor. True: the grid hides the list and takes the focus (the hook has
-    // stored what it wants and moved the cursor); false: the list stays open with the focus.
-    // Without a hook the list's text is stored in the cell and the cursor moves right.
-    void setListCommit(std::function<bool(int col, QComboBox* list)> commit) { listCommit_ = std::move(commit); }
+    // Stores what a list editor shows in its cell of `row`, with the column's questions and
+    // refusals. `moveOn` is Enter, after which the hook moves the cursor as it wants; otherwise the
+    // list is being left (Tab, a click, a save) and the cursor stays on the cell. True: the grid
+    // hides the list; false: refused, the list stays open with the focus and what it shows.
+    // Without a hook the list's text is stored in the cell (and Enter moves right).
+    using ListCommit = std::function<bool(int row, int col, QComboBox* list, bool moveOn)>;
+    void setListCommit(ListCommit commit) { listCommit_ = std::move(commit); }
 
     // --- cells and cursor ---
     int rows() const { return rowCount() + 1; }
@@ -144,7 +154,9 @@ private:
     // Stores what was typed through the cell's check; false when refused (the editor stays open
     // with the focus). Enter moves on to the next cell; a leave keeps the cursor on the cell.
     bool commitTextEditor(bool moveOn);
-    void commitListEditor(QComboBox* list);
+    // Stores what the list shows (see setListCommit). Left without Enter, a list whose choice the
+    // cell already holds stores nothing: storing a product again would price its line anew.
+    bool commitListEditor(QComboBox* list, bool moveOn);
     int listColumn(const QComboBox* list) const;
     void placeOver(QWidget* editor, int row, int col, int height) const;
     void renumber();
@@ -172,7 +184,7 @@ private:
     std::function<bool(int, int)> editorGate_;
     std::function<bool(int)> cellCheck_;
     std::function<bool(int)> rowCheck_;
-    std::function<bool(int, QComboBox*)> listCommit_;
+    ListCommit listCommit_;
 };
 
 } // namespace ui

@@ -90,8 +90,7 @@ struct GridWindow {
             }
             return true;
         });
-        grid->setListCommit([this](int col, QComboBox* list) {
-            const int row = grid->row();
+        grid->setListCommit([this](int row, int col, QComboBox* list, bool moveOn) {
             if (col == Unit) {
                 const long id = ui::CurrentId(list);
                 if (list->currentText().isEmpty() || list->findText(list->currentText()) < 0) {
@@ -101,14 +100,18 @@ struct GridWindow {
                 }
                 grid->setText(row, Unit, list->currentText());
                 grid->setText(row, UnitId, QString::number(id));
-                grid->moveRight();
+                if (moveOn)
+                    grid->moveRight();
                 return true;
             }
             const int i = list->findText(list->currentText(), Qt::MatchFixedString);
-            if (i < 0)
+            if (i < 0) {
+                prompt::message("There is no product with this name.", prompt::Icon::Information, "Validation message");
                 return false;
+            }
             setProduct(row, ui::ItemId(list, i));
-            grid->moveRight();
+            if (moveOn)
+                grid->moveRight();
             return true;
         });
 
@@ -662,7 +665,7 @@ TEST_F(LineGridTest, WhatWasTypedIsStoredWhenTheClerkClicksElsewhereAsEnterStore
 
 // The grid among the boxes of a document window: an account box before it (reached by the label's
 // accelerator Alt+A), a box and a fixed list after it, and a Save button (Alt+S). The product list
-// looks the typed name up when it is left, as the windows' lists do, and refuses a name it lacks.
+// is left through the grid's own check, which commits it as Enter does.
 struct GridAmongBoxes : GridWindow {
     QLabel* accountLabel = new QLabel("&Account", &form);
     QLineEdit* account = new QLineEdit(&form);
@@ -689,22 +692,6 @@ struct GridAmongBoxes : GridWindow {
         QWidget::setTabOrder(orderType, save);
         QObject::connect(save, &QPushButton::clicked, [this] { ++saves; });
         ui::InstallFormKeys(&form);
-        ui::SetFieldCheck(CboPrd, [this] {
-            const int row = grid->row();
-            if (grid->editorCommitting() || !CboPrd->isVisible() || row < 1)
-                return true;
-            const QString typed = CboPrd->currentText();
-            if (typed == grid->text(row, Name))
-                return true;
-            const int i = CboPrd->findText(typed, Qt::MatchFixedString);
-            if (i < 0) {
-                prompt::message("There is no product with this name.", prompt::Icon::Information, "Validation message");
-                return false;
-            }
-            setProduct(row, ui::ItemId(CboPrd, i));
-            CboPrd->hide();  // as the windows' checks do, while the list still has the focus
-            return true;
-        });
         line(1, 1, "1.00");
         grid->setFocus();
         grid->moveTo(1, Code);
