@@ -6,6 +6,7 @@
 #include "WindowStealingPrompt.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
+#include "ui/FieldState.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
@@ -641,6 +642,26 @@ TEST_F(LineGridTest, ListEditorSelectsTheRowsEntryAndStaysOpenWhenRefused)
     EXPECT_EQ(w.grid->text(1, Unit), "NOS");
 }
 
+// A list without an id column opens on the entry its cell shows, not on the one another row left.
+TEST_F(LineGridTest, AFixedListOpensOnTheEntryItsCellShows)
+{
+    GridWindow w;
+    auto* taxes = new QComboBox;
+    taxes->addItems({"LST", "CST"});
+    w.grid->setListEditor(Remark, taxes);
+    w.line(1, 1, "1.00");
+    w.line(2, 2, "1.00");
+    w.grid->setText(1, Remark, "LST");
+    w.grid->setText(2, Remark, "CST");
+    for (int row : {2, 1}) {
+        w.grid->moveTo(row, Remark);
+        QTest::keyClick(w.grid, Qt::Key_Space);
+        ASSERT_EQ(w.grid->openEditor(), taxes);
+        EXPECT_EQ(taxes->currentText(), w.grid->text(row, Remark));
+        w.grid->hideEditors();
+    }
+}
+
 TEST_F(LineGridTest, WhatWasTypedIsStoredWhenTheClerkClicksElsewhereAsEnterStoresIt)
 {
     GridWindow w;
@@ -1000,6 +1021,35 @@ TEST_F(LineGridTest, ABoxClickedFromARefusedEditorDoesNotLookTakenUpWhileTheWind
     ASSERT_EQ(box.texts, QStringList{"There is no product with this name."});
     EXPECT_FALSE(w.after->hasSelectedText());
     EXPECT_EQ(ui::ControlOfFocus(w.form.focusWidget()), w.CboPrd) << "the list takes the focus back with the window: " << (w.form.focusWidget() ? w.form.focusWidget()->metaObject()->className() : "none");
+}
+
+// A list the grid takes over is a field of the grid's own: left another way than by Enter, it
+// commits a new choice through the window's commit and leaves the cursor on the cell, and stores
+// nothing when its cell already holds what it shows (a product stored again would be priced anew).
+TEST_F(LineGridTest, AListLeftWithoutEnterCommitsANewChoiceAndLeavesTheOneItsCellHolds)
+{
+    GridAmongBoxes w;
+    EXPECT_TRUE(ui::IsFollowedField(w.CboPrd));
+    EXPECT_TRUE(ui::IsFollowedField(w.CboUnit));
+    w.grid->setText(1, Qty, "5");
+    w.grid->moveTo(1, Name);
+    openlists::PressKey(w.grid, Qt::Key_Space);
+    ASSERT_EQ(w.grid->openEditor(), w.CboPrd);
+    openlists::PressKey(w.grid, Qt::Key_Tab);
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+    EXPECT_EQ(w.grid->text(1, Qty), "5") << "the product held is not stored again";
+
+    w.grid->moveTo(1, Name);
+    openlists::PressKey(w.grid, Qt::Key_Space);
+    ASSERT_EQ(w.grid->openEditor(), w.CboPrd);
+    w.CboPrd->setEditText("Nut");
+    ui::NoteUserChange(w.CboPrd);
+    openlists::PressKey(w.grid, Qt::Key_Tab);
+    EXPECT_EQ(w.grid->openEditor(), nullptr);
+    EXPECT_EQ(w.grid->text(1, PrdId), "2");
+    EXPECT_EQ(w.grid->text(1, Qty), "1") << "the new product priced as Enter prices it";
+    EXPECT_EQ(w.grid->row(), 1);
+    EXPECT_EQ(w.grid->col(), Name) << "the cursor stays on the cell";
 }
 
 TEST_F(LineGridTest, AnEditorHiddenWhileItHasTheFocusLeavesItInTheGrid)
