@@ -1,8 +1,9 @@
 // What a save stores is what the window shows, in every document window: every box, list and date
 // that has a check, every grid and every editor a grid opens is a followed field (so a save checks
 // it once changed, wherever the focus went since), and an editor of a grid changed without Enter,
-// the focus then moved on with no check at all (Close, answered No), is stored by the save as it
-// shows, or refused with its message and nothing stored.
+// the focus then moved on with no check at all (Close, answered No) and the save started with no
+// leave check before it, is stored by the save as it shows, or refused with its message and
+// nothing stored.
 
 #include "DocumentWindowFixture.h"
 #include "Globals.h"
@@ -287,7 +288,9 @@ TEST_P(GridEditorsTest, AnEditorChangedWithoutEnterIsStoredAsItShowsOrRefused)
         closeAnsweredNo();
         const long before = gPrintTrnId;
         gPrintTrnId = 0;
-        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        // Saved with no leave check before it (as from the menu bar): the save's own sweep is all
+        // that takes the editor.
+        w->cmdSave->click();
         QCoreApplication::processEvents();
         if (!c.refusal.isEmpty()) {
             ASSERT_EQ(prompts.shown().size(), 1u);
