@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 namespace prompt {
 
@@ -34,6 +36,48 @@ Answer firstButton(Buttons buttons)
     return Answer::Ok;
 }
 
+// A message's text as its box shows it, with room to wrap a word that has no place to break: a
+// line may break at a blank or after a '/' of a path, but not inside a name of some hundred
+// letters, which the box, growing only so wide, would cut off at its right edge. Such a piece gets a
+// zero-width space between each two of its letters, so that it wraps where the line ends; shorter
+// pieces are left as they are. Rich text is the caller's own layout.
+QString wrappable(const QString& text)
+{
+    // A piece no longer than this fits on a line of the narrowest box.
+    constexpr qsizetype kLongest = 20;
+    if (Qt::mightBeRichText(text))
+        return text;
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype pieceStart = 0;
+    const auto addPiece = [&](qsizetype end) {
+        const QString piece = text.mid(pieceStart, end - pieceStart);
+        if (piece.size() <= kLongest) {
+            out += piece;
+            return;
+        }
+        // Between letters as the user sees them: never inside a pair of surrogates or before a
+        // combining mark.
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, piece);
+        qsizetype from = 0;
+        for (qsizetype at = letters.toNextBoundary(); at > 0; at = letters.toNextBoundary()) {
+            if (from > 0)
+                out += QChar(0x200B);
+            out += piece.mid(from, at - from);
+            from = at;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace() || text[i] == QLatin1Char('/')) {
+            addPiece(i);
+            out += text[i];
+            pieceStart = i + 1;
+        }
+    }
+    addPiece(text.size());
+    return out;
+}
+
 class MessageBoxPrompt : public Prompt {
 public:
     Answer ask(const QString& title, const QString& text, Icon icon, Buttons buttons) override
@@ -46,7 +90,7 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? kAppTitle : title);
-        box.setText(text);
+        box.setText(wrappable(text));
         switch (icon) {
         case Icon::Information: box.setIcon(QMessageBox::Information); break;
         case Icon::Warning: box.setIcon(QMessageBox::Warning); break;

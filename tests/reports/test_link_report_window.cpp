@@ -12,6 +12,7 @@
 #include "ReportEngine.h"
 #include "ReportWindows.h"
 #include "RptPendLink.h"
+#include "RunProgressDialog.h"
 #include "WindowRegistry.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 #include <set>
@@ -475,6 +478,82 @@ TEST_F(LinkWindowTest, ACancelInTheBuildKeepsNoRowsAndStartsNoReport)
     clickOk(w);
     EXPECT_EQ(engine.previews, 1);
     EXPECT_EQ(quantities(w.runId()), (Quantities{{{QStringLiteral("SO/1"), 1}, 60}}));
+}
+
+namespace {
+
+// A run's own progress whose first step (the reading of the bases) takes a tenth of a second, as a
+// year's does, so that the progress dialog, estimating a long run, comes up at the run's next step;
+// when asked, the clerk presses Esc in that first step: the key comes to the window while the run
+// works, and is seen at the run's next turn.
+class SlowFirstStep : public report::RunProgressDialog {
+public:
+    SlowFirstStep(QWidget* window, QProgressBar* bar, bool pressEsc)
+        : RunProgressDialog(window, {Stage::Collecting, Stage::Reading, Stage::Layout, Stage::Pages}, bar),
+          window_(window), pressEsc_(pressEsc)
+    {
+    }
+
+    bool firstStepDone = false;
+    bool dialogUpAtTheNextStep = false;
+
+protected:
+    void changed() override
+    {
+        // The first step is done once the run has moved.
+        if (firstStepDone || value() == 0) {
+            RunProgressDialog::changed();
+            return;
+        }
+        firstStepDone = true;
+        if (pressEsc_) {
+            // As the keyboard sends it: to the window that has the keys.
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    window_->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
+        }
+        QTest::qSleep(100);
+        RunProgressDialog::changed();
+        dialogUpAtTheNextStep = dialog() && dialog()->isVisible();
+    }
+
+private:
+    QWidget* window_;
+    bool pressEsc_;
+};
+
+} // namespace
+
+// Esc pressed in the link report's first step stops the run, also when the progress dialog comes up
+// at the next step, before the key is seen: the build keeps no rows and no report starts. Without
+// the key the same run goes on with its dialog up.
+TEST_F(LinkWindowTest, EscInTheFirstStepStopsTheRunAsTheProgressDialogComesUp)
+{
+    RptPendLink& w = open<RptPendLink>();
+    chooseLink(w);
+    w.DTPToDt->setDate(gFrDt.addDays(30));
+    focus(w.cmdOk);
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "no key");
+        {
+            SlowFirstStep progress(&w, w.PrgBar1, esc);
+            EXPECT_EQ(w.BuildList(&progress), !esc);
+            EXPECT_TRUE(progress.firstStepDone);
+            EXPECT_EQ(progress.cancelled(), esc);
+            if (!esc) {
+                EXPECT_TRUE(progress.dialogUpAtTheNextStep);
+            }
+        }
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(allWorkRows() > 0, !esc);
+        EXPECT_EQ(RunWatch::dialog(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(w.isVisible());
+        if (esc) {
+            EXPECT_EQ(w.runId(), 0);
+        }
+        focus(w.cmdOk);
+    }
 }
 
 namespace {

@@ -503,9 +503,12 @@ TEST_F(RegisterSelectionTest, TheRequestCarriesTheCompanyFormulasAndTheDataFiles
         QStringList files;
     } cases[] = {
         {RegisterSource::StockDocuments, RegisterLayout::DateWise, 164, {y, y, m, m, m, m, "", ""}},
-        {RegisterSource::StockDocuments, RegisterLayout::PartyWise, 165, {y, y, m, m, m, m, m, m}},
+        {RegisterSource::StockDocuments, RegisterLayout::PartyWise, 165, {y, y, m, m, m, m, m, m, y, y}},
+        {RegisterSource::StockDocuments, RegisterLayout::DateWise, 161, {y, y, m, m, m, m, m, m, y, y}},
+        {RegisterSource::StockDocuments, RegisterLayout::ProductWise, 165, {y, y, m, m, m, m, m, m}},
         {RegisterSource::StockDocuments, RegisterLayout::ProductWise, 170, {y, y, m, m, m, m, m, m}},
-        {RegisterSource::StockDocuments, RegisterLayout::Summary, 165, {y, y, m, m, m, m}},
+        {RegisterSource::StockDocuments, RegisterLayout::Summary, 165, {y, y, m, m, m, m, y, y}},
+        {RegisterSource::StockDocuments, RegisterLayout::Summary, 164, {y, y, m, m, m, m}},
         {RegisterSource::Orders, RegisterLayout::PartyWise, 1, {y, y, m, m, m}},
     };
     for (const auto& c : cases) {

@@ -78,6 +78,21 @@ TEST_F(ReportDataTest, EachSlotServesItsTableAndEachFileIsAttachedOnce)
     const QString swapped = failure(t.main, {gMasterDbPath, gYearDbPath, gMasterDbPath, gSysDbPath});
     EXPECT_TRUE(swapped.contains(QStringLiteral("\"SP\""))) << swapped.toStdString();
     EXPECT_TRUE(swapped.contains(QFileInfo(gMasterDbPath).fileName())) << swapped.toStdString();
+
+    // A slot the template leaves unread ("-") reads nothing of its file, whatever is given there,
+    // and the table after it reads the slot after it.
+    const auto skipping = parse(QStringLiteral(R"(<!--
+tables: SP, -, -, Party = ActMst
+select: SP.DocNo AS DocNo, Party.ActName AS Party
+from: SP LEFT JOIN Party ON Party.ActId = SP.Act1Id
+-->)"));
+    for (const QString& unread : {QString(), folder() + QStringLiteral("/Missing.sdb")}) {
+        ReportData other(QStringLiteral("Test.rpt"), gDbPassword);
+        const auto read = other.rows(skipping.main, {gYearDbPath, unread, unread, gMasterDbPath}, {});
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read.at(0, "Party").toQString(), "Shree Ganesh Traders") << "slot 3: the master file";
+        EXPECT_TRUE(other.aliasOf(unread).isEmpty());
+    }
 }
 
 TEST_F(ReportDataTest, NothingWritesThroughTheAttachedFiles)

@@ -22,8 +22,10 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <array>
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -465,38 +467,113 @@ TEST_F(ReportOutputTest, EveryNameTheFolderTakesIsWritten)
     }
 }
 
-// A disk that fills up while the PDF is written, at its first write or pages into it: the PDF is
-// refused saying that the disk is full, nothing is left of the part, and a file that was there stays
-// as it was. With room again the same PDF is written.
-TEST_F(ReportOutputTest, ADiskThatFillsUpIsSaidToBeFullAndNothingIsLeft)
+namespace {
+
+// Pages of a year's register whose letters, many and of several scripts, make the PDF embed a font
+// larger than QFile's buffer of 16 KB: one write of that size, as a long register makes them.
+report::PaginatedReport ManyLetteredPages()
 {
+    QString letters;
+    for (char32_t c : {U'!', U'\u0391', U'\u0410'})
+        for (char32_t n = 0; n < 60; ++n)
+            letters += QString::fromUcs4(std::array<char32_t, 1>{c + n}.data(), 1);
     QString html = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\"><thead><tr><td>No.</td>"
                                   "<td>Party</td></tr></thead><tbody>");
     for (int r = 1; r <= 400; ++r)
-        html += QStringLiteral("<tr><td>%1</td><td>Party %1 of the year</td></tr>").arg(r);
-    const report::PaginatedReport pages(html + QStringLiteral("</tbody></table>"), false);
+        html += QStringLiteral("<tr><td>%1</td><td>Party %1 of the year %2</td></tr>")
+                    .arg(r)
+                    .arg(r % 10 == 0 ? letters.toHtmlEscaped() : QString());
+    return report::PaginatedReport(html + QStringLiteral("</tbody></table>"), false);
+}
+
+} // namespace
+
+// A disk that fills up while the PDF is written, at its first write, pages into it or inside one
+// write larger than QFile's buffer (where a disk's room runs out under a long register): the PDF
+// is refused with the cause the file system gave, a full disk or a used-up quota as the disk being
+// full, never "Unknown error"; nothing is left of the part, and a file that was there stays as it
+// was. With room again the same PDF is written.
+TEST_F(ReportOutputTest, ADiskThatFillsUpIsSaidToBeFullAndNothingIsLeft)
+{
+    const report::PaginatedReport pages = ManyLetteredPages();
     ASSERT_GT(pages.pageCount(), 5);
     const QString in = folder() + QStringLiteral("/out");
     ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("out")));
     const QString path = in + QStringLiteral("/year.pdf");
+    const struct {
+        const char* what;
+        int error;
+        std::function<std::unique_ptr<FailingWrites>()> room;
+        QString cause;
+    } cases[] = {
+        {"no room at all", ENOSPC, [&] { return std::make_unique<FailingWrites>(in, ENOSPC, 0); },
+         QStringLiteral("the disk is full.")},
+        {"room for some pages", ENOSPC, [&] { return std::make_unique<FailingWrites>(in, ENOSPC, 20000); },
+         QStringLiteral("the disk is full.")},
+        {"the room ending inside a write of more than 16 KB", ENOSPC,
+         [&] { return std::make_unique<FailingWrites>(in, ENOSPC, FailingWrites::InsideWriteOver{16384}); },
+         QStringLiteral("the disk is full.")},
+        {"a quota used up inside a write of more than 16 KB", EDQUOT,
+         [&] { return std::make_unique<FailingWrites>(in, EDQUOT, FailingWrites::InsideWriteOver{16384}); },
+         QStringLiteral("the disk is full.")},
+        {"a disk failing inside a write of more than 16 KB", EIO,
+         [&] { return std::make_unique<FailingWrites>(in, EIO, FailingWrites::InsideWriteOver{16384}); },
+         QStringLiteral("Input/output error")},
+    };
     for (const PdfWay& way : kPdfWays) {
-        for (const long long room : {0LL, 20000LL}) {
-            SCOPED_TRACE(::testing::Message() << way.name << ", room for " << room << " bytes");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << c.what);
             PutTarget(path, true);
             const QStringList before = Entries(in);
             QString error;
             {
-                const FailingWrites full(in, ENOSPC, room);
+                const auto full = c.room();
                 EXPECT_FALSE(way.write(pages, path, &error));
-                EXPECT_GT(full.refused(), 0);
+                EXPECT_GT(full->refused(), 0);
             }
             EXPECT_EQ(error.toStdString(),
-                      QStringLiteral("The file \"%1\" cannot be written: the disk is full.").arg(path).toStdString());
+                      QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, c.cause).toStdString());
             EXPECT_EQ(Entries(in), before);
             EXPECT_EQ(FileBytes(path), "my own notes");
         }
         QString error;
         EXPECT_TRUE(way.write(pages, path, &error)) << error.toStdString();
         EXPECT_EQ(PdfPages(path).size(), pages.pageCount());
+    }
+}
+
+// A file system that takes every write and then refuses to put the PDF on the disk (a network share
+// gone, a quota it learns of only there): the PDF is refused with that cause, nothing is left of the
+// part and a file that was there stays as it was.
+TEST_F(ReportOutputTest, APdfTheDiskRefusesToKeepIsRefusedWithItsCause)
+{
+    const report::PaginatedReport pages = ManyLetteredPages();
+    const QString in = folder() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("out")));
+    const QString path = in + QStringLiteral("/year.pdf");
+    const struct {
+        int error;
+        QString cause;
+    } cases[] = {
+        {EIO, QStringLiteral("Input/output error")},
+        {ENOSPC, QStringLiteral("the disk is full.")},
+        {EDQUOT, QStringLiteral("the disk is full.")},
+    };
+    for (const PdfWay& way : kPdfWays) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << c.cause.toStdString());
+            PutTarget(path, true);
+            const QStringList before = Entries(in);
+            QString error;
+            {
+                const FailingSyncs refusing(in, c.error);
+                EXPECT_FALSE(way.write(pages, path, &error));
+                EXPECT_EQ(refusing.refused(), 1);
+            }
+            EXPECT_EQ(error.toStdString(),
+                      QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, c.cause).toStdString());
+            EXPECT_EQ(Entries(in), before);
+            EXPECT_EQ(FileBytes(path), "my own notes");
+        }
     }
 }

@@ -103,6 +103,8 @@ std::vector<TableColumns> ReportData::showTables(const ReportPart& part, const Q
     std::vector<TableColumns> shown;
     for (std::size_t slot = 0; slot < part.tables.size(); ++slot) {
         const TableDecl& table = part.tables[slot];
+        if (table.name.isEmpty())
+            continue;
         const int i = static_cast<int>(slot);
         if (i >= dataFiles.size() || dataFiles[i].trimmed().isEmpty())
             throw ReportError(QStringLiteral("%1 reads the table \"%2\" from data file %3, but none was given.")

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -111,15 +112,72 @@ QString writeCause(int error)
     return qt_error_string(error);
 }
 
-// The same for a file Qt wrote, which keeps only the system's wording of the cause.
-QString writeCause(const QFileDevice& file)
-{
-    const QString said = file.errorString();
-    for (int full : {ENOSPC, EDQUOT})
-        if (said == qt_error_string(full))
-            return writeCause(full);
-    return said;
-}
+// The part as the PDF writer fills it, written through the system's own write in blocks, each to its
+// end, so that a write refused keeps the cause the system gave. QFile keeps none for a write the
+// disk took only in part, which is where the room of a disk filling up ends, inside one large
+// write: its count falls short with no error ("Unknown error"), and a PDF cut off there could pass
+// for whole; nor does it for a flush of its buffer that fell short.
+class PartDevice : public QIODevice {
+public:
+    // Takes the open descriptor `fd`.
+    explicit PartDevice(int fd) : fd_(fd)
+    {
+        held_.reserve(kBlock);
+        QIODevice::open(QIODevice::WriteOnly);
+    }
+    ~PartDevice() override { close(); }
+    PartDevice(const PartDevice&) = delete;
+    PartDevice& operator=(const PartDevice&) = delete;
+
+    int handle() const { return fd_; }
+    // Why a write was refused (the system's error number); 0 while none was. A refused write
+    // refuses every later one.
+    int cause() const { return cause_; }
+
+    // Writes what is held; false once a write is refused.
+    bool drain()
+    {
+        qsizetype done = 0;
+        while (!cause_ && done < held_.size()) {
+            const ssize_t n = ::write(fd_, held_.constData() + done, static_cast<size_t>(held_.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n == 0)
+                cause_ = ENOSPC;   // a disk that takes nothing and says nothing has no room
+            else if (errno != EINTR)
+                cause_ = errno;
+        }
+        held_.clear();
+        return !cause_;
+    }
+
+    void close() override
+    {
+        QIODevice::close();
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (cause_)
+            return -1;
+        held_.append(data, size);
+        if (held_.size() >= kBlock && !drain())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+
+    int fd_;
+    int cause_ = 0;
+    QByteArray held_;
+};
 
 // The longest name, in bytes, the file system of `folder` takes.
 qsizetype longestName(const QString& folder)
@@ -197,38 +255,34 @@ public:
         }
         if (exists)
             ::fchmod(fd, existing.st_mode & 07777);
-        if (!part_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            *error = cannotWrite(path_, part_.errorString());
-            return false;
-        }
+        part_.emplace(fd);
         return true;
     }
 
     // The part, open to write.
-    QFile& part() { return part_; }
+    QIODevice& part() { return *part_; }
 
     // Why the pages could not be painted on the part: a write it refused, with its cause; else that
     // the file could not be made.
     QString failure() const
     {
-        return part_.error() != QFileDevice::NoError ? cannotWrite(path_, writeCause(part_)) : notMade(path_);
+        return part_->cause() ? cannotWrite(path_, writeCause(part_->cause())) : notMade(path_);
     }
 
     // The part, whole and on the disk, put in the file's place; false with the message.
     bool place(QString* error)
     {
-        if (!part_.flush() || part_.error() != QFileDevice::NoError) {
-            *error = cannotWrite(path_, writeCause(part_));
+        if (!part_->drain()) {
+            *error = cannotWrite(path_, writeCause(part_->cause()));
             return false;
         }
         // A file system that takes the blocks only when they go to the disk (a network share, one
         // past its quota) says only here that it is full.
-        if (::fsync(part_.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        if (::fsync(part_->handle()) != 0 && errno != EINVAL && errno != EROFS) {
             *error = cannotWrite(path_, writeCause(errno));
             return false;
         }
-        part_.close();
+        part_->close();
         if (std::rename(QFile::encodeName(partName_).constData(), QFile::encodeName(target_).constData()) != 0) {
             *error = cannotWrite(path_, writeCause(errno));
             return false;
@@ -241,7 +295,7 @@ private:
     QString path_;      // as given, for the messages
     QString target_;    // the file written, links followed
     QString partName_;
-    QFile part_;
+    std::optional<PartDevice> part_;
     bool placed_ = false;
 };
 

@@ -41,9 +41,11 @@ bool parseNames(const QString& text, QStringList* names, QString* error, const Q
     return true;
 }
 
-// "Name", "Name = Source", either followed by "(Column, Column ...)".
+// "Name", "Name = Source", either followed by "(Column, Column ...)"; "-" for a slot not read.
 bool parseTable(const QString& text, TableDecl* table, QString* error)
 {
+    if (text.trimmed() == QLatin1String("-"))
+        return true;
     static const QRegularExpression form(
         QStringLiteral(R"(^\s*(\w+)\s*(?:=\s*(\w+)\s*)?(?:\(([^()]*)\))?\s*$)"));
     const auto m = form.match(text);
@@ -78,7 +80,7 @@ bool setKey(ReportTemplate& t, ReportPart& part, const QString& key, const QStri
             TableDecl table;
             if (!parseTable(entry, &table, error))
                 return false;
-            if (part.table(table.name)) {
+            if (!table.name.isEmpty() && part.table(table.name)) {
                 *error = QStringLiteral("the table \"%1\" is declared twice").arg(table.name);
                 return false;
             }

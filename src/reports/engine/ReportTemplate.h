@@ -12,9 +12,10 @@
 
 namespace report {
 
-// One table of a template. Slot n of the request's data files serves table n.
+// One table of a template. Slot n of the request's data files serves table n; a slot the template
+// does not read ("-" in its place) has a declaration without a name.
 struct TableDecl {
-    QString name;         // the name the statement and the selection formula use
+    QString name;         // the name the statement and the selection formula use; empty: slot unread
     QString source;       // the table of the data file it reads; the name itself unless "Name = Source"
     QStringList columns;  // the columns it shows; empty: all of the source's
 };

@@ -228,11 +228,14 @@ void RunProgressDialog::turn(bool always)
     if (!always && now - lastTurn_ < kTurnMs)
         return;
     lastTurn_ = now;
+    // What the user did meanwhile is seen before the dialog takes its value, which may show it: a
+    // key that came to the run's window while the dialog was unseen, Esc among them, would be
+    // dropped by the toolkit once the dialog is up, as meant for a window under a modal one.
+    QCoreApplication::processEvents();
     // The dialog takes its value only here: once it is shown, QProgressDialog::setValue turns the
     // event loop itself whenever the value moves, whatever the time since the last turn.
     if (dialog_ && !cancelled())
         dialog_->setValue(value());
-    QCoreApplication::processEvents();
     if (dialog_ && dialog_->isActiveWindow())
         keysWithDialog_ = false;
 }

@@ -219,6 +219,11 @@ report::ReportRequest RegisterRequest(const RegisterRun& run, const QString& cap
         const QString extra = among(run.docId, {161, 165, 170}) ? gMasterDbPath : QString();
         r.dataFiles << extra << extra;
     }
+    // An invoice's net is its own, the amount its voucher posted: the invoice registers that show it
+    // read the voucher's tie and header (MdlsDefM, File1) in the year file, after the slots above.
+    if (run.source == RegisterSource::StockDocuments && run.layout != RegisterLayout::ProductWise &&
+        among(run.docId, {161, 165}))
+        r.dataFiles << gYearDbPath << gYearDbPath;
     return r;
 }
 

@@ -57,7 +57,8 @@ QString RegisterSelectionFormula(const RegisterRun& run);
 std::optional<QString> RegisterTitle(const RegisterRun& run);
 
 // The whole request: template, selection, the company formulas and the title, the data files by
-// slot. `caption` titles the preview.
+// slot (the invoice registers that show an invoice's net, two more: the year file for its voucher).
+// `caption` titles the preview.
 report::ReportRequest RegisterRequest(const RegisterRun& run, const QString& caption);
 
 // The checks of a period on Ok, in their order; the first that fails is given.
