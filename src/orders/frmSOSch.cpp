@@ -272,7 +272,13 @@ void frmSOSch::SetupGrids()
     fgSch->setKeysAllowed([this] { return periodKeysAllowed(); });
     fgSch->setEditorGate([this](int row, int col) { return mayOpenPeriodCell(row, col); });
     fgSch->setCellCheck([this](int col) {
-        return col != PrdColQty || ui::LineGrid::LeadingNumber(fgSch->textEditor()->text()) > 0;
+        // An empty editor leaves the cell as it was; a quantity of 0 is refused aloud, or the clerk
+        // would see the cell simply not take it.
+        const QString typed = fgSch->textEditor()->text();
+        if (col != PrdColQty || typed.isEmpty() || ui::LineGrid::LeadingNumber(typed) > 0)
+            return true;
+        PeriodQtyRefusal().show();
+        return false;
     });
     fgSch->setRowCheck([this](int row) { return StorePeriodRow(row); });
     fgSch->setListCommit([this](int, QComboBox* l) { return commitMonth(fgSch->row(), l->currentText()); });

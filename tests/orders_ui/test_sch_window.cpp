@@ -599,6 +599,62 @@ TEST_F(SchTest, TheMonthListIsCheckedOnItsWayBackIntoThePeriodGrid)
     }
 }
 
+TEST_F(SchTest, APeriodQuantityOfZeroIsRefusedAloudWithTheEditorKeptOverItsCell)
+{
+    openPeriodsWithAMonth();
+    pickDate(1, W::PrdColFrom, inMonth(10));
+    pickDate(1, W::PrdColTo, inMonth(12));
+    QWidget* editor = w->fgSch->textEditor();
+
+    // Whatever would take the figure: the period row's own message, the editor still over the cell
+    // with what was typed and the focus, nothing stored and nothing saved.
+    enum class Way { Enter, Tab, ClickOnAnotherCell, Save };
+    const std::pair<const char*, Way> ways[] = {
+        {"Enter", Way::Enter}, {"Tab", Way::Tab}, {"a click on another cell", Way::ClickOnAnotherCell},
+        {"Save", Way::Save}};
+    for (const auto& [label, way] : ways) {
+        SCOPED_TRACE(label);
+        focus(w->fgSch);
+        w->fgSch->moveTo(1, W::PrdColQty);
+        QTest::keyClicks(w->fgSch, QStringLiteral("0"));
+        settle();
+        ASSERT_EQ(focused(), editor);
+        prompts.clear();
+        switch (way) {
+        case Way::Enter: key(Qt::Key_Return); break;
+        case Way::Tab: key(Qt::Key_Tab); break;
+        case Way::ClickOnAnotherCell: {
+            const QModelIndex month = w->fgSch->model()->index(0, W::PrdColMonth);
+            openlists::Click(w->fgSch->viewport(), w->fgSch->visualRect(month).center());
+            settle();
+            break;
+        }
+        case Way::Save: click(w->cmdSave); break;
+        }
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity can not be zero."));
+        EXPECT_EQ(prompts.last().title, QStringLiteral("Validation message"));
+        EXPECT_EQ(prompts.last().icon, prompt::Icon::Information);
+        EXPECT_EQ(focused(), editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(w->fgSch->textEditor()->text(), QStringLiteral("0"));
+        EXPECT_EQ(w->fgSch->row(), 1);
+        EXPECT_EQ(w->fgSch->col(), int(W::PrdColQty));
+        EXPECT_EQ(period(1, W::PrdColQty), QString());
+        EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+        EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch"), 0);
+        // Escape drops it, and the window stays.
+        key(Qt::Key_Escape);
+        ASSERT_EQ(focused(), static_cast<QWidget*>(w->fgSch));
+    }
+
+    // A quantity is taken.
+    prompts.clear();
+    typeCell(w->fgSch, 1, W::PrdColQty, QStringLiteral("4"));
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(period(1, W::PrdColQty), QStringLiteral("4"));
+}
+
 TEST_F(SchTest, AClickOnTheItemGridStoresThePeriodRowFirst)
 {
     // A period typed in full but not yet stored (the cursor is still on its row), then a click on
