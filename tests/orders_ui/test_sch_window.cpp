@@ -17,8 +17,10 @@
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -653,6 +655,40 @@ TEST_F(SchTest, APeriodQuantityOfZeroIsRefusedAloudWithTheEditorKeptOverItsCell)
     typeCell(w->fgSch, 1, W::PrdColQty, QStringLiteral("4"));
     EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
     EXPECT_EQ(period(1, W::PrdColQty), QStringLiteral("4"));
+}
+
+// The month list floats over its narrow cell, yet drops down with every month whole: the drop-down
+// under its text as it is typed into, and its own, opened by F4.
+TEST_F(SchTest, TheMonthListDropsDownWithEveryMonthWhole)
+{
+    open();
+    click(w->cmdNew);
+    click(w->CmdSO);
+    focus(w->Fg);
+    key(Qt::Key_F3);
+    focus(w->fgSch);
+    w->fgSch->moveTo(1, W::PrdColMonth);
+    QTest::keyClicks(w->fgSch, QStringLiteral("S"));
+    settle();
+    ASSERT_EQ(w->fgSch->openEditor(), static_cast<QWidget*>(w->CboMonth));
+
+    auto expectWhole = [](QAbstractItemView* view) {
+        ASSERT_TRUE(view->isVisible());
+        const int room = view->viewport()->width();
+        ASSERT_EQ(view->model()->rowCount(), 12);
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            const QModelIndex i = view->model()->index(r, 0);
+            const QString month = i.data().toString();
+            EXPECT_GE(room, view->fontMetrics().horizontalAdvance(month)) << month.toStdString();
+            EXPECT_GE(room, view->sizeHintForIndex(i).width()) << month.toStdString() << " is cut short";
+        }
+    };
+    expectWhole(w->CboMonth->completer()->popup());
+    w->CboMonth->completer()->popup()->hide();
+    QTest::keyClick(w->CboMonth, Qt::Key_F4);
+    settle();
+    expectWhole(w->CboMonth->view());
+    w->CboMonth->hidePopup();
 }
 
 TEST_F(SchTest, AClickOnTheItemGridStoresThePeriodRowFirst)
