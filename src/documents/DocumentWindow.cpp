@@ -184,8 +184,13 @@ void DocumentWindow::buildFrame()
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { EscapePressed(); });
 
+    // The number proposed is a new document's: a document shown (found, saved, refused an edit)
+    // keeps its own when the box, only passed through, still shows its prefix; a prefix typed there
+    // asks for a new one.
+    connect(TxtDocPrefix, &QLineEdit::textEdited, this, [this] { prefixTyped_ = true; });
     ui::SetFieldCheck(TxtDocPrefix, [this] {
-        ProposeDocNo();
+        if (mode_ != Mode::Shown || prefixTyped_ || TxtDocPrefix->text() != storedPref_)
+            ProposeDocNo();
         return true;
     });
     ui::SetFieldCheck(TxtDocNo, [this] { return LoadDocumentByNo(); });
@@ -386,6 +391,7 @@ void DocumentWindow::restoreStoredNumber()
         return;
     TxtDocPrefix->setText(storedPref_);
     TxtDocNo->setText(storedNo_);
+    prefixTyped_ = false;
 }
 
 void DocumentWindow::afterShown()
@@ -393,6 +399,7 @@ void DocumentWindow::afterShown()
     lngTemp_ = lngTrnId_;
     storedPref_ = TxtDocPrefix->text();
     storedNo_ = TxtDocNo->text();
+    prefixTyped_ = false;
     isNewDoc_ = false;
     setMode(Mode::Shown);
 }

@@ -93,7 +93,7 @@ public:
 
     // Roles of the frame; each is what its button or box does.
     void ResetForm();
-    void ProposeDocNo();               // leaving the prefix box
+    void ProposeDocNo();               // New; leaving the prefix box, unless it shows the shown document's own, untyped
     virtual bool LoadDocumentByNo();   // leaving the number box; false keeps the focus there
     virtual void NewDocument();        // cmdNew
     void BrowseNextDocument();         // cmdUp, PageUp in the prefix box
@@ -250,6 +250,8 @@ private:
     bool browseGap_ = false;
     QString storedPref_;
     QString storedNo_;
+    // The clerk has typed into the prefix box since the document was shown.
+    bool prefixTyped_ = false;
 
     QHBoxLayout* topRow_ = nullptr;
     QVBoxLayout* body_ = nullptr;

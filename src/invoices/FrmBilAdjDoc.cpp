@@ -400,6 +400,13 @@ bool FrmBilAdjDoc::editorKey(QKeyEvent* e)
         commitEditor(true);
         return true;
     }
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        // Drops what was typed, as in every grid: the cell keeps its amount and the cursor. Only
+        // the editor goes; the dialog itself is left through Save & Close alone.
+        Fg->setFocus(Qt::OtherFocusReason);
+        hideEditor();
+        return true;
+    }
     return false;
 }
 

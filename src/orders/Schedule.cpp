@@ -201,6 +201,11 @@ Notice PeriodOverlapRefusal()
     return refusal("Schedule of this Date for selected product already defined.");
 }
 
+Notice PeriodQtyRefusal()
+{
+    return refusal("Quantity can not be zero.", QStringLiteral("Validation message"));
+}
+
 std::optional<Notice> CheckPeriodRow(const PeriodRow& row, const PeriodStore& store, int line)
 {
     if (row.month <= 0)
@@ -218,7 +223,7 @@ std::optional<Notice> CheckPeriodRow(const PeriodRow& row, const PeriodStore& st
     if (from.year() != to.year())
         return refusal("'Year of To Date' is not matching with 'Year of From Date'.");
     if (row.qty == 0)
-        return refusal("Quantity can not be zero.", QStringLiteral("Validation message"));
+        return PeriodQtyRefusal();
     if (from > to)
         return refusal("From Date can not be greater than to date.");
     // The whole period against every other period of the line, above or below this row: a period

@@ -105,6 +105,8 @@ bool PeriodDateTaken(const QDate& date, const PeriodStore& store, int line, int 
 
 // "Schedule of this Date for selected product already defined."
 Notice PeriodOverlapRefusal();
+// "Quantity can not be zero.": a period row left without a quantity, or one of 0 typed into its cell.
+Notice PeriodQtyRefusal();
 
 // One scheduled product: a line of the order with its schedule type and total quantity.
 struct ScheduleLine {

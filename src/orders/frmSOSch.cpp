@@ -14,8 +14,10 @@
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 using docui::labelFor;
@@ -59,6 +62,19 @@ void quietWhenDisabled(ui::LineGrid* grid)
 bool isEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// A list floating over a narrow cell drops down no narrower than its longest entry, the scroll bar
+// beside it: its own drop-down and the one under its text as it is typed into.
+void fitDropDownsToEntries(QComboBox* list)
+{
+    std::vector<QAbstractItemView*> views{list->view()};
+    if (QCompleter* completer = list->completer())
+        views.push_back(completer->popup());
+    for (QAbstractItemView* v : views) {
+        const int scrollBar = v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+        v->setMinimumWidth(v->sizeHintForColumn(0) + 2 * v->frameWidth() + scrollBar);
+    }
 }
 
 } // namespace
@@ -271,7 +287,13 @@ void frmSOSch::SetupGrids()
     fgSch->setKeysAllowed([this] { return periodKeysAllowed(); });
     fgSch->setEditorGate([this](int row, int col) { return mayOpenPeriodCell(row, col); });
     fgSch->setCellCheck([this](int col) {
-        return col != PrdColQty || ui::LineGrid::LeadingNumber(fgSch->textEditor()->text()) > 0;
+        // An empty editor leaves the cell as it was; a quantity of 0 is refused aloud, or the clerk
+        // would see the cell simply not take it.
+        const QString typed = fgSch->textEditor()->text();
+        if (col != PrdColQty || typed.isEmpty() || ui::LineGrid::LeadingNumber(typed) > 0)
+            return true;
+        PeriodQtyRefusal().show();
+        return false;
     });
     fgSch->setRowCheck([this](int row) { return StorePeriodRow(row); });
     fgSch->setListCommit([this](int row, int, QComboBox* l, bool moveOn) { return commitMonth(row, l->currentText(), moveOn); });
@@ -292,6 +314,7 @@ void frmSOSch::FillLists()
         c->clear();
     for (const QString& m : MonthNames())
         CboMonth->addItem(m);
+    fitDropDownsToEntries(CboMonth);
     for (const QString& t : ScheduleTypeNames())
         CboSch->addItem(t);
     // CboCustomer keeps no entries: the party is the order's, and a locked list must offer none to

@@ -73,6 +73,9 @@ frmChangePwd::frmChangePwd(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window
         return e;
     };
     txtUsrName = box("txtUsrName", 25, false);
+    // The box names whose password the save changes, the logged-in user's (the superuser's too):
+    // a name typed there would be one the save never reads.
+    txtUsrName->setReadOnly(true);
     txtOldPass = box("txtOldPass", 50, true);
     txtNewPass = box("txtNewPass", 50, true);
     txtConPass = box("txtConPass", 50, true);
@@ -113,7 +116,6 @@ frmChangePwd::frmChangePwd(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window
 
 void frmChangePwd::SetPasswordFields()
 {
-    txtUsrName->setReadOnly(true);
     txtUsrName->setMaxLength(25);
     for (QLineEdit* e : {txtOldPass, txtNewPass, txtConPass}) {
         e->setMaxLength(20);

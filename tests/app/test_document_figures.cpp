@@ -1,6 +1,7 @@
 // Every document window holds what a clerk types to what its documents can store: a document number
 // that does not fit is refused in each window's number box, and a figure at or beyond 1e12 in each of
 // its figure boxes outside the grid (the grids' number cells share one editor, tested with the grid).
+// A document shown keeps its own number when the prefix box is left untyped.
 
 #include "DocumentWindowFixture.h"
 #include "Globals.h"
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -126,9 +128,97 @@ std::string nameOf(const ::testing::TestParamInfo<WindowCase>& info)
     return info.param.name;
 }
 
+// A window with a prefix box, over the demo's documents.
+struct ShownCase {
+    const char* name;
+    std::function<std::unique_ptr<DocumentWindow>()> make;
+    int companyId;
+    int yearId;
+    const char* prefix;   // a series of the demo's documents in that year
+    const char* last;     // its last number, the document shown
+    const char* next;     // the number a new document of the series gets
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.name; }
+
+class ShownNumberTest : public DocumentWindowTest<ShownCase> {
+protected:
+    bool withDocuments() const override { return true; }
+
+    void beforeTheWindow() override
+    {
+        if (GetParam().companyId != 1)
+            openCompany(GetParam().yearId, GetParam().companyId);
+        saved_ = DocumentServices();
+        DocumentServices().checkEditDelPassword = [](QWidget*) { return false; };
+    }
+
+    void afterTheWindow() override { DocumentServices() = saved_; }
+
+    void clickInto(QWidget* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void leaveByTab(QWidget* box)
+    {
+        ASSERT_EQ(focused(), box);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_NE(focused(), box);
+    }
+
+private:
+    DocWindowServices saved_;
+};
+
+// The number proposed on leaving the prefix box is a new document's: a document shown keeps its own,
+// whether just found or refused an edit, until a prefix is typed.
+TEST_P(ShownNumberTest, AShownDocumentKeepsItsNumberWhenThePrefixBoxIsLeftUntyped)
+{
+    const QString last = QString::fromLatin1(GetParam().last);
+    clickInto(w->TxtDocPrefix);
+    w->TxtDocPrefix->selectAll();
+    QTest::keyClicks(w->TxtDocPrefix, QString::fromLatin1(GetParam().prefix));
+    leaveByTab(w->TxtDocPrefix);
+    ASSERT_EQ(w->TxtDocNo->text(), QString::fromLatin1(GetParam().next));
+    w->TxtDocNo->selectAll();
+    typeEnter(last);
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::Shown);
+    const long shown = w->lngTrnId();
+
+    for (const bool editRefused : {false, true}) {
+        SCOPED_TRACE(editRefused ? "after a refused edit" : "found by its number");
+        if (editRefused) {
+            clickInto(w->cmdEdit);
+            ASSERT_EQ(w->mode(), DocumentWindow::Mode::Shown);
+        }
+        clickInto(w->TxtDocPrefix);
+        leaveByTab(w->TxtDocPrefix);
+        EXPECT_EQ(w->TxtDocNo->text(), last);
+        EXPECT_EQ(w->lngTrnId(), shown);
+        EXPECT_EQ(w->mode(), DocumentWindow::Mode::Shown);
+    }
+
+    clickInto(w->TxtDocPrefix);
+    w->TxtDocPrefix->selectAll();
+    QTest::keyClicks(w->TxtDocPrefix, QString::fromLatin1(GetParam().prefix));
+    leaveByTab(w->TxtDocPrefix);
+    EXPECT_EQ(w->TxtDocNo->text(), QString::fromLatin1(GetParam().next));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, DocumentFiguresTest,
                          ::testing::Values(kChallan, kOrder, kAmendment, kSchedule, kInvoice165, kInvoice161), nameOf);
 INSTANTIATE_TEST_SUITE_P(Windows, FigureBoxesTest, ::testing::Values(kOrder, kAmendment, kInvoice165, kInvoice161),
                          nameOf);
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ShownNumberTest,
+    ::testing::Values(ShownCase{"Challan", &MakeDocumentWindow<frmDC164>, 1, 2, "DC", "2", "3"},
+                      ShownCase{"Order", &MakeDocumentWindow<frmSO>, 1, 2, "SO", "3", "4"},
+                      ShownCase{"Amendment", &MakeDocumentWindow<frmSOAmend>, 1, 2, "AM", "1", "2"},
+                      ShownCase{"Invoice165", &MakeDocumentWindow<frmSales165>, 1, 2, "SI", "2", "3"},
+                      ShownCase{"Invoice161", &MakeDocumentWindow<frmSales161>, 2, 4, "EX", "3", "4"}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -249,6 +249,67 @@ TEST_F(BillAdjDialogTest, TheAmountTypedIsTakenHoweverTheCellEditorIsLeft)
     EXPECT_EQ(cell(d, 1, 6), QStringLiteral("4.00"));
 }
 
+// Escape in the amount editor drops what was typed there, as in every grid, a figure just refused
+// included: the cell keeps its amount and the cursor, and the dialog, which has no cancel, stays.
+TEST_F(BillAdjDialogTest, EscapeDropsTheAmountTypedAndTheDialogStays)
+{
+    addReceipt(1, day(1), 100);
+    addReceipt(2, day(2), 300);
+    FrmBilAdjDoc d;
+    d.setCollectOnly(true);
+    d.PopGrid(gcnMaster, gcnYear, 1, 1, 31, QStringLiteral("1"), 0, 165, QStringLiteral("SI"), 7, day(20), day(50),
+              QStringLiteral("2"), 0, 300.0, QStringLiteral("1"));
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QStringList before = adjustedColumn(d);
+    const QString available = d.lblUnAdjust->text();
+
+    struct Case {
+        const char* label;
+        Qt::Key opening;   // the key on the cell that opens the editor
+        const char* typed;
+        bool refused;      // Enter pressed first, and the figure refused
+    };
+    const Case cases[] = {
+        {"a figure typed", Qt::Key_5, "0", false},
+        {"the cell opened whole and typed over", Qt::Key_Space, "7", false},
+        {"a figure refused", Qt::Key_9, "99", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prompts.clear();
+        clickCell(d, 1, 6);
+        QTest::keyClick(d.Fg, c.opening);
+        ASSERT_TRUE(d.txtGrid->isVisible());
+        QTest::keyClicks(d.txtGrid, QString::fromLatin1(c.typed));
+        if (c.refused) {
+            QTest::keyClick(d.txtGrid, Qt::Key_Return);
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            ASSERT_TRUE(d.txtGrid->isVisible());
+        }
+        QTest::keyClick(d.txtGrid, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.txtGrid->isVisible());
+        EXPECT_TRUE(d.isVisible()) << "only the editor goes";
+        EXPECT_EQ(QApplication::focusWidget(), d.Fg);
+        EXPECT_EQ(d.Fg->currentRow(), 1);
+        EXPECT_EQ(d.Fg->currentColumn(), 6);
+        EXPECT_EQ(adjustedColumn(d), before);
+        EXPECT_EQ(d.lblUnAdjust->text(), available);
+        EXPECT_EQ(prompts.shown().size(), c.refused ? 1u : 0u);
+    }
+
+    // Save & Close takes the amounts as shown, nothing of what was dropped.
+    QTest::mouseClick(d.CmdSaveClose, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_TRUE(d.choice().has_value());
+    std::vector<double> amounts;
+    for (const auto& [item, amount] : d.choice()->adjusted)
+        amounts.push_back(amount);
+    EXPECT_EQ(amounts, (std::vector<double>{100, 200}));
+}
+
 TEST_F(BillAdjDialogTest, TheMergeBooksOnAccountWithoutShowingItInsideItsTransaction)
 {
     addReceipt(1, day(1), 100);

@@ -162,6 +162,72 @@ TYPED_TEST(InvoiceEditDeleteTest, EditAppliesItsGuardsBeforeThePasswordAndADrawn
     }
 }
 
+// The saved invoice shown keeps its own number in the No box when the clerk leaves the prefix box,
+// however the clerk comes to leave it: straight after the save, after a visit to another window,
+// after a refused edit password. The number proposed there is a new invoice's, once a prefix is
+// typed.
+TYPED_TEST(InvoiceEditDeleteTest, TheInvoiceShownKeepsItsNumberWhenThePrefixBoxIsLeft)
+{
+    this->open();
+    auto& w = this->win();
+    this->enterAndSave();
+    const long spId = this->enterAndSave();
+    ASSERT_EQ(w.TxtDocNo->text(), QStringLiteral("2"));
+    auto expectShown = [&] {
+        EXPECT_EQ(w.TxtDocNo->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.TxtDocPrefix->text(), QStringLiteral("INV"));
+        EXPECT_EQ(w.lngTrnId(), spId);
+        EXPECT_EQ(w.mode(), DocumentWindow::Mode::Shown);
+    };
+    auto leavePrefix = [&] {
+        ASSERT_TRUE(this->hasFocusIn(w.TxtDocPrefix));
+        QTest::keyClick(w.TxtDocPrefix, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(this->hasFocusIn(w.TxtDocPrefix));
+    };
+    auto clickIntoPrefix = [&] {
+        QTest::mouseClick(w.TxtDocPrefix, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+
+    {
+        SCOPED_TRACE("after the save");
+        leavePrefix();
+        expectShown();
+    }
+    {
+        SCOPED_TRACE("after another window");
+        clickIntoPrefix();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        QTest::mouseClick(&other, Qt::LeftButton);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        leavePrefix();
+        expectShown();
+    }
+    {
+        SCOPED_TRACE("after a refused edit password");
+        this->passwordOk = false;
+        this->passwordAsks = 0;
+        QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+        ASSERT_EQ(this->passwordAsks, 1);
+        clickIntoPrefix();
+        leavePrefix();
+        expectShown();
+    }
+    {
+        SCOPED_TRACE("a prefix typed");
+        clickIntoPrefix();
+        w.TxtDocPrefix->selectAll();
+        QTest::keyClicks(w.TxtDocPrefix, QStringLiteral("INV"));
+        leavePrefix();
+        EXPECT_EQ(w.TxtDocNo->text(), QStringLiteral("3"));
+    }
+}
+
 TYPED_TEST(InvoiceEditDeleteTest, DeleteAsksThePasswordThenItsGuardThenTheQuestion)
 {
     enum class Answer { None, Yes, No, Enter };

@@ -17,8 +17,10 @@
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -597,6 +599,96 @@ TEST_F(SchTest, TheMonthListIsCheckedOnItsWayBackIntoThePeriodGrid)
         EXPECT_EQ(w->fgSch->row(), 1);
         EXPECT_EQ(w->fgSch->col(), int(W::PrdColMonth));
     }
+}
+
+TEST_F(SchTest, APeriodQuantityOfZeroIsRefusedAloudWithTheEditorKeptOverItsCell)
+{
+    openPeriodsWithAMonth();
+    pickDate(1, W::PrdColFrom, inMonth(10));
+    pickDate(1, W::PrdColTo, inMonth(12));
+    QWidget* editor = w->fgSch->textEditor();
+
+    // Whatever would take the figure: the period row's own message, the editor still over the cell
+    // with what was typed and the focus, nothing stored and nothing saved.
+    enum class Way { Enter, Tab, ClickOnAnotherCell, Save };
+    const std::pair<const char*, Way> ways[] = {
+        {"Enter", Way::Enter}, {"Tab", Way::Tab}, {"a click on another cell", Way::ClickOnAnotherCell},
+        {"Save", Way::Save}};
+    for (const auto& [label, way] : ways) {
+        SCOPED_TRACE(label);
+        focus(w->fgSch);
+        w->fgSch->moveTo(1, W::PrdColQty);
+        QTest::keyClicks(w->fgSch, QStringLiteral("0"));
+        settle();
+        ASSERT_EQ(focused(), editor);
+        prompts.clear();
+        switch (way) {
+        case Way::Enter: key(Qt::Key_Return); break;
+        case Way::Tab: key(Qt::Key_Tab); break;
+        case Way::ClickOnAnotherCell: {
+            const QModelIndex month = w->fgSch->model()->index(0, W::PrdColMonth);
+            openlists::Click(w->fgSch->viewport(), w->fgSch->visualRect(month).center());
+            settle();
+            break;
+        }
+        case Way::Save: click(w->cmdSave); break;
+        }
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("Quantity can not be zero."));
+        EXPECT_EQ(prompts.last().title, QStringLiteral("Validation message"));
+        EXPECT_EQ(prompts.last().icon, prompt::Icon::Information);
+        EXPECT_EQ(focused(), editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(w->fgSch->textEditor()->text(), QStringLiteral("0"));
+        EXPECT_EQ(w->fgSch->row(), 1);
+        EXPECT_EQ(w->fgSch->col(), int(W::PrdColQty));
+        EXPECT_EQ(period(1, W::PrdColQty), QString());
+        EXPECT_EQ(w->mode(), DocumentWindow::Mode::New);
+        EXPECT_EQ(count("SELECT count(*) FROM SPOrdSch"), 0);
+        // Escape drops it, and the window stays.
+        key(Qt::Key_Escape);
+        ASSERT_EQ(focused(), static_cast<QWidget*>(w->fgSch));
+    }
+
+    // A quantity is taken.
+    prompts.clear();
+    typeCell(w->fgSch, 1, W::PrdColQty, QStringLiteral("4"));
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(period(1, W::PrdColQty), QStringLiteral("4"));
+}
+
+// The month list floats over its narrow cell, yet drops down with every month whole: the drop-down
+// under its text as it is typed into, and its own, opened by F4.
+TEST_F(SchTest, TheMonthListDropsDownWithEveryMonthWhole)
+{
+    open();
+    click(w->cmdNew);
+    click(w->CmdSO);
+    focus(w->Fg);
+    key(Qt::Key_F3);
+    focus(w->fgSch);
+    w->fgSch->moveTo(1, W::PrdColMonth);
+    QTest::keyClicks(w->fgSch, QStringLiteral("S"));
+    settle();
+    ASSERT_EQ(w->fgSch->openEditor(), static_cast<QWidget*>(w->CboMonth));
+
+    auto expectWhole = [](QAbstractItemView* view) {
+        ASSERT_TRUE(view->isVisible());
+        const int room = view->viewport()->width();
+        ASSERT_EQ(view->model()->rowCount(), 12);
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            const QModelIndex i = view->model()->index(r, 0);
+            const QString month = i.data().toString();
+            EXPECT_GE(room, view->fontMetrics().horizontalAdvance(month)) << month.toStdString();
+            EXPECT_GE(room, view->sizeHintForIndex(i).width()) << month.toStdString() << " is cut short";
+        }
+    };
+    expectWhole(w->CboMonth->completer()->popup());
+    w->CboMonth->completer()->popup()->hide();
+    QTest::keyClick(w->CboMonth, Qt::Key_F4);
+    settle();
+    expectWhole(w->CboMonth->view());
+    w->CboMonth->hidePopup();
 }
 
 TEST_F(SchTest, AClickOnTheItemGridStoresThePeriodRowFirst)

@@ -284,10 +284,16 @@ TEST_F(ChangePasswordTest, SuperUserChangesHisPassword)
 {
     asSuperUser();
     const QString before = storedSuperPass();
+    const QString clerkBefore = storedUserPass(1);
     frmChangePwd* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->txtUsrName->text(), "qv");
-    EXPECT_FALSE(w->txtUsrName->isReadOnly());
+    // The name box shows whose password changes: another name cannot be typed over it.
+    EXPECT_TRUE(w->txtUsrName->isReadOnly());
+    w->txtUsrName->setFocus();
+    QTest::keyClick(w->txtUsrName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->txtUsrName, "clerk");
+    EXPECT_EQ(w->txtUsrName->text(), "qv");
 
     prompts.clear();
     fill(w, "not-it", "x", "x");
@@ -300,6 +306,7 @@ TEST_F(ChangePasswordTest, SuperUserChangesHisPassword)
     fill(w, " super-secret ", "brand new", "brand new");
     EXPECT_EQ(prompts.last().text, "Your password has been changed.");
     EXPECT_TRUE(IsPasswordHash(storedSuperPass()));
+    EXPECT_EQ(storedUserPass(1), clerkBefore);
     main_->RunMenu("mnuLogIn");
     Settle();
     typeLogin("qv", " brand new ");
