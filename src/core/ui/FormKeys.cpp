@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -277,6 +278,8 @@ public:
     // first. Passed, the field counts as checked; refused, as unchecked, and the focus is put back
     // into `back`.
     bool settle(QWidget* field, QWidget* back);
+    // Whether a field's check runs now (a command may be reached from inside its message).
+    bool checkRunning() const { return checking_; }
     // Leaves the floating editor `from` lies in into its home through the editor's check, hiding
     // the editor once let go; false when the editor refused.
     bool leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
@@ -787,10 +790,11 @@ bool FormFilter::settle(QWidget* field, QWidget* back)
         // Every refusal of a field (a list's too) is shown from the check: an open list is closed
         // first, so that the message never stands beside it.
         closeOpenList();
-        checking_ = true;
         deferredDrop_ = nullptr;
         bool ok = false;
         {
+            // Unset however the check ends: a check left set would skip every check after it.
+            const QScopedValueRollback<bool> running(checking_, true);
             const ProgramChange program;
             try {
                 ok = holder->check();
@@ -799,7 +803,6 @@ bool FormFilter::settle(QWidget* field, QWidget* back)
                 ok = false;
             }
         }
-        checking_ = false;
         if (QPointer<QComboBox> list = std::exchange(deferredDrop_, nullptr); ok && list)
             dropOnFocus(list);
         // When the message leaves the window inactive (nothing gives the activation back), a click
@@ -985,12 +988,15 @@ bool CheckUncheckedFields(QWidget* window)
             order.emplace_back(w);
     }
     auto open = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
+    // A field's check cannot run inside another's (reached from inside its message, the command
+    // would pass the field as it stands): refused, the check under way has the say.
+    auto check = [&filter](QWidget* w) { return !filter.checkRunning() && filter.settle(w, w); };
     for (const QPointer<QWidget>& w : order) {
         for (const auto& [editor, home] : editors) {
-            if (home == w && open(editor) && !IsFieldChecked(editor) && !filter.settle(editor, editor))
+            if (home == w && open(editor) && !IsFieldChecked(editor) && !check(editor))
                 return false;
         }
-        if (open(w) && !IsFieldChecked(w) && !filter.settle(w, w))
+        if (open(w) && !IsFieldChecked(w) && !check(w))
             return false;
     }
     return true;

@@ -65,7 +65,9 @@ bool MayLeaveFocusFor(QWidget* target);
 // Before a command reads the window (a save, a load from links): every unchecked field of the
 // window that is visible and enabled goes through its check, in tab order, an open floating editor
 // at its grid's place, whatever has the focus and whatever moved it. False at the first refusal:
-// its message has been shown and the focus is in that field.
+// its message has been shown and the focus is in that field. False too, with nothing run, when an
+// unchecked field is met while a field's check runs (the command reached from inside its message):
+// one check never runs inside another, and the one under way has the say.
 bool CheckUncheckedFields(QWidget* window);
 // Controls that do not cause validation (Cancel, Close) take the focus or a click without running
 // the check of the field left. Every control causes validation unless marked here.
