@@ -28,6 +28,12 @@ namespace ui {
 // button made default on purpose takes Enter from the fields.
 void InstallFormKeys(QWidget* form);
 
+// A control that would take the focus from a turn of the wheel over it (a list, a date picker)
+// takes it only by a key or a click: the turn would otherwise change what a field shows behind the
+// clerk's back. Every control of the program gets this as it is polished, once a window follows
+// the keys above; a control that must hold it from its making on asks here.
+void TakeFocusOnlyByKeyOrClick(QWidget* control);
+
 // Per control switches of the got-focus behaviour above.
 void SetSelectOnFocus(QWidget* lineEdit, bool on);
 void SetDropOnFocus(QComboBox* list, bool on);
