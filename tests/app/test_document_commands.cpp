@@ -1,7 +1,7 @@
 // What a document window's commands check before they read the window, in every window that has
 // them: a save (by click, by its access key, and Save & Print) and Load from Link check a code the
-// clerk typed however the focus left it, even by code with no check at all; Cancel checks nothing,
-// a date half typed included.
+// clerk typed however the focus left it, even by code with no check at all, and a date half typed
+// and left by Close answered No; Cancel checks nothing, a date half typed included.
 
 #include "DocumentWindowFixture.h"
 #include "Globals.h"
@@ -127,6 +127,32 @@ TEST_P(DocumentCommandsTest, CancelChecksNothingNotEvenADateHalfTyped)
         EXPECT_EQ(w->mode(), DocumentWindow::Mode::Idle) << "cancelled";
         EXPECT_FALSE(w->DTPDate->isTyping());
     }
+}
+
+TEST_P(DocumentCommandsTest, ADateHalfTypedAndLeftByCloseAnsweredNoIsRefusedBySave)
+{
+    startNew();
+    focus(w->DTPDate);
+    QTest::keyClicks(w->DTPDate, QStringLiteral("2"));
+    ASSERT_TRUE(w->DTPDate->isTyping());
+    // Close checks nothing, and No keeps the document with the date as typed.
+    prompts.answer(prompt::Answer::No);
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure to Quit?"));
+    ASSERT_EQ(w->mode(), DocumentWindow::Mode::New);
+    ASSERT_TRUE(w->DTPDate->isTyping());
+    prompts.clear();
+
+    // The save refuses the date as the clerk sees it, before anything else it would say.
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.shown().front().text.startsWith(QStringLiteral("\"2\" is not a date")))
+        << prompts.shown().front().text.toStdString();
+    EXPECT_EQ(w->mode(), DocumentWindow::Mode::New) << "nothing saved";
+    EXPECT_EQ(ui::ControlOfFocus(focused()), w->DTPDate) << "the focus is in the date refused";
 }
 
 const CommandWindow kChallanCommands{"Challan", &MakeDocumentWindow<frmDC164>, "TxtParty", "TxtJW",

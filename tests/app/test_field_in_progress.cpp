@@ -566,26 +566,31 @@ TEST_F(DocumentsOnDisplay, ASaveClickedFromAQuantityWhoseCheckAsksGoesOnOnceAnsw
 TEST_F(DocumentsOnDisplay, F10AndEscapeFromTheMenuBarLeaveADateHalfTypedAsItStandsForTheSaveToCheck)
 {
     const DocParts p = begin(DocKind::Challan);
-    ASSERT_NE(p.window, nullptr);
+    // Held so that a window closed on the way (Escape reaching it rather than the menu bar) fails
+    // the test instead of crashing it.
+    const QPointer<DocumentWindow> window = p.window;
+    ASSERT_NE(window, nullptr);
     const int before = storedDocuments();
-    focusOn(p.window->DTPDate);
-    QTest::keyClicks(p.window->DTPDate, QStringLiteral("2"));
-    ASSERT_TRUE(p.window->DTPDate->isTyping());
+    focusOn(window->DTPDate);
+    QTest::keyClicks(window->DTPDate, QStringLiteral("2"));
+    ASSERT_TRUE(window->DTPDate->isTyping());
 
     QTest::keyClick(main_->windowHandle(), Qt::Key_F10);
     Settle();
+    ASSERT_TRUE(window) << "F10 closes nothing";
     EXPECT_EQ(QApplication::focusWidget(), main_->menuBar()) << "F10 gives the menu bar the keys";
-    EXPECT_TRUE(p.window->DTPDate->isTyping());
-    EXPECT_EQ(p.window->DTPDate->text(), QStringLiteral("2")) << "shown as typed";
+    EXPECT_TRUE(window->DTPDate->isTyping());
+    EXPECT_EQ(window->DTPDate->text(), QStringLiteral("2")) << "shown as typed";
     QTest::keyClick(main_->windowHandle(), Qt::Key_Escape);
     Settle();
-    EXPECT_EQ(QApplication::focusWidget(), p.window->DTPDate) << "Escape gives the keys back to the date";
-    EXPECT_TRUE(p.window->DTPDate->isTyping());
-    EXPECT_EQ(p.window->DTPDate->text(), QStringLiteral("2"));
+    ASSERT_TRUE(window) << "Escape leaves the menu bar, not the window";
+    EXPECT_EQ(QApplication::focusWidget(), window->DTPDate) << "Escape gives the keys back to the date";
+    EXPECT_TRUE(window->DTPDate->isTyping());
+    EXPECT_EQ(window->DTPDate->text(), QStringLiteral("2"));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
 
     // The save checks it, and says of it what the clerk sees.
-    clickInto(p.window->cmdSave);
+    clickInto(window->cmdSave);
     Settle();
     ASSERT_FALSE(boxes.texts.isEmpty());
     EXPECT_TRUE(boxes.texts.first().startsWith(QStringLiteral("\"2\" is not a date"))) << boxes.texts.first().toStdString();

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -308,6 +309,43 @@ TEST_F(BillAdjDialogTest, EscapeDropsTheAmountTypedAndTheDialogStays)
     for (const auto& [item, amount] : d.choice()->adjusted)
         amounts.push_back(amount);
     EXPECT_EQ(amounts, (std::vector<double>{100, 200}));
+}
+
+TEST_F(BillAdjDialogTest, SaveAndCloseTakesTheAmountTypedWhenTheFocusLeftItWithoutACheck)
+{
+    addReceipt(1, day(1), 100);
+    addReceipt(2, day(2), 300);
+    FrmBilAdjDoc d;
+    d.setCollectOnly(true);
+    d.PopGrid(gcnMaster, gcnYear, 1, 1, 31, QStringLiteral("1"), 0, 165, QStringLiteral("SI"), 7, day(20), day(50),
+              QStringLiteral("2"), 0, 300.0, QStringLiteral("1"));
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    clickCell(d, 1, 6);
+    QTest::keyClick(d.Fg, Qt::Key_4);
+    ASSERT_TRUE(d.txtGrid->isVisible());
+
+    // Another window takes the keys: the amount stays as typed, unchecked.
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(d.txtGrid->isVisible());
+    ASSERT_EQ(d.txtGrid->text(), QStringLiteral("4"));
+
+    // A click on Save & Close of the inactive dialog: no focus change of the dialog runs the
+    // editor's check; the save itself takes the amount, as Enter would.
+    QTest::mouseClick(d.CmdSaveClose, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(cell(d, 1, 6), QStringLiteral("4.00"));
+    ASSERT_TRUE(d.choice().has_value());
+    const auto& adjusted = d.choice()->adjusted;
+    EXPECT_TRUE(std::any_of(adjusted.begin(), adjusted.end(), [](const auto& a) { return a.second == 4.0; }))
+        << "the choice kept is the one shown";
 }
 
 TEST_F(BillAdjDialogTest, TheMergeBooksOnAccountWithoutShowingItInsideItsTransaction)

@@ -127,6 +127,18 @@ TEST_F(LinkPrintTest, TheHeadingOfEitherReportStaysWithinThePage)
     }
 }
 
+// A year's document numbers run to six digits: each keeps to its line in the number column, the
+// date beside it.
+TEST_F(LinkPrintTest, SixDigitDocumentNumbersKeepToTheirLine)
+{
+    saveOrder(QStringLiteral("SO/"), QStringLiteral("123456"), {{1, 10, 95}}, 4);
+    const QStringList pages = print<RptPendLink>(QStringLiteral("six-digits.pdf"));
+    ASSERT_FALSE(pages.isEmpty());
+    const QString text = squeezed(pages.join(QLatin1Char(' ')));
+    EXPECT_TRUE(text.contains(QStringLiteral("SO/123456 ") + day(4).toString(QStringLiteral("dd/MM/yyyy"))))
+        << text.toStdString();
+}
+
 TEST_F(LinkPrintTest, TheHeadingJoinsThePhonesOnlyWhenBothAreThere)
 {
     const struct {

@@ -118,7 +118,7 @@ DatePicker::DatePicker(QWidget* parent)
     lineEdit()->setValidator(new PasteAsTyping(this, lineEdit()));
     // A date typed, stepped or picked is the clerk's until it has been through the picker's checks.
     FollowFieldState(this);
-    setFocusPolicy(Qt::StrongFocus);
+    TakeFocusOnlyByKeyOrClick(this);
 }
 
 QDate DatePicker::date() const

@@ -19,7 +19,19 @@ namespace {
 
 // Each key press, click, wheel turn or shortcut is one turn of the user's.
 std::uint64_t gTurn = 1;
+// ProgramChange's nesting: above zero, a change is the program's.
 int gProgramDepth = 0;
+
+// What a field shows, as far as its check goes: two are alike when the check would judge them
+// alike.
+struct Shown {
+    QString text;              // a box's or an editable list's text, a fixed list's entry, a date
+    int entry = -1;            // the entry a fixed list stands on (two may read alike)
+    bool typing = false;       // a date being typed and not yet taken: the text as typed
+    std::uint64_t changes = 0; // an item view's changes, counted
+
+    bool operator==(const Shown&) const = default;
+};
 
 // The state of one field, kept in a child object so that it goes with the field.
 class FieldStateHolder : public QObject {
@@ -29,18 +41,18 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changed();
     void userChange();
-    QString shown() const;
+    Shown shown() const;
     void followLineEdit(QLineEdit* box);
 
     QWidget* field_;
-    QString passed;            // what the field showed when it last passed or was set by the program
+    Shown passed;              // what the field showed when it last passed or was set by the program
     bool refused = false;      // unchecked whatever it shows
     std::uint64_t version = 0; // an item view's changes, counted
     int userDepth = 0;
     std::uint64_t userTurn = 0;
     // The state before the program's changes of one turn, for a user's hand told after them.
     std::uint64_t undoTurn = 0;
-    QString undoPassed;
+    Shown undoPassed;
     bool undoRefused = false;
     QPointer<QLineEdit> followedEdit;
 };
@@ -64,23 +76,27 @@ bool OwnPopupOpen(const QWidget* field)
     return proxy && (proxy == field || field->isAncestorOf(proxy));
 }
 
-QString FieldStateHolder::shown() const
+Shown FieldStateHolder::shown() const
 {
     if (auto* picker = qobject_cast<const DatePicker*>(field_)) {
         if (picker->isTyping())
-            return QLatin1Char('\x01') + picker->text();
-        return picker->isNull() ? QString() : picker->date().toString(Qt::ISODate);
+            return {.text = picker->text(), .typing = true};
+        return {.text = picker->isNull() ? QString() : picker->date().toString(Qt::ISODate)};
     }
     if (auto* box = qobject_cast<const QLineEdit*>(field_))
-        return box->text();
+        return {.text = box->text()};
     // An editable list shows its text (Qt brings the entry in line with the text when the text is
     // left); a fixed list shows the entry it stands on.
-    if (auto* list = qobject_cast<const QComboBox*>(field_))
-        return list->isEditable() ? list->currentText()
-                                  : list->currentText() + QLatin1Char('\x1f') + QString::number(list->currentIndex());
+    if (auto* list = qobject_cast<const QComboBox*>(field_)) {
+        if (list->isEditable())
+            return {.text = list->currentText()};
+        return {.text = list->currentText(), .entry = list->currentIndex()};
+    }
+    // An item view: whether its rows changed.
+    Shown rows;
     if (qobject_cast<const QAbstractItemView*>(field_))
-        return QString::number(version);
-    return QString();
+        rows.changes = version;
+    return rows;
 }
 
 void FieldStateHolder::changed()

@@ -10,7 +10,7 @@
 //
 // Told apart this way:
 // - a change made while a check runs (a field's own, or one that sets other fields) is the
-//   program's, save one made inside UserChange (what an editor's check stores in its grid);
+//   program's, except one made inside UserChange (what an editor's check stores in its grid);
 // - otherwise a change Qt reports as the user's (a line edit's textEdited, a list's activated), a
 //   change while the field's own drop-down or calendar is open, and one made inside UserChange are
 //   the user's; a change reported as the user's after Qt has already told of it (a pick from a list
@@ -51,7 +51,7 @@ private:
     QPointer<QObject> state_;
 };
 
-// Changes while this lives are the program's (a check and what it sets), save the user's above.
+// Changes while this lives are the program's (a check and what it sets), except the user's above.
 class ProgramChange {
 public:
     ProgramChange();

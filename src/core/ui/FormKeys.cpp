@@ -1,3 +1,37 @@
+// The window keys and the focus veto, carried out by one event filter over the whole program
+// (FormFilter, below). Its rules, in short:
+//
+// - Keys. Enter moves on as Tab does (a button takes it as a press, a NOENTER control keeps it); an
+//   open list takes the keys first: Escape closes it, Enter picks and moves on, Tab or an
+//   accelerator close it and then act as on the closed list. A list drops open and a line edit
+//   selects its text when it gets the focus. Ctrl+F4 closes the child window.
+// - Fields. A field is a followed control (FieldState.h): every control given a check, and every
+//   date picker. The clerk leaves one in one of three ways:
+//   - inside its window (Tab, Enter, a click, a mnemonic): its check runs before the focus goes
+//     (leaveThroughChecks); refused, the focus stays and a clicked button is not pressed. A field in
+//     a floating editor is left through the editor's check (the cell is stored as Enter stores
+//     it), and through its grid's check too when the focus goes past the grid;
+//   - out of its window for a while (FocusAwayFromWindow): the window's own drop-down, the menu
+//     bar, a message, another child window or application, the window's own frame. Nothing is
+//     checked: the window keeps the field (LeftFieldHolder), the way back gives it the focus again,
+//     and a click back into another control of the window leaves it then, through its check;
+//   - without a check: Cancel, Close, or the focus moved by code. The field keeps what it shows.
+// - Commands. Whatever the way, a field changed by the clerk and not yet through its check is
+//   unchecked, and a command that reads the window (a save) first runs the check of every
+//   unchecked field of the window (CheckUncheckedFields), wherever the focus stands.
+// - One check at a time. A check's own moves of the focus check nothing; a command reached while
+//   a check runs (from inside its message) refuses instead of passing the fields unchecked.
+// - The wheel. Only the control with the focus takes the wheel, and no control takes the focus by
+//   the wheel (TakeFocusOnlyByKeyOrClick).
+// - Activation. A dialog that closes with the keys hands them back to the window it stood over.
+//
+// What is kept, and where: on each widget, in a child object of its own (HolderIn.h), its check
+// (FieldCheckHolder), the grid a floating editor goes back to (FocusHomeHolder), the field a window
+// was left in (LeftFieldHolder) and whether the field is checked (FieldState.cpp); in the filter,
+// across events, the check that runs (RunningCheck), the press a focus change by the mouse belongs
+// to (PressedMove) and a window left inactive by a refusal or pressed while inactive
+// (InactiveWindow).
+
 #include "ui/FormKeys.h"
 
 #include "Prompt.h"
@@ -22,6 +56,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -89,50 +124,54 @@ QWidget* DeepestProxy(QWidget* w)
     return w;
 }
 
-// The window the tab order runs in: a top-level window or a child window of the main window.
+// A child window of the main window (its frame: title bar, buttons and border). A press on the
+// frame gives it the focus, which it hands straight back to the window's focus widget.
+bool IsChildWindow(const QWidget* w)
+{
+    return w->windowType() == Qt::SubWindow;
+}
+
+// A window a tab order runs in: a top-level window or a child window of the main window.
+bool IsTabWindow(const QWidget* w)
+{
+    return w->isWindow() || IsChildWindow(w);
+}
+
+// The window the tab order of `w` runs in.
 QWidget* TabTop(QWidget* w)
 {
-    while (w && !w->isWindow() && w->windowType() != Qt::SubWindow)
+    while (w && !IsTabWindow(w))
         w = w->parentWidget();
     return w;
 }
 
-// Whether a widget is a child window's own frame (its title bar, buttons and border): a press
-// there gives the frame the focus, which it hands straight back to the window's focus widget.
-bool IsChildFrame(const QWidget* w)
-{
-    return w && w->windowType() == Qt::SubWindow;
-}
+// Two ways the focus goes out of a field's window rather than moving inside it, told apart by
+// what is known of the move:
 
-// Whether the focus going from `from` to `to` leaves from's window for another one, or for the
-// window's own frame: neither is a move inside the window.
-bool LeavesWindow(QWidget* from, QWidget* to)
+// A move about to be made (or just made) from `from` to `to`: out of from's window when `to` lies
+// in another window, or is the window's own frame.
+bool MovesOutOfWindow(QWidget* from, QWidget* to)
 {
     QWidget* top = TabTop(from);
-    return top && to && (TabTop(to) != top || (to == top && IsChildFrame(to)));
+    return top && to && (TabTop(to) != top || (to == top && IsChildWindow(to)));
 }
 
-// Whether the focus just taken from `w` has left w's window rather than moved inside it: to
-// another window (another child window, a menu, a message, another application), to the window's
-// own frame, or to nothing while w's child window was deactivated (the Window menu, a window made
-// active from code).
-bool FocusLeftWindowOf(QWidget* w)
+// The focus already taken from `w` for `reason`: gone out of w's window for a while when it went to
+// the menu bar or another active window (a message, another application), which hand it back by
+// themselves; to another child window or the window's own frame; or to nothing while w's child
+// window was deactivated (the Window menu, a window made active from code).
+bool FocusAwayFromWindow(QWidget* w, Qt::FocusReason reason)
 {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason)
+        return true;
     QWidget* top = TabTop(w);
     if (!top)
         return false;
     if (QWidget* now = QApplication::focusWidget())
-        return LeavesWindow(w, now);
-    if (IsChildFrame(top))
+        return MovesOutOfWindow(w, now);
+    if (IsChildWindow(top))
         return !(top->windowState() & Qt::WindowActive);
     return !top->isActiveWindow();
-}
-
-// Whether the focus goes for a moment to the menu bar or another active window (a message, another
-// application), which hand it back by themselves.
-bool LeftForAMoment(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
 // The window that follows the key conventions, when the widget lies in one.
@@ -154,7 +193,7 @@ QWidget* NearestInWindow(QWidget* w, Predicate is)
     for (; w; w = w->parentWidget()) {
         if (is(w))
             return w;
-        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+        if (IsTabWindow(w))
             return nullptr;
     }
     return nullptr;
@@ -235,27 +274,8 @@ QComboBox* ComboOfPopup(QWidget* popup)
     return nullptr;
 }
 
-// The filter that carries out the window's keys and the focus veto, for every window at once.
-//
-// A field (a control with a check, or a date picker) is left in one of three ways:
-// - by the user inside its window: Tab, Enter, a click, a mnemonic. Its check runs before the
-//   focus goes (mayLeave); refused, the focus stays and a clicked button is not pressed. A field
-//   in a floating editor is left through the editor's check (the cell is stored as Enter stores
-//   it), and through its grid's check too when the user goes past the grid;
-// - for a moment: the window's own drop-down, the menu bar, a message, another child window or
-//   application, the window's own frame (its title bar, buttons, border). Nothing is checked: the
-//   field keeps its window's focus with what it holds (LeftFieldHolder), the way back gives it
-//   the focus again, and a click back into another control of the window leaves it then, through
-//   its check, as a click inside the window does;
-// - without a check: Cancel, Close, or the focus moved by code. The field keeps what it shows.
-// Whatever the way, a field changed by the user and not yet through its check counts as unchecked
-// (FieldState.h), and a save checks every unchecked field of its window before it reads the window
-// (CheckUncheckedFields); where the focus stands plays no part in that.
-//
-// State across events, besides that: the press a focus change by the mouse belongs to
-// (mouseFrom_, mouseTo_, mouseOut_), a window made inactive by a refusal's message or pressed
-// while inactive (refusedField_, inactivePress_: their activation is checked as the click it
-// stands for), and a list that takes the focus while a check's message runs (deferredDrop_).
+// The filter that carries out the window's keys and the focus veto, for every window at once, by
+// the rules at the head of this file.
 class FormFilter : public QObject {
 public:
     static FormFilter& instance()
@@ -270,16 +290,20 @@ public:
 
     bool dropLists = true;
 
-    // Whether the focus may go from `from` to `target`: runs the check of the field left, and of
-    // the grid a floating editor lies over when the focus goes past it.
-    bool mayLeave(QWidget* from, QWidget* target);
+    // Runs the checks a move of the focus from `from` to `target` calls for: the field left, and the
+    // grid a floating editor lies over when the focus goes past it. True when the move may go on;
+    // false when a check refused (the focus is back in the field refused).
+    bool leaveThroughChecks(QWidget* from, QWidget* target);
     // Runs the field's check as a leave does: a date being typed into it is taken or refused
     // first. Passed, the field counts as checked; refused, as unchecked, and the focus is put back
-    // into `back`.
-    bool settle(QWidget* field, QWidget* back);
+    // into `back`. While another check runs, the field's own check does not: true, as the moves of
+    // the focus a check makes check nothing.
+    bool runFieldCheck(QWidget* field, QWidget* back);
     // Leaves the floating editor `from` lies in into its home through the editor's check, hiding
     // the editor once let go; false when the editor refused.
     bool leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason);
+    // Whether a field's check runs now (a command may be reached from inside its message).
+    bool checkRunning() const { return check_.on; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -293,7 +317,7 @@ private:
     void onFocusIn(QWidget* w, Qt::FocusReason reason);
     void onFocusOut(QWidget* w, Qt::FocusReason reason);
     bool onPress(QWidget* w);
-    bool clickMayLeave(QWidget* from, QWidget* to);
+    bool leaveForClick(QWidget* from, QWidget* to);
     bool onShortcut(QWidget* w);
     void refocus(QWidget* w);
 
@@ -302,19 +326,29 @@ private:
     void checkArrivalByClick(QWidget* left, QWidget* arrived);
     static void closeOpenList();
 
-    bool checking_ = false;
+    // The check that runs, if any: one at a time, set for its whole run however it ends.
+    struct RunningCheck {
+        bool on = false;
+        // A list that took the focus while the check's message stood: dropped once the check has
+        // let the focus go to it, never beside the message.
+        QPointer<QComboBox> deferredDrop;
+        // The questions and messages the checks have put up, counted: one takes the release of the
+        // press that ran the check.
+        int boxes = 0;
+    } check_;
+    // A focus change by the mouse and the press it belongs to: the control that lost the focus to
+    // the mouse, and the move the next press stands for.
+    struct PressedMove {
+        QPointer<QWidget> out, from, to;
+    } press_;
+    // A window left inactive, whose activation stands for a click and is checked as one: the field a
+    // refusal kept the focus in while its message left the window inactive, and a press on a window
+    // that was not active (the focus it gives comes with the activation).
+    struct InactiveWindow {
+        QPointer<QWidget> refusedField, press;
+    } inactive_;
+    // The filter puts the focus back itself (after a refusal): that arrival is no one's move.
     bool restoring_ = false;
-    // A list that took the focus while a field's check ran: dropped once the check has let the
-    // focus go to it, never beside the check's message.
-    QPointer<QComboBox> deferredDrop_;
-    QPointer<QWidget> mouseOut_;
-    // The field a refusal kept the focus in while its window was left inactive.
-    QPointer<QWidget> refusedField_;
-    // A press on a window that was not active: the focus it gives comes with the activation.
-    QPointer<QWidget> inactivePress_;
-    QPointer<QWidget> mouseFrom_, mouseTo_;
-    // Dialogs the checks have put up, counted.
-    int checkBoxes_ = 0;
 };
 
 // A list or a date picker turned by the wheel while another control has the focus would change
@@ -345,13 +379,12 @@ bool FormFilter::eventFilter(QObject* obj, QEvent* e)
         break;
     case QEvent::Show:
         // A question or message a check puts up.
-        if (auto* shown = qobject_cast<QWidget*>(obj); checking_ && shown && shown->windowType() == Qt::Dialog)
-            ++checkBoxes_;
+        if (auto* shown = qobject_cast<QWidget*>(obj); check_.on && shown && shown->windowType() == Qt::Dialog)
+            ++check_.boxes;
         return false;
     case QEvent::Polish:
-        // A turn of the wheel over a list or a date picker does not take the focus to it.
-        if (auto* control = qobject_cast<QWidget*>(obj); control && control->focusPolicy() == Qt::WheelFocus)
-            control->setFocusPolicy(Qt::StrongFocus);
+        if (auto* control = qobject_cast<QWidget*>(obj))
+            TakeFocusOnlyByKeyOrClick(control);
         return false;
     default:
         return false;
@@ -402,7 +435,7 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
     // its way to the shortcuts, so that it comes back as a key press.
     if (key == Qt::Key_F4 && mods == Qt::ControlModifier) {
         QWidget* top = TabTop(w);
-        if (IsChildFrame(top) && w->window()->focusWidget() == w) {
+        if (top && IsChildWindow(top) && w->window()->focusWidget() == w) {
             e->accept();
             if (e->type() == QEvent::KeyPress)
                 top->close();
@@ -442,7 +475,7 @@ bool FormFilter::onKey(QWidget* w, QKeyEvent* e)
             return true;
         }
         if (FieldOf(w)) {
-            if (!mayLeave(w, NextInTabOrder(w, forward)))
+            if (!leaveThroughChecks(w, NextInTabOrder(w, forward)))
                 return true;
         }
         return false;
@@ -518,7 +551,7 @@ bool FormFilter::closesOpenList(QKeyEvent* e)
 void FormFilter::onFocusOut(QWidget* w, Qt::FocusReason reason)
 {
     if (reason == Qt::MouseFocusReason)
-        mouseOut_ = w;
+        press_.out = w;
     // A drop-down hands the focus back to its own control.
     if (reason == Qt::PopupFocusReason)
         return;
@@ -526,7 +559,7 @@ void FormFilter::onFocusOut(QWidget* w, Qt::FocusReason reason)
     // window's own frame all take the focus from the field without leaving it: it is kept on the
     // window, so that the way back finds it as it was, and a click back into the window leaves
     // it through its check as a click inside the window does.
-    if (!LeftForAMoment(reason) && !FocusLeftWindowOf(w))
+    if (!FocusAwayFromWindow(w, reason))
         return;
     QWidget* top = TabTop(w);
     auto* holder = HolderIn<LeftFieldHolder>(top);
@@ -545,22 +578,22 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
         if (auto* holder = HolderIn<LeftFieldHolder>(top))
             left = std::exchange(holder->field, nullptr);
     }
-    QPointer<QWidget> pressedInactive = std::exchange(inactivePress_, nullptr);
+    QPointer<QWidget> pressedInactive = std::exchange(inactive_.press, nullptr);
     if (reason == Qt::MouseFocusReason) {
         // A click that comes back into the window leaves the field the window was left in, as a
         // click inside the window would have.
-        mouseFrom_ = mouseOut_ && !LeavesWindow(mouseOut_, w) ? mouseOut_.data() : left != w ? left.data() : nullptr;
-        mouseTo_ = w;
+        press_.from = press_.out && !MovesOutOfWindow(press_.out, w) ? press_.out.data() : left != w ? left.data() : nullptr;
+        press_.to = w;
     }
-    mouseOut_ = nullptr;
+    press_.out = nullptr;
     // Back in the field the window was left in: it goes on as it was, text, selection and list.
     if (left && left == w && reason != Qt::MouseFocusReason) {
-        if (refusedField_ == w)
-            refusedField_ = nullptr;
+        if (inactive_.refusedField == w)
+            inactive_.refusedField = nullptr;
         return;
     }
     if (reason == Qt::ActiveWindowFocusReason) {
-        QPointer<QWidget> refused = std::exchange(refusedField_, nullptr);
+        QPointer<QWidget> refused = std::exchange(inactive_.refusedField, nullptr);
         if (refused && ControlOf(w) != ControlOf(refused) && TabTop(w) == TabTop(refused))
             checkArrivalByClick(refused, w);
         // A click into a window left inactive (by a message, without a window manager) gives the
@@ -573,7 +606,7 @@ void FormFilter::onFocusIn(QWidget* w, Qt::FocusReason reason)
     }
     if (restoring_ || reason == Qt::PopupFocusReason)
         return;
-    refusedField_ = nullptr;
+    inactive_.refusedField = nullptr;
     QWidget* control = ControlOf(w);
     if (!FormOf(control))
         return;
@@ -598,7 +631,7 @@ void FormFilter::checkArrivalByClick(QWidget* left, QWidget* arrived)
     QPointer<QWidget> from(left), to(arrived);
     QTimer::singleShot(0, left, [this, from, to] {
         if (from && to && QApplication::focusWidget() == to && from->isVisible() && from->isEnabled())
-            clickMayLeave(from, to);
+            leaveForClick(from, to);
     });
 }
 
@@ -622,8 +655,8 @@ void FormFilter::dropOnFocus(QComboBox* list)
         if (!guard || !guard->hasFocus())
             return;
         // A message box of a check runs its own event loop: the list waits for the check's outcome.
-        if (checking_)
-            deferredDrop_ = guard;
+        if (check_.on)
+            check_.deferredDrop = guard;
         else
             DropList(guard);
     });
@@ -653,18 +686,18 @@ bool FormFilter::onPress(QWidget* w)
     // Qt gives the focus to the clicked control before the press (or the wheel turn) reaches it;
     // the check of the field left runs here, and a refused press is swallowed so that a button is
     // not pressed.
-    QPointer<QWidget> from = mouseFrom_, to = mouseTo_;
-    mouseFrom_ = mouseTo_ = nullptr;
+    QPointer<QWidget> from = press_.from, to = press_.to;
+    press_.from = press_.to = nullptr;
     if (!w->isActiveWindow())
-        inactivePress_ = w;
+        inactive_.press = w;
     if (!to || !(w == to || to->isAncestorOf(w) || w->isAncestorOf(to)))
         return false;
-    const int boxesBefore = checkBoxes_;
-    if (from && from != to && !clickMayLeave(from, to))
+    const int boxesBefore = check_.boxes;
+    if (from && from != to && !leaveForClick(from, to))
         return true;
     // The check put a question or a message up, which took the press's release: a button clicked
     // would never see it. The clerk clicked it: it acts once the check has let the focus go.
-    if (auto* button = qobject_cast<QAbstractButton*>(w); button && checkBoxes_ != boxesBefore) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && check_.boxes != boxesBefore) {
         QPointer<QAbstractButton> clicked(button);
         QTimer::singleShot(0, button, [clicked] {
             if (clicked && clicked->isEnabled() && clicked->isVisible())
@@ -687,17 +720,17 @@ bool FormFilter::onPress(QWidget* w)
 // typed in it, while its check runs: its home has not hidden it on the focus's way out, nor may a
 // message box's own event loop. Its check stores the cell (or refuses, and the focus goes back into
 // the editor); a click on a control past its grid leaves the grid through the grid's check too.
-// True when the click may act, as for mayLeave.
-bool FormFilter::clickMayLeave(QWidget* from, QWidget* to)
+// True when the click may act, as for leaveThroughChecks.
+bool FormFilter::leaveForClick(QWidget* from, QWidget* to)
 {
     // A press in another window, or on the window's own frame (its title bar, its buttons, its
     // border), leaves nothing: the field keeps its window's focus.
-    if (LeavesWindow(from, to))
+    if (MovesOutOfWindow(from, to))
         return true;
     QPointer<QWidget> editor = EnclosingFloatingEditor(from);
     // The check's message box runs an event loop of its own, in which the clicked control may go.
     QPointer<QWidget> target(to);
-    if (!mayLeave(from, to))
+    if (!leaveThroughChecks(from, to))
         return false;
     if (!target)
         return false;
@@ -717,14 +750,14 @@ bool FormFilter::onShortcut(QWidget* w)
     QWidget* focus = QApplication::focusWidget();
     if (!target || !focus || focus == target || !FieldOf(focus))
         return false;
-    return !mayLeave(focus, target);
+    return !leaveThroughChecks(focus, target);
 }
 
 bool FormFilter::leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReason reason)
 {
     QPointer<QWidget> guard(home);
     QPointer<QWidget> editor = EnclosingFloatingEditor(from);
-    if (!mayLeave(from, home))
+    if (!leaveThroughChecks(from, home))
         return false;
     if (!guard || !guard->isEnabled())
         return true;
@@ -734,12 +767,12 @@ bool FormFilter::leaveEditorIntoHome(QWidget* from, QWidget* home, Qt::FocusReas
     return true;
 }
 
-bool FormFilter::mayLeave(QWidget* from, QWidget* target)
+bool FormFilter::leaveThroughChecks(QWidget* from, QWidget* target)
 {
     if (!from)
         return true;
     // The focus going to another window, or to the window's own frame, keeps the field as it is.
-    if (LeavesWindow(from, target))
+    if (MovesOutOfWindow(from, target))
         return true;
     QWidget* field = FieldOf(from);
     if (!field)
@@ -758,15 +791,15 @@ bool FormFilter::mayLeave(QWidget* from, QWidget* target)
             return true;
     }
     QPointer<QWidget> grid(home);
-    if (!settle(field, from))
+    if (!runFieldCheck(field, from))
         return false;
     // Past the editor's grid: the grid is left as well.
     if (grid && target && !intoHome && FieldOf(grid) == grid)
-        return settle(grid, grid);
+        return runFieldCheck(grid, grid);
     return true;
 }
 
-bool FormFilter::settle(QWidget* field, QWidget* back)
+bool FormFilter::runFieldCheck(QWidget* field, QWidget* back)
 {
     QPointer<QWidget> fieldGuard(field), backGuard(back);
     // What a floating editor's check stores in its grid is the clerk's change of the grid.
@@ -783,14 +816,15 @@ bool FormFilter::settle(QWidget* field, QWidget* back)
         picker->keepDate();
     }
     FieldCheckHolder* holder = fieldGuard ? CheckHolderOf(fieldGuard) : nullptr;
-    if (holder && !checking_) {
+    if (holder && !check_.on) {
         // Every refusal of a field (a list's too) is shown from the check: an open list is closed
         // first, so that the message never stands beside it.
         closeOpenList();
-        checking_ = true;
-        deferredDrop_ = nullptr;
+        check_.deferredDrop = nullptr;
         bool ok = false;
         {
+            // Unset however the check ends: a check left set would skip every check after it.
+            const QScopedValueRollback<bool> running(check_.on, true);
             const ProgramChange program;
             try {
                 ok = holder->check();
@@ -799,13 +833,12 @@ bool FormFilter::settle(QWidget* field, QWidget* back)
                 ok = false;
             }
         }
-        checking_ = false;
-        if (QPointer<QComboBox> list = std::exchange(deferredDrop_, nullptr); ok && list)
+        if (QPointer<QComboBox> list = std::exchange(check_.deferredDrop, nullptr); ok && list)
             dropOnFocus(list);
         // When the message leaves the window inactive (nothing gives the activation back), a click
         // into another box of the window only marks that box for the focus, and the window's
         // activation then hands it the focus with no check in between: that arrival is checked then.
-        refusedField_ = (!ok && backGuard && !backGuard->isActiveWindow()) ? backGuard : nullptr;
+        inactive_.refusedField = (!ok && backGuard && !backGuard->isActiveWindow()) ? backGuard : nullptr;
         if (!ok) {
             if (fieldGuard)
                 MarkFieldUnchecked(fieldGuard);
@@ -826,9 +859,8 @@ void FormFilter::refocus(QWidget* w)
 {
     if (!w || QApplication::focusWidget() == w)
         return;
-    restoring_ = true;
+    const QScopedValueRollback<bool> restoring(restoring_, true);
     w->setFocus(Qt::OtherFocusReason);
-    restoring_ = false;
 }
 
 } // namespace
@@ -840,11 +872,16 @@ void InstallFormKeys(QWidget* form)
     const auto buttons = form->findChildren<QPushButton*>();
     for (QPushButton* b : buttons)
         b->setAutoDefault(false);
-    // A turn of the wheel over a list or a date picker does not take the focus to it.
+    // The window's controls now; the filter gives the rule to every control as it is polished.
     const auto controls = form->findChildren<QWidget*>();
     for (QWidget* w : controls)
-        if (w->focusPolicy() == Qt::WheelFocus)
-            w->setFocusPolicy(Qt::StrongFocus);
+        TakeFocusOnlyByKeyOrClick(w);
+}
+
+void TakeFocusOnlyByKeyOrClick(QWidget* control)
+{
+    if (control->focusPolicy() == Qt::WheelFocus)
+        control->setFocusPolicy(Qt::StrongFocus);
 }
 
 void SetSelectOnFocus(QWidget* lineEdit, bool on)
@@ -927,7 +964,7 @@ bool FocusNext(QWidget* from)
     QWidget* target = NextInTabOrder(from, true);
     if (!target)
         return false;
-    if (!FormFilter::instance().mayLeave(from, target))
+    if (!FormFilter::instance().leaveThroughChecks(from, target))
         return false;
     // Qt marks a keyboard focus change only for Tab itself; without the mark the style draws no focus
     // frame on a check box or button reached with Enter, and the clerk loses track of the caret.
@@ -960,7 +997,7 @@ bool MayLeaveFocusFor(QWidget* target)
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus == target)
         return true;
-    return FormFilter::instance().mayLeave(focus, target);
+    return FormFilter::instance().leaveThroughChecks(focus, target);
 }
 
 bool CheckUncheckedFields(QWidget* window)
@@ -985,12 +1022,15 @@ bool CheckUncheckedFields(QWidget* window)
             order.emplace_back(w);
     }
     auto open = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
+    // A field's check cannot run inside another's (reached from inside its message, the command
+    // would pass the field as it stands): refused, the check under way has the say.
+    auto check = [&filter](QWidget* w) { return !filter.checkRunning() && filter.runFieldCheck(w, w); };
     for (const QPointer<QWidget>& w : order) {
         for (const auto& [editor, home] : editors) {
-            if (home == w && open(editor) && !IsFieldChecked(editor) && !filter.settle(editor, editor))
+            if (home == w && open(editor) && !IsFieldChecked(editor) && !check(editor))
                 return false;
         }
-        if (open(w) && !IsFieldChecked(w) && !filter.settle(w, w))
+        if (open(w) && !IsFieldChecked(w) && !check(w))
             return false;
     }
     return true;
@@ -1011,11 +1051,11 @@ void SetFocusHome(QWidget* editor, QWidget* home)
 
 bool LeavesOnFocusOut(QWidget* losing, Qt::FocusReason reason)
 {
-    // A drop-down of the control's own, the menu bar or another window hand the focus back by
-    // themselves; a click leaves through the check on its press.
-    if (reason == Qt::PopupFocusReason || LeftForAMoment(reason) || reason == Qt::MouseFocusReason)
+    // A drop-down of the control's own hands the focus back by itself; a click leaves through the
+    // check on its press.
+    if (reason == Qt::PopupFocusReason || reason == Qt::MouseFocusReason)
         return false;
-    return !losing || !FocusLeftWindowOf(losing);
+    return !FocusAwayFromWindow(losing, reason);
 }
 
 void SetCausesValidation(QWidget* control, bool causes)
@@ -1029,7 +1069,7 @@ bool CausesValidation(const QWidget* control)
         const QVariant v = w->property(kCausesProperty);
         if (v.isValid() && !v.toBool())
             return false;
-        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+        if (IsTabWindow(w))
             break;
     }
     return true;

@@ -28,6 +28,12 @@ namespace ui {
 // button made default on purpose takes Enter from the fields.
 void InstallFormKeys(QWidget* form);
 
+// A control that would take the focus from a turn of the wheel over it (a list, a date picker)
+// takes it only by a key or a click: the turn would otherwise change what a field shows behind the
+// clerk's back. Every control of the program gets this as it is polished, once a window follows
+// the keys above; a control that must hold it from its making on asks here.
+void TakeFocusOnlyByKeyOrClick(QWidget* control);
+
 // Per control switches of the got-focus behaviour above.
 void SetSelectOnFocus(QWidget* lineEdit, bool on);
 void SetDropOnFocus(QComboBox* list, bool on);
@@ -65,7 +71,9 @@ bool MayLeaveFocusFor(QWidget* target);
 // Before a command reads the window (a save, a load from links): every unchecked field of the
 // window that is visible and enabled goes through its check, in tab order, an open floating editor
 // at its grid's place, whatever has the focus and whatever moved it. False at the first refusal:
-// its message has been shown and the focus is in that field.
+// its message has been shown and the focus is in that field. False too, with nothing run, when an
+// unchecked field is met while a field's check runs (the command reached from inside its message):
+// one check never runs inside another, and the one under way has the say.
 bool CheckUncheckedFields(QWidget* window);
 // Controls that do not cause validation (Cancel, Close) take the focus or a click without running
 // the check of the field left. Every control causes validation unless marked here.

@@ -4,9 +4,10 @@
 // the run has taken about a second a modal progress dialog over the window whose run it is, moving
 // through the whole run, with Cancel. Between steps the event loop gets a turn, so the program
 // keeps repainting; meanwhile no window but the progress dialog takes a key, a click or a close, so
-// that nothing can start a second run or close a window under the running one, save Esc: pressed
-// anywhere from the run's first step on, shown dialog or not, it stops the run. When the run is
-// over (finish(), or the end of the object's life) the cursor, the dialog and the guard are gone.
+// that nothing can start a second run or close a window under the running one. Esc is the one
+// exception: pressed anywhere from the run's first step on, shown dialog or not, it stops the run.
+// When the run is over (finish(), or the end of the object's life) the cursor, the dialog and the
+// guard are gone.
 // A message or a question the run puts through the prompt service meanwhile is shown with them set
 // aside (a normal cursor, the box taking input), and they come back when it is answered.
 //

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,35 @@ TEST(FieldStateRefusal, ARefusedFieldStaysUncheckedEvenWhenItsCheckSetsItsText)
     refuse = false;
     EXPECT_TRUE(ui::CheckUncheckedFields(&f.form));
     EXPECT_TRUE(ui::IsFieldChecked(f.code));
+    ui::SetDropListsOnFocus(true);
+}
+
+// A list whose check takes the focus out of its text while the text names another entry than the
+// one it stands on (as a grid's product and month lists' checks do): Qt tells of that as a pick,
+// from inside the check. It is the check's own change, not the clerk's: a change the window makes
+// next, in the same key press (a deferred one), is the program's too, and the list stays checked.
+TEST(FieldStateCheck, APickQtTellsOfFromInsideACheckIsTheChecksOwn)
+{
+    ui::SetDropListsOnFocus(false);
+    Fields f;
+    int picks = 0;
+    QObject::connect(f.editable, &QComboBox::activated, [&picks] { ++picks; });
+    ui::SetFieldCheck(f.editable, [&f] {
+        ++f.checks;
+        f.editable->setEditText("Nut");
+        f.focus(f.other);
+        QTimer::singleShot(0, f.editable, [&f] { f.editable->setCurrentIndex(2); });
+        return true;
+    });
+    f.focus(f.editable);
+    QTest::keyClick(f.editable, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.checks, 1);
+    ASSERT_EQ(picks, 1) << "Qt told of a pick inside the check";
+    ASSERT_EQ(f.editable->currentText(), "Washer");
+    EXPECT_TRUE(ui::IsFieldChecked(f.editable));
+    EXPECT_TRUE(ui::CheckUncheckedFields(&f.form));
+    EXPECT_EQ(f.checks, 1) << "nothing for a save to check";
     ui::SetDropListsOnFocus(true);
 }
 

@@ -4,6 +4,7 @@
 #include "Prompt.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
+#include "ui/FieldState.h"
 #include "ui/FormKeys.h"
 
 #include <QAbstractItemView>
@@ -16,9 +17,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -565,6 +569,69 @@ TEST_F(FormKeysTest, AClickedControlThatGoesWhileTheChecksMessageStandsIsNotPres
     QTest::mouseRelease(&w.form, Qt::LeftButton, {}, at);
     EXPECT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(w.okClicks, 0);
+}
+
+} // namespace
+
+namespace {
+
+// One check at a time, however a check ends.
+TEST_F(FormKeysTest, ACheckThatThrowsWhatIsNoStdExceptionLeavesTheNextChecksToRun)
+{
+    EntryWindow w;
+    int codeChecks = 0;
+    ui::SetFieldCheck(w.name, []() -> bool { throw 7; });
+    ui::SetFieldCheck(w.code, [&codeChecks] {
+        ++codeChecks;
+        return true;
+    });
+    w.focus(w.name);
+    QTest::keyClicks(w.name, QStringLiteral("x"));
+    EXPECT_THROW(ui::CheckUncheckedFields(&w.form), int);
+
+    ui::SetFieldCheck(w.name, {});
+    w.focus(w.code);
+    QTest::keyClicks(w.code, QStringLiteral("P1"));
+    EXPECT_TRUE(ui::CheckUncheckedFields(&w.form));
+    EXPECT_EQ(codeChecks, 1) << "the code's check ran";
+    EXPECT_TRUE(ui::IsFieldChecked(w.code));
+}
+
+TEST_F(FormKeysTest, ASaveReachedFromInsideACheckMessageRefusesInsteadOfPassingTheFieldsUnchecked)
+{
+    EntryWindow w;
+    int codeChecks = 0;
+    ui::SetFieldCheck(w.code, [&] {
+        ++codeChecks;
+        if (w.code->text() != QLatin1String("bad"))
+            return true;
+        prompt::message(QStringLiteral("Code refused."));
+        return false;
+    });
+    // The name's check puts up a message; a save comes in while it stands, as a timer or another
+    // window's button would bring it.
+    std::optional<bool> saved;
+    ui::SetFieldCheck(w.name, [&] {
+        QTimer::singleShot(0, &w.form, [&] { saved = ui::CheckUncheckedFields(&w.form); });
+        prompt::message(QStringLiteral("Name noted."));
+        return true;
+    });
+    EventLoopPrompt box;
+    w.focus(w.code);
+    QTest::keyClicks(w.code, QStringLiteral("bad"));
+    w.focus(w.name);
+    QTest::keyClicks(w.name, QStringLiteral("x"));
+    QTest::keyClick(w.name, Qt::Key_Tab);
+    ASSERT_TRUE(saved.has_value()) << "the save came in while the message stood";
+    EXPECT_FALSE(*saved) << "refused: neither the code nor the name was checked";
+    EXPECT_EQ(codeChecks, 0) << "no check runs inside another";
+    EXPECT_FALSE(ui::IsFieldChecked(w.code));
+    EXPECT_EQ(box.texts, QStringList{QStringLiteral("Name noted.")});
+
+    // Once the name's check is over, a save checks the code as ever.
+    EXPECT_FALSE(ui::CheckUncheckedFields(&w.form));
+    EXPECT_EQ(codeChecks, 1);
+    EXPECT_EQ(box.texts.last(), QStringLiteral("Code refused."));
 }
 
 } // namespace
