@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive what building, running and testing need; skips what is there.
 set -euo pipefail
+# qt6-base-private-dev: Qt's private headers, which the child window frame uses with Debian 12's Qt 6.4
+# (src/core/ui/ChildWindowFrame.cpp).
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libsqlcipher-dev sqlcipher libsodium-dev libssl-dev
           lld libgtest-dev libgmock-dev libkainjow-mustache-dev xvfb xauth poppler-utils openbox x11-utils)
 missing=()

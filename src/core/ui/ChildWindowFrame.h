@@ -17,7 +17,8 @@
 // when it gives the focus back. A window activated with the focus already inside (a click into one
 // of its boxes) keeps an old one, and a later return by the Window menu or Ctrl+Tab, or a maximise,
 // then put the focus into that old control instead of the field the clerk was in. This frame keeps
-// it current: the control that has, or last had, the window's focus.
+// it current: the control that has, or last had, the window's focus. (Where Qt's private part is
+// not set, this frame gives the focus to that control itself as the window is activated.)
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -45,8 +46,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    // What Qt's frame gives the focus back to when the window returns.
+    // Tells Qt's frame what to give the focus back to when the window returns (where its private
+    // part is set).
     void keepFocusToGiveBack();
+    void onActivation();
 
     bool reframing_ = false;
     // The control that has, or last had, the focus inside the window.

@@ -522,3 +522,34 @@ TEST_F(WindowLeaveTest, AFrameButtonActsOnThePressEvenWithNoMoveOfThePointerBefo
 }
 
 } // namespace
+
+// A window opened over the one being worked in, and the way back to it: the clerk goes on to another
+// field and presses the window's title bar, then maximises it. The focus stays in the field the clerk
+// is in, not in the one the window was left in.
+TEST_F(WindowLeaveTest, AfterAReturnThePressOnTheFrameAndTheMaximiseKeepTheFieldMovedTo)
+{
+    MdiWindows::Checks checksC;
+    MdiWindows m;
+    m.a.focus(m.a.code);
+    QMdiSubWindow* frameC = ui::ChildWindowFrame::add(m.area, new MdiWindows::Form(checksC));
+    frameC->setGeometry(440, 0, 420, 380);
+    frameC->show();
+    m.area.setActiveSubWindow(frameC);
+    QCoreApplication::processEvents();
+    m.area.setActiveSubWindow(m.frameA);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), m.a.code);
+
+    m.a.focus(m.a.date);
+    QTest::keyClicks(m.a.date, QStringLiteral("13-No"));
+    QWidget* field = QApplication::focusWidget();
+    MdiWindows::clickTitleBar(m.frameA);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "after the press on the title bar";
+    MdiWindows::clickTitleButton(m.frameA, QStyle::SC_TitleBarMaxButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m.frameA->isMaximized());
+    EXPECT_EQ(QApplication::focusWidget(), field) << "after the maximise";
+    EXPECT_TRUE(m.a.date->isTyping());
+    EXPECT_EQ(m.checksA.code, 0);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('/')).toStdString();
+}
