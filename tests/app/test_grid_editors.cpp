@@ -9,9 +9,7 @@
 #include "Globals.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
-#include "OrderCalc.h"
-#include "OrderStore.h"
-#include "SalesOrder.h"
+#include "../orders/StoredOrder.h"
 #include "Schedule.h"
 #include "frmDC164.h"
 #include "frmSO.h"
@@ -120,28 +118,8 @@ public:
     // open quantities for a schedule), then picked by the window's order button.
     void pickOrder(bool open)
     {
-        SalesOrder o;
-        o.docPref = QStringLiteral("SO");
-        o.docNo = QStringLiteral("41");
-        o.docDate = gFrDt.addDays(5);
-        o.partyId = 31;
-        o.customerId = 32;
-        o.ordType = QStringLiteral("2");
-        o.openQty = open;
-        OrderLine l;
-        l.prdId = 1;
-        l.qty = open ? 0 : 10;
-        l.rate = 95;
-        l.exRate = 16;
-        l.taxType = kTaxLst;
-        l.taxRate = 4;
-        l.unitId = 1;
-        l.open = open;
-        RecalcLine(l);
-        o.lines.push_back(l);
-        const OrderSaveResult r = OrderStore().SaveDocument(o, false, false);
-        ASSERT_TRUE(r.ok());
-        orderAnswer = r.saved.spOrdId;
+        orderAnswer = StoreOrder(QStringLiteral("SO"), 41, {{1, open ? 0 : 10, 95}}, open).spOrdId;
+        ASSERT_GT(orderAnswer, 0);
         auto* button = child<QPushButton>("CmdSO");
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);

@@ -14,9 +14,7 @@
 #include "ShellTestSupport.h"
 #include "DocumentWindow.h"
 #include "FrmBilAdjDoc.h"
-#include "OrderCalc.h"
-#include "OrderStore.h"
-#include "SalesOrder.h"
+#include "../orders/StoredOrder.h"
 #include "db/Connection.h"
 #include "frmDC164.h"
 #include "frmSOAmend.h"
@@ -249,26 +247,15 @@ public:
     // picked by the order button: the order search answers it.
     void beginAmendment()
     {
-        SalesOrder o;
-        o.docPref = QStringLiteral("SO");
-        o.docNo = QString::number(500 + ++orders_);
-        o.docDate = gFrDt.addDays(5);
-        o.partyId = 31;
-        o.customerId = 32;
-        o.ordType = QStringLiteral("2");
-        OrderLine l;
-        l.prdId = 1;
-        l.qty = 10;
-        l.rate = 95;
-        l.exRate = 16;
-        l.taxType = kTaxLst;
-        l.taxRate = taxRate(kTaxLst);
-        l.unitId = 1;
-        RecalcLine(l);
-        o.lines.push_back(l);
-        const OrderSaveResult r = OrderStore().SaveDocument(o, false, false);
-        ASSERT_TRUE(r.ok());
-        orderAnswer_ = r.saved.spOrdId;
+        orderAnswer_ = StoreOrder(QStringLiteral("SO"), 500 + ++orders_, {{1, 10, 95}}, false, [](SalesOrder& o) {
+                           o.ordType = QStringLiteral("2");
+                           // The line at the master's LST rate, as the grid would have priced it.
+                           for (OrderLine& l : o.lines) {
+                               l.taxRate = taxRate(kTaxLst);
+                               RecalcLine(l);
+                           }
+                       }).spOrdId;
+        ASSERT_GT(orderAnswer_, 0);
         newDocument();
         click(child<QPushButton>("CmdSO"));
         keepActive();

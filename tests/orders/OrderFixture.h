@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include "StoredOrder.h"
+
 #include <sqlite3.h>
 
 #include <functional>
@@ -20,21 +22,6 @@
 #include <string>
 #include <vector>
 #include "QtPrinters.h"
-
-// A line of (product, qty, rate) as the product look-up prices it: no discount, excise 16 %, LST 4 %.
-inline OrderLine PricedLine(int prdId, double qty, double rate)
-{
-    OrderLine l;
-    l.prdId = prdId;
-    l.qty = qty;
-    l.rate = rate;
-    l.exRate = 16;
-    l.taxType = kTaxLst;
-    l.taxRate = 4;
-    l.unitId = 1;
-    RecalcLine(l);
-    return l;
-}
 
 // Another user of the year file who has written something under the write lock and commits it the
 // moment our connection asks for the lock: what he saves lands after every check our save makes

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "LinkPosting.h"
 #include "OrderStore.h"
+#include "../orders/StoredOrder.h"
 #include "PrintHandOffs.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
@@ -104,35 +105,14 @@ protected:
     }
 
     // A stored order of party 31 for customer 32 with (product, qty, rate) lines, excise 16 %, LST 4 %.
-    SavedOrder storeOrder(long number, std::vector<std::tuple<int, double, double>> lines, bool open = false)
+    SavedOrder storeOrder(long number, std::vector<OrderLineSpec> lines, bool open = false)
     {
-        SalesOrder o;
-        o.docPref = QStringLiteral("SO");
-        o.docNo = QString::number(number);
-        o.docDate = gFrDt.addDays(5);
-        o.partyId = 31;
-        o.customerId = 32;
-        o.ordType = QStringLiteral("2");
-        o.jobWork = QStringLiteral("Machining");
-        o.color = QStringLiteral("Grey");
-        o.openQty = open;
-        o.cessRate = 2;
-        for (const auto& [prd, qty, rate] : lines) {
-            OrderLine l;
-            l.prdId = prd;
-            l.qty = qty;
-            l.rate = rate;
-            l.exRate = 16;
-            l.taxType = kTaxLst;
-            l.taxRate = 4;
-            l.unitId = 1;
-            l.open = open;
-            RecalcLine(l);
-            o.lines.push_back(l);
-        }
-        const OrderSaveResult r = OrderStore().SaveDocument(o, false, false);
-        EXPECT_TRUE(r.ok());
-        return r.saved;
+        return StoreOrder(QStringLiteral("SO"), number, lines, open, [](SalesOrder& o) {
+            o.ordType = QStringLiteral("2");
+            o.jobWork = QStringLiteral("Machining");
+            o.color = QStringLiteral("Grey");
+            o.cessRate = 2;
+        });
     }
 
     // A challan drawing `qty` of the product from the order's offer under the definition.

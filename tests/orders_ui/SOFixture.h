@@ -8,6 +8,7 @@
 #include "DocumentWindow.h"
 #include "Globals.h"
 #include "OrderStore.h"
+#include "../orders/StoredOrder.h"
 #include "PrintHandOffs.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
@@ -109,33 +110,9 @@ protected:
 
     // A stored order: party 31, customer 32, the given (product, qty, rate) lines priced as the
     // grid prices them.
-    SavedOrder storeOrder(const QString& prefix, long number, std::vector<std::tuple<int, double, double>> lines,
-                          bool open = false)
+    SavedOrder storeOrder(const QString& prefix, long number, std::vector<OrderLineSpec> lines, bool open = false)
     {
-        SalesOrder o;
-        o.docPref = prefix;
-        o.docNo = QString::number(number);
-        o.docDate = gFrDt.addDays(5);
-        o.partyId = 31;
-        o.customerId = 32;
-        o.ordType = QStringLiteral("1");
-        o.openQty = open;
-        for (const auto& [prd, qty, rate] : lines) {
-            OrderLine l;
-            l.prdId = prd;
-            l.qty = qty;
-            l.rate = rate;
-            l.exRate = 16;
-            l.taxType = kTaxLst;
-            l.taxRate = 4;
-            l.unitId = 1;
-            l.open = open;
-            RecalcLine(l);
-            o.lines.push_back(l);
-        }
-        const OrderSaveResult r = OrderStore().SaveDocument(o, false, false);
-        EXPECT_TRUE(r.ok());
-        return r.saved;
+        return StoreOrder(prefix, number, lines, open);
     }
 
     // Shows the stored order by typing its number.
