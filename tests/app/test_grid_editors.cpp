@@ -6,6 +6,7 @@
 // nothing stored.
 
 #include "DocumentWindowFixture.h"
+#include "FollowedFields.h"
 #include "Globals.h"
 #include "TestSupport.h"
 #include "WindowKeys.h"
@@ -213,45 +214,7 @@ TEST_P(GridEditorsTest, EveryFieldWithACheckAndEveryEditorOfAGridIsFollowed)
 {
     startNew();
     GetParam().begin(*this);
-    const auto& freeText = GetParam().readAsShown;
-    const auto isFreeText = [&freeText](const QWidget* w) {
-        return std::any_of(freeText.begin(), freeText.end(), [w](const char* n) { return w->objectName() == QLatin1String(n); });
-    };
-    for (const char* name : freeText)
-        EXPECT_NE(child<QWidget>(name), nullptr) << name;
-    int editors = 0;
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        SCOPED_TRACE(c->objectName().toStdString());
-        if (c->property("gridEditor").toBool()) {
-            ++editors;
-            EXPECT_TRUE(ui::IsFollowedField(c)) << "an editor of a grid";
-        } else if (qobject_cast<ui::LineGrid*>(c) || qobject_cast<ui::DatePicker*>(c)) {
-            EXPECT_TRUE(ui::IsFollowedField(c));
-        } else if (auto* list = qobject_cast<QComboBox*>(c)) {
-            if (!list->isEnabled() || isFreeText(list))
-                continue;
-            EXPECT_TRUE(ui::IsFollowedField(list)) << "a list whose choice is checked";
-        } else if (auto* box = qobject_cast<QLineEdit*>(c)) {
-            // A list's or a date's own text box is its owner's; a box the clerk cannot type into, or
-            // read as it shows, needs no check.
-            QWidget* owner = box->parentWidget();
-            if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner) || box->isReadOnly()
-                || !box->isEnabled() || isFreeText(box))
-                continue;
-            EXPECT_TRUE(ui::IsFollowedField(box)) << "a box the clerk types a code, a number or a figure into "
-                                                  << box->parentWidget()->metaObject()->className() << " "
-                                                  << box->parentWidget()->objectName().toStdString() << " "
-                                                  << box->text().toStdString();
-        }
-    }
-    EXPECT_GT(editors, 0);
-    // A grid's editors are its own, whatever the window made of them.
-    for (ui::LineGrid* g : w->findChildren<ui::LineGrid*>()) {
-        EXPECT_TRUE(ui::IsFollowedField(g->textEditor())) << g->objectName().toStdString();
-        for (int col = 0; col < g->cols(); ++col)
-            if (QComboBox* list = g->listEditor(col))
-                EXPECT_TRUE(ui::IsFollowedField(list)) << g->objectName().toStdString() << " column " << col;
-    }
+    EXPECT_GT(ExpectEveryFieldFollowed(w.get(), GetParam().readAsShown), 0);
 }
 
 TEST_P(GridEditorsTest, AnEditorChangedWithoutEnterIsStoredAsItShowsOrRefused)

@@ -5,6 +5,7 @@
 
 #include "PostingsFixture.h"
 
+#include "FollowedFields.h"
 #include "FrmBilAdjDoc.h"
 
 #include <QApplication>
@@ -202,6 +203,20 @@ TEST_F(BillAdjDialogTest, APasteIntoTheAmountIsTakenOnlyAsTyped)
         typeAndEnter(d, QStringLiteral("1500"));
     }
     d.CmdSaveClose->click();
+}
+
+// The dialog among the windows whose fields a save checks: its amount editor is followed, so that
+// Save & Close takes a figure however the focus left it.
+TEST_F(BillAdjDialogTest, ItsAmountEditorIsAFollowedField)
+{
+    addReceipt(1, day(1), 100);
+    FrmBilAdjDoc d;
+    d.setCollectOnly(true);
+    d.PopGrid(gcnMaster, gcnYear, 1, 1, 31, QStringLiteral("1"), 0, 165, QStringLiteral("SI"), 7, day(20), day(50),
+              QStringLiteral("2"), 0, 300.0, QStringLiteral("1"));
+    d.show();
+    ExpectEveryFieldFollowed(&d, {});
+    EXPECT_TRUE(ui::IsFollowedField(d.txtGrid));
 }
 
 TEST_F(BillAdjDialogTest, TheAmountTypedIsTakenHoweverTheCellEditorIsLeft)
