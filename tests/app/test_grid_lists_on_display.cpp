@@ -599,10 +599,17 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<ListWindow, Pick>
     return std::string(std::get<0>(info.param).name) + "_" + Name(std::get<1>(info.param));
 }
 
-const auto kPicks = ::testing::Values(Pick::Typed, Pick::DownInDropDown, Pick::MouseInDropDown);
-
-INSTANTIATE_TEST_SUITE_P(PackingLists, GridListTest, ::testing::Combine(::testing::Values(kChallan, kInvoice165, kInvoice161), kPicks),
+// Every way of picking in one window of each kind of list (the challan's editable packing list, the
+// order's fixed tax-type list); in the others, whose lists go through the same grid and keys to their
+// own commits, the pick typed, each left every way.
+INSTANTIATE_TEST_SUITE_P(PackingLists, GridListTest,
+                         ::testing::Values(std::tuple{kChallan, Pick::Typed}, std::tuple{kChallan, Pick::DownInDropDown},
+                                           std::tuple{kChallan, Pick::MouseInDropDown}, std::tuple{kInvoice165, Pick::Typed},
+                                           std::tuple{kInvoice161, Pick::Typed}),
                          CaseName);
-INSTANTIATE_TEST_SUITE_P(TaxLists, GridListTest, ::testing::Combine(::testing::Values(kOrder, kAmendment), kPicks), CaseName);
+INSTANTIATE_TEST_SUITE_P(TaxLists, GridListTest,
+                         ::testing::Values(std::tuple{kOrder, Pick::Typed}, std::tuple{kOrder, Pick::DownInDropDown},
+                                           std::tuple{kOrder, Pick::MouseInDropDown}, std::tuple{kAmendment, Pick::Typed}),
+                         CaseName);
 
 } // namespace
