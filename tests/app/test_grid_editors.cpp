@@ -18,20 +18,15 @@
 #include "frmSOSch.h"
 #include "frmSales161.h"
 #include "frmSales165.h"
-#include "FrmBilAdjDoc.h"
+#include "BillWiseTaken.h"
 #include "ui/DatePicker.h"
-#include "ui/FieldState.h"
 #include "ui/FormKeys.h"
 #include "ui/LineGrid.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -68,21 +63,6 @@ struct GridWindowCase {
 };
 
 void PrintTo(const GridWindowCase& c, std::ostream* out) { *out << c.name; }
-
-// The bill-wise adjustment a 165 invoice's save puts up, taken as it stands.
-class BillWiseTaken : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (auto* d = qobject_cast<FrmBilAdjDoc*>(watched); d && event->type() == QEvent::Show) {
-            QTimer::singleShot(0, this, [dialog = QPointer<FrmBilAdjDoc>(d)] {
-                if (dialog && dialog->isVisible())
-                    dialog->CmdSaveClose->click();
-            });
-        }
-        return false;
-    }
-};
 
 class GridEditorsTest : public DocumentWindowTest<GridWindowCase> {
 public:

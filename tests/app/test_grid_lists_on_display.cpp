@@ -13,7 +13,7 @@
 #include "RegisterWindows.h"
 #include "ShellTestSupport.h"
 #include "DocumentWindow.h"
-#include "FrmBilAdjDoc.h"
+#include "BillWiseTaken.h"
 #include "../orders/StoredOrder.h"
 #include "db/Connection.h"
 #include "frmDC164.h"
@@ -113,21 +113,6 @@ void PrintTo(Pick p, std::ostream* os)
 {
     *os << Name(p);
 }
-
-// The bill-wise adjustment a 165 invoice's save puts up, taken as it stands.
-class BillWiseTaken : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (auto* d = qobject_cast<FrmBilAdjDoc*>(watched); d && event->type() == QEvent::Show) {
-            QTimer::singleShot(100, this, [dialog = QPointer<FrmBilAdjDoc>(d)] {
-                if (dialog && dialog->isVisible())
-                    dialog->CmdSaveClose->click();
-            });
-        }
-        return false;
-    }
-};
 
 class GridListTest : public ShellTest, public ::testing::WithParamInterface<std::tuple<ListWindow, Pick>> {
 public:
@@ -440,7 +425,7 @@ protected:
 
 private:
     AmendmentWindowServices savedAmend_;
-    BillWiseTaken billWise_;
+    BillWiseTaken billWise_{100};
 };
 
 TEST_P(GridListTest, WhatASaveStoresIsWhatTheListShowedWhereverItWasLeftFor)
